@@ -1,0 +1,112 @@
+# Project-wide build helpers. Every library and test goes through these so that
+# warnings, sanitizers, labels and time-outs are set in one place.
+
+set(VH_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    -Wno-missing-field-initializers)
+if(VH_WERROR)
+  list(APPEND VH_WARNINGS -Werror)
+endif()
+
+if(VH_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(VH_FUZZ)
+  # Every object is instrumented for coverage; only the fuzz targets get the
+  # libFuzzer main, so normal binaries still link.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Adds every immediate subdirectory that has a CMakeLists.txt, in name order.
+# Modules can then be added by creating their folder, without editing a shared
+# list that several people change at once.
+function(vh_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# vh_add_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# One library per platform facility and per subsystem. Headers are included
+# from src/ ("platform/runtime/Clock.h").
+function(vh_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${VH_WARNINGS})
+  if(A_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  endif()
+  if(A_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${A_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# vh_add_test(name LABEL label SOURCES ... [LIBS ...] [TIMEOUT seconds] [ENV ...])
+# One GoogleTest binary; each TEST becomes its own CTest entry so a failure
+# names the behaviour. Discovery runs when the tests run, not at build time,
+# so sanitizer builds do not run every binary twice. One label per binary lets
+# CI skip whole kinds (keyring, gl) where the machine cannot run them; the
+# time-out stops a hung socket or GL test instead of the whole CI run.
+function(vh_add_test name)
+  cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  if(NOT A_LABEL)
+    set(A_LABEL unit)
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 60)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${VH_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  set(env ${A_ENV})
+  if(A_LABEL STREQUAL "gl")
+    # Mesa's software GL keeps allocations that LeakSanitizer reports as leaks.
+    list(APPEND env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 30
+    PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}")
+endfunction()
+
+# vh_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer target, built only in
+# the fuzz preset.
+function(vh_add_fuzzer name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT VH_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  set_property(GLOBAL APPEND PROPERTY VH_FUZZERS ${name})
+endfunction()
+
+# vh_add_bench(name SOURCES ... LIBS ...): a Google Benchmark binary, labelled
+# bench. It is registered with a short run so the label can be run in CI as a
+# smoke check; numbers are read from its own output, never asserted.
+function(vh_add_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT VH_BUILD_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${VH_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
+  set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 300)
+endfunction()
+option(VH_DEBUG_LOG "Debug builds may trace to stderr (never secrets)" OFF)
