@@ -1,8 +1,10 @@
 # Project-wide build helpers. Every library and test goes through these so that
 # warnings, sanitizers, labels and time-outs are set in one place.
 
-set(VH_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -Wno-missing-field-initializers)
+set(VH_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VH_WARNINGS -Wshadow=local)
+endif()
 if(VH_WERROR)
   list(APPEND VH_WARNINGS -Werror)
 endif()
