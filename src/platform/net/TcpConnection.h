@@ -11,7 +11,7 @@ namespace vh {
 // connecting never block; results arrive through the handlers on a later
 // poll. After close() or clearHandlers() nothing more is reported.
 class TcpConnection {
-public:
+  public:
     struct Handlers {
         std::function<void()> onConnect;
         // Raw bytes as they arrived; framing and decoding are the caller's.
@@ -39,7 +39,7 @@ public:
 // Makes connections; the real one makes sockets, the headless one scripted
 // connections for tests.
 class TcpFactory {
-public:
+  public:
     virtual ~TcpFactory() = default;
     virtual std::shared_ptr<TcpConnection> create() = 0;
 };

@@ -1,0 +1,158 @@
+#include "platform/net/HeadlessTcp.h"
+
+namespace vh {
+
+void HeadlessTcpConnection::setHandlers(Handlers handlers) {
+    handlers_ = std::move(handlers);
+    hasHandlers_ = true;
+}
+
+void HeadlessTcpConnection::clearHandlers() {
+    handlers_ = {};
+    hasHandlers_ = false;
+}
+
+void HeadlessTcpConnection::connect(const std::string& host, int port) {
+    ++attempt_;
+    host_ = host;
+    port_ = port;
+    ++connectCount_;
+    closedByClient_ = false;
+    broken_ = false;
+    pending_.clear();
+    state_ = State::Connecting;
+    if (mode_ == ConnectMode::Accept) {
+        acceptConnect();
+    } else if (mode_ == ConnectMode::Refuse) {
+        refuseConnect();
+    }
+}
+
+bool HeadlessTcpConnection::write(std::string_view bytes) {
+    if (state_ != State::Open || broken_) {
+        return false;
+    }
+    pending_.append(bytes);
+    return true;
+}
+
+bool HeadlessTcpConnection::flush() {
+    if (state_ != State::Open || broken_) {
+        return false;
+    }
+    sent_ += pending_;
+    pending_.clear();
+    return true;
+}
+
+void HeadlessTcpConnection::close() {
+    if (state_ == State::Open || state_ == State::Connecting) {
+        closedByClient_ = true;
+    }
+    ++attempt_;
+    state_ = State::Closed;
+    pending_.clear();
+    events_.clear();
+}
+
+void HeadlessTcpConnection::acceptConnect() {
+    events_.push_back({attempt_, {Event::Connect, {}}});
+}
+
+void HeadlessTcpConnection::refuseConnect(std::string message) {
+    events_.push_back({attempt_, {Event::Refuse, std::move(message)}});
+}
+
+void HeadlessTcpConnection::pushData(std::string bytes) {
+    events_.push_back({attempt_, {Event::Data, std::move(bytes)}});
+}
+
+void HeadlessTcpConnection::peerClose() {
+    events_.push_back({attempt_, {Event::Close, {}}});
+}
+
+void HeadlessTcpConnection::breakConnection(std::string message) {
+    if (state_ == State::Open) {
+        broken_ = true;
+    }
+    events_.push_back({attempt_, {Event::Error, std::move(message)}});
+}
+
+std::string HeadlessTcpConnection::takeSent() {
+    std::string out = sent_.substr(taken_);
+    taken_ = sent_.size();
+    return out;
+}
+
+void HeadlessTcpConnection::poll() {
+    // A handler may close, reconnect or drop this connection; keep it alive
+    // for the rest of the turn and stop at the first change of attempt.
+    auto self = shared_from_this();
+    const unsigned attempt = attempt_;
+    while (!events_.empty() && attempt_ == attempt) {
+        auto [eventAttempt, event] = std::move(events_.front());
+        events_.pop_front();
+        if (eventAttempt == attempt_) {
+            deliver(event);
+        }
+    }
+    if (state_ == State::Open && !broken_ && !pending_.empty()) {
+        sent_ += pending_;
+        pending_.clear();
+    }
+}
+
+void HeadlessTcpConnection::deliver(const Event& event) {
+    // Handlers are copied so that one clearing or replacing them mid-call
+    // does not destroy the function that is running.
+    switch (event.kind) {
+        case Event::Connect:
+            if (state_ != State::Connecting) return;
+            state_ = State::Open;
+            if (auto h = handlers_.onConnect) h();
+            break;
+        case Event::Refuse:
+            if (state_ != State::Connecting) return;
+            state_ = State::Closed;
+            if (auto h = handlers_.onIoError) h(event.text);
+            break;
+        case Event::Data:
+            if (state_ != State::Open) return;
+            if (auto h = handlers_.onData) h(event.text);
+            break;
+        case Event::Close:
+            if (state_ != State::Open) return;
+            state_ = State::Closed;
+            pending_.clear();
+            if (auto h = handlers_.onClose) h();
+            break;
+        case Event::Error:
+            if (state_ != State::Open && state_ != State::Connecting) return;
+            state_ = State::Closed;
+            pending_.clear();
+            if (auto h = handlers_.onIoError) h(event.text);
+            break;
+    }
+}
+
+std::shared_ptr<TcpConnection> HeadlessTcpFactory::create() {
+    auto connection = std::make_shared<HeadlessTcpConnection>(mode_);
+    connections_.push_back(connection);
+    return connection;
+}
+
+void HeadlessTcpFactory::poll() {
+    // A handler may create new connections; poll only those that existed
+    // when the turn began, by index, since the vector may grow.
+    const size_t count = connections_.size();
+    for (size_t i = 0; i < count; ++i) {
+        auto connection = connections_[i];
+        connection->poll();
+    }
+}
+
+std::shared_ptr<HeadlessTcpConnection> HeadlessTcpFactory::last() const {
+    return connections_.empty() ? nullptr : connections_.back();
+}
+
+}  // namespace vh
