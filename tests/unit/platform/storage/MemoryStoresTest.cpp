@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/storage/MemoryCredentialStore.h"
+#include "platform/storage/MemoryPreferenceStore.h"
+
+namespace vh {
+namespace {
+
+TEST(MemoryPreferenceStore, TellsAbsentFromEmptyAndWritesThroughOnEveryChange) {
+    MemoryPreferenceStore store;
+    EXPECT_EQ(store.get("user"), std::nullopt);
+    store.set("user", "");
+    EXPECT_EQ(store.get("user"), std::optional<std::string>(""));
+    store.remove("user");
+    EXPECT_EQ(store.get("user"), std::nullopt);
+    EXPECT_EQ(store.writeCount(), 2);
+
+    store.setRefuseWrites(true);
+    EXPECT_FALSE(store.set("cardsize", "CS_BIG"));
+    EXPECT_EQ(store.get("cardsize"), std::optional<std::string>("CS_BIG"));
+}
+
+TEST(MemoryCredentialStore, AnswersOnlyOnALaterPoll) {
+    MemoryCredentialStore store;
+    std::optional<bool> written;
+    store.write("pwd", "s3cret", [&](bool ok) { written = ok; });
+    EXPECT_FALSE(written.has_value());
+    store.poll();
+    EXPECT_EQ(written, true);
+
+    std::optional<std::optional<std::string>> read;
+    store.read("pwd", [&](std::optional<std::string> secret) {
+        read = secret;
+        // A request made from inside an answer waits for the next poll.
+        store.erase("pwd", nullptr);
+    });
+    store.poll();
+    EXPECT_EQ(read, std::optional<std::optional<std::string>>(std::string("s3cret")));
+    EXPECT_EQ(store.pendingCount(), 1u);
+    store.poll();
+    EXPECT_EQ(store.peek("pwd"), std::nullopt);
+}
+
+TEST(MemoryCredentialStore, UnavailableStoreRemembersNothing) {
+    MemoryCredentialStore store;
+    store.write("pwd", "old", nullptr);
+    store.setAvailable(false);
+    std::optional<bool> written;
+    std::optional<std::optional<std::string>> read;
+    store.write("pwd", "new", [&](bool ok) { written = ok; });
+    store.read("pwd", [&](std::optional<std::string> secret) { read = secret; });
+    store.poll();
+    EXPECT_EQ(written, false);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, std::nullopt);
+}
+
+}  // namespace
+}  // namespace vh
