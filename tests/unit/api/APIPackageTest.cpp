@@ -1,0 +1,150 @@
+#include "api/APIPackage.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vh {
+namespace {
+
+using Params = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Answers and events: the flags and the parameters a reader will look up.
+// A parameter expected as nullopt must be absent, not empty.
+struct AnswerCase {
+    const char* name;
+    std::string text;
+    std::optional<std::string> rule;
+    bool rc;
+    bool isExec;
+    Params params;
+    size_t paramCount;
+};
+
+TEST(APIPackage, AnswersAndEventsReadTheirParameters) {
+    // clang-format off
+    const AnswerCase cases[] = {
+        {"quoted pairs with trailing ampersands", R"(rc,player.getplayerinfo,x,y,"rc=true&nick=Bob&")", "player.getplayerinfo", true, false, {{"rc", "true"}, {"nick", "Bob"}, {"\"", std::nullopt}}, 2},
+        {"event is read like an answer", R"(exec,duel.evt.invokerune,a,b,"id=7&card=C12")", "duel.evt.invokerune", false, true, {{"id", "7"}, {"card", "C12"}}, 2},
+        {"commas inside values survive", R"(rc,r,a,b,"msg=one, two,three&x=1")", "r", false, false, {{"msg", "one, two,three"}, {"x", "1"}}, 2},
+        {"empty value is not absent", R"(rc,r,a,b,"empty=&other=1&")", "r", false, false, {{"empty", ""}, {"missing", std::nullopt}}, 2},
+        {"empty key is stored", R"(rc,r,a,b,"=v&")", "r", false, false, {{"", "v"}}, 1},
+        {"piece without equals is skipped", R"(rc,r,a,b,"a=1&junk&b=2")", "r", false, false, {{"a", "1"}, {"b", "2"}, {"junk", std::nullopt}}, 2},
+        {"value keeps only the text before its second equals", R"(rc,r,a,b,"a=b=c&")", "r", false, false, {{"a", "b"}}, 1},
+        {"ampersand in a value starts a new pair", R"(rc,r,a,b,"msg=x&y=z&w")", "r", false, false, {{"msg", "x"}, {"y", "z"}}, 2},
+        {"a repeated key keeps its last value", R"(rc,r,a,b,"k=1&k=2&")", "r", false, false, {{"k", "2"}}, 1},
+        {"only the first quote of a key and of a value goes", R"(rc,r,a,b,"k"=a"b"&")", "r", false, false, {{"k\"", "ab\""}}, 1},
+        {"closing quote without trailing ampersand", R"(rc,r,a,b,"nick=Ana")", "r", false, false, {{"nick", "Ana"}}, 1},
+        {"rc stays true after a later rc pair", R"(rc,r,a,b,"rc=true&rc=false&")", "r", true, false, {{"rc", "false"}}, 1},
+        {"rc other than exactly true", R"(rc,r,a,b,"rc=TRUE&")", "r", false, false, {{"rc", "TRUE"}}, 1},
+        {"failed answer carries its error", R"(rc,login,a,b,"error=BAD_PASS&")", "login", false, false, {{"error", "BAD_PASS"}, {"rc", std::nullopt}}, 1},
+        {"fewer than four commas: rule, no parameters", "rc,world.ping,abc", "world.ping", false, false, {}, 0},
+        {"exactly four commas: empty parameter text", "rc,r,a,b,", "r", false, false, {}, 0},
+        {"rc alone has no rule", "rc", std::nullopt, false, false, {}, 0},
+        {"empty second field is an empty rule", "rc,", "", false, false, {}, 0},
+        {"only the first two letters decide", R"(rcx,r,a,b,"k=v")", "r", false, false, {{"k", "v"}}, 1},
+        {"multi-byte letters pass untouched", "rc,r,a,b,\"nick=J\xC3\xBAlia&\"", "r", false, false, {{"nick", "J\xC3\xBAlia"}}, 1},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        APIPackage p(c.text);
+        EXPECT_EQ(p.rule(), c.rule);
+        EXPECT_EQ(p.rc(), c.rc);
+        EXPECT_EQ(p.isExec(), c.isExec);
+        EXPECT_FALSE(p.isCollection());
+        EXPECT_EQ(p.totalCollectionCount(), -1);
+        EXPECT_EQ(p.getRowCnt(), 0);
+        EXPECT_EQ(p.getRow(0), nullptr);
+        for (const auto& [key, value] : c.params) {
+            EXPECT_EQ(p.getParam(key), value) << "key " << key;
+            EXPECT_EQ(p.hasParam(key), value.has_value()) << "key " << key;
+        }
+        EXPECT_EQ(p.getDictionary().size(), c.paramCount);
+    }
+}
+
+struct CollectionCase {
+    const char* name;
+    std::string text;
+    std::optional<std::string> rule;
+    int32_t total;
+    std::vector<APIPackage::Row> rows;
+};
+
+TEST(APIPackage, CollectionsReadTheirRows) {
+    // clang-format off
+    const CollectionCase cases[] = {
+        {"header then rows", R"(col,cards.list,a,b,c,0,25@@@1,2,3,4,5,6,"C1","3"@@@1,2,3,4,5,6,"C2","1"@@@)", "cards.list", 25, {{"C1", "3"}, {"C2", "1"}}},
+        {"no header: the first piece is a row", R"(col,cards.list,a,b,c,1,"x"@@@1,2,3,4,5,6,"y"@@@)", "cards.list", -1, {{"x"}, {"y"}}},
+        {"header mark must be exactly 0", R"(col,r,a,b,c,00,9@@@)", "r", -1, {{"9"}}},
+        {"header total read as a number cut toward zero", "col,r,a,b,c,0,12.7@@@", "r", 12, {}},
+        {"header total missing gives 0", "col,r,a,b,c,0@@@", "r", 0, {}},
+        {"header total non-numeric gives 0", "col,r,a,b,c,0,many@@@", "r", 0, {}},
+        {"text after the last separator is never a row", R"(col,r,a,b,c,0,2@@@1,2,3,4,5,6,"a"@@@1,2,3,4,5,6,"b")", "r", 2, {{"a"}}},
+        {"no separator at all: no rows", R"(col,r,a,b,c,0,5)", "r", 5, {}},
+        {"no separator and no header: no rows", R"(col,r,a,b,c,1,"x")", "r", -1, {}},
+        {"two separators in a row give an empty row", "col,r,a,b,c,0,2@@@@@@", "r", 2, {{}}},
+        {"a short piece gives a row without columns", "col,r,a,b,c,0,2@@@1,2@@@", "r", 2, {{}}},
+        {"rows may differ in length", R"(col,r,a,b,c,0,2@@@1,2,3,4,5,6,"a"@@@1,2,3,4,5,6,"a","b","c"@@@)", "r", 2, {{"a"}, {"a", "b", "c"}}},
+        {"a third quote in a column stays", R"(col,r,a,b,c,0,1@@@1,2,3,4,5,6,"say "hi"@@@)", "r", 1, {{"say hi\""}}},
+        {"an unquoted column comes out as it is", "col,r,a,b,c,0,1@@@1,2,3,4,5,6,plain,@@@", "r", 1, {{"plain", ""}}},
+        {"a bare col has no rule and no rows", "col", std::nullopt, -1, {}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        APIPackage p(c.text);
+        EXPECT_TRUE(p.isCollection());
+        EXPECT_FALSE(p.isExec());
+        EXPECT_FALSE(p.rc());
+        EXPECT_EQ(p.rule(), c.rule);
+        EXPECT_EQ(p.totalCollectionCount(), c.total);
+        ASSERT_EQ(p.getRowCnt(), static_cast<int>(c.rows.size()));
+        for (int i = 0; i < p.getRowCnt(); ++i) {
+            ASSERT_NE(p.getRow(i), nullptr);
+            EXPECT_EQ(*p.getRow(i), c.rows[static_cast<size_t>(i)]) << "row " << i;
+        }
+        EXPECT_EQ(p.getRow(p.getRowCnt()), nullptr);
+        EXPECT_EQ(p.getRow(-1), nullptr);
+        EXPECT_TRUE(p.getDictionary().empty());
+    }
+}
+
+TEST(APIPackage, CollectionHasNoParametersEvenWhenItsRowsLookLikePairs) {
+    APIPackage p(R"(col,r,a,b,c,0,1@@@1,2,3,4,5,6,"rc=true"@@@)");
+    EXPECT_FALSE(p.rc());
+    EXPECT_EQ(p.getParam("rc"), std::nullopt);
+    EXPECT_EQ(p.getParam("\"rc"), std::nullopt);
+    ASSERT_EQ(p.getRowCnt(), 1);
+    EXPECT_EQ(*p.getRow(0), APIPackage::Row{"rc=true"});
+}
+
+TEST(APIPackage, TextOfNoKnownFormGivesTheEmptyPackage) {
+    const std::vector<std::string> texts = {"",
+                                            "r",
+                                            "ex",
+                                            "exe,r,a,b,\"k=v\"",
+                                            " rc,r,a,b,\"k=v\"",
+                                            "co,r",
+                                            "Rc,r,a,b,\"rc=true\"",
+                                            std::string("\0rc,r", 5)};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        APIPackage p(text);
+        EXPECT_EQ(p.rule(), std::nullopt);
+        EXPECT_FALSE(p.rc());
+        EXPECT_FALSE(p.isExec());
+        EXPECT_FALSE(p.isCollection());
+        EXPECT_EQ(p.totalCollectionCount(), -1);
+        EXPECT_TRUE(p.getDictionary().empty());
+        EXPECT_EQ(p.getRowCnt(), 0);
+        EXPECT_EQ(p.getRow(0), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace vh
