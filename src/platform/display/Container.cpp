@@ -1,0 +1,154 @@
+#include "platform/display/Container.h"
+
+#include <algorithm>
+
+#include "platform/display/Stage.h"
+
+namespace vh {
+
+bool Container::addChild(std::shared_ptr<DisplayObject> child) {
+    return addChildAt(std::move(child), numChildren());
+}
+
+bool Container::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
+    if (!child || child.get() == this || dynamic_cast<Stage*>(child.get())) return false;
+    for (auto p = parent_.lock(); p; p = p->parent_.lock()) {
+        if (p == child) return false;
+    }
+    if (child->parent_.lock().get() == this) {
+        // Re-adding a child only moves it.
+        setChildIndex(child.get(), index);
+        return true;
+    }
+    if (auto old = child->parent_.lock()) {
+        old->removeChild(child.get());
+        // A listener of that removal may have placed the child elsewhere.
+        if (child->parent_.lock()) return false;
+    }
+    insert(child, index);
+    if (stage()) dispatchStageEvent(child, EventType::AddedToStage);
+    return true;
+}
+
+void Container::insert(std::shared_ptr<DisplayObject> child, int index) {
+    index = std::clamp(index, 0, numChildren());
+    child->parent_ = std::static_pointer_cast<Container>(shared_from_this());
+    children_.insert(children_.begin() + index, std::move(child));
+}
+
+bool Container::removeChild(const DisplayObject* child, bool disposeIt) {
+    int index = childIndex(child);
+    if (index < 0) return false;
+    std::shared_ptr<DisplayObject> keep = children_[index];
+    if (stage()) {
+        dispatchStageEvent(keep, EventType::RemovedFromStage);
+        // Listeners may have moved it already.
+        index = childIndex(child);
+    }
+    if (index >= 0) {
+        children_.erase(children_.begin() + index);
+        keep->parent_.reset();
+    }
+    if (disposeIt) keep->dispose();
+    return true;
+}
+
+std::shared_ptr<DisplayObject> Container::removeChildAt(int index, bool disposeIt) {
+    std::shared_ptr<DisplayObject> child = childAt(index);
+    if (child) removeChild(child.get(), disposeIt);
+    return child;
+}
+
+void Container::removeChildren(bool disposeIt) {
+    auto copy = children_;
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it) removeChild(it->get(), disposeIt);
+}
+
+std::shared_ptr<DisplayObject> Container::childAt(int index) const {
+    if (index < 0 || index >= numChildren()) return nullptr;
+    return children_[index];
+}
+
+int Container::childIndex(const DisplayObject* child) const {
+    if (!child) return -1;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == child) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool Container::setChildIndex(const DisplayObject* child, int index) {
+    int from = childIndex(child);
+    if (from < 0) return false;
+    auto keep = children_[from];
+    children_.erase(children_.begin() + from);
+    index = std::clamp(index, 0, numChildren());
+    children_.insert(children_.begin() + index, std::move(keep));
+    return true;
+}
+
+bool Container::contains(const DisplayObject* obj) const {
+    for (const DisplayObject* o = obj; o;) {
+        if (o == this) return true;
+        auto p = o->parent_.lock();
+        o = p.get();
+    }
+    return false;
+}
+
+std::shared_ptr<DisplayObject> Container::childByName(std::string_view n) const {
+    for (const auto& c : children_) {
+        if (c->name() == n) return c;
+    }
+    return nullptr;
+}
+
+Rect Container::localBounds() const {
+    Rect r;
+    bool any = false;
+    for (const auto& c : children_) {
+        Rect b = c->boundsInParent();
+        if (!any) {
+            r = b;
+            any = true;
+        } else {
+            r = Rect::fromCorners(std::min(r.x, b.x), std::min(r.y, b.y),
+                                  std::max(r.right(), b.right()), std::max(r.bottom(), b.bottom()));
+        }
+    }
+    return r;
+}
+
+std::shared_ptr<DisplayObject> Container::hitTest(Point local) {
+    if (!visible() || !touchable() || disposed()) return nullptr;
+    // Top to bottom; a copy, as an override may do anything.
+    auto copy = children_;
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
+        bool ok = false;
+        Matrix2D inv = (*it)->localMatrix().inverted(&ok);
+        if (!ok) continue;
+        if (auto hit = (*it)->hitTest(inv.apply(local))) return hit;
+    }
+    return nullptr;
+}
+
+void Container::dispose() {
+    auto copy = std::move(children_);
+    children_.clear();
+    for (auto& c : copy) {
+        c->parent_.reset();
+        c->dispose();
+    }
+    DisplayObject::dispose();
+}
+
+void Container::draw(Painter& painter, const RenderState& state) {
+    // Indexes, not iterators: drawing runs no listener, but a draw override
+    // further down must not invalidate this loop.
+    for (size_t i = 0; i < children_.size(); ++i) {
+        std::shared_ptr<DisplayObject> c = children_[i];
+        c->render(painter, state);
+    }
+}
+
+}  // namespace vh

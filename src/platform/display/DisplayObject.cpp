@@ -1,0 +1,191 @@
+#include "platform/display/DisplayObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/display/Container.h"
+#include "platform/display/Stage.h"
+
+namespace vh {
+
+std::shared_ptr<Stage> DisplayObject::stage() const {
+    std::shared_ptr<const DisplayObject> top;
+    for (auto p = parent_.lock(); p; p = p->parent_.lock()) top = p;
+    if (!top) {
+        if (!dynamic_cast<const Stage*>(this)) return nullptr;
+        top = shared_from_this();
+    }
+    return std::const_pointer_cast<Stage>(std::dynamic_pointer_cast<const Stage>(top));
+}
+
+std::shared_ptr<DisplayObject> DisplayObject::root() {
+    std::shared_ptr<DisplayObject> top = shared_from_this();
+    for (auto p = parent_.lock(); p; p = p->parent_.lock()) top = p;
+    return top;
+}
+
+void DisplayObject::removeFromParent(bool disposeIt) {
+    if (auto p = parent_.lock()) {
+        p->removeChild(this, disposeIt);
+    } else if (disposeIt) {
+        dispose();
+    }
+}
+
+Matrix2D DisplayObject::localMatrix() const {
+    return Matrix2D::compose(x_, y_, scaleX_, scaleY_, rotation_);
+}
+
+Matrix2D DisplayObject::globalMatrix() const {
+    Matrix2D m = localMatrix();
+    for (auto p = parent_.lock(); p; p = p->parent_.lock()) m = p->localMatrix().after(m);
+    return m;
+}
+
+Rect DisplayObject::bounds(const DisplayObject* space) const {
+    Matrix2D toRoot = globalMatrix();
+    if (!space) return toRoot.mapRect(localBounds());
+    bool ok = false;
+    Matrix2D fromRoot = space->globalMatrix().inverted(&ok);
+    if (!ok) return {};
+    return fromRoot.after(toRoot).mapRect(localBounds());
+}
+
+Rect DisplayObject::boundsInParent() const {
+    return localMatrix().mapRect(localBounds());
+}
+
+float DisplayObject::width() const {
+    return boundsInParent().width;
+}
+float DisplayObject::height() const {
+    return boundsInParent().height;
+}
+
+namespace {
+// The scale that makes a measured size `current` (content size `own` at
+// `scale`) become `target`; unchanged when there is nothing to scale.
+float scaleFor(float target, float current, float own, float scale) {
+    if (current != 0) return scale * target / current;
+    // Scaled to zero: start again from the content's own size.
+    if (own != 0 && scale == 0) return target / own;
+    return scale;
+}
+}  // namespace
+
+void DisplayObject::setWidth(float w) {
+    scaleX_ = scaleFor(w, width(), localBounds().width, scaleX_);
+}
+
+void DisplayObject::setHeight(float h) {
+    scaleY_ = scaleFor(h, height(), localBounds().height, scaleY_);
+}
+
+Point DisplayObject::localToGlobal(Point p) const {
+    return globalMatrix().apply(p);
+}
+
+Point DisplayObject::globalToLocal(Point p) const {
+    bool ok = false;
+    Matrix2D inv = globalMatrix().inverted(&ok);
+    return ok ? inv.apply(p) : Point{};
+}
+
+std::shared_ptr<DisplayObject> DisplayObject::hitTest(Point local) {
+    if (!visible_ || !touchable_ || disposed_) return nullptr;
+    return localBounds().contains(local) ? shared_from_this() : nullptr;
+}
+
+void DisplayObject::dispatchEvent(Event& e) {
+    std::shared_ptr<DisplayObject> self = shared_from_this();
+    if (!e.target) e.target = self;
+    // The path is taken before any listener runs and holds every object on it,
+    // so a listener that removes or drops objects cannot pull the path away.
+    std::vector<std::shared_ptr<DisplayObject>> path{self};
+    if (e.bubbles) {
+        for (auto p = parent_.lock(); p; p = p->parent_.lock()) path.push_back(p);
+    }
+    for (const auto& obj : path) {
+        if (obj->disposed_) continue;
+        e.currentTarget = obj.get();
+        obj->invokeListeners(e);
+        if (e.propagationStopped()) break;
+    }
+    e.currentTarget = nullptr;
+}
+
+void DisplayObject::render(Painter& painter, const RenderState& parentState) {
+    if (!visible_ || disposed_) return;
+    float a = std::clamp(alpha_, 0.0f, 1.0f);
+    if (!(a > 0)) return;  // also skips NaN
+    RenderState state;
+    state.matrix = parentState.matrix.after(localMatrix());
+    state.alpha = parentState.alpha * a;
+    state.blend = blend_ == BlendMode::Auto ? parentState.blend : blend_;
+    if (colorMatrix_) {
+        state.colorMatrix =
+            parentState.colorMatrix ? parentState.colorMatrix->after(*colorMatrix_) : *colorMatrix_;
+    } else {
+        state.colorMatrix = parentState.colorMatrix;
+    }
+    draw(painter, state);
+}
+
+void DisplayObject::dispose() {
+    disposed_ = true;
+    removeAllListeners();
+}
+
+float DisplayObject::tweenGet(TweenProp prop) const {
+    switch (prop) {
+        case TweenProp::X:
+            return x_;
+        case TweenProp::Y:
+            return y_;
+        case TweenProp::Width:
+            return width();
+        case TweenProp::Height:
+            return height();
+        case TweenProp::Alpha:
+            return alpha_;
+        case TweenProp::ScaleX:
+            return scaleX_;
+        case TweenProp::ScaleY:
+            return scaleY_;
+        case TweenProp::Rotation:
+            return rotation_;
+    }
+    return 0;
+}
+
+void DisplayObject::tweenSet(TweenProp prop, float value) {
+    switch (prop) {
+        case TweenProp::X:
+            x_ = value;
+            break;
+        case TweenProp::Y:
+            y_ = value;
+            break;
+        case TweenProp::Width:
+            setWidth(value);
+            break;
+        case TweenProp::Height:
+            setHeight(value);
+            break;
+        case TweenProp::Alpha:
+            alpha_ = value;
+            break;
+        case TweenProp::ScaleX:
+            scaleX_ = value;
+            break;
+        case TweenProp::ScaleY:
+            scaleY_ = value;
+            break;
+        case TweenProp::Rotation:
+            rotation_ = value;
+            break;
+    }
+}
+
+}  // namespace vh

@@ -1,0 +1,37 @@
+#include "platform/display/Stage.h"
+
+namespace vh {
+
+namespace {
+void collect(const std::shared_ptr<DisplayObject>& obj,
+             std::vector<std::shared_ptr<DisplayObject>>& out) {
+    out.push_back(obj);
+    if (auto* c = dynamic_cast<Container*>(obj.get())) {
+        for (const auto& child : c->children()) collect(child, out);
+    }
+}
+}  // namespace
+
+void dispatchStageEvent(const std::shared_ptr<DisplayObject>& top, EventType type) {
+    std::vector<std::shared_ptr<DisplayObject>> all;
+    collect(top, all);
+    for (const auto& obj : all) {
+        if (obj->disposed()) continue;
+        Event e(type);
+        obj->dispatchEvent(e);
+    }
+}
+
+std::shared_ptr<DisplayObject> Stage::hitTest(Point stagePoint) {
+    if (auto hit = Container::hitTest(stagePoint)) return hit;
+    return shared_from_this();
+}
+
+void Stage::dispatchKeyDown(int32_t keyCode, uint16_t mods) {
+    Event e(EventType::KeyDown);
+    e.keyCode = keyCode;
+    e.keyMods = mods;
+    dispatchEvent(e);
+}
+
+}  // namespace vh

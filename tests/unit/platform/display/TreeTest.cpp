@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "TestShapes.h"
+
+namespace vh {
+namespace {
+
+using test::box;
+using test::names;
+using Names = std::vector<std::string>;
+
+std::shared_ptr<Container> abc() {
+    auto c = std::make_shared<Container>();
+    for (const char* n : {"a", "b", "c"}) c->addChild(box(1, 1, n));
+    return c;
+}
+
+TEST(DisplayTreeOrder, AddAtClampsTheIndex) {
+    struct Case {
+        int index;
+        Names expected;
+    };
+    for (const Case& k : {Case{-5, {"x", "a", "b", "c"}}, Case{0, {"x", "a", "b", "c"}},
+                          Case{2, {"a", "b", "x", "c"}}, Case{3, {"a", "b", "c", "x"}},
+                          Case{99, {"a", "b", "c", "x"}}}) {
+        auto c = abc();
+        EXPECT_TRUE(c->addChildAt(box(1, 1, "x"), k.index));
+        EXPECT_EQ(names(*c), k.expected) << "index " << k.index;
+    }
+}
+
+TEST(DisplayTreeOrder, SetIndexClampsAndReAddMovesToTop) {
+    auto c = abc();
+    auto a = c->childAt(0);
+    EXPECT_TRUE(c->setChildIndex(a.get(), 99));
+    EXPECT_EQ(names(*c), (Names{"b", "c", "a"}));
+    EXPECT_TRUE(c->setChildIndex(a.get(), -3));
+    EXPECT_EQ(names(*c), (Names{"a", "b", "c"}));
+    EXPECT_EQ(c->childIndex(c->childAt(2).get()), 2);
+
+    // Adding a child that is already there moves it, it is never listed twice.
+    EXPECT_TRUE(c->addChild(a));
+    EXPECT_EQ(names(*c), (Names{"b", "c", "a"}));
+    EXPECT_TRUE(c->addChildAt(a, 1));
+    EXPECT_EQ(names(*c), (Names{"b", "a", "c"}));
+}
+
+TEST(DisplayTreeOrder, RemoveIsTolerantOfStrangers) {
+    auto c = abc();
+    auto stranger = box(1, 1, "s");
+    auto other = abc();
+    EXPECT_FALSE(c->removeChild(stranger));
+    EXPECT_FALSE(c->removeChild(other->childAt(0)));
+    EXPECT_FALSE(c->removeChild(nullptr));
+    EXPECT_EQ(c->removeChildAt(7), nullptr);
+    EXPECT_EQ(c->removeChildAt(-1), nullptr);
+    EXPECT_EQ(c->childIndex(stranger.get()), -1);
+    EXPECT_FALSE(c->setChildIndex(stranger.get(), 0));
+    EXPECT_EQ(names(*c), (Names{"a", "b", "c"}));
+    EXPECT_EQ(names(*other), (Names{"a", "b", "c"}));
+
+    auto b = c->childAt(1);
+    EXPECT_TRUE(c->removeChild(b));
+    EXPECT_EQ(b->parent(), nullptr);
+    EXPECT_FALSE(c->removeChild(b));  // a second time is ignored
+    EXPECT_EQ(names(*c), (Names{"a", "c"}));
+}
+
+TEST(DisplayTreeOrder, MovingBetweenParentsAndRefusingCycles) {
+    auto first = abc();
+    auto second = std::make_shared<Container>();
+    auto a = first->childAt(0);
+    EXPECT_TRUE(second->addChild(a));
+    EXPECT_EQ(names(*first), (Names{"b", "c"}));
+    EXPECT_EQ(a->parent(), second);
+
+    // A container cannot go inside itself or its own descendants.
+    first->addChild(second);
+    EXPECT_FALSE(second->addChild(first));
+    EXPECT_FALSE(first->addChild(first));
+    auto stage = std::make_shared<Stage>(10, 10);
+    EXPECT_FALSE(first->addChild(stage));
+    EXPECT_EQ(second->parent(), first);
+    EXPECT_EQ(first->parent(), nullptr);
+}
+
+TEST(DisplayTreeNames, LookupTakesTheLowestChildOfAName) {
+    auto c = std::make_shared<Container>();
+    auto low = box(1, 1, "twin");
+    auto high = box(2, 2, "twin");
+    c->addChild(box(1, 1, "other"));
+    c->addChild(low);
+    c->addChild(high);
+    EXPECT_EQ(c->childByName("twin"), low);
+    EXPECT_EQ(c->childByName("Twin"), nullptr);  // exact, case-sensitive
+    EXPECT_EQ(c->childByName("missing"), nullptr);
+    c->removeChild(low);
+    EXPECT_EQ(c->childByName("twin"), high);
+}
+
+TEST(DisplayTreeAlpha, StoredAsSetAndClampedWhenDrawn) {
+    struct Case {
+        float parentAlpha, childAlpha;
+        size_t quads;
+        float drawn;
+    };
+    for (const Case& k : {Case{1, 3, 1, 1}, Case{0.5f, 2, 1, 0.5f}, Case{2, 0.25f, 1, 0.25f},
+                          Case{1, -1, 0, 0}, Case{1, 0, 0, 0}, Case{-2, 1, 0, 0}}) {
+        auto parent = std::make_shared<Container>();
+        auto child = box(10, 10);
+        parent->addChild(child);
+        parent->setAlpha(k.parentAlpha);
+        child->setAlpha(k.childAlpha);
+        EXPECT_EQ(child->alpha(), k.childAlpha);
+        EXPECT_EQ(child->tweenGet(TweenProp::Alpha), k.childAlpha);
+        test::RecordingPainter painter;
+        parent->render(painter, {});
+        ASSERT_EQ(painter.quads.size(), k.quads) << k.parentAlpha << " " << k.childAlpha;
+        if (k.quads) {
+            EXPECT_FLOAT_EQ(painter.quads[0].alpha, k.drawn);
+        }
+    }
+}
+
+TEST(DisplayTreeGeometry, WidthAndHeightSetTheScale) {
+    auto b = box(100, 50);
+    b->setWidth(200);
+    EXPECT_FLOAT_EQ(b->scaleX(), 2);
+    EXPECT_FLOAT_EQ(b->scaleY(), 1);
+    b->tweenSet(TweenProp::Height, 25);
+    EXPECT_FLOAT_EQ(b->scaleY(), 0.5f);
+    EXPECT_FLOAT_EQ(b->tweenGet(TweenProp::Width), 200);
+
+    // Nothing to scale: an empty object and an empty container stay as they are.
+    auto empty = box(0, 0);
+    empty->setWidth(40);
+    EXPECT_FLOAT_EQ(empty->scaleX(), 1);
+    auto none = std::make_shared<Container>();
+    none->setHeight(40);
+    EXPECT_FLOAT_EQ(none->scaleY(), 1);
+
+    // A container measures its children, wherever they lie.
+    auto c = std::make_shared<Container>();
+    auto inner = box(10, 10);
+    inner->setPosition(-10, 20);
+    c->addChild(inner);
+    c->addChild(box(30, 5));
+    EXPECT_FLOAT_EQ(c->width(), 40);
+    EXPECT_FLOAT_EQ(c->height(), 30);
+    c->setWidth(80);
+    EXPECT_FLOAT_EQ(c->scaleX(), 2);
+}
+
+TEST(DisplayTreeGeometry, LocalAndGlobalCoordinates) {
+    auto stage = std::make_shared<Stage>(500, 375);
+    auto outer = std::make_shared<Container>();
+    auto inner = box(10, 10);
+    outer->setPosition(100, 50);
+    outer->setScale(2);
+    inner->setPosition(5, 5);
+    inner->setRotation(90);
+    stage->addChild(outer);
+    outer->addChild(inner);
+
+    Point g = inner->localToGlobal({1, 0});
+    // (1,0) turned 90 degrees clockwise is (0,1); then +5, x2, +100/50.
+    EXPECT_NEAR(g.x, 110, 1e-4);
+    EXPECT_NEAR(g.y, 62, 1e-4);
+    Point back = inner->globalToLocal(g);
+    EXPECT_NEAR(back.x, 1, 1e-4);
+    EXPECT_NEAR(back.y, 0, 1e-4);
+
+    Rect r = inner->bounds();
+    EXPECT_NEAR(r.x, 90, 1e-4);
+    EXPECT_NEAR(r.width, 20, 1e-4);
+    Rect inOuter = inner->bounds(outer.get());
+    EXPECT_NEAR(inOuter.x, -5, 1e-4);
+    EXPECT_NEAR(inOuter.y, 5, 1e-4);
+
+    // A zero scale has no inverse: every point maps to the origin, no NaN.
+    outer->setScaleX(0);
+    Point z = inner->globalToLocal({3, 3});
+    EXPECT_EQ(z.x, 0);
+    EXPECT_EQ(z.y, 0);
+}
+
+TEST(DisplayTreeHitTest, PassesThroughInvisibleAndUntouchableButNotTransparent) {
+    enum class Top { Plain, Invisible, Untouchable, Transparent, UntouchableParent };
+    struct Case {
+        Top top;
+        const char* expected;
+    };
+    for (const Case& k :
+         {Case{Top::Plain, "top"}, Case{Top::Invisible, "bottom"}, Case{Top::Untouchable, "bottom"},
+          Case{Top::Transparent, "top"}, Case{Top::UntouchableParent, "bottom"}}) {
+        auto stage = std::make_shared<Stage>(100, 100);
+        stage->addChild(box(50, 50, "bottom"));
+        auto holder = std::make_shared<Container>();
+        holder->setName("holder");
+        auto top = box(50, 50, "top");
+        holder->addChild(top);
+        stage->addChild(holder);
+        switch (k.top) {
+            case Top::Plain:
+                break;
+            case Top::Invisible:
+                top->setVisible(false);
+                break;
+            case Top::Untouchable:
+                top->setTouchable(false);
+                break;
+            case Top::Transparent:
+                top->setAlpha(0);
+                break;
+            case Top::UntouchableParent:
+                holder->setTouchable(false);
+                break;
+        }
+        auto hit = stage->hitTest({10, 10});
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->name(), k.expected) << static_cast<int>(k.top);
+    }
+}
+
+TEST(DisplayTreeHitTest, FollowsTransformsAndFallsBackToTheStage) {
+    auto stage = std::make_shared<Stage>(100, 100);
+    auto c = std::make_shared<Container>();
+    auto b = box(10, 10, "b");
+    c->setPosition(50, 50);
+    c->setScale(2);
+    c->addChild(b);
+    stage->addChild(c);
+    EXPECT_EQ(stage->hitTest({69, 69}), b);
+    EXPECT_EQ(stage->hitTest({71, 60}), stage);  // beyond the scaled box
+    EXPECT_EQ(stage->hitTest({49, 60}), stage);
+    c->setScaleX(0);  // collapsed: nothing inside can be hit
+    EXPECT_EQ(stage->hitTest({50, 55}), stage);
+}
+
+TEST(DisplayTreeDispose, DisposedObjectsDrawAndCatchNothing) {
+    auto stage = std::make_shared<Stage>(100, 100);
+    auto c = std::make_shared<Container>();
+    auto b = box(10, 10);
+    c->addChild(b);
+    stage->addChild(c);
+    int calls = 0;
+    b->addListener(EventType::Touch, [&](Event&) { ++calls; });
+    c->dispose();
+    EXPECT_TRUE(b->disposed());
+    EXPECT_EQ(c->numChildren(), 0);
+    EXPECT_EQ(b->parent(), nullptr);
+    test::RecordingPainter painter;
+    stage->render(painter, {});
+    EXPECT_TRUE(painter.quads.empty());
+    EXPECT_EQ(stage->hitTest({5, 5}), stage);
+    b->dispatchEvent(Event(EventType::Touch));
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace vh
