@@ -37,5 +37,11 @@ if(VH_HTTPLIB_INCLUDE)
   add_library(vh_httplib INTERFACE)
   target_include_directories(vh_httplib SYSTEM INTERFACE ${VH_HTTPLIB_INCLUDE})
   target_link_libraries(vh_httplib INTERFACE Threads::Threads)
+  # Debian ships httplib compiled, with TLS and compression switched on: its
+  # header must see the same switches and the library must be linked.
+  pkg_check_modules(CPPHTTPLIB QUIET IMPORTED_TARGET GLOBAL cpp-httplib)
+  if(CPPHTTPLIB_FOUND)
+    target_link_libraries(vh_httplib INTERFACE PkgConfig::CPPHTTPLIB)
+  endif()
   add_library(Vh::httplib ALIAS vh_httplib)
 endif()

@@ -1,0 +1,180 @@
+#include "platform/net/CurlHttpClient.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace vh {
+namespace {
+
+// A port on 127.0.0.1 on which nothing listens.
+int unusedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// A real HTTP server on 127.0.0.1 in the test process (its own threads).
+class HttpClientTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("1.host=content.example\n", "text/plain");
+        });
+        server_.Get("/bytes", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(bytes_, "application/octet-stream");
+        });
+        server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            res.set_content("late", "text/plain");
+        });
+        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/text");
+        });
+        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/loop");
+        });
+        server_.Get("/elsewhere", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        bytes_.resize(3 << 20);
+        for (size_t i = 0; i < bytes_.size(); ++i) bytes_[i] = static_cast<char>(i * 7);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override {
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+    // Runs one download to its end as the frame loop would.
+    HttpResult fetch(CurlHttpClient& client, const std::string& address,
+                     std::vector<std::pair<int64_t, int64_t>>* progress = nullptr) {
+        std::optional<HttpResult> result;
+        client.get(address, {[&](int64_t received, int64_t total) {
+                                 if (progress) progress->emplace_back(received, total);
+                             },
+                             [&](const HttpResult& r) { result = r; }});
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!result && std::chrono::steady_clock::now() < end) {
+            client.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(result.has_value()) << address;
+        return result.value_or(HttpResult{HttpFailure::Network});
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::string bytes_;
+};
+
+TEST_F(HttpClientTest, FetchesTextAndFollowsARedirect) {
+    CurlHttpClient client;
+    for (const char* path : {"/text", "/moved"}) {
+        SCOPED_TRACE(path);
+        const HttpResult result = fetch(client, url(path));
+        ASSERT_TRUE(result.ok()) << result.message;
+        EXPECT_EQ(result.status, 200);
+        EXPECT_EQ(result.body, "1.host=content.example\n");
+    }
+    EXPECT_EQ(client.activeCount(), 0u);
+}
+
+TEST_F(HttpClientTest, FetchesBytesWithRisingProgressUpToTheTotal) {
+    CurlHttpClient client;
+    std::vector<std::pair<int64_t, int64_t>> progress;
+    const HttpResult result = fetch(client, url("/bytes"), &progress);
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_EQ(result.body, bytes_);
+    ASSERT_FALSE(progress.empty());
+    for (size_t i = 1; i < progress.size(); ++i) {
+        EXPECT_GT(progress[i].first, progress[i - 1].first);
+    }
+    EXPECT_EQ(progress.back().first, static_cast<int64_t>(bytes_.size()));
+    EXPECT_EQ(progress.back().second, static_cast<int64_t>(bytes_.size()));
+}
+
+TEST_F(HttpClientTest, ReportsEachKindOfFailure) {
+    CurlHttpClient::Options options;
+    options.timeoutMs = 300;
+    options.maxRedirects = 3;
+    CurlHttpClient client(options);
+    const int closedPort = unusedPort();
+    struct Case {
+        std::string address;
+        HttpFailure failure;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {url("/missing"), HttpFailure::Status, 404},
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/text", HttpFailure::Refused, 0},
+        {url("/slow"), HttpFailure::Timeout, 0},
+        {url("/loop"), HttpFailure::Network, 302},
+        {url("/elsewhere"), HttpFailure::BadAddress, 302},
+        {"file:///etc/hostname", HttpFailure::BadAddress, 0},
+        {"", HttpFailure::BadAddress, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.address);
+        const HttpResult result = fetch(client, test.address);
+        EXPECT_EQ(result.failure, test.failure) << result.message;
+        EXPECT_EQ(result.status, test.status);
+        EXPECT_TRUE(result.body.empty());
+    }
+}
+
+TEST_F(HttpClientTest, ABodyBeyondTheLimitFails) {
+    CurlHttpClient::Options options;
+    options.maxBodyBytes = 1 << 20;
+    CurlHttpClient client(options);
+    EXPECT_EQ(fetch(client, url("/bytes")).failure, HttpFailure::Network);
+}
+
+TEST_F(HttpClientTest, ACancelledDownloadReportsNothing) {
+    CurlHttpClient client;
+    bool reported = false;
+    const auto id = client.get(url("/slow"), {[&](int64_t, int64_t) { reported = true; },
+                                              [&](const HttpResult&) { reported = true; }});
+    client.poll();
+    client.cancel(id);
+    EXPECT_EQ(client.activeCount(), 0u);
+    // A handler that starts a download from inside its own completion.
+    std::optional<HttpResult> second;
+    client.get(url("/text"),
+               {nullptr, [&](const HttpResult&) {
+                    client.get(url("/text"), {nullptr, [&](const HttpResult& r) { second = r; }});
+                }});
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!second && std::chrono::steady_clock::now() < end) {
+        client.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(second.has_value());
+    EXPECT_TRUE(second->ok());
+    EXPECT_FALSE(reported);
+}
+
+}  // namespace
+}  // namespace vh
