@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vh {
+
+// Turns a stream of bytes that arrive in arbitrary pieces into valid UTF-8
+// text. A letter whose bytes are split between two pieces comes out whole
+// once its last byte has arrived; a byte sequence that can never be valid
+// UTF-8 becomes U+FFFD (one per maximal invalid subpart), so the output is
+// the same however the stream was cut.
+class Utf8StreamDecoder {
+  public:
+    // Appends the text decoded from held-back bytes and `bytes` to `out`;
+    // the bytes of an unfinished letter at the end are held back.
+    void decode(std::string_view bytes, std::string& out);
+    // Bytes of an unfinished letter waiting for the next piece (at most 3).
+    size_t heldBack() const { return held_.size(); }
+    void reset() { held_.clear(); }
+
+  private:
+    std::string held_;
+};
+
+}  // namespace vh

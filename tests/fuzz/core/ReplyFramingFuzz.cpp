@@ -1,0 +1,66 @@
+// The world connection's framing must give the same messages however the
+// network cut the stream into reads and zero-terminated transmissions, and
+// every message must be valid UTF-8. The first input byte seeds the cuts.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ReplyFramer.h"
+#include "utils/Utf8StreamDecoder.h"
+
+namespace {
+
+bool isValidUtf8(const std::string& text) {
+    vh::Utf8StreamDecoder decoder;
+    std::string again;
+    decoder.decode(text, again);
+    return again == text && decoder.heldBack() == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    uint32_t seed = data[0] * 2654435761u + 1;
+    std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    vh::ReplyFramer pieced;
+    std::vector<std::string> piecedOut;
+    size_t pos = 0;
+    while (pos < stream.size()) {
+        seed = seed * 1103515245u + 12345u;
+        size_t len = 1 + (seed >> 16) % 17;
+        for (auto t : vh::ReplyFramer::splitTransmissions(stream.substr(pos, len))) {
+            if (!pieced.frame(t, true, piecedOut)) std::abort();
+        }
+        pos += len;
+    }
+
+    std::string joined;
+    for (char c : stream) {
+        if (c != '\0') joined.push_back(c);
+    }
+    vh::ReplyFramer whole;
+    std::vector<std::string> wholeOut;
+    if (!whole.frame(joined, true, wholeOut)) std::abort();
+
+    // "@#@#@" is the one text whose cut depends on where a read ends: a read
+    // that stops after its second separator counts as complete, while the
+    // whole text splits at its first one.
+    const bool overlapping = joined.find("@#@#@") != std::string::npos;
+    if (!overlapping && (piecedOut != wholeOut || pieced.carriedTail() != whole.carriedTail())) {
+        std::abort();
+    }
+    for (const auto& m : wholeOut) {
+        if (m.empty() || !isValidUtf8(m)) std::abort();
+    }
+
+    // Without carry-over (the account server) anything must still be safe.
+    vh::ReplyFramer account;
+    std::vector<std::string> accountOut;
+    for (auto t : vh::ReplyFramer::splitTransmissions(stream)) account.frame(t, false, accountOut);
+    if (!account.carriedTail().empty()) std::abort();
+    return 0;
+}

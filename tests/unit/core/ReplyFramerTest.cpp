@@ -1,0 +1,95 @@
+#include "core/ReplyFramer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vh {
+namespace {
+
+using Messages = std::vector<std::string>;
+
+// Frames each read in turn, as one connection would, and collects what
+// comes out.
+Messages frameReads(ReplyFramer& framer, const std::vector<std::string>& reads, bool mayBeCut) {
+    Messages out;
+    for (const auto& read : reads) {
+        for (auto t : ReplyFramer::splitTransmissions(read)) {
+            EXPECT_TRUE(framer.frame(t, mayBeCut, out));
+        }
+    }
+    return out;
+}
+
+TEST(ReplyFramer, ReadsOfTheWorldConnection) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> reads;
+        Messages expected;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"whole messages", {"a@#@b@#@"}, {"a", "b"}, ""},
+        {"a cut message is completed by the next read", {"a@#@b", "c@#@"}, {"a", "bc"}, ""},
+        {"separator split after its first character", {"a@", "#@b@#@"}, {"a", "b"}, ""},
+        {"separator split after its second character", {"a@#", "@b@#@"}, {"a", "b"}, ""},
+        {"separator split over three reads", {"a@", "#", "@"}, {"a"}, ""},
+        {"a message over many reads", {"x", "y", "z", "@#@"}, {"xyz"}, ""},
+        {"unfinished message stays carried", {"a@#@part"}, {"a"}, "part"},
+        {"empty arrival hands nothing on", {""}, {}, ""},
+        {"only a carried tail hands nothing on", {"tail", ""}, {}, "tail"},
+        {"empty pieces are skipped", {"@#@@#@a@#@@#@"}, {"a"}, ""},
+        {"two transmissions in one arrival",
+         {std::string("a@#@b@#@\0c@#@\0", 14)},
+         {"a", "b", "c"},
+         ""},
+        {"a zero byte does not end a cut message", {std::string("ab\0cd@#@", 8)}, {"abcd"}, ""},
+        {"a letter split over two reads survives",
+         {"n=J\xC3", "\xBAlia@#@"},
+         {"n=J\xC3\xBAlia"},
+         ""},
+        {"a letter split at the end of a cut message",
+         {"x\xE2\x82", "\xAC@#@"},
+         {"x\xE2\x82\xAC"},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplyFramer framer;
+        EXPECT_EQ(frameReads(framer, c.reads, true), c.expected);
+        EXPECT_EQ(framer.carriedTail(), c.tail);
+    }
+}
+
+TEST(ReplyFramer, WithoutCarryOverTheLastPieceIsAMessage) {
+    // The account server and the read that brings the session id.
+    ReplyFramer framer;
+    EXPECT_EQ(frameReads(framer, {"sid@#@a@#@b", "c"}, false), (Messages{"sid", "a", "b", "c"}));
+    EXPECT_EQ(framer.carriedTail(), "");
+}
+
+TEST(ReplyFramer, CarriedMessageBeyondTheCapFailsAndKeepsNothing) {
+    ReplyFramer framer(8);
+    Messages out;
+    EXPECT_TRUE(framer.frame("done@#@12345678", true, out));  // exactly the cap
+    EXPECT_EQ(framer.carriedTail(), "12345678");
+    EXPECT_FALSE(framer.frame("9", true, out));
+    EXPECT_EQ(framer.carriedTail(), "");
+    EXPECT_EQ(out, Messages{"done"});
+    // A message that ends within the same read is not capped.
+    EXPECT_TRUE(framer.frame("a-much-longer-message@#@", true, out));
+    EXPECT_EQ(out.back(), "a-much-longer-message");
+}
+
+TEST(ReplyFramer, ResetStartsEmpty) {
+    ReplyFramer framer;
+    Messages out;
+    framer.frame("old-tail\xC3", true, out);
+    framer.reset();
+    framer.frame("new@#@", true, out);
+    EXPECT_EQ(out, Messages{"new"});
+}
+
+}  // namespace
+}  // namespace vh

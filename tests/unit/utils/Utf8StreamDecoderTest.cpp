@@ -1,0 +1,72 @@
+#include "utils/Utf8StreamDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vh {
+namespace {
+
+std::string decodeInPieces(const std::vector<std::string>& pieces) {
+    Utf8StreamDecoder decoder;
+    std::string out;
+    for (const auto& p : pieces) decoder.decode(p, out);
+    return out;
+}
+
+TEST(Utf8StreamDecoder, LetterSplitBetweenPiecesComesOutWhole) {
+    // "Jú" (2 bytes), the euro sign (3 bytes) and an emoji (4 bytes), cut
+    // after every possible byte.
+    const std::string text = "J\xC3\xBA \xE2\x82\xAC \xF0\x9F\x82\xA1!";
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        Utf8StreamDecoder decoder;
+        std::string out;
+        decoder.decode(text.substr(0, cut), out);
+        EXPECT_LE(decoder.heldBack(), 3u);
+        decoder.decode(text.substr(cut), out);
+        EXPECT_EQ(out, text);
+        EXPECT_EQ(decoder.heldBack(), 0u);
+    }
+}
+
+TEST(Utf8StreamDecoder, InvalidBytesBecomeReplacementsWhateverTheCut) {
+    const std::string R = "\xEF\xBF\xBD";
+    struct Case {
+        std::string bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a\xFF"
+         "b",
+         "a" + R + "b"},
+        {"\xC3(", R + "("},                   // lead without its continuation
+        {"\xE2\x82(", R + "("},               // one replacement for the maximal subpart
+        {"\xC0\xAF", R + R},                  // overlong form
+        {"\xED\xA0\x80", R + R + R},          // surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R},  // beyond U+10FFFF
+        {"\x80\x80", R + R},                  // stray continuations
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        for (size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+            SCOPED_TRACE(testing::Message() << "case " << &c - cases << " cut " << cut);
+            EXPECT_EQ(decodeInPieces({c.bytes.substr(0, cut), c.bytes.substr(cut)}), c.expected);
+        }
+    }
+}
+
+TEST(Utf8StreamDecoder, UnfinishedLetterWaitsAndResetForgetsIt) {
+    Utf8StreamDecoder decoder;
+    std::string out;
+    decoder.decode("ok\xE2\x82", out);
+    EXPECT_EQ(out, "ok");
+    EXPECT_EQ(decoder.heldBack(), 2u);
+    decoder.reset();
+    decoder.decode("\xAC", out);
+    EXPECT_EQ(out, "ok\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace vh
