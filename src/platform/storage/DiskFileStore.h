@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "platform/storage/FileStore.h"
+
+namespace vh {
+
+// Files on disk. Asynchronous reads advance by a bounded number of bytes per
+// poll, so a large file never holds up a frame.
+class DiskFileStore final : public FileStore {
+  public:
+    struct Folders {
+        std::filesystem::path app;
+        std::filesystem::path storage;
+        std::filesystem::path documents;
+    };
+
+    explicit DiskFileStore(Folders folders, size_t bytesPerPoll = 1 << 20);
+    ~DiskFileStore() override;
+    DiskFileStore(const DiskFileStore&) = delete;
+    DiskFileStore& operator=(const DiskFileStore&) = delete;
+
+    // The folders of an installed client: the packaged assets folder given,
+    // SDL's preference path for the application as storage, and the user's
+    // documents folder (XDG_DOCUMENTS_DIR, else ~/Documents).
+    static Folders applicationFolders(const std::filesystem::path& assets,
+                                      const std::string& organisation,
+                                      const std::string& application);
+
+    bool exists(Folder folder, const std::string& name) const override;
+    std::optional<std::string> read(Folder folder, const std::string& name) const override;
+    void readAsync(Folder folder, const std::string& name, ReadDone done) override;
+    bool write(Folder folder, const std::string& name, std::string_view bytes) override;
+    bool remove(Folder folder, const std::string& name) override;
+    std::vector<std::string> list(Folder folder) const override;
+    std::optional<std::string> nativePath(Folder folder, const std::string& name) const override;
+    void poll() override;
+
+    const Folders& folders() const { return folders_; }
+
+  private:
+    struct Reading;
+    std::optional<std::filesystem::path> resolve(Folder folder, const std::string& name) const;
+
+    Folders folders_;
+    size_t bytesPerPoll_;
+    uint64_t nextReading_ = 1;
+    std::map<uint64_t, std::unique_ptr<Reading>> readings_;
+};
+
+}  // namespace vh

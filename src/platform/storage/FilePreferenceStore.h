@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+
+#include "platform/storage/PreferenceStore.h"
+
+namespace vh {
+
+// The preference store kept as one JSON file ("<name>.json") in the storage
+// folder. It is read once when made; a missing, torn or corrupt file gives an
+// empty store. Every change rewrites the whole file atomically, so a crash
+// leaves the values of the last completed change.
+class FilePreferenceStore final : public PreferenceStore {
+  public:
+    // `name` must be a plain file name; any other gives a store that keeps
+    // values in memory only and reports every write as refused.
+    FilePreferenceStore(std::filesystem::path folder, const std::string& name);
+
+    std::optional<std::string> get(const std::string& property) const override;
+    bool set(const std::string& property, const std::string& value) override;
+    bool remove(const std::string& property) override;
+    bool flush() override;
+    std::vector<std::string> properties() const override;
+
+    const std::filesystem::path& file() const { return file_; }
+
+    // The file's content for a set of values, and the values a content holds
+    // (empty for anything that is not a JSON object).
+    static std::string encode(const std::map<std::string, std::string>& values);
+    static std::map<std::string, std::string> decode(const std::string& text);
+
+  private:
+    std::filesystem::path file_;
+    std::map<std::string, std::string> values_;
+};
+
+}  // namespace vh

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/Pollable.h"
+
+namespace vh {
+
+// The three folders the client may touch.
+enum class Folder {
+    // The packaged files ("assets/"), read-only. Names are relative paths
+    // such as "ext/boards/dark.png".
+    App,
+    // The application's writable storage folder. Names are plain names.
+    Storage,
+    // The user's documents folder. Names are plain names.
+    Documents,
+};
+
+// Files by folder and name. A name is checked before use (FileNames): a name
+// that could leave its folder is refused, and the operation fails as if the
+// file did not exist. Reads of large files go through readAsync(), which
+// answers on a later poll() and never blocks the frame.
+class FileStore : public Pollable {
+  public:
+    using ReadDone = std::function<void(std::optional<std::string> bytes)>;
+
+    // True when the name is acceptable in the folder.
+    static bool acceptsName(Folder folder, std::string_view name);
+
+    virtual bool exists(Folder folder, const std::string& name) const = 0;
+    // The whole file at once; for small files only.
+    virtual std::optional<std::string> read(Folder folder, const std::string& name) const = 0;
+    // The whole file, delivered on a later poll(); none when missing.
+    virtual void readAsync(Folder folder, const std::string& name, ReadDone done) = 0;
+    // Replaces the file atomically; the App folder refuses every write.
+    virtual bool write(Folder folder, const std::string& name, std::string_view bytes) = 0;
+    virtual bool remove(Folder folder, const std::string& name) = 0;
+    // The plain files of the folder (no sub-folders), in name order.
+    virtual std::vector<std::string> list(Folder folder) const = 0;
+    // A path that SDL's loaders can open, for files that exist; none for
+    // stores without a disk (headless) or refused names.
+    virtual std::optional<std::string> nativePath(Folder folder, const std::string& name) const = 0;
+};
+
+}  // namespace vh
