@@ -49,8 +49,8 @@ std::vector<Uint32> charset() {
     std::vector<Uint32> cs;
     for (Uint32 c = 32; c < 127; ++c) cs.push_back(c);
     for (Uint32 c = 160; c < 256; ++c) cs.push_back(c);
-    for (Uint32 c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u,
-                     0x20ACu, 0x221Eu})
+    for (Uint32 c :
+         {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x221Eu})
         cs.push_back(c);
     return cs;
 }
@@ -66,8 +66,8 @@ struct Glyph {
 bool tightBox(SDL_Surface* s, SDL_Rect& box) {
     int minX = s->w, minY = s->h, maxX = -1, maxY = -1;
     for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                    y * s->pitch);
+        auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             Uint8 r, g, b, a;
             SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
@@ -138,8 +138,7 @@ bool writeFont(const std::string& ttf, const Family& fam, int size, const std::s
     for (Uint32 ch : charset()) {
         if (!TTF_GlyphIsProvided32(font.get(), ch)) continue;
         int minx, maxx, miny, maxy, advance;
-        if (TTF_GlyphMetrics32(font.get(), ch, &minx, &maxx, &miny, &maxy, &advance) != 0)
-            continue;
+        if (TTF_GlyphMetrics32(font.get(), ch, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
         Glyph g;
         g.id = ch;
         g.xadvance = advance;
@@ -210,8 +209,8 @@ bool writeFont(const std::string& ttf, const Family& fam, int size, const std::s
     }
     out << "  </chars>\n  <kernings count=\"" << kerns.size() << "\">\n";
     for (const auto& k : kerns)
-        out << "    <kerning first=\"" << k.a << "\" second=\"" << k.b << "\" amount=\""
-            << k.amount << "\"/>\n";
+        out << "    <kerning first=\"" << k.a << "\" second=\"" << k.b << "\" amount=\"" << k.amount
+            << "\"/>\n";
     out << "  </kernings>\n</font>\n";
     return static_cast<bool>(out);
 }
@@ -229,7 +228,8 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     for (const auto& fam : kFamilies)
-        for (int size : kSizes) ok = writeFont(fam.numeric ? argv[2] : argv[1], fam, size, argv[3]) && ok;
+        for (int size : kSizes)
+            ok = writeFont(fam.numeric ? argv[2] : argv[1], fam, size, argv[3]) && ok;
     TTF_Quit();
     SDL_Quit();
     return ok ? 0 : 1;
