@@ -1,0 +1,87 @@
+#include "locale/VHLocale.h"
+
+#include "locale/CatalogueParser.h"
+#include "locale/EmbeddedCatalogue.h"
+
+namespace vh {
+
+std::unordered_map<std::string, std::string> VHLocale::dictionary;
+
+namespace {
+
+std::string compositeKey(std::string_view key, std::string_view language) {
+    std::string composite;
+    composite.reserve(key.size() + 1 + language.size());
+    composite.append(key).append(".").append(language);
+    return composite;
+}
+
+// Stores the entries of every packaged file that the filter accepts, in file
+// order, so a later text replaces an earlier one.
+template <typename Filter>
+void storeEmbedded(Filter accept) {
+    for (const auto& file : embeddedCatalogue()) {
+        for (const auto& entry : CatalogueParser::parse(file.text).entries) {
+            if (accept(entry.key)) VHLocale::store(entry.key, entry.language, entry.text);
+        }
+    }
+}
+
+}  // namespace
+
+std::string VHLocale::chooseLanguage(const std::optional<std::string>& deviceLanguage) {
+    if (!deviceLanguage) return defaultLanguage;
+    // Devices report a language with a region and sometimes an encoding
+    // ("es-ES", "es_MX.UTF-8"); only the language part picks the table.
+    std::string code = deviceLanguage->substr(0, deviceLanguage->find_first_of("-_.@"));
+    for (char& c : code) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (code == supportedLanguage_en || code == supportedLanguage_es) return code;
+    return defaultLanguage;
+}
+
+void VHLocale::initData(const std::optional<std::string>& deviceLanguage) {
+    currentLanguage = chooseLanguage(deviceLanguage);
+    storeEmbedded([](const std::string& key) { return key == startupMessageKey; });
+}
+
+void VHLocale::initExtendedData() {
+    // The start-up message is already stored; storing it again would only
+    // repeat the same text.
+    storeEmbedded([](const std::string& key) { return key != startupMessageKey; });
+}
+
+std::string VHLocale::getNlsString(std::string_view key) {
+    auto found = dictionary.find(compositeKey(key, currentLanguage));
+    if (found != dictionary.end()) return found->second;
+    if (currentLanguage != defaultLanguage) {
+        found = dictionary.find(compositeKey(key, defaultLanguage));
+        if (found != dictionary.end()) return found->second;
+    }
+    return std::string(key);
+}
+
+std::optional<std::string> VHLocale::getNlsString(const std::optional<std::string>& key) {
+    if (!key) return std::nullopt;
+    return getNlsString(std::string_view(*key));
+}
+
+std::string VHLocale::replaceOnce(std::string text, std::string_view marker,
+                                  std::string_view value) {
+    if (marker.empty()) return text;
+    size_t at = text.find(marker);
+    if (at != std::string::npos) text.replace(at, marker.size(), value);
+    return text;
+}
+
+void VHLocale::store(std::string_view key, std::string_view language, std::string_view text) {
+    dictionary[compositeKey(key, language)] = std::string(text);
+}
+
+void VHLocale::reset() {
+    dictionary.clear();
+    currentLanguage = defaultLanguage;
+}
+
+}  // namespace vh

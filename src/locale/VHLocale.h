@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace vh {
+
+// The text table: every text the client shows, by key, in English or
+// Spanish. Class-wide like the rest of the client's global state; reset()
+// brings it back to its initial state for the next test.
+class VHLocale {
+  public:
+    static inline const std::string defaultLanguage = "en";
+    static inline const std::string supportedLanguage_en = "en";
+    static inline const std::string supportedLanguage_es = "es";
+    // The language in use, "en" or "es"; only initData() writes it.
+    static inline std::string currentLanguage = "en";
+
+    // Chooses the language from the device's language code and stores the
+    // start-up message, so the splash can show it before anything else loads.
+    static void initData(const std::optional<std::string>& deviceLanguage);
+    // Stores every other text of the packaged catalogue.
+    static void initExtendedData();
+
+    // The text of the key in the current language, else in English, else the
+    // key itself. Never fails, never changes the table.
+    static std::string getNlsString(std::string_view key);
+    static std::string getNlsString(const std::string& key) {
+        return getNlsString(std::string_view(key));
+    }
+    static std::string getNlsString(const char* key) {
+        return getNlsString(std::string_view(key ? key : ""));
+    }
+    // A missing key (a field the server did not send) gives a missing text.
+    static std::optional<std::string> getNlsString(const std::optional<std::string>& key);
+
+    // The language a device code selects: its language part, lower-cased,
+    // when it is "en" or "es" ("es-ES", "es_ES.UTF-8" and "ES" give "es");
+    // anything else, and no code at all, gives "en".
+    static std::string chooseLanguage(const std::optional<std::string>& deviceLanguage);
+
+    // Replaces the first occurrence of the marker ("%1", "%TYPE") by the
+    // value; a text without the marker comes back unchanged. Callers fill
+    // each marker once, so a value that itself holds a marker stays as is.
+    static std::string replaceOnce(std::string text, std::string_view marker,
+                                   std::string_view value);
+
+    // Stores one text; a later text for the same key and language replaces
+    // the earlier one.
+    static void store(std::string_view key, std::string_view language, std::string_view text);
+    // Empties the table and chooses English again.
+    static void reset();
+
+    static inline const std::string startupMessageKey = "INITMSG_STARTING";
+
+  private:
+    static std::unordered_map<std::string, std::string> dictionary;
+};
+
+}  // namespace vh

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "locale/VHLocale.h"
+
+namespace vh {
+namespace {
+
+class VHLocaleTest : public ::testing::Test {
+  protected:
+    void SetUp() override { VHLocale::reset(); }
+    void TearDown() override { VHLocale::reset(); }
+
+    // A small table: a key in both languages, one in English only, one in
+    // Spanish only.
+    static void storeSample() {
+        VHLocale::store("BOTH", "en", "Both");
+        VHLocale::store("BOTH", "es", "Ambos");
+        VHLocale::store("EN_ONLY", "en", "English");
+        VHLocale::store("ES_ONLY", "es", "Castellano");
+    }
+    static void useLanguage(const char* code) { VHLocale::initData(std::string(code)); }
+};
+
+TEST_F(VHLocaleTest, ChoosesTheLanguageFromTheDeviceCode) {
+    struct Case {
+        std::optional<std::string> device;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"es-ES", "es"}, {"es", "es"},  {"ES", "es"},      {"es_MX.UTF-8", "es"},
+        {"en_US", "en"}, {"en", "en"},  {"fr", "en"},      {"fr-ES", "en"},
+        {"", "en"},      {"esp", "en"}, {"spanish", "en"}, {std::nullopt, "en"},
+        {"e", "en"},     {"-es", "en"}, {"es@euro", "es"},
+    };
+    for (const auto& c : cases) {
+        VHLocale::initData(c.device);
+        EXPECT_EQ(VHLocale::currentLanguage, c.expected) << c.device.value_or("(none)");
+    }
+}
+
+TEST_F(VHLocaleTest, LooksUpCurrentLanguageThenEnglishThenTheKey) {
+    storeSample();
+    struct Case {
+        const char* language;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"es", "BOTH", "Ambos"},         {"en", "BOTH", "Both"},
+        {"es", "EN_ONLY", "English"},    {"en", "EN_ONLY", "English"},
+        {"es", "ES_ONLY", "Castellano"}, {"en", "ES_ONLY", "ES_ONLY"},
+        {"es", "MISSING", "MISSING"},    {"en", "both", "both"},
+        {"es", "BOTH.es", "BOTH.es"},    {"es", "", ""},
+    };
+    for (const auto& c : cases) {
+        useLanguage(c.language);
+        EXPECT_EQ(VHLocale::getNlsString(c.key), c.expected) << c.language << " " << c.key;
+    }
+}
+
+TEST_F(VHLocaleTest, NullKeyGivesNullAndAnEmptyKeyGivesEmptyText) {
+    storeSample();
+    EXPECT_EQ(VHLocale::getNlsString(std::optional<std::string>()), std::nullopt);
+    EXPECT_EQ(VHLocale::getNlsString(std::optional<std::string>("")), "");
+    EXPECT_EQ(VHLocale::getNlsString(std::optional<std::string>("BOTH")), "Both");
+    EXPECT_EQ(VHLocale::getNlsString(static_cast<const char*>(nullptr)), "");
+}
+
+TEST_F(VHLocaleTest, ALaterTextReplacesTheEarlierOne) {
+    VHLocale::store("K", "en", "first");
+    VHLocale::store("K", "en", "second");
+    EXPECT_EQ(VHLocale::getNlsString("K"), "second");
+}
+
+TEST_F(VHLocaleTest, StartUpStoresOnlyTheStartMessageUntilTheRestIsLoaded) {
+    useLanguage("es");
+    EXPECT_EQ(VHLocale::getNlsString("INITMSG_STARTING"), "Lanzando Vorhast ...");
+    EXPECT_EQ(VHLocale::getNlsString("MSG_CONNECTRESETED"), "MSG_CONNECTRESETED");
+
+    VHLocale::initExtendedData();
+    EXPECT_NE(VHLocale::getNlsString("MSG_CONNECTRESETED"), "MSG_CONNECTRESETED");
+    EXPECT_EQ(VHLocale::getNlsString("INITMSG_STARTING"), "Lanzando Vorhast ...");
+    EXPECT_EQ(VHLocale::currentLanguage, "es");
+}
+
+TEST_F(VHLocaleTest, ReplacesOnlyTheFirstOccurrenceOfAMarker) {
+    struct Case {
+        const char* text;
+        const char* marker;
+        const char* value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Armour %1: reduces damage by %1", "%1", "3", "Armour 3: reduces damage by %1"},
+        {"Pulsa %TYPE %FACTIONpara", "%FACTION", "Enemiga ", "Pulsa %TYPE Enemiga para"},
+        {"Pulsa %TYPE %FACTIONpara", "%FACTION", "", "Pulsa %TYPE para"},
+        // A value that holds a marker is not filled again.
+        {"%1 and %2", "%1", "%2", "%2 and %2"},
+        {"no marker", "%1", "x", "no marker"},
+        {"%1% chance", "%1", "25", "25% chance"},
+        {"text", "", "x", "text"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VHLocale::replaceOnce(c.text, c.marker, c.value), c.expected) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace vh
