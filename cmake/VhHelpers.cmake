@@ -76,10 +76,16 @@ function(vh_add_test name)
     # Mesa's software GL keeps allocations that LeakSanitizer reports as leaks.
     list(APPEND env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0)
   endif()
+  # The environment is given through `env` as the tests' launcher: a list
+  # passed as the ENVIRONMENT property of discovered tests loses every entry
+  # after the first, so ASAN_OPTIONS would never reach a GL test.
+  if(env)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${env})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 30
-    PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}")
+    PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
 endfunction()
 
 # vh_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer target, built only in

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "platform/anim/AnimClock.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/EventSource.h"
+#include "platform/runtime/FrameLoop.h"
+#include "platform/runtime/Sleeper.h"
+#include "platform/window/AppEvents.h"
+#include "platform/window/Window.h"
+
+namespace vh {
+
+// The running client: the window, the frame loop and the two animation
+// clocks. The platform pieces are given to it, so tests can build it on the
+// headless ones; later code adds the application object on top.
+class App {
+  public:
+    struct Platform {
+        std::unique_ptr<Clock> clock;
+        std::unique_ptr<Sleeper> sleeper;
+        std::unique_ptr<Window> window;
+    };
+
+    App(const AppOptions& options, Platform platform);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Runs frames until quit or the frame limit; returns the exit status.
+    int run();
+    void quit() { loop_.requestQuit(); }
+    // Installs the window system's events (made with events() as handlers).
+    void setEventSource(std::shared_ptr<EventSource> source);
+    // The handlers the event source reports to.
+    AppEvents events();
+
+    FrameLoop& loop() { return loop_; }
+    Window& window() { return *platform_.window; }
+    // The GPU layer's clock, which the screen switcher purges.
+    AnimClock& gpuClock() { return *gpuClock_; }
+    // The classic layer's clock.
+    AnimClock& classicClock() { return *classicClock_; }
+
+  private:
+    void drawFrame();
+
+    AppOptions options_;
+    Platform platform_;
+    FrameLoop loop_;
+    std::shared_ptr<AnimClock> gpuClock_ = std::make_shared<AnimClock>();
+    std::shared_ptr<AnimClock> classicClock_ = std::make_shared<AnimClock>();
+    std::shared_ptr<EventSource> events_;
+};
+
+}  // namespace vh

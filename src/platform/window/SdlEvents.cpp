@@ -1,0 +1,40 @@
+#include "platform/window/SdlEvents.h"
+
+#include <SDL.h>
+
+#include "platform/runtime/Guarded.h"
+
+namespace vh {
+
+namespace {
+void fire(const std::function<void()>& handler) {
+    if (handler) {
+        runGuarded(handler);
+    }
+}
+}  // namespace
+
+void SdlEvents::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        if (e.type == SDL_QUIT) {
+            fire(handlers_.onQuit);
+        } else if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    fire(handlers_.onQuit);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    fire(handlers_.onActivate);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    fire(handlers_.onDeactivate);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+}
+
+}  // namespace vh

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+
+namespace vh {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(AppOptions, ReadsEveryOptionInBothSpellings) {
+    struct Case {
+        Args args;
+        int width, height;
+        bool fullscreen;
+        int64_t frames;
+    };
+    const Case cases[] = {
+        {{}, 1000, 750, false, -1},
+        {{"--size", "800x600"}, 800, 600, false, -1},
+        {{"--size=640x480", "--fullscreen"}, 640, 480, true, -1},
+        {{"--size", "phone"}, 960, 540, false, -1},
+        {{"--size=tablet"}, 1024, 768, false, -1},
+        {{"--size", "desktop", "--frames", "10"}, 1280, 800, false, 10},
+        {{"--frames=0"}, 1000, 750, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        auto r = parseAppOptions(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->width, c.width);
+        EXPECT_EQ(r.options->height, c.height);
+        EXPECT_EQ(r.options->fullscreen, c.fullscreen);
+        EXPECT_EQ(r.options->frameLimit, c.frames);
+        EXPECT_FALSE(r.options->help);
+    }
+    EXPECT_TRUE(parseAppOptions({"--help"}).options->help);
+}
+
+TEST(AppOptions, RefusesBadInputWithAMessage) {
+    const Args cases[] = {
+        {"--size"},
+        {"--size", "800"},
+        {"--size", "800x"},
+        {"--size", "x600"},
+        {"--size", "0x600"},
+        {"--size", "-800x600"},
+        {"--size", "800x600x2"},
+        {"--size", "99999x600"},
+        {"--size", "99999999999999999999x600"},
+        {"--size", "watch"},
+        {"--frames"},
+        {"--frames", "-1"},
+        {"--frames", "10s"},
+        {"--fullscreen=no"},
+        {"--colour", "red"},
+        {"800x600"},
+    };
+    for (const Args& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        auto r = parseAppOptions(args);
+        EXPECT_FALSE(r.options);
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace vh

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/App.h"
+#include "platform/window/HeadlessEvents.h"
+
+namespace vh {
+namespace {
+
+// The app on headless parts: a virtual clock the sleeper moves.
+struct HeadlessApp {
+    explicit HeadlessApp(AppOptions options) {
+        auto c = std::make_unique<VirtualClock>();
+        clock = c.get();
+        auto w = std::make_unique<HeadlessWindow>(WindowOptions{});
+        window = w.get();
+        auto s = std::make_unique<VirtualSleeper>(*c);
+        app =
+            std::make_unique<App>(options, App::Platform{std::move(c), std::move(s), std::move(w)});
+        events = std::make_shared<HeadlessEvents>(app->events());
+        app->setEventSource(events);
+    }
+    VirtualClock* clock;
+    HeadlessWindow* window;
+    std::unique_ptr<App> app;
+    std::shared_ptr<HeadlessEvents> events;
+};
+
+TEST(App, DrawsOneClearedFramePerFrameUpToTheLimit) {
+    AppOptions options;
+    options.frameLimit = 10;
+    HeadlessApp h(options);
+    EXPECT_EQ(h.app->run(), 0);
+    EXPECT_EQ(h.window->clears(), 10);
+    EXPECT_EQ(h.window->presents(), 10);
+    EXPECT_EQ(h.clock->nowMs(), 333);
+}
+
+TEST(App, WindowCloseEndsTheLoopAfterThatFrame) {
+    HeadlessApp h(AppOptions{});
+    h.app->loop().setDraw([&] {
+        if (h.clock->nowMs() >= 100) {
+            h.events->push(HeadlessEvents::Kind::Quit);
+        }
+    });
+    EXPECT_EQ(h.app->run(), 0);
+    EXPECT_EQ(h.app->loop().frameCount(), 5);  // frames at 0, 33, 66, 100 (quit queued), 133
+}
+
+TEST(App, BothAnimationClocksRunOnTheLoop) {
+    AppOptions options;
+    options.frameLimit = 31;
+    HeadlessApp h(options);
+    int done = 0;
+    h.app->gpuClock().wait(1.0, [&] { ++done; });
+    h.app->classicClock().wait(1.0, [&] { ++done; });
+    h.app->run();
+    EXPECT_EQ(done, 2);
+}
+
+}  // namespace
+}  // namespace vh
