@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+
+#include <SDL_events.h>
+
+#include "platform/input/PointerInput.h"
+
+namespace vh {
+
+// Turns SDL mouse and finger events into one pointer stream. Mouse events
+// that SDL synthesises from touches are dropped, so a touch counts once.
+class SdlInputTranslator {
+  public:
+    // `windowW` and `windowH` scale finger positions, which SDL gives in 0..1.
+    static std::optional<PointerInput> pointer(const SDL_Event& e, int windowW, int windowH);
+    static std::optional<KeyInput> key(const SDL_Event& e);
+};
+
+}  // namespace vh
