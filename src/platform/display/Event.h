@@ -24,6 +24,8 @@ enum class EventType : uint16_t {
     Triggered,
     // Keyboard, dispatched at the stage.
     KeyDown,
+    // A GPU layer's context exists (again); sent by the layer itself.
+    ContextCreated,
     Custom = 256,
 };
 

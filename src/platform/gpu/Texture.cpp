@@ -1,0 +1,84 @@
+#include "platform/gpu/Texture.h"
+
+#include <SDL_surface.h>
+
+#include "platform/gpu/EtcDecoder.h"
+#include "platform/gpu/TexturePool.h"
+
+namespace vh {
+
+bool Texture::valid() const {
+    auto pool = pool_.lock();
+    return id_ != 0 && pool && pool->open && pool->live.count(id_) > 0;
+}
+
+void Texture::dispose() {
+    if (auto pool = pool_.lock(); pool && pool->live.erase(id_) > 0) pool->backend->release(id_);
+    pool_.reset();
+}
+
+TexturePool::TexturePool(std::shared_ptr<TextureBackend> backend)
+    : state_(std::make_shared<Texture::PoolState>()) {
+    state_->backend = std::move(backend);
+    if (!state_->backend) state_->open = false;
+}
+
+std::shared_ptr<Texture> TexturePool::wrap(uint32_t id, int w, int h, TextureFormat f) {
+    if (id != 0) state_->live.insert(id);
+    // The constructor is private; make_shared cannot reach it.
+    return std::shared_ptr<Texture>(new Texture(state_, id, w, h, f));
+}
+
+std::shared_ptr<Texture> TexturePool::fromPixels(const PixelImage& image) {
+    bool sane = image.width > 0 && image.height > 0 &&
+                image.rgba.size() >= static_cast<size_t>(image.width) * image.height * 4;
+    uint32_t id = (sane && state_->open) ? state_->backend->uploadPixels(image) : 0;
+    return wrap(id, image.width, image.height, TextureFormat::Rgba8);
+}
+
+std::shared_ptr<Texture> TexturePool::fromSurface(SDL_Surface* surface) {
+    PixelImage image;
+    if (surface) {
+        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+            image.width = rgba->w;
+            image.height = rgba->h;
+            image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+            SDL_LockSurface(rgba);
+            for (int y = 0; y < rgba->h; ++y) {
+                const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+                std::copy(row, row + rgba->w * 4, image.rgba.begin() + y * rgba->w * 4);
+            }
+            SDL_UnlockSurface(rgba);
+            SDL_FreeSurface(rgba);
+        }
+    }
+    return fromPixels(image);
+}
+
+std::shared_ptr<Texture> TexturePool::fromCompressed(const CompressedImage& image) {
+    if (!state_->open || image.data.size() < etcLevelSize(image.width, image.height)) {
+        return wrap(0, image.width, image.height, image.format);
+    }
+    TextureBackend& gpu = *state_->backend;
+    if (gpu.supportsCompressed(image.format)) {
+        return wrap(gpu.uploadCompressed(image), image.width, image.height, image.format);
+    }
+    if (image.format == TextureFormat::Etc1Rgb8 &&
+        gpu.supportsCompressed(TextureFormat::Etc2Rgb8)) {
+        CompressedImage asEtc2 = image;
+        asEtc2.format = TextureFormat::Etc2Rgb8;
+        return wrap(gpu.uploadCompressed(asEtc2), image.width, image.height, image.format);
+    }
+    std::optional<PixelImage> decoded = EtcDecoder::decode(image);
+    if (!decoded) return wrap(0, image.width, image.height, image.format);
+    return wrap(gpu.uploadPixels(*decoded), image.width, image.height, image.format);
+}
+
+void TexturePool::invalidateAll() {
+    if (!state_->open) return;
+    state_->open = false;
+    for (uint32_t id : state_->live) state_->backend->release(id);
+    state_->live.clear();
+}
+
+}  // namespace vh

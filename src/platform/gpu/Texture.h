@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+
+#include "platform/gpu/TextureBackend.h"
+
+namespace vh {
+
+class TexturePool;
+
+// A texture handle shared by whoever shows it. Disposing frees the GPU memory
+// at once; the handle stays and draws nothing. A texture also becomes empty
+// when the GPU context it was made in goes away. The last owner letting go
+// frees it as well.
+class Texture {
+  public:
+    ~Texture() { dispose(); }
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    // True while its GPU memory exists.
+    bool valid() const;
+    // The backend's id, 0 when not valid.
+    uint32_t backendId() const { return valid() ? id_ : 0; }
+    void dispose();
+
+  private:
+    friend class TexturePool;
+    struct PoolState {
+        std::shared_ptr<TextureBackend> backend;
+        std::unordered_set<uint32_t> live;
+        bool open = true;
+    };
+    Texture(std::weak_ptr<PoolState> pool, uint32_t id, int w, int h, TextureFormat f)
+        : pool_(std::move(pool)), id_(id), width_(w), height_(h), format_(f) {}
+
+    std::weak_ptr<PoolState> pool_;
+    uint32_t id_;
+    int width_;
+    int height_;
+    TextureFormat format_;
+};
+
+}  // namespace vh

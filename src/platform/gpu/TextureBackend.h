@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gpu/TextureFormat.h"
+
+namespace vh {
+
+// The GPU side of textures: the GL renderer and the headless device implement it.
+// Ids are never 0; 0 means the upload failed.
+class TextureBackend {
+  public:
+    virtual ~TextureBackend() = default;
+    virtual uint32_t uploadPixels(const PixelImage& image) = 0;
+    virtual bool supportsCompressed(TextureFormat format) const = 0;
+    // Hands the data to the GPU as it is, without decoding.
+    virtual uint32_t uploadCompressed(const CompressedImage& image) = 0;
+    virtual void release(uint32_t id) = 0;
+};
+
+}  // namespace vh

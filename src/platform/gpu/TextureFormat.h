@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vh {
+
+enum class TextureFormat : uint8_t { Rgba8, Etc1Rgb8, Etc2Rgb8 };
+
+// Decoded pixels: 4 bytes a pixel, R G B A, straight alpha, rows top down.
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// The first mip level of a compressed texture file, as the GPU takes it.
+struct CompressedImage {
+    TextureFormat format = TextureFormat::Etc1Rgb8;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> data;
+};
+
+// Bytes of one level of 4x4 blocks of 8 bytes (both ETC formats here).
+inline uint64_t etcLevelSize(int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    return static_cast<uint64_t>((width + 3) / 4) * static_cast<uint64_t>((height + 3) / 4) * 8;
+}
+
+}  // namespace vh

@@ -1,0 +1,89 @@
+#include "platform/render/GlTextureBackend.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstring>
+#include <string_view>
+
+namespace vh {
+
+namespace {
+constexpr GLenum kEtc1 = 0x8D64;  // GL_ETC1_RGB8_OES
+
+bool hasExtension(std::string_view name) {
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i) {
+        const auto* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+        if (ext && name == ext) return true;
+    }
+    return false;
+}
+
+GLuint newTexture() {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+// Drops a texture the GL refused; 0 tells the caller.
+uint32_t checked(GLuint id) {
+    if (glGetError() == GL_NO_ERROR) return id;
+    glDeleteTextures(1, &id);
+    return 0;
+}
+}  // namespace
+
+GlTextureBackend::GlTextureBackend() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // ETC2 is part of every GLES 3.0 context; ETC1 needs the extension.
+    etc2_ = true;
+    etc1_ = hasExtension("GL_OES_compressed_ETC1_RGB8_texture");
+}
+
+void GlTextureBackend::refuse(TextureFormat format) {
+    if (format == TextureFormat::Etc1Rgb8) etc1_ = false;
+    if (format == TextureFormat::Etc2Rgb8) etc2_ = false;
+}
+
+uint32_t GlTextureBackend::uploadPixels(const PixelImage& image) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint id = newTexture();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+    ++pixelUploads_;
+    return checked(id);
+}
+
+bool GlTextureBackend::supportsCompressed(TextureFormat format) const {
+    return (format == TextureFormat::Etc1Rgb8 && etc1_) ||
+           (format == TextureFormat::Etc2Rgb8 && etc2_);
+}
+
+uint32_t GlTextureBackend::uploadCompressed(const CompressedImage& image) {
+    if (!supportsCompressed(image.format)) return 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint id = newTexture();
+    GLenum format = image.format == TextureFormat::Etc1Rgb8 ? kEtc1 : GL_COMPRESSED_RGB8_ETC2;
+    glCompressedTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0,
+                           static_cast<GLsizei>(etcLevelSize(image.width, image.height)),
+                           image.data.data());
+    ++compressedUploads_;
+    return checked(id);
+}
+
+void GlTextureBackend::release(uint32_t id) {
+    GLuint name = id;
+    glDeleteTextures(1, &name);
+}
+
+}  // namespace vh

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/gpu/TextureBackend.h"
+
+namespace vh {
+
+// Textures in the current GLES 3.0 context: plain RGBA without mipmaps, and
+// ETC1/ETC2 data handed to glCompressedTexImage2D as it is.
+class GlTextureBackend : public TextureBackend {
+  public:
+    // Reads what the current context takes; call with the context current.
+    GlTextureBackend();
+
+    uint32_t uploadPixels(const PixelImage& image) override;
+    bool supportsCompressed(TextureFormat format) const override;
+    uint32_t uploadCompressed(const CompressedImage& image) override;
+    void release(uint32_t id) override;
+
+    int pixelUploads() const { return pixelUploads_; }
+    int compressedUploads() const { return compressedUploads_; }
+    // Pretend the GL lacks a format (tests of the fallbacks).
+    void refuse(TextureFormat format);
+
+  private:
+    bool etc1_ = false;
+    bool etc2_ = false;
+    int pixelUploads_ = 0;
+    int compressedUploads_ = 0;
+};
+
+}  // namespace vh
