@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "platform/gpu/GpuButton.h"
+#include "platform/gpu/GpuLayer.h"
+#include "platform/gpu/GpuQuad.h"
+#include "platform/gpu/HeadlessGpuDevice.h"
+#include "platform/render/NullRenderer.h"
+#include "unit/platform/display/TestShapes.h"
+
+namespace vh {
+namespace {
+
+PixelImage pixels(int w, int h) {
+    return {w, h, std::vector<uint8_t>(w * h * 4, 200)};
+}
+
+std::shared_ptr<DisplayObject> makeRoot() {
+    auto root = std::make_shared<Container>();
+    root->setName("GpuStart");
+    return root;
+}
+
+// A headless device and a layer on a 100 x 50 viewport at x 20.
+struct LayerFixture {
+    std::shared_ptr<HeadlessGpuDevice> device = std::make_shared<HeadlessGpuDevice>();
+    std::unique_ptr<GpuLayer> layer = make();
+    int created = 0;
+
+    std::unique_ptr<GpuLayer> make() {
+        auto l = std::make_unique<GpuLayer>(device, Rect{20, 0, 100, 50}, makeRoot);
+        l->addListener(EventType::ContextCreated, [this](Event&) { ++created; });
+        l->start();
+        return l;
+    }
+    Container& root() { return static_cast<Container&>(*layer->root()); }
+    // Textured quads the null renderer drew in the GPU layer.
+    static size_t textured(const NullRenderer& r) {
+        size_t n = 0;
+        for (const auto& d : r.lastFrame()) n += d.gpuLayer && d.textureId != 0;
+        return n;
+    }
+};
+
+TEST(GpuLayerLifecycle, ContextCreatedArrivesOnALaterFrameWithTheRootInPlace) {
+    LayerFixture f;
+    EXPECT_EQ(f.created, 0);  // never during the call that made the layer
+    EXPECT_EQ(f.layer->root(), nullptr);
+    EXPECT_FALSE(f.layer->contextReady());
+
+    bool rootPlacedFirst = false;
+    f.layer->addListener(EventType::ContextCreated, [&](Event&) {
+        rootPlacedFirst = f.layer->stage()->childByName("GpuStart") == f.layer->root();
+    });
+    f.layer->poll();
+    EXPECT_EQ(f.created, 1);
+    EXPECT_TRUE(rootPlacedFirst);
+    EXPECT_EQ(f.layer->stage()->stageWidth(), 100);
+    f.layer->poll();
+    EXPECT_EQ(f.created, 1);
+
+    // A device that is slow to give a context: the event waits for it.
+    LayerFixture slow;
+    slow.device = std::make_shared<HeadlessGpuDevice>();
+    slow.device->readyOnRequest = false;
+    slow.layer = slow.make();
+    slow.layer->poll();
+    EXPECT_EQ(slow.created, 0);
+    slow.device->makeReady();
+    slow.layer->poll();
+    EXPECT_EQ(slow.created, 1);
+}
+
+TEST(GpuLayerLifecycle, TexturesOfARebuiltLayerDrawNothingAndStaySafe) {
+    LayerFixture f;
+    f.layer->poll();
+    auto old = f.layer->textures().fromPixels(pixels(4, 4));
+    auto image = std::make_shared<GpuImage>(old);
+    f.root().addChild(image);
+    NullRenderer r;
+    r.renderFrame(f.layer.get(), nullptr);
+    EXPECT_EQ(LayerFixture::textured(r), 1u);
+
+    // Rebuild: the old layer is disposed with its tree and textures, a new one made.
+    f.layer->dispose();
+    EXPECT_FALSE(old->valid());
+    EXPECT_TRUE(f.device->backend().live.empty());
+    EXPECT_TRUE(image->disposed());
+    f.layer = f.make();
+    f.layer->poll();
+    EXPECT_EQ(f.created, 2);
+    // An old texture shown in the new layer, and the old image itself, draw nothing.
+    f.root().addChild(std::make_shared<GpuImage>(old));
+    f.root().addChild(std::make_shared<GpuImage>(f.layer->textures().fromPixels(pixels(2, 2))));
+    r.renderFrame(f.layer.get(), nullptr);
+    EXPECT_EQ(LayerFixture::textured(r), 1u);
+    test::RecordingPainter painter;
+    image->render(painter, {});
+    EXPECT_TRUE(painter.quads.empty());
+}
+
+TEST(GpuLayerLifecycle, ALostContextEmptiesTexturesAndComesBackWithTheSameRoot) {
+    LayerFixture f;
+    f.layer->poll();
+    auto root = f.layer->root();
+    auto tex = f.layer->textures().fromPixels(pixels(4, 4));
+    f.device->readyOnRequest = false;  // the context comes back only when the test says
+    f.device->loseContext();
+    f.layer->poll();
+    EXPECT_FALSE(tex->valid());
+    EXPECT_FALSE(f.layer->contextReady());
+    f.layer->poll();
+    EXPECT_EQ(f.created, 1);
+
+    f.device->makeReady();
+    f.layer->poll();
+    EXPECT_EQ(f.created, 2);
+    EXPECT_EQ(f.layer->root(), root);
+    EXPECT_FALSE(tex->valid());  // textures are not brought back
+    EXPECT_TRUE(f.layer->textures().fromPixels(pixels(1, 1))->valid());
+
+    // Without automatic restoring the layer stays without a context.
+    LayerFixture manual;
+    manual.layer->setAutoRestore(false);
+    manual.layer->poll();
+    manual.device->readyOnRequest = false;
+    manual.device->loseContext();
+    manual.layer->poll();
+    manual.device->makeReady();
+    manual.layer->poll();
+    EXPECT_EQ(manual.created, 1);
+    EXPECT_FALSE(manual.layer->contextReady());
+}
+
+TEST(GpuLayerLifecycle, DrawsOnlyWhileStartedAndANeverReadyDeviceIsHarmless) {
+    LayerFixture f;
+    f.layer->poll();
+    f.root().addChild(std::make_shared<GpuQuad>(10, 10, 0xFF0000));
+    auto classic = std::make_shared<Stage>(140, 50);
+    classic->addChild(std::make_shared<GpuQuad>(5, 5));
+    NullRenderer r;
+    f.layer->stop();
+    r.renderFrame(f.layer.get(), classic.get());
+    ASSERT_EQ(r.lastFrame().size(), 1u);
+    EXPECT_FALSE(r.lastFrame()[0].gpuLayer);  // the classic layer still draws
+    f.layer->start();
+    r.renderFrame(f.layer.get(), classic.get());
+    ASSERT_EQ(r.lastFrame().size(), 2u);
+    EXPECT_TRUE(r.lastFrame()[0].gpuLayer);  // GPU layer first, classic above it
+
+    LayerFixture broken;
+    broken.device = std::make_shared<HeadlessGpuDevice>();
+    broken.device->broken = true;
+    broken.layer = broken.make();
+    for (int i = 0; i < 3; ++i) broken.layer->poll();
+    EXPECT_EQ(broken.created, 0);
+    EXPECT_FALSE(broken.layer->textures().fromPixels(pixels(2, 2))->valid());
+    r.renderFrame(broken.layer.get(), nullptr);
+    EXPECT_TRUE(r.lastFrame().empty());
+}
+
+TEST(GpuTextures, DisposingFreesAtOnceAndImagesShowingItDrawNothing) {
+    LayerFixture f;
+    f.layer->poll();
+    auto& backend = f.device->backend();
+    auto tex = f.layer->textures().fromPixels(pixels(8, 4));
+    auto a = std::make_shared<GpuImage>(tex);
+    auto b = std::make_shared<GpuImage>(tex);
+    f.root().addChild(a);
+    f.root().addChild(b);
+    EXPECT_EQ(a->width(), 8);
+    EXPECT_EQ(backend.live.size(), 1u);
+    tex->dispose();
+    EXPECT_TRUE(backend.live.empty());
+    tex->dispose();  // twice is harmless
+    NullRenderer r;
+    r.renderFrame(f.layer.get(), nullptr);
+    EXPECT_EQ(LayerFixture::textured(r), 0u);
+
+    // The last owner letting go frees it too.
+    auto shortLived = f.layer->textures().fromPixels(pixels(2, 2));
+    EXPECT_EQ(backend.live.size(), 1u);
+    shortLived.reset();
+    EXPECT_TRUE(backend.live.empty());
+
+    // Bad pixel buffers give an empty texture of the asked size, never an upload.
+    PixelImage cut{4, 4, std::vector<uint8_t>(10)};
+    auto bad = f.layer->textures().fromPixels(cut);
+    EXPECT_FALSE(bad->valid());
+    EXPECT_EQ(bad->width(), 4);
+    EXPECT_EQ(backend.pixelUploads, 2);
+}
+
+TEST(GpuImages, TextureSwapFillsTheRectangleAndTheGreyFilterReachesThePainter) {
+    LayerFixture f;
+    f.layer->poll();
+    auto small = f.layer->textures().fromPixels(pixels(2, 2));
+    auto big = f.layer->textures().fromPixels(pixels(64, 32));
+    auto image = std::make_shared<GpuImage>(small);
+    image->setWidth(50);
+    image->setHeight(40);
+    image->setTexture(big);
+    EXPECT_FLOAT_EQ(image->width(), 50);
+    EXPECT_FLOAT_EQ(image->height(), 40);
+
+    ColorMatrix grey;
+    grey.adjustSaturation(-1).adjustBrightness(-0.1f);
+    image->setColorMatrix(grey);
+    f.root().addChild(image);
+    NullRenderer r;
+    r.renderFrame(f.layer.get(), nullptr);
+    ASSERT_EQ(r.lastFrame().size(), 1u);
+    EXPECT_EQ(r.lastFrame()[0].textureId, big->backendId());
+    EXPECT_TRUE(r.lastFrame()[0].colorMatrix);
+}
+
+TEST(GpuButtons, ShowTheirDownStateAndTriggerOnlyWhenReleasedOverThemselves) {
+    LayerFixture f;
+    f.layer->poll();
+    auto up = f.layer->textures().fromPixels(pixels(20, 10));
+    auto down = f.layer->textures().fromPixels(pixels(20, 10));
+    auto button = std::make_shared<GpuButton>(up, down);
+    button->setPosition(10, 10);
+    f.root().addChild(button);
+    int triggered = 0;
+    f.root().addListener(EventType::Triggered, [&](Event& e) {
+        EXPECT_EQ(e.target, button);
+        ++triggered;
+    });
+    auto touch = [&](TouchPhase phase, float x, float y) {
+        Event e(EventType::Touch, true);
+        e.phase = phase;
+        e.stagePoint = {x, y};
+        e.target = button;
+        button->dispatchEvent(e);
+    };
+
+    touch(TouchPhase::Began, 15, 15);
+    EXPECT_EQ(button->texture(), down);
+    touch(TouchPhase::Moved, 60, 15);  // dragged off: up again
+    EXPECT_EQ(button->texture(), up);
+    touch(TouchPhase::Ended, 60, 15);
+    EXPECT_EQ(triggered, 0);
+
+    touch(TouchPhase::Began, 15, 15);
+    touch(TouchPhase::Moved, 60, 15);
+    touch(TouchPhase::Moved, 25, 15);  // and back on
+    EXPECT_EQ(button->texture(), down);
+    touch(TouchPhase::Ended, 25, 15);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_EQ(button->texture(), up);
+}
+
+}  // namespace
+}  // namespace vh
