@@ -1,0 +1,486 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Vorhast.h"
+#include "platform/net/HeadlessHttpClient.h"
+#include "platform/net/HeadlessTcp.h"
+#include "platform/runtime/TimerService.h"
+
+namespace vh {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A fresh application object on a scripted socket, with the screen side
+// replaced by recorders.
+class VorhastConnection : public ::testing::Test {
+  protected:
+    VorhastConnection() {
+        app.serverIP = "account.test";
+        app.serverPort = 7001;
+        app.serverIPSecondary = "world.test";
+        app.serverPortSecondary = 7002;
+        app.globalPlayer = "Hero";
+        app.globalUser = "hero@example.org";
+        app.globalPassword = "pw";
+        app.connectionHooks.hasListener = [this] { return listening; };
+        app.connectionHooks.handlePackage = [this](const APIPackage& p) {
+            received.push_back(p.rule().value_or("<none>"));
+            if (onPackage) onPackage(p);
+        };
+        app.connectionHooks.notifyConnectionError = [this] { ++notified; };
+        app.connectionHooks.showLoginAfterReset = [this](const std::string& key) {
+            resets.push_back(key);
+        };
+    }
+
+    // One turn of the loop: socket and HTTP events, then due timers.
+    void pump() {
+        tcp.poll();
+        http.poll();
+        timers.update();
+    }
+    void advance(int64_t ms) {
+        clock.advance(ms);
+        pump();
+    }
+
+    // Opens the world connection and lets it connect.
+    std::shared_ptr<HeadlessTcpConnection> openWorld() {
+        app.connectSecondary();
+        auto conn = tcp.last();
+        pump();
+        return conn;
+    }
+    std::shared_ptr<HeadlessTcpConnection> openAccount() {
+        app.connectPrimary();
+        auto conn = tcp.last();
+        pump();
+        return conn;
+    }
+    // The hub has started: failures reconnect.
+    void enterPlayingPhase() {
+        app.notifyOnError = false;
+        app.tryReconnect = true;
+        app.tryReconnectRetried = false;
+    }
+    void serverSends(const std::shared_ptr<HeadlessTcpConnection>& conn, std::string bytes) {
+        conn->pushData(std::move(bytes));
+        pump();
+    }
+    static Lines linesSent(const std::shared_ptr<HeadlessTcpConnection>& conn) {
+        Lines lines;
+        std::istringstream in(conn->takeSent());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    static std::string request(const std::string& rule, const std::string& sid,
+                               const std::string& params) {
+        return "exec," + rule + "," + sid + ",NONE,\"" + params + "\"";
+    }
+    static std::string answer(const std::string& rule, const std::string& params = "rc=true&") {
+        return "rc," + rule + ",x,y,\"" + params + "\"";
+    }
+
+    VirtualClock clock;
+    TimerService timers{clock};
+    HeadlessTcpFactory tcp;
+    HeadlessHttpClient http{&clock};
+    Vorhast app{{clock, timers, tcp, http}};
+
+    bool listening = true;
+    Lines received;
+    std::function<void(const APIPackage&)> onPackage;
+    int notified = 0;
+    Lines resets;
+};
+
+TEST_F(VorhastConnection, RequestsWaitForTheSessionIdAndGoOutInOrder) {
+    app.connectSecondary();
+    auto conn = tcp.last();
+    EXPECT_EQ(conn->host(), "world.test");
+    EXPECT_EQ(conn->port(), 7002);
+    app.sendRequest("rlogin", app.getSecondaryLoginRequest());
+    app.sendRequest("world.ping", "");
+    pump();
+    EXPECT_EQ(conn->sent(), "");
+
+    serverSends(conn, "SID42@#@");
+    EXPECT_EQ(app.sessionId, "SID42");
+    EXPECT_EQ(linesSent(conn), (Lines{request("rlogin", "SID42", app.getSecondaryLoginRequest()),
+                                      request("world.ping", "SID42", "")}));
+    EXPECT_TRUE(received.empty()) << "the session id is never given to a screen";
+
+    app.sendRequest("duel.advduel.endturn", "id=7&");
+    EXPECT_EQ(conn->takeSent(), "exec,duel.advduel.endturn,SID42,NONE,\"id=7&\"\n");
+}
+
+TEST_F(VorhastConnection, FirstReadHoldingTheSessionIdAndTwoMessagesHandsBothOn) {
+    auto conn = openWorld();
+    // The read that brings the session id is never cut, even on the world
+    // connection and without a closing separator.
+    serverSends(conn, "SID@#@" + answer("a") + "@#@" + answer("b"));
+    EXPECT_EQ(app.sessionId, "SID");
+    EXPECT_EQ(received, (Lines{"a", "b"}));
+    EXPECT_EQ(app.lastTruncated(), "");
+}
+
+TEST_F(VorhastConnection, OnlyTheWorldConnectionCarriesUnfinishedMessages) {
+    const std::string msg = answer("player.getplayerinfo", "nick=J\xC3\xBAlia&");
+    // Cut inside the separator and inside the two bytes of the accented letter.
+    const size_t letter = msg.find('\xC3') + 1;
+    const std::string first = msg.substr(0, letter);
+    const std::string second = msg.substr(letter) + "@";
+    const std::string third = "#@";
+
+    auto world = openWorld();
+    serverSends(world, "SID@#@");
+    std::string nick;
+    onPackage = [&](const APIPackage& p) { nick = p.getParam("nick").value_or("?"); };
+    serverSends(world, first);
+    serverSends(world, second);
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(app.lastTruncated(), msg + "@");
+    serverSends(world, third);
+    EXPECT_EQ(received, Lines{"player.getplayerinfo"});
+    EXPECT_EQ(nick, "J\xC3\xBAlia");
+
+    // The account server's reads are handled whole, the last piece as a
+    // message; only the letter's bytes wait for the next read.
+    received.clear();
+    auto account = openAccount();
+    serverSends(account, "SID2@#@");
+    serverSends(account, answer("a") + "@#@" + answer("b"));
+    EXPECT_EQ(received, (Lines{"a", "b"}));
+    serverSends(account, first);
+    serverSends(account, msg.substr(letter));
+    EXPECT_EQ(received.size(), 4u);
+    EXPECT_EQ(app.lastTruncated(), "");
+}
+
+TEST_F(VorhastConnection, ZeroBytesEndTransmissionsHandledAtOnceInOrder) {
+    auto conn = openWorld();
+    // The session id's transmission is never cut; the next one, in the same
+    // arrival, already is.
+    serverSends(conn, std::string("SID\0", 4) + answer("a") + "@#@" + answer("b") +
+                          std::string("@#@\0", 4) + answer("c") + "@#@" + answer("d"));
+    EXPECT_EQ(app.sessionId, "SID");
+    EXPECT_EQ(received, (Lines{"a", "b", "c"}));
+    EXPECT_EQ(app.lastTruncated(), answer("d"));
+    serverSends(conn, std::string("@#@\0", 4));
+    EXPECT_EQ(received, (Lines{"a", "b", "c", "d"}));
+}
+
+TEST_F(VorhastConnection, MessagesWithoutAListenerAreDropped) {
+    listening = false;
+    auto conn = openWorld();
+    serverSends(conn, "SID@#@" + answer("a") + "@#@");
+    EXPECT_EQ(app.sessionId, "SID");
+    EXPECT_TRUE(received.empty());
+    listening = true;
+    serverSends(conn, answer("b") + "@#@");
+    EXPECT_EQ(received, Lines{"b"});
+}
+
+TEST_F(VorhastConnection, TenRequestsMayWaitTheEleventhFailsTheConnection) {
+    for (size_t count : {Vorhast::kMaxQueuedRequests, Vorhast::kMaxQueuedRequests + 1}) {
+        SCOPED_TRACE(count);
+        app.notifyOnError = true;
+        notified = 0;
+        auto conn = openAccount();
+        for (size_t i = 0; i < count; ++i) app.sendRequest("r" + std::to_string(i), "");
+        const bool overflow = count > Vorhast::kMaxQueuedRequests;
+        EXPECT_EQ(notified, overflow ? 1 : 0);
+        EXPECT_EQ(app.ruleQueue.size(), overflow ? 0u : count);
+        EXPECT_FALSE(overflow && app.connectedPrimary);
+        serverSends(conn, "SID@#@");
+        EXPECT_EQ(linesSent(conn).size(), overflow ? 0u : count);
+    }
+}
+
+TEST_F(VorhastConnection, WriteFailureWhilePlayingReconnectsWithTheWorldLoginFirst) {
+    auto old = openWorld();
+    serverSends(old, "SID1@#@");
+    enterPlayingPhase();
+    old->breakConnection();
+    app.sendRequest("shop.buy", "item=3&");
+
+    ASSERT_EQ(tcp.connections().size(), 2u);
+    auto fresh = tcp.last();
+    EXPECT_TRUE(old->closedByClient());
+    EXPECT_FALSE(old->hasHandlers());
+    EXPECT_EQ(fresh->host(), "world.test");
+    EXPECT_TRUE(app.tryReconnectRetried);
+    EXPECT_EQ(app.ruleQueue,
+              (std::deque<Vorhast::QueuedRequest>{{"rlogin", app.getSecondaryLoginRequest()},
+                                                  {"shop.buy", "item=3&"}}));
+    pump();  // the old connection's error reaches nobody
+    EXPECT_TRUE(resets.empty());
+
+    serverSends(fresh, "SID2@#@");
+    EXPECT_FALSE(app.tryReconnectRetried);
+    EXPECT_EQ(linesSent(fresh), (Lines{request("rlogin", "SID2", app.getSecondaryLoginRequest()),
+                                       request("shop.buy", "SID2", "item=3&")}));
+}
+
+TEST_F(VorhastConnection, WriteFailureWhileFlushingTheQueueKeepsEveryEntryInOrder) {
+    auto old = openWorld();
+    enterPlayingPhase();
+    // A full queue: with the world login in front it holds one more than
+    // new requests may fill, and none of it may be lost.
+    Lines expected;
+    for (size_t i = 0; i < Vorhast::kMaxQueuedRequests; ++i) {
+        app.sendRequest("r" + std::to_string(i), "");
+        expected.push_back(request("r" + std::to_string(i), "SID2", ""));
+    }
+    expected.insert(expected.begin(), request("rlogin", "SID2", app.getSecondaryLoginRequest()));
+    old->pushData("SID1@#@" + answer("lost") + "@#@");
+    old->breakConnection();  // every write from now on fails
+    pump();
+
+    EXPECT_TRUE(received.empty()) << "the rest of the arrival belongs to the old connection";
+    ASSERT_EQ(tcp.connections().size(), 2u) << "one reconnection, no loop";
+    auto fresh = tcp.last();
+    pump();
+    serverSends(fresh, "SID2@#@");
+    EXPECT_EQ(linesSent(fresh), expected);
+    EXPECT_EQ(tcp.connections().size(), 2u);
+}
+
+TEST_F(VorhastConnection, CloseOfTheNewWorldConnectionResetsOnlyBeforeDataCame) {
+    for (bool dataCame : {false, true}) {
+        SCOPED_TRACE(dataCame);
+        resets.clear();
+        auto old = openWorld();
+        serverSends(old, "SID1@#@");
+        enterPlayingPhase();
+        old->breakConnection();
+        app.sendRequest("x", "");
+        auto fresh = tcp.last();
+        pump();
+        if (dataCame) serverSends(fresh, "SID2@#@");
+        fresh->peerClose();
+        pump();
+        if (!dataCame) {
+            EXPECT_EQ(resets, Lines{"MSG_CONNECTRESETED"});
+            EXPECT_EQ(app.socket, nullptr);
+            EXPECT_FALSE(app.tryReconnect);
+            EXPECT_EQ(app.globalPlayer, std::nullopt);
+            EXPECT_EQ(app.globalUser, std::nullopt);
+            EXPECT_EQ(app.globalPassword, std::nullopt);
+            EXPECT_TRUE(app.ruleQueue.empty());
+            continue;
+        }
+        EXPECT_TRUE(resets.empty());
+        EXPECT_NE(app.socket, nullptr);
+        const size_t before = tcp.connections().size();
+        app.sendRequest("y", "");
+        EXPECT_EQ(tcp.connections().size(), before + 1) << "the next request reconnects again";
+        app.globalPlayer = "Hero";
+    }
+}
+
+TEST_F(VorhastConnection, LoginPhaseFailuresAreReportedAndNothingReconnects) {
+    app.notifyOnError = true;
+    auto conn = openAccount();
+    serverSends(conn, "SID@#@");
+    conn->breakConnection();
+    app.sendRequest("login", "user=a&pass=b");
+    EXPECT_EQ(tcp.connections().size(), 1u);
+    pump();
+    EXPECT_EQ(notified, 1);
+    EXPECT_FALSE(app.connectedPrimary);
+    EXPECT_TRUE(resets.empty());
+
+    // A refused connection is reported the same way.
+    tcp.setConnectMode(HeadlessTcpFactory::ConnectMode::Refuse);
+    app.connectPrimary();
+    pump();
+    EXPECT_EQ(notified, 2);
+}
+
+TEST_F(VorhastConnection, HandlingThatReplacesTheConnectionDropsTheRestOfTheArrival) {
+    struct Case {
+        const char* name;
+        std::function<void()> replace;
+    };
+    std::shared_ptr<HeadlessTcpConnection> conn;
+    const Case cases[] = {
+        {"reset", [&] { app.resetToInitalStatus(); }},
+        {"reconnection",
+         [&] {
+             enterPlayingPhase();
+             conn->breakConnection();
+             app.sendRequest("x", "");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        received.clear();
+        conn = openWorld();
+        serverSends(conn, "SID1@#@");
+        onPackage = [&](const APIPackage& p) {
+            if (p.rule() == "trigger") c.replace();
+        };
+        serverSends(conn, answer("trigger") + "@#@" + answer("after") + "@#@");
+        EXPECT_EQ(received, Lines{"trigger"});
+        EXPECT_EQ(app.sessionId, "") << "nor is the rest taken as a session id";
+        onPackage = nullptr;
+
+        // Only the new connection's own first message is its session id.
+        auto fresh = app.socket ? tcp.last() : openWorld();
+        pump();
+        serverSends(fresh, "SID2@#@" + answer("next") + "@#@");
+        EXPECT_EQ(app.sessionId, "SID2");
+        EXPECT_EQ(received, (Lines{"trigger", "next"}));
+    }
+}
+
+TEST_F(VorhastConnection, OpeningAConnectionClosesTheOldOneForGood) {
+    app.notifyOnError = true;
+    auto old = openAccount();
+    serverSends(old, "SID1@#@");
+    auto fresh = openWorld();
+    EXPECT_TRUE(old->closedByClient());
+    EXPECT_FALSE(old->hasHandlers());
+    EXPECT_EQ(app.sessionId, "");
+    EXPECT_TRUE(app.connectedSecondary);
+    EXPECT_FALSE(app.connectedPrimary);
+    old->peerClose();
+    old->pushData(answer("stale") + "@#@");
+    pump();
+    EXPECT_EQ(notified, 0);
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(VorhastConnection, NewConnectionStartsWithEmptyBuffers) {
+    auto old = openWorld();
+    serverSends(old, "SID1@#@");
+    // A carried tail and the first byte of a letter are left behind.
+    serverSends(old, "half-message\xC3");
+    EXPECT_EQ(app.lastTruncated(), "half-message");
+    auto fresh = openWorld();
+    EXPECT_EQ(app.lastTruncated(), "");
+    serverSends(fresh, "SID2@#@" + answer("clean") + "@#@");
+    EXPECT_EQ(app.sessionId, "SID2");
+    EXPECT_EQ(received, Lines{"clean"});
+}
+
+TEST_F(VorhastConnection, EndlessMessageFailsTheConnectionInsteadOfGrowing) {
+    app.setMaxCarriedMessageBytes(64);
+    auto conn = openWorld();
+    serverSends(conn, "SID@#@");
+    enterPlayingPhase();
+    for (int i = 0; i < 3; ++i) serverSends(conn, std::string(30, 'x'));
+    EXPECT_EQ(app.lastTruncated(), "");
+    EXPECT_FALSE(app.connectedSecondary);
+    EXPECT_TRUE(conn->closedByClient());
+    serverSends(conn, answer("late") + "@#@");
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(resets.empty());
+
+    // As after a close by the server, the next request reconnects.
+    app.sendRequest("world.ping", "");
+    EXPECT_EQ(tcp.connections().size(), 2u);
+}
+
+TEST_F(VorhastConnection, PingerStartsOnceAndPingsOnlyWithAConnection) {
+    auto conn = openWorld();
+    serverSends(conn, "SID@#@");
+    app.initPinger();
+    app.initPinger();
+    advance(Vorhast::kPingerDelayMs - 1);
+    EXPECT_EQ(conn->sent(), "");
+    advance(1);
+    EXPECT_EQ(linesSent(conn), Lines{request("world.ping", "SID", "")});
+    EXPECT_EQ(timers.runningCount(), 1);
+
+    app.disconnectAll();
+    advance(Vorhast::kPingerDelayMs);
+    EXPECT_EQ(conn->takeSent(), "");
+    EXPECT_EQ(tcp.connections().size(), 1u);
+    EXPECT_TRUE(app.ruleQueue.empty());
+}
+
+TEST_F(VorhastConnection, WorldLoginText) {
+    struct Case {
+        std::optional<std::string> player, user, password;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Hero", "hero@example.org", "s3cret",
+         "fetchmatch=1&isvhmode=1&islight=1&nick=Hero&user=hero@example.org&pass=s3cret"},
+        {"Hero", "u", "", "fetchmatch=1&isvhmode=1&islight=1&nick=Hero&user=u&pass="},
+        {std::nullopt, std::nullopt, std::nullopt,
+         "fetchmatch=1&isvhmode=1&islight=1&nick=&user=&pass="},
+    };
+    for (const auto& c : cases) {
+        app.globalPlayer = c.player;
+        app.globalUser = c.user;
+        app.globalPassword = c.password;
+        EXPECT_EQ(app.getSecondaryLoginRequest(), c.expected);
+    }
+}
+
+TEST_F(VorhastConnection, ConnectivityCheckResetsOnlyAFailingProbeWhilePlaying) {
+    app.baseURLCheckInternet = "http://web.test/checkconn.txt";
+    struct Case {
+        const char* name;
+        bool probeFails;
+        bool loginPhase;
+        bool connected;
+        bool expectReset;
+    };
+    const Case cases[] = {
+        {"failure while playing", true, false, true, true},
+        {"success while playing", false, false, true, false},
+        {"failure in the login phase", true, true, true, false},
+        {"failure without a connection", true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resets.clear();
+        if (c.probeFails) {
+            http.setFailure("http://web.test/checkconn.txt", HttpFailure::Refused);
+        } else {
+            http.setBody("http://web.test/checkconn.txt", "ok");
+        }
+        if (c.connected) openWorld();
+        if (c.loginPhase) {
+            app.notifyOnError = true;
+        } else {
+            enterPlayingPhase();
+        }
+        const size_t before = http.requests().size();
+        app.checkInternetConnectionDelayed();
+        advance(1500);
+        app.checkInternetConnectionDelayed();  // restarts the delay
+        advance(1999);
+        EXPECT_EQ(http.requests().size(), before);
+        advance(1);
+        ASSERT_EQ(http.requests().size(), before + 1);
+        EXPECT_EQ(http.requests().back(),
+                  "http://web.test/checkconn.txt?" + std::to_string(clock.epochMs()));
+        pump();
+        EXPECT_EQ(resets.size(), c.expectReset ? 1u : 0u);
+        EXPECT_EQ(app.internetTime, nullptr);
+        app.disconnectAll();
+    }
+}
+
+TEST_F(VorhastConnection, HandlerFailureDropsOnlyItsPackage) {
+    auto conn = openWorld();
+    serverSends(conn, "SID@#@");
+    onPackage = [](const APIPackage& p) {
+        if (p.rule() == "bad") throw std::runtime_error("broken handler");
+    };
+    serverSends(conn, answer("bad") + "@#@" + answer("good") + "@#@");
+    EXPECT_EQ(received, (Lines{"bad", "good"}));
+}
+
+}  // namespace
+}  // namespace vh
