@@ -140,3 +140,35 @@ TEST_F(FrameLoopTest, RunAfterALongFrameStartsANewScheduleInsteadOfABurst) {
 
 }  // namespace
 }  // namespace vh
+
+namespace vh {
+namespace {
+
+TEST(DeferredQueue, WorkQueuedByDeferredWorkRunsInTheSameDrainInOrder) {
+    DeferredQueue q;
+    std::vector<int> order;
+    q.defer([&] {
+        order.push_back(1);
+        q.defer([&] { order.push_back(3); });
+    });
+    q.defer([&] { order.push_back(2); });
+    q.drain();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(q.empty());
+}
+
+TEST(DeferredQueue, WorkThatKeepsRequeueingItselfCannotHangTheFrame) {
+    DeferredQueue q;
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        q.defer(again);
+    };
+    q.defer(again);
+    q.drain();
+    EXPECT_EQ(runs, DeferredQueue::kMaxRounds);
+    EXPECT_FALSE(q.empty());  // the rest waits for the next drain
+}
+
+}  // namespace
+}  // namespace vh
