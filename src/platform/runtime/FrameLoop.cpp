@@ -37,6 +37,10 @@ void FrameLoop::setDraw(std::function<void()> draw) {
 }
 
 void FrameLoop::step() {
+    if (inStep_) {
+        return;
+    }
+    inStep_ = true;
     const int64_t now = clock_.nowMs();
     const double elapsedSeconds =
         frames_ == 0 ? 0.0 : static_cast<double>(now - lastFrameMs_) / 1000.0;
@@ -76,6 +80,7 @@ void FrameLoop::step() {
         runGuarded(draw);
     }
     deferred_.drain();
+    inStep_ = false;
 }
 
 void FrameLoop::run(int64_t frameLimit) {

@@ -43,7 +43,8 @@ class FrameLoop {
     DeferredQueue& deferred() { return deferred_; }
     const Clock& clock() const { return clock_; }
 
-    // Runs one frame at the clock's current time.
+    // Runs one frame at the clock's current time; a call from inside a frame
+    // does nothing.
     void step();
     // Runs frames until quit is requested or, with a limit of 0 or more,
     // until that many frames have run in this call.
@@ -67,6 +68,7 @@ class FrameLoop {
     int64_t frames_ = 0;
     int64_t lastFrameMs_ = 0;
     bool quit_ = false;
+    bool inStep_ = false;
 };
 
 }  // namespace vh

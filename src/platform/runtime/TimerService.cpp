@@ -24,6 +24,11 @@ int TimerService::runningCount() const {
 
 void TimerService::update() {
     Core& core = *core_;
+    // A handler that asks for an update from inside one is already in it.
+    if (core.updating) {
+        return;
+    }
+    core.updating = true;
     const int64_t now = core.clock->nowMs();
     const uint64_t serial = ++core.updateSerial;
 
@@ -75,6 +80,7 @@ void TimerService::update() {
     }
 
     std::erase_if(core.slots, [](const std::weak_ptr<Slot>& weak) { return weak.expired(); });
+    core.updating = false;
 }
 
 }  // namespace vh

@@ -58,6 +58,7 @@ class TimerService {
         const Clock* clock;
         uint64_t nextOrder = 0;
         uint64_t updateSerial = 0;
+        bool updating = false;
         std::vector<std::weak_ptr<Slot>> slots;
     };
 

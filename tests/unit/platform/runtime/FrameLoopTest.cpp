@@ -111,6 +111,21 @@ TEST_F(FrameLoopTest, FailingPhaseDoesNotStopTheFrame) {
     EXPECT_EQ(log, (Log{"bad", "draw"}));
 }
 
+TEST_F(FrameLoopTest, FrameOrTimerUpdateAskedFromInsideAFrameDoesNothing) {
+    Timer t(loop.timers(), 10);
+    t.onTick([&] {
+        loop.step();
+        loop.timers().update();
+    });
+    t.start();
+    int draws = 0;
+    loop.setDraw([&] { ++draws; });
+    runFrames(2);  // ticks due at 10, 20, 30 run once each
+    EXPECT_EQ(t.currentCount(), 3);
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(loop.frameCount(), 2);
+}
+
 TEST_F(FrameLoopTest, RunKeepsThirtyFramesASecondAndStopsOnQuit) {
     loop.run(30);
     EXPECT_EQ(loop.frameCount(), 30);
