@@ -1,0 +1,92 @@
+#include "standin/Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vh::standin {
+namespace {
+
+TEST(Scenario, ParsesRulesConnectStepsAndTheThreeWireForms) {
+    const std::string text = R"(# a comment
+session S-{n}-x
+
+connect
+  event cityroom.playerjoined nick=Ann&
+connect 2 silent
+  close
+
+when player.getplayerinfo nick=Hero cached times 2
+  delay 50
+  split 4
+  answer player.getplayerinfo rc=true&nick=Hero&level=3&
+  collection cards.list 2
+    row C1,3
+    row C2
+  raw a\0b\\c\n\xC3\xBA
+  zero
+  close
+)";
+    std::string error;
+    auto scenario = Scenario::parse(text, &error);
+    ASSERT_TRUE(scenario) << error;
+    EXPECT_EQ(scenario->sessionFor(12), "S-12-x");
+
+    ASSERT_EQ(scenario->onConnect.size(), 2u);
+    EXPECT_EQ(scenario->onConnect[0].connection, 0);
+    ASSERT_EQ(scenario->onConnect[0].actions.size(), 1u);
+    EXPECT_EQ(scenario->onConnect[0].actions[0].bytes,
+              "exec,cityroom.playerjoined,0,0,\"nick=Ann&\"@#@");
+    EXPECT_EQ(scenario->onConnect[1].connection, 2);
+    EXPECT_FALSE(scenario->onConnect[0].silent);
+    EXPECT_TRUE(scenario->onConnect[1].silent);
+    EXPECT_EQ(scenario->onConnect[1].actions[0].kind, Action::Kind::Close);
+
+    ASSERT_EQ(scenario->rules.size(), 1u);
+    const Rule& rule = scenario->rules[0];
+    EXPECT_EQ(rule.rule, "player.getplayerinfo");
+    EXPECT_EQ(rule.times, 2);
+    EXPECT_EQ(rule.params.at("nick"), "Hero");
+    EXPECT_EQ(rule.params.at("cached"), std::nullopt);
+    ASSERT_EQ(rule.actions.size(), 7u);
+    EXPECT_EQ(rule.actions[0].kind, Action::Kind::Delay);
+    EXPECT_EQ(rule.actions[0].amount, 50);
+    EXPECT_EQ(rule.actions[1].kind, Action::Kind::Split);
+    EXPECT_EQ(rule.actions[1].amount, 4);
+    EXPECT_EQ(rule.actions[2].bytes,
+              "rc,player.getplayerinfo,0,0,\"rc=true&nick=Hero&level=3&\"@#@");
+    EXPECT_EQ(rule.actions[3].bytes,
+              "col,cards.list,0,0,0,0,2@@@0,0,0,0,0,0,\"C1\",\"3\"@@@0,0,0,0,0,0,\"C2\"@@@@#@");
+    EXPECT_EQ(rule.actions[4].bytes, std::string("a\0b\\c\n\xC3\xBA", 8));
+    EXPECT_EQ(rule.actions[5].bytes, std::string(1, '\0'));
+    EXPECT_EQ(rule.actions[6].kind, Action::Kind::Close);
+}
+
+TEST(Scenario, MalformedLinesAreReportedWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"answer r x=1", "line 1: 'answer' before any when or connect"},
+        {"when r\n  shout", "line 2: unknown word 'shout'"},
+        {"when r\n  row a", "line 2: row outside a collection"},
+        {"when r\n  delay soon", "line 2: delay needs a number"},
+        {"when r\n  split 0", "line 2: split needs a number"},
+        {"when r times 0", "line 1: times needs a count from 1"},
+        {"connect 0", "line 1: connect takes a connection number from 1"},
+        {"connect loud", "line 1: connect takes a connection number from 1"},
+        {"when r\n  raw \\q", "line 2: bad escape in raw bytes"},
+        {"when r\n  raw \\x4", "line 2: bad escape in raw bytes"},
+        {"when\n", "line 1: when needs a rule"},
+        {"when r\n  collection r", "line 2: collection needs a rule and a total"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Scenario::parse(c.text, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace vh::standin

@@ -1,0 +1,248 @@
+#include "standin/Scenario.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace vh::standin {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// Splits off the first blank-separated word.
+std::string_view nextWord(std::string_view& rest) {
+    rest = trim(rest);
+    size_t end = rest.find_first_of(" \t");
+    std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : trim(rest.substr(end));
+    return word;
+}
+
+std::optional<int64_t> toNumber(std::string_view text) {
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> splitColumns(std::string_view text) {
+    std::vector<std::string> columns;
+    if (text.empty()) return columns;
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        columns.emplace_back(text.substr(start, comma - start));
+        if (comma == std::string_view::npos) return columns;
+        start = comma + 1;
+    }
+}
+
+std::string wireForm(std::string_view head, std::string_view rule, std::string_view params) {
+    std::string out(head);
+    out.append(",").append(rule).append(",0,0,\"").append(params).append("\"@#@");
+    return out;
+}
+
+}  // namespace
+
+std::string answerMessage(std::string_view rule, std::string_view params) {
+    return wireForm("rc", rule, params);
+}
+
+std::string eventMessage(std::string_view rule, std::string_view params) {
+    return wireForm("exec", rule, params);
+}
+
+std::string collectionMessage(std::string_view rule, int total,
+                              const std::vector<std::vector<std::string>>& rows) {
+    std::string out = "col,";
+    out.append(rule).append(",0,0,0,0,").append(std::to_string(total)).append("@@@");
+    for (const auto& row : rows) {
+        out.append("0,0,0,0,0,0");
+        for (const auto& column : row) out.append(",\"").append(column).append("\"");
+        out.append("@@@");
+    }
+    out.append("@#@");
+    return out;
+}
+
+std::optional<std::string> unescapeBytes(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (++i == text.size()) return std::nullopt;
+        switch (text[i]) {
+            case '0':
+                out.push_back('\0');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case 'x': {
+                if (i + 2 >= text.size()) return std::nullopt;
+                unsigned value = 0;
+                auto first = text.data() + i + 1;
+                auto [end, ec] = std::from_chars(first, first + 2, value, 16);
+                if (ec != std::errc() || end != first + 2) return std::nullopt;
+                out.push_back(static_cast<char>(value));
+                i += 2;
+                break;
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::string Scenario::sessionFor(int connection) const {
+    std::string id = session;
+    size_t at = id.find("{n}");
+    if (at != std::string::npos) id.replace(at, 3, std::to_string(connection));
+    return id;
+}
+
+std::optional<Scenario> Scenario::parse(std::string_view text, std::string* error) {
+    Scenario scenario;
+    std::vector<Action>* actions = nullptr;  // the block being filled
+    std::string* collection = nullptr;       // a collection taking rows
+    std::vector<std::vector<std::string>> rows;
+    std::string collectionRule;
+    int collectionTotal = 0;
+    auto endCollection = [&] {
+        if (!collection) return;
+        *collection = collectionMessage(collectionRule, collectionTotal, rows);
+        collection = nullptr;
+        rows.clear();
+    };
+
+    int lineNumber = 0;
+    std::istringstream in{std::string(text)};
+    for (std::string raw; std::getline(in, raw);) {
+        ++lineNumber;
+        auto fail = [&](const std::string& why) {
+            if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
+            return std::nullopt;
+        };
+        std::string_view rest = trim(raw);
+        if (rest.empty() || rest.front() == '#') continue;
+        std::string_view word = nextWord(rest);
+
+        if (word == "row") {
+            if (!collection) return fail("row outside a collection");
+            rows.push_back(splitColumns(rest));
+            continue;
+        }
+        endCollection();
+
+        if (word == "session") {
+            if (rest.empty()) return fail("session needs an id");
+            scenario.session = std::string(rest);
+        } else if (word == "connect") {
+            ConnectStep step;
+            while (!rest.empty()) {
+                std::string_view word2 = nextWord(rest);
+                if (word2 == "silent") {
+                    step.silent = true;
+                    continue;
+                }
+                auto n = toNumber(word2);
+                if (!n || *n == 0) return fail("connect takes a connection number from 1");
+                step.connection = static_cast<int>(*n);
+            }
+            scenario.onConnect.push_back(std::move(step));
+            actions = &scenario.onConnect.back().actions;
+        } else if (word == "when") {
+            Rule rule;
+            rule.rule = std::string(nextWord(rest));
+            if (rule.rule.empty()) return fail("when needs a rule");
+            while (!rest.empty()) {
+                std::string_view condition = nextWord(rest);
+                if (condition == "times") {
+                    auto n = toNumber(nextWord(rest));
+                    if (!n || *n == 0) return fail("times needs a count from 1");
+                    rule.times = static_cast<int>(*n);
+                    continue;
+                }
+                size_t eq = condition.find('=');
+                if (eq == std::string_view::npos) {
+                    rule.params[std::string(condition)] = std::nullopt;
+                } else {
+                    rule.params[std::string(condition.substr(0, eq))] =
+                        std::string(condition.substr(eq + 1));
+                }
+            }
+            scenario.rules.push_back(std::move(rule));
+            actions = &scenario.rules.back().actions;
+        } else {
+            if (!actions) return fail("'" + std::string(word) + "' before any when or connect");
+            Action action;
+            if (word == "answer" || word == "event") {
+                std::string_view rule = nextWord(rest);
+                if (rule.empty()) return fail(std::string(word) + " needs a rule");
+                action.bytes =
+                    word == "answer" ? answerMessage(rule, rest) : eventMessage(rule, rest);
+            } else if (word == "collection") {
+                std::string_view rule = nextWord(rest);
+                auto total = toNumber(nextWord(rest));
+                if (rule.empty() || !total) return fail("collection needs a rule and a total");
+                collectionRule = std::string(rule);
+                collectionTotal = static_cast<int>(*total);
+                actions->push_back(action);
+                collection = &actions->back().bytes;
+                continue;
+            } else if (word == "raw") {
+                auto bytes = unescapeBytes(rest);
+                if (!bytes) return fail("bad escape in raw bytes");
+                action.bytes = *bytes;
+            } else if (word == "zero") {
+                action.bytes = std::string(1, '\0');
+            } else if (word == "delay" || word == "split") {
+                auto n = toNumber(rest);
+                if (!n || (word == "split" && *n == 0))
+                    return fail(std::string(word) + " needs a number");
+                action.kind = word == "delay" ? Action::Kind::Delay : Action::Kind::Split;
+                action.amount = *n;
+            } else if (word == "close") {
+                action.kind = Action::Kind::Close;
+            } else {
+                return fail("unknown word '" + std::string(word) + "'");
+            }
+            actions->push_back(std::move(action));
+        }
+    }
+    endCollection();
+    return scenario;
+}
+
+std::optional<Scenario> Scenario::load(const std::string& path, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (error) *error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parse(text.str(), error);
+}
+
+}  // namespace vh::standin

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vh::standin {
+
+// One thing the stand-in server does for a client, in order.
+struct Action {
+    enum class Kind {
+        Send,   // bytes written as they are (a message already ends in "@#@")
+        Delay,  // wait before the following actions
+        Split,  // the next Send goes out in pieces of `amount` bytes, one write each
+        Close,  // close the connection
+    };
+    Kind kind = Kind::Send;
+    std::string bytes;
+    int64_t amount = 0;
+};
+
+// When a rule applies: its request rule, and parameters that must be present
+// (with an exact value when one is given).
+struct Rule {
+    std::string rule;
+    std::map<std::string, std::optional<std::string>> params;
+    // Used up after this many matches; 0 for no limit.
+    int times = 0;
+    std::vector<Action> actions;
+};
+
+// The actions run when a connection opens, after the session id; for every
+// connection or only for the n-th (from 1).
+struct ConnectStep {
+    int connection = 0;  // 0: every connection
+    // The connection gets no session id (a server that fails before it).
+    bool silent = false;
+    std::vector<Action> actions;
+};
+
+// What the stand-in server answers, read from a scenario text. The format is
+// described in tools/standin/SCENARIOS.md.
+struct Scenario {
+    // The session id sent first on every connection; "{n}" becomes the
+    // connection's number (from 1).
+    std::string session = "SID{n}";
+    std::vector<ConnectStep> onConnect;
+    std::vector<Rule> rules;
+
+    // Parses a scenario text; on a malformed line gives nothing and the
+    // reason with its line number in `error`.
+    static std::optional<Scenario> parse(std::string_view text, std::string* error = nullptr);
+    static std::optional<Scenario> load(const std::string& path, std::string* error = nullptr);
+
+    std::string sessionFor(int connection) const;
+};
+
+// The three wire forms, for scenarios and tests that build replies in code.
+// Each ends with the message separator "@#@".
+std::string answerMessage(std::string_view rule, std::string_view params);
+std::string eventMessage(std::string_view rule, std::string_view params);
+std::string collectionMessage(std::string_view rule, int total,
+                              const std::vector<std::vector<std::string>>& rows);
+
+// Undoes the escapes of a scenario's raw bytes: \0 \n \r \t \\ and \xHH.
+std::optional<std::string> unescapeBytes(std::string_view text);
+
+}  // namespace vh::standin

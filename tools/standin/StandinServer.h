@@ -1,0 +1,98 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "standin/Scenario.h"
+
+namespace vh::standin {
+
+// A loopback game server for tests and local runs. It sends each new
+// connection a session id, reads request lines, answers them from its
+// scenario and records everything it received. It decides nothing beyond
+// its scenario. It runs its own thread with a poll loop, so a test can drive
+// the client's frame loop on the test thread meanwhile.
+class StandinServer {
+  public:
+    // One request line as received.
+    struct Request {
+        int connection = 0;  // from 1, in the order of acceptance
+        std::string rule;
+        std::string sessionId;
+        std::string params;  // the parameter text without its quotes
+        std::string line;    // the whole line without its line feed
+    };
+
+    // Pause between the pieces of a split message, so that each piece
+    // leaves in a write, and normally arrives in a read, of its own.
+    static constexpr int64_t kSplitGapMs = 15;
+    // A request line longer than this closes the connection.
+    static constexpr size_t kMaxLine = 4u * 1024u * 1024u;
+
+    explicit StandinServer(Scenario scenario);
+    ~StandinServer();
+    StandinServer(const StandinServer&) = delete;
+    StandinServer& operator=(const StandinServer&) = delete;
+
+    // Listens on 127.0.0.1 at `port` (0 picks a free one) and starts the
+    // thread; false with a reason when the port cannot be opened.
+    bool start(int port = 0, std::string* error = nullptr);
+    void stop();
+    int port() const { return port_; }
+
+    std::vector<Request> requests() const;
+    // Connections accepted so far, and those still open.
+    int connectionCount() const { return accepted_.load(); }
+    int openConnections() const { return open_.load(); }
+
+    // Sends bytes (a pushed event, a zero byte, anything) to connection n,
+    // or to every open connection when n is 0.
+    void push(std::string bytes, int connection = 0);
+    // Closes connection n, or every open connection when n is 0.
+    void closeConnections(int connection = 0);
+
+  private:
+    struct Outgoing {
+        std::string bytes;
+        int64_t dueMs = 0;
+        bool close = false;
+    };
+    struct Client;
+    struct Injected {
+        std::string bytes;
+        int connection = 0;
+        bool close = false;
+    };
+
+    void run();
+    void accept(int64_t now);
+    void schedule(Client& client, const std::vector<Action>& actions, int64_t now);
+    void readFrom(Client& client, int64_t now);
+    void answer(Client& client, const std::string& line, int64_t now);
+    void sendDue(Client& client, int64_t now);
+    void closeClient(Client& client);
+    void wake();
+
+    Scenario scenario_;
+    std::vector<int> uses_;  // matches per rule, on the server thread
+    int listenFd_ = -1;
+    int wakeFds_[2] = {-1, -1};
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> accepted_{0};
+    std::atomic<int> open_{0};
+
+    mutable std::mutex mutex_;
+    std::vector<Request> requests_;
+    std::vector<Injected> injected_;
+
+    std::vector<std::unique_ptr<Client>> clients_;
+};
+
+}  // namespace vh::standin
