@@ -42,13 +42,13 @@ std::optional<std::string_view> fieldAt(std::string_view text, size_t n) {
 std::string withoutQuotes(std::string_view text, int count) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        if (c == '"' && count > 0) {
-            --count;
-            continue;
-        }
-        out.push_back(c);
+    for (; count > 0; --count) {
+        size_t quote = text.find('"');
+        if (quote == std::string_view::npos) break;
+        out.append(text.substr(0, quote));
+        text.remove_prefix(quote + 1);
     }
+    out.append(text);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "utils/Utf8StreamDecoder.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace vh {
 
@@ -43,6 +44,13 @@ void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
     while (i < n) {
         // Copy a run of ASCII in one go; it is most of every reply.
         size_t run = i;
+        // Eight bytes at a time while none has its high bit set.
+        while (run + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + run, 8);
+            if (word & 0x8080808080808080ull) break;
+            run += 8;
+        }
         while (run < n && static_cast<uint8_t>(bytes[run]) < 0x80) ++run;
         if (run > i) {
             out.append(bytes.substr(i, run - i));

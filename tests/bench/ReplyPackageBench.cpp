@@ -1,0 +1,103 @@
+// Parsing a large collection reply (5 MB, 20,000 rows) against a plain
+// memchr scan of the same bytes: the ratio says how far parsing is from the
+// cost of merely touching the bytes once.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "api/APIPackage.h"
+#include "core/ReplyFramer.h"
+
+namespace {
+
+constexpr int kRows = 20000;
+constexpr size_t kTargetBytes = 5u * 1024u * 1024u;
+
+const std::string& collectionText() {
+    static const std::string text = [] {
+        std::string out = "col,cards.getcollection,0,0,0,0,20000@@@";
+        const size_t perRow = kTargetBytes / kRows;
+        for (int i = 0; i < kRows; ++i) {
+            std::string row =
+                "1,2,3,4,5,6,\"C" + std::to_string(i) + "\",\"3\",\"Creature\",\"Dragón\"";
+            row += ",\"";
+            row.append(perRow > row.size() + 5 ? perRow - row.size() - 5 : 1, 'x');
+            row += "\"@@@";
+            out += row;
+        }
+        return out;
+    }();
+    return text;
+}
+
+// Counts the "@" bytes with memchr: the floor any parser is measured against.
+size_t memchrScan(const std::string& text) {
+    size_t count = 0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '@', static_cast<size_t>(end - p))))) {
+        ++count;
+        ++p;
+    }
+    return count;
+}
+
+double memchrNsPerPass(const std::string& text) {
+    constexpr int kPasses = 50;
+    auto start = std::chrono::steady_clock::now();
+    size_t sink = 0;
+    for (int i = 0; i < kPasses; ++i) sink += memchrScan(text);
+    benchmark::DoNotOptimize(sink);
+    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start);
+    return ns.count() / kPasses;
+}
+
+template <typename Fn>
+void runAgainstMemchr(benchmark::State& state, Fn&& parseOnce) {
+    const std::string& text = collectionText();
+    const double floorNs = memchrNsPerPass(text);
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) parseOnce(text);
+    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start);
+    const double parseNs = ns.count() / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["x_memchr"] = parseNs / floorNs;
+}
+
+void BM_MemchrScan(benchmark::State& state) {
+    const std::string& text = collectionText();
+    for (auto _ : state) benchmark::DoNotOptimize(memchrScan(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ParseCollection(benchmark::State& state) {
+    runAgainstMemchr(state, [&](const std::string& text) {
+        vh::APIPackage package(text);
+        if (package.getRowCnt() != kRows) state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(package);
+    });
+}
+
+// The whole road from the socket: 64 KB reads, framing, then the package.
+void BM_FrameAndParseCollection(benchmark::State& state) {
+    runAgainstMemchr(state, [](const std::string& text) {
+        vh::ReplyFramer framer;
+        std::vector<std::string> messages;
+        const std::string wire = text + "@#@";
+        for (size_t pos = 0; pos < wire.size(); pos += 65536) {
+            framer.frame(std::string_view(wire).substr(pos, 65536), true, messages);
+        }
+        vh::APIPackage package(messages.at(0));
+        benchmark::DoNotOptimize(package);
+    });
+}
+
+BENCHMARK(BM_MemchrScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseCollection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAndParseCollection)->Unit(benchmark::kMillisecond);
+
+}  // namespace
