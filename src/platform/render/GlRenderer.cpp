@@ -30,23 +30,34 @@ void main() {
 }
 )";
 
+// Two fragment programs: the plain one for nearly everything, and one with the
+// colour matrix, so quads without a filter pay nothing for it.
 const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTex;
-uniform bool uUseMatrix;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+const char* kMatrixFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTex;
 uniform mat4 uMatrix;
 uniform vec4 uMatrixOffset;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTex, vUv) * vColor;
-    if (uUseMatrix) c = clamp(uMatrix * c + uMatrixOffset, 0.0, 1.0);
-    fragColor = c;
+    fragColor = clamp(uMatrix * (texture(uTex, vUv) * vColor) + uMatrixOffset, 0.0, 1.0);
 }
 )";
 
 GLuint compile(GLenum type, const char* src) {
+    if (!src) return 0;
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
@@ -58,6 +69,36 @@ GLuint compile(GLenum type, const char* src) {
     }
     return s;
 }
+
+}  // namespace
+
+GlRenderer::Program GlRenderer::link(const char* vertex, const char* fragment) {
+    Program out;
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    if (vs && fs) {
+        GLuint p = glCreateProgram();
+        glAttachShader(p, vs);
+        glAttachShader(p, fs);
+        glLinkProgram(p);
+        GLint linked = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &linked);
+        if (linked) {
+            out.id = p;
+            out.uScale = glGetUniformLocation(p, "uScale");
+            out.uOffset = glGetUniformLocation(p, "uOffset");
+            out.uMatrix = glGetUniformLocation(p, "uMatrix");
+            out.uMatrixOffset = glGetUniformLocation(p, "uMatrixOffset");
+        } else {
+            glDeleteProgram(p);
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return out;
+}
+
+namespace {
 
 uint8_t channel(uint32_t rgb, int shift) {
     return static_cast<uint8_t>((rgb >> shift) & 0xFF);
@@ -73,30 +114,11 @@ bool GlRenderer::BatchKey::operator==(const BatchKey& o) const {
 
 GlRenderer::GlRenderer(int windowWidth, int windowHeight)
     : winW_(windowWidth), winH_(windowHeight) {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vs && fs) {
-        GLuint p = glCreateProgram();
-        glAttachShader(p, vs);
-        glAttachShader(p, fs);
-        glLinkProgram(p);
-        GLint linked = 0;
-        glGetProgramiv(p, GL_LINK_STATUS, &linked);
-        if (linked) {
-            program_ = p;
-        } else {
-            glDeleteProgram(p);
-        }
+    for (int i = 0; i < 2; ++i) {
+        programs_[i] = link(kVertexShader, i ? kMatrixFragmentShader : kFragmentShader);
+        if (!programs_[i].id) return;
     }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    if (!program_) return;
-
-    uScale_ = glGetUniformLocation(program_, "uScale");
-    uOffset_ = glGetUniformLocation(program_, "uOffset");
-    uUseMatrix_ = glGetUniformLocation(program_, "uUseMatrix");
-    uMatrix_ = glGetUniformLocation(program_, "uMatrix");
-    uMatrixOffset_ = glGetUniformLocation(program_, "uMatrixOffset");
+    ok_ = true;
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -141,13 +163,15 @@ GlRenderer::GlRenderer(int windowWidth, int windowHeight)
 }
 
 GlRenderer::~GlRenderer() {
-    if (!program_) return;
+    for (const Program& p : programs_) {
+        if (p.id) glDeleteProgram(p.id);
+    }
+    if (!ok_) return;
     glDeleteSamplers(2, samplers_);
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
 }
 
 void GlRenderer::renderFrame(GpuLayer* gpu, Stage* classic) {
@@ -157,8 +181,8 @@ void GlRenderer::renderFrame(GpuLayer* gpu, Stage* classic) {
     // Black first: whatever the viewport does not cover stays as margins.
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (!program_) return;
-    glUseProgram(program_);
+    if (!ok_) return;
+    current_ = -1;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glActiveTexture(GL_TEXTURE0);
@@ -185,8 +209,12 @@ void GlRenderer::beginLayer(const Rect& r) {
     glViewport(static_cast<GLint>(r.x), static_cast<GLint>(winH_ - r.y - r.height),
                static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
     float w = r.width > 0 ? r.width : 1, h = r.height > 0 ? r.height : 1;
-    glUniform2f(uScale_, 2.0f / w, -2.0f / h);
-    glUniform2f(uOffset_, -1.0f, 1.0f);
+    for (const Program& p : programs_) {
+        glUseProgram(p.id);
+        glUniform2f(p.uScale, 2.0f / w, -2.0f / h);
+        glUniform2f(p.uOffset, -1.0f, 1.0f);
+    }
+    current_ = -1;
 }
 
 void GlRenderer::drawQuad(const DrawQuad& q) {
@@ -223,7 +251,11 @@ void GlRenderer::flush() {
     } else {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glUniform1i(uUseMatrix_, key_.matrix ? 1 : 0);
+    int which = key_.matrix ? 1 : 0;
+    if (which != current_) {
+        glUseProgram(programs_[which].id);
+        current_ = which;
+    }
     if (key_.matrix) {
         float m[16];
         float offset[4];
@@ -231,8 +263,8 @@ void GlRenderer::flush() {
             for (int col = 0; col < 4; ++col) m[col * 4 + row] = key_.matrix->at(row, col);
             offset[row] = key_.matrix->at(row, 4);
         }
-        glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, m);
-        glUniform4fv(uMatrixOffset_, 1, offset);
+        glUniformMatrix4fv(programs_[1].uMatrix, 1, GL_FALSE, m);
+        glUniform4fv(programs_[1].uMatrixOffset, 1, offset);
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
                    nullptr);

@@ -12,7 +12,7 @@ namespace vh {
 // The GLES 3.0 renderer. Quads are collected into one vertex buffer and drawn
 // with as few calls as the tree allows: a batch ends only where the texture,
 // filtering, blend mode, colour matrix or clip changes. One shader does the
-// tint, the alpha and the colour matrix. Build it and draw with the window's
+// tint and the alpha, a second one adds the colour matrix. Build it and draw with the window's
 // context current.
 class GlRenderer : public Renderer, private Painter {
   public:
@@ -22,7 +22,7 @@ class GlRenderer : public Renderer, private Painter {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // False when the shaders could not be built; frames then stay black.
-    bool ok() const { return program_ != 0; }
+    bool ok() const { return ok_; }
     void setWindowSize(int w, int h) { winW_ = w, winH_ = h; }
     void renderFrame(GpuLayer* gpu, Stage* classic) override;
     // Draw calls of the last frame.
@@ -49,11 +49,18 @@ class GlRenderer : public Renderer, private Painter {
     void applyScissor();
 
     int winW_, winH_;
-    uint32_t program_ = 0;
+    struct Program {
+        uint32_t id = 0;
+        int uScale = -1, uOffset = -1, uMatrix = -1, uMatrixOffset = -1;
+    };
+    static Program link(const char* vertex, const char* fragment);
+
+    bool ok_ = false;
+    Program programs_[2];
+    int current_ = -1;
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
     uint32_t white_ = 0;
     uint32_t samplers_[2] = {0, 0};
-    int uScale_ = -1, uOffset_ = -1, uUseMatrix_ = -1, uMatrix_ = -1, uMatrixOffset_ = -1;
     Rect layer_;
     std::vector<Rect> clips_;
     std::vector<Vertex> vertices_;

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/gpu/EtcDecoder.h"
+#include "platform/gpu/GpuImage.h"
+#include "platform/gpu/GpuLayer.h"
+#include "platform/gpu/GpuQuad.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/runtime/Random.h"
+#include "unit/platform/render/GlTestContext.h"
+
+namespace vh {
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+PixelImage solid(int w, int h, Rgb c) {
+    PixelImage img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255)};
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        for (int k = 0; k < 3; ++k) img.rgba[i + k] = static_cast<uint8_t>(c[k]);
+    }
+    return img;
+}
+
+// One ETC1 block of one colour: individual mode, both halves alike, table 0,
+// every pixel index 0 (colour + 2).
+CompressedImage etc1Solid(int r4, int g4, int b4, int w = 4, int h = 4) {
+    CompressedImage img{TextureFormat::Etc1Rgb8, w, h, {}};
+    for (uint64_t n = 0; n < etcLevelSize(w, h) / 8; ++n) {
+        img.data.push_back(static_cast<uint8_t>(r4 << 4 | r4));
+        img.data.push_back(static_cast<uint8_t>(g4 << 4 | g4));
+        img.data.push_back(static_cast<uint8_t>(b4 << 4 | b4));
+        img.data.resize(img.data.size() + 5, 0);
+    }
+    return img;
+}
+
+void expectNear(std::array<uint8_t, 4> got, Rgb want, const char* what, int tolerance = 3) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(got[i], want[i], tolerance) << what << " channel " << i;
+    }
+}
+
+// A 64 x 48 window; the GPU layer's viewport is x 8..56, leaving two black margins.
+struct GlScene : ::testing::Test {
+    test::GlTestContext gl{64, 48};
+    std::shared_ptr<GlDevice> device;
+    std::unique_ptr<GpuLayer> layer;
+    std::unique_ptr<GlRenderer> renderer;
+    std::shared_ptr<Stage> classic = std::make_shared<Stage>(64, 48);
+
+    void SetUp() override {
+        ASSERT_TRUE(gl.ok()) << SDL_GetError();
+        device = std::make_shared<GlDevice>();
+        layer = std::make_unique<GpuLayer>(device, Rect{8, 0, 48, 48},
+                                           [] { return std::make_shared<Container>(); });
+        layer->start();
+        layer->poll();
+        ASSERT_TRUE(layer->contextReady());
+        renderer = std::make_unique<GlRenderer>(64, 48);
+        ASSERT_TRUE(renderer->ok());
+    }
+    Container& root() { return static_cast<Container&>(*layer->root()); }
+    template <class T>
+    std::shared_ptr<T> place(std::shared_ptr<T> obj, float x, float y) {
+        obj->setPosition(x, y);
+        root().addChild(obj);
+        return obj;
+    }
+    void draw() { renderer->renderFrame(layer.get(), classic.get()); }
+};
+
+TEST_F(GlScene, DrawsQuadsImagesGreyedAndCompressedTexturesInsideTheViewport) {
+    place(std::make_shared<GpuQuad>(10, 10, 0xFF0000), 0, 0);
+    // A 2x2 texture stretched over 10x10 without smoothing: sharp halves.
+    PixelImage checker = solid(2, 2, {0, 0, 255});
+    for (int k = 4; k < 8; ++k) checker.rgba[k] = 255;  // the top-right texel white
+    auto image = place(std::make_shared<GpuImage>(layer->textures().fromPixels(checker)), 12, 0);
+    image->setWidth(10);
+    image->setHeight(10);
+    image->setSmoothing(false);
+    // The greying cards get: saturation -1, brightness -0.1, on pure green.
+    auto greyed = place(
+        std::make_shared<GpuImage>(layer->textures().fromPixels(solid(8, 8, {0, 255, 0}))), 24, 0);
+    greyed->setColorMatrix(ColorMatrix().adjustSaturation(-1).adjustBrightness(-0.1f));
+    // A compressed texture, straight to the GPU.
+    auto packed = place(
+        std::make_shared<GpuImage>(layer->textures().fromCompressed(etc1Solid(3, 8, 12))), 36, 0);
+    packed->setWidth(8);
+    packed->setHeight(8);
+    // Alpha tweened past 1 draws opaque; additive blending adds.
+    auto over = place(std::make_shared<GpuQuad>(10, 10, 0x0000FF), 0, 20);
+    over->setAlpha(3);
+    auto add = place(std::make_shared<GpuQuad>(10, 10, 0x00FF00), 0, 20);
+    add->setBlendMode(BlendMode::Add);
+    auto half = place(std::make_shared<GpuQuad>(10, 10, 0xFFFFFF), 12, 20);
+    half->setAlpha(0.5f);
+    // Beyond the viewport: cut off, the margin stays black.
+    place(std::make_shared<GpuQuad>(10, 10, 0xFFFFFF), -8, 36);
+    // The classic layer is drawn on top, over the whole window.
+    auto note = std::make_shared<GpuQuad>(4, 4, 0xFFFF00);
+    note->setPosition(60, 44);
+    classic->addChild(note);
+    draw();
+
+    expectNear(gl.pixel(8 + 5, 5), {255, 0, 0}, "quad");
+    expectNear(gl.pixel(8 + 14, 2), {0, 0, 255}, "image, left texel");
+    expectNear(gl.pixel(8 + 19, 2), {255, 255, 255}, "image, right texel");
+    int grey = static_cast<int>(0.587 * 255 - 0.1 * 255);
+    expectNear(gl.pixel(8 + 28, 4), {grey, grey, grey}, "greyed");
+    expectNear(gl.pixel(8 + 40, 4), {0x33 + 2, 0x88 + 2, 0xCC + 2}, "compressed");
+    expectNear(gl.pixel(8 + 5, 25), {0, 255, 255}, "alpha 3 then additive");
+    expectNear(gl.pixel(8 + 16, 25), {128, 128, 128}, "half alpha over black", 2);
+    expectNear(gl.pixel(2, 40), {0, 0, 0}, "left margin");
+    expectNear(gl.pixel(8 + 1, 40), {255, 255, 255}, "inside the viewport");
+    expectNear(gl.pixel(61, 45), {255, 255, 0}, "classic layer in the margin");
+    expectNear(gl.pixel(60, 10), {0, 0, 0}, "right margin");
+    EXPECT_EQ(device->glBackend().compressedUploads(), 1);
+}
+
+TEST_F(GlScene, FreedTexturesAndAStoppedLayerDrawNothing) {
+    auto tex = layer->textures().fromPixels(solid(4, 4, {255, 255, 255}));
+    place(std::make_shared<GpuImage>(tex), 0, 0);
+    draw();
+    expectNear(gl.pixel(8 + 1, 1), {255, 255, 255}, "shown");
+    tex->dispose();
+    draw();
+    expectNear(gl.pixel(8 + 1, 1), {0, 0, 0}, "freed");
+
+    place(std::make_shared<GpuQuad>(4, 4, 0xFFFFFF), 10, 0);
+    layer->stop();
+    draw();
+    expectNear(gl.pixel(8 + 11, 1), {0, 0, 0}, "stopped");
+}
+
+TEST_F(GlScene, CompressedDataIsUploadedUndecodedWhereTheGlTakesIt) {
+    for (TextureFormat f : {TextureFormat::Etc1Rgb8, TextureFormat::Etc2Rgb8}) {
+        CompressedImage img = etc1Solid(15, 0, 0);
+        img.format = f;
+        EXPECT_TRUE(layer->textures().fromCompressed(img)->valid());
+    }
+    EXPECT_EQ(device->glBackend().compressedUploads(), 2);
+    EXPECT_EQ(device->glBackend().pixelUploads(), 0);
+
+    // A GL that took neither: decoded here, and the picture is the same.
+    device->glBackend().refuse(TextureFormat::Etc1Rgb8);
+    device->glBackend().refuse(TextureFormat::Etc2Rgb8);
+    auto decoded = place(
+        std::make_shared<GpuImage>(layer->textures().fromCompressed(etc1Solid(3, 8, 12))), 0, 0);
+    EXPECT_EQ(device->glBackend().pixelUploads(), 1);
+    draw();
+    expectNear(gl.pixel(8 + 2, 2), {0x33 + 2, 0x88 + 2, 0xCC + 2}, "decoded");
+}
+
+TEST_F(GlScene, OurEtc2DecodingMatchesTheGpu) {
+    // Random blocks hit every mode: individual, differential and, where the
+    // second colour overflows, the T, H and planar modes.
+    constexpr int kW = 64, kH = 32;
+    CompressedImage img{TextureFormat::Etc2Rgb8, kW, kH, {}};
+    SeededRandom rnd(7);
+    for (uint64_t i = 0; i < etcLevelSize(kW, kH); ++i) {
+        img.data.push_back(static_cast<uint8_t>(rnd.next() * 256));
+    }
+    auto reference = EtcDecoder::decode(img);
+    ASSERT_TRUE(reference);
+    auto gpuImage = std::make_shared<GpuImage>(layer->textures().fromCompressed(img));
+    gpuImage->setSmoothing(false);
+    layer->stop();  // drawn on the classic layer, at one texel a pixel
+    classic->addChild(gpuImage);
+    draw();
+    std::vector<uint8_t> shown = gl.pixels(0, 0, kW, kH);
+    int worst = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (i % 4 == 3) continue;
+        worst = std::max(worst, std::abs(shown[i] - reference->rgba[i]));
+    }
+    EXPECT_LE(worst, 1);
+}
+
+}  // namespace
+}  // namespace vh
