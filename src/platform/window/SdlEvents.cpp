@@ -1,7 +1,5 @@
 #include "platform/window/SdlEvents.h"
 
-#include <SDL.h>
-
 #include "platform/runtime/Guarded.h"
 
 namespace vh {
@@ -17,6 +15,9 @@ void fire(const std::function<void()>& handler) {
 void SdlEvents::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (input_) {
+            runGuarded([&] { input_(e); });
+        }
         if (e.type == SDL_QUIT) {
             fire(handlers_.onQuit);
         } else if (e.type == SDL_WINDOWEVENT) {

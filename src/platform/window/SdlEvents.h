@@ -1,5 +1,9 @@
 #pragma once
 
+#include <SDL_events.h>
+
+#include <functional>
+
 #include "platform/runtime/EventSource.h"
 #include "platform/window/AppEvents.h"
 
@@ -10,10 +14,16 @@ namespace vh {
 class SdlEvents final : public EventSource {
   public:
     explicit SdlEvents(AppEvents handlers) : handlers_(std::move(handlers)) {}
+    // Also gives every event, in order, to the input layer (pointer and key
+    // translation): this source is the one that drains SDL's queue.
+    void setInputHandler(std::function<void(const SDL_Event&)> handler) {
+        input_ = std::move(handler);
+    }
     void pumpEvents() override;
 
   private:
     AppEvents handlers_;
+    std::function<void(const SDL_Event&)> input_;
 };
 
 }  // namespace vh

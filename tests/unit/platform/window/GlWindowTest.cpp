@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/window/GlWindow.h"
 #include "platform/window/SdlEvents.h"
@@ -50,20 +51,26 @@ TEST(GlWindow, ClosesCleanlyAndOpensAgainWithFullScreen) {
     }
 }
 
-TEST(SdlEvents, PushedQuitReachesTheHandlerOnce) {
+TEST(SdlEvents, QuitReachesTheAppOnceAndEveryEventReachesTheInputLayer) {
     std::string error;
     auto window = GlWindow::open({"test", 64, 64, false}, error);
     ASSERT_TRUE(window) << error;
     int quits = 0;
+    std::vector<Uint32> seen;
     SdlEvents events({[&] { ++quits; }, nullptr, nullptr});
+    events.setInputHandler([&](const SDL_Event& e) { seen.push_back(e.type); });
     events.pumpEvents();  // whatever opening the window queued
     quits = 0;
+    seen.clear();
     SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    SDL_PushEvent(&e);
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
     events.pumpEvents();
     events.pumpEvents();
     EXPECT_EQ(quits, 1);
+    EXPECT_EQ(seen, (std::vector<Uint32>{SDL_KEYDOWN, SDL_QUIT}));
 }
 
 }  // namespace
