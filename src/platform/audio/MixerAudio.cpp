@@ -30,9 +30,16 @@ void onChannelFinished(int channel) {
 }
 
 std::shared_ptr<Mix_Chunk> decode(std::string_view bytes) {
+    // One decode at a time, on whichever thread: the decoders and SDL's
+    // converters are not documented as safe to run side by side.
+    static std::mutex decoder;
+    std::lock_guard serial(decoder);
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+    // The source is closed here: the mixer leaks it on some decode failures
+    // when asked to close it itself.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+    SDL_RWclose(source);
     if (chunk == nullptr) return nullptr;
     return std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
 }
@@ -173,7 +180,12 @@ MixerAudio::~MixerAudio() {
         gMixerOpen = false;
     }
     Mix_Quit();
-    if (ownsSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (ownsSdlAudio_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // When this started SDL and nothing else uses it, end it fully so its
+        // per-thread data goes too.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
 }
 
 bool MixerAudio::loadEffect(const std::string& name, std::string_view bytes) {
@@ -204,9 +216,14 @@ std::shared_ptr<AudioChannel> MixerAudio::playTrack(std::string bytes, double vo
     try {
         std::thread([decoding, bytes = std::move(bytes)] {
             auto chunk = decode(bytes);
-            std::lock_guard lock(decoding->mutex);
-            decoding->chunk = std::move(chunk);
-            decoding->done = true;
+            {
+                std::lock_guard lock(decoding->mutex);
+                decoding->chunk = std::move(chunk);
+                decoding->done = true;
+            }
+            // SDL keeps per-thread data (its error text) that it frees only
+            // for its own threads.
+            SDL_TLSCleanup();
         }).detach();
     } catch (const std::exception&) {
         std::lock_guard lock(decoding->mutex);
