@@ -11,7 +11,11 @@ bool Container::addChild(std::shared_ptr<DisplayObject> child) {
 }
 
 bool Container::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
-    if (!child || child.get() == this || dynamic_cast<Stage*>(child.get())) return false;
+    // Only a container owned by a shared_ptr can be a parent: children hold it weakly.
+    if (!child || child.get() == this || dynamic_cast<Stage*>(child.get()) ||
+        weak_from_this().expired()) {
+        return false;
+    }
     for (auto p = parent_.lock(); p; p = p->parent_.lock()) {
         if (p == child) return false;
     }
@@ -32,7 +36,7 @@ bool Container::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
 
 void Container::insert(std::shared_ptr<DisplayObject> child, int index) {
     index = std::clamp(index, 0, numChildren());
-    child->parent_ = std::static_pointer_cast<Container>(shared_from_this());
+    child->parent_ = std::static_pointer_cast<Container>(weak_from_this().lock());
     children_.insert(children_.begin() + index, std::move(child));
 }
 

@@ -14,13 +14,13 @@ std::shared_ptr<Stage> DisplayObject::stage() const {
     for (auto p = parent_.lock(); p; p = p->parent_.lock()) top = p;
     if (!top) {
         if (!dynamic_cast<const Stage*>(this)) return nullptr;
-        top = shared_from_this();
+        top = weak_from_this().lock();
     }
     return std::const_pointer_cast<Stage>(std::dynamic_pointer_cast<const Stage>(top));
 }
 
 std::shared_ptr<DisplayObject> DisplayObject::root() {
-    std::shared_ptr<DisplayObject> top = shared_from_this();
+    std::shared_ptr<DisplayObject> top = weak_from_this().lock();
     for (auto p = parent_.lock(); p; p = p->parent_.lock()) top = p;
     return top;
 }
@@ -94,11 +94,19 @@ Point DisplayObject::globalToLocal(Point p) const {
 
 std::shared_ptr<DisplayObject> DisplayObject::hitTest(Point local) {
     if (!visible_ || !touchable_ || disposed_) return nullptr;
-    return localBounds().contains(local) ? shared_from_this() : nullptr;
+    // An object not owned by a shared_ptr (being built) cannot be a target.
+    return localBounds().contains(local) ? weak_from_this().lock() : nullptr;
 }
 
 void DisplayObject::dispatchEvent(Event& e) {
-    std::shared_ptr<DisplayObject> self = shared_from_this();
+    std::shared_ptr<DisplayObject> self = weak_from_this().lock();
+    if (!self) {
+        // Not (or no longer) owned by a shared_ptr: only its own listeners hear it.
+        e.currentTarget = this;
+        invokeListeners(e);
+        e.currentTarget = nullptr;
+        return;
+    }
     if (!e.target) e.target = self;
     // The path is taken before any listener runs and holds every object on it,
     // so a listener that removes or drops objects cannot pull the path away.

@@ -24,7 +24,7 @@ void dispatchStageEvent(const std::shared_ptr<DisplayObject>& top, EventType typ
 
 std::shared_ptr<DisplayObject> Stage::hitTest(Point stagePoint) {
     if (auto hit = Container::hitTest(stagePoint)) return hit;
-    return shared_from_this();
+    return weak_from_this().lock();
 }
 
 void Stage::dispatchKeyDown(int32_t keyCode, uint16_t mods) {

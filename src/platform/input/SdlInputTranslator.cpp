@@ -44,4 +44,17 @@ std::optional<KeyInput> SdlInputTranslator::key(const SDL_Event& e) {
     return KeyInput{e.key.keysym.sym, e.key.keysym.mod};
 }
 
+bool SdlInputTranslator::deliver(const SDL_Event& e, int windowW, int windowH,
+                                 PointerRouter& router) {
+    if (auto p = pointer(e, windowW, windowH)) {
+        router.handle(*p);
+        return true;
+    }
+    if (auto k = key(e)) {
+        router.handleKey(*k);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace vh

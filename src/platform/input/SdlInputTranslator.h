@@ -5,6 +5,7 @@
 #include <SDL_events.h>
 
 #include "platform/input/PointerInput.h"
+#include "platform/input/PointerRouter.h"
 
 namespace vh {
 
@@ -15,6 +16,8 @@ class SdlInputTranslator {
     // `windowW` and `windowH` scale finger positions, which SDL gives in 0..1.
     static std::optional<PointerInput> pointer(const SDL_Event& e, int windowW, int windowH);
     static std::optional<KeyInput> key(const SDL_Event& e);
+    // Both of the above, handed to the router; false for events of other kinds.
+    static bool deliver(const SDL_Event& e, int windowW, int windowH, PointerRouter& router);
 };
 
 }  // namespace vh

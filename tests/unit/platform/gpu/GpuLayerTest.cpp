@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_surface.h>
+
 #include "platform/gpu/GpuButton.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/gpu/GpuQuad.h"
@@ -188,6 +190,41 @@ TEST(GpuTextures, DisposingFreesAtOnceAndImagesShowingItDrawNothing) {
     EXPECT_FALSE(bad->valid());
     EXPECT_EQ(bad->width(), 4);
     EXPECT_EQ(backend.pixelUploads, 2);
+}
+
+TEST(GpuTextures, DecodedPicturesOfAnyPixelFormatArriveAsRgba) {
+    auto backend = std::make_shared<HeadlessTextureBackend>();
+    TexturePool pool(backend);
+    struct Case {
+        Uint32 format;
+        std::vector<uint8_t> bytes;  // one pixel of R 0x11, G 0x22, B 0x33 as stored
+        uint8_t alpha;
+    };
+    const Case cases[] = {
+        {SDL_PIXELFORMAT_ARGB8888, {0x33, 0x22, 0x11, 0x80}, 0x80},  // little-endian words
+        {SDL_PIXELFORMAT_ABGR8888, {0x11, 0x22, 0x33, 0x80}, 0x80},
+        {SDL_PIXELFORMAT_RGB24, {0x11, 0x22, 0x33}, 0xFF},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, c.format);
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                auto* px =
+                    static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+                std::copy(c.bytes.begin(), c.bytes.end(), px);
+            }
+        }
+        auto tex = pool.fromSurface(s);
+        SDL_FreeSurface(s);
+        EXPECT_TRUE(tex->valid());
+        EXPECT_EQ(tex->width(), 3);
+        const auto& rgba = backend->lastPixels.rgba;
+        ASSERT_EQ(rgba.size(), 3u * 2 * 4);
+        EXPECT_EQ(std::vector<uint8_t>(rgba.end() - 4, rgba.end()),
+                  (std::vector<uint8_t>{0x11, 0x22, 0x33, c.alpha}));
+    }
+    EXPECT_FALSE(pool.fromSurface(nullptr)->valid());
 }
 
 TEST(GpuImages, TextureSwapFillsTheRectangleAndTheGreyFilterReachesThePainter) {
