@@ -120,6 +120,38 @@ TEST_F(GlScene, DrawsQuadsImagesGreyedAndCompressedTexturesInsideTheViewport) {
     EXPECT_EQ(device->glBackend().compressedUploads(), 1);
 }
 
+// A container that limits its children to a rectangle of its own space.
+class Clipped : public Container {
+  public:
+    explicit Clipped(Rect r) : clip_(r) {}
+
+  protected:
+    void draw(Painter& p, const RenderState& s) override {
+        p.pushClip(s.matrix.mapRect(clip_));
+        Container::draw(p, s);
+        p.popClip();
+    }
+
+  private:
+    Rect clip_;
+};
+
+TEST_F(GlScene, ClipsLimitDrawingInStageCoordinatesAndNest) {
+    auto outer = place(std::make_shared<Clipped>(Rect{0, 0, 20, 20}), 10, 10);
+    outer->addChild(std::make_shared<GpuQuad>(40, 40, 0xFF0000));
+    auto inner = std::make_shared<Clipped>(Rect{15, 15, 20, 20});
+    inner->addChild(std::make_shared<GpuQuad>(40, 40, 0x00FF00));
+    outer->addChild(inner);
+    place(std::make_shared<GpuQuad>(4, 4, 0x0000FF), 40, 40);  // after the clips: drawn
+    draw();
+    expectNear(gl.pixel(8 + 12, 12), {255, 0, 0}, "inside the outer clip");
+    expectNear(gl.pixel(8 + 32, 12), {0, 0, 0}, "right of the outer clip");
+    expectNear(gl.pixel(8 + 12, 32), {0, 0, 0}, "below the outer clip");
+    expectNear(gl.pixel(8 + 27, 27), {0, 255, 0}, "inside both");
+    expectNear(gl.pixel(8 + 33, 27), {0, 0, 0}, "inside the inner clip only");
+    expectNear(gl.pixel(8 + 42, 42), {0, 0, 255}, "after popping");
+}
+
 TEST_F(GlScene, FreedTexturesAndAStoppedLayerDrawNothing) {
     auto tex = layer->textures().fromPixels(solid(4, 4, {255, 255, 255}));
     place(std::make_shared<GpuImage>(tex), 0, 0);
