@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct CurlHttpClient::Transfer {
     Handlers handlers;
     std::string body;
     size_t maxBody = 0;
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
     int64_t reportedReceived = -1;
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -94,7 +96,7 @@ HttpClient::RequestId CurlHttpClient::get(const std::string& url, Handlers handl
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -155,6 +157,7 @@ void CurlHttpClient::poll() {
         const auto received = static_cast<int64_t>(transfer.body.size());
         if (received == transfer.reportedReceived || received == 0) continue;
         transfer.reportedReceived = received;
+        transfer.lastActivity = std::chrono::steady_clock::now();
         curl_off_t total = -1;
         curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
         if (auto handler = transfer.handlers.onProgress) {
@@ -190,6 +193,17 @@ void CurlHttpClient::poll() {
             result.body = std::move(it->second->body);
         }
         done.emplace_back(id, std::move(result));
+    }
+    // Last, the downloads that stalled: nothing came for too long.
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [id, transfer] : transfers_) {
+        const bool finished = std::any_of(done.begin(), done.end(),
+                                          [&, id = id](const auto& d) { return d.first == id; });
+        if (finished || !transfer->easy) continue;
+        if (now - transfer->lastActivity >= std::chrono::milliseconds(options_.stallTimeoutMs)) {
+            done.emplace_back(id,
+                              HttpResult{HttpFailure::Timeout, 0, {}, "no data arrived in time"});
+        }
     }
     for (auto& [id, result] : done) finish(id, std::move(result));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -13,8 +14,12 @@ namespace vh {
 class CurlHttpClient final : public HttpClient {
   public:
     struct Options {
-        long timeoutMs = 30000;
+        // A download fails when no byte arrived for this long; a long
+        // download that keeps moving is never cut.
+        long stallTimeoutMs = 30000;
         long connectTimeoutMs = 10000;
+        // An upper bound for the whole download; 0 sets none.
+        long totalTimeoutMs = 0;
         long maxRedirects = 5;
         // A body beyond this size fails the download instead of filling memory.
         int64_t maxBodyBytes = 64 << 20;

@@ -43,6 +43,15 @@ class HttpClientTest : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             res.set_content("late", "text/plain");
         });
+        server_.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(
+                "application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    sink.write("x", 1);
+                    if (offset + 1 >= 8) sink.done();
+                    return true;
+                });
+        });
         server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/text");
         });
@@ -118,7 +127,7 @@ TEST_F(HttpClientTest, FetchesBytesWithRisingProgressUpToTheTotal) {
 
 TEST_F(HttpClientTest, ReportsEachKindOfFailure) {
     CurlHttpClient::Options options;
-    options.timeoutMs = 300;
+    options.stallTimeoutMs = 300;
     options.maxRedirects = 3;
     CurlHttpClient client(options);
     const int closedPort = unusedPort();
@@ -143,6 +152,17 @@ TEST_F(HttpClientTest, ReportsEachKindOfFailure) {
         EXPECT_EQ(result.status, test.status);
         EXPECT_TRUE(result.body.empty());
     }
+}
+
+TEST_F(HttpClientTest, ASlowDownloadThatKeepsMovingIsNotCut) {
+    CurlHttpClient::Options options;
+    options.stallTimeoutMs = 300;
+    CurlHttpClient client(options);
+    std::vector<std::pair<int64_t, int64_t>> progress;
+    const HttpResult result = fetch(client, url("/trickle"), &progress);
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_EQ(result.body, "xxxxxxxx");
+    EXPECT_EQ(progress.back().second, -1) << "a chunked reply announces no total";
 }
 
 TEST_F(HttpClientTest, ABodyBeyondTheLimitFails) {

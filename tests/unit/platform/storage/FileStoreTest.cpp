@@ -128,5 +128,18 @@ TEST(DiskFileStore, ListingSkipsTheTemporariesOfAtomicWrites) {
     EXPECT_EQ(store.list(Folder::Storage), std::vector<std::string>{"a"});
 }
 
+TEST(DiskFileStore, ApplicationFoldersFollowTheUsersDataAndDocumentsFolders) {
+    test::TempFolder folder;
+    ::setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+    ::setenv("XDG_DOCUMENTS_DIR", (folder.path() / "docs").c_str(), 1);
+    const auto folders =
+        DiskFileStore::applicationFolders("/opt/vorhast/assets", "Vorhast", "Vorhast");
+    EXPECT_EQ(folders.app, "/opt/vorhast/assets");
+    EXPECT_EQ(std::filesystem::path(folders.storage).lexically_normal(),
+              (folder.path() / "data" / "Vorhast" / "Vorhast" / "").lexically_normal());
+    EXPECT_TRUE(std::filesystem::is_directory(folders.storage));
+    EXPECT_EQ(folders.documents, folder.path() / "docs");
+}
+
 }  // namespace
 }  // namespace vh
