@@ -30,6 +30,10 @@ void PointerRouter::setGpuStage(std::weak_ptr<Stage> stage, Point origin) {
 }
 
 void PointerRouter::handle(const PointerInput& in) {
+    if (in.kind == PointerInput::Kind::Down && active_ == in.id) {
+        // The same pointer down again: its release was lost on the way.
+        cancel();
+    }
     bool held = active_.has_value();
     if (in.kind == PointerInput::Kind::Down) {
         if (held) return;
@@ -39,6 +43,7 @@ void PointerRouter::handle(const PointerInput& in) {
     } else if (!held && in.kind != PointerInput::Kind::Move) {
         return;  // a release without a press
     }
+    last_ = in.position;
     // Hold both stages for the whole step: listeners may drop either layer.
     std::shared_ptr<Stage> classic = classic_.lock();
     if (in.kind == PointerInput::Kind::Down) {
@@ -53,6 +58,10 @@ void PointerRouter::handle(const PointerInput& in) {
         pressTarget_.reset();
         touchTarget_.reset();
     }
+}
+
+void PointerRouter::cancel() {
+    if (active_) handle({PointerInput::Kind::Cancel, *active_, last_});
 }
 
 void PointerRouter::classicStep(const std::shared_ptr<Stage>& stage, const PointerInput& in) {

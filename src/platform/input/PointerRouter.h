@@ -25,6 +25,10 @@ class PointerRouter {
     void setGpuStage(std::weak_ptr<Stage> stage, Point origin);
 
     void handle(const PointerInput& in);
+    // Ends the held pointer, if any, as a Cancel at its last position (a
+    // release without a click); called when the application loses the front,
+    // as the pointer's own release may then never come.
+    void cancel();
     // Key presses go to both stages.
     void handleKey(const KeyInput& key);
 
@@ -36,6 +40,7 @@ class PointerRouter {
     std::weak_ptr<Stage> gpu_;
     Point gpuOrigin_;
     std::optional<int64_t> active_;
+    Point last_;
     std::weak_ptr<DisplayObject> pressTarget_;
     std::weak_ptr<DisplayObject> touchTarget_;
     bool gpuOwnsPointer_ = false;

@@ -54,6 +54,12 @@ bool SdlInputTranslator::deliver(const SDL_Event& e, int windowW, int windowH,
         router.handleKey(*k);
         return true;
     }
+    // Leaving the front may swallow the release of a held pointer.
+    if ((e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ||
+        e.type == SDL_APP_WILLENTERBACKGROUND) {
+        router.cancel();
+        return true;
+    }
     return false;
 }
 

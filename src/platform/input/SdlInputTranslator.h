@@ -16,7 +16,8 @@ class SdlInputTranslator {
     // `windowW` and `windowH` scale finger positions, which SDL gives in 0..1.
     static std::optional<PointerInput> pointer(const SDL_Event& e, int windowW, int windowH);
     static std::optional<KeyInput> key(const SDL_Event& e);
-    // Both of the above, handed to the router; false for events of other kinds.
+    // Both of the above, handed to the router, and a cancel of the held
+    // pointer when the window loses the front; false for other events.
     static bool deliver(const SDL_Event& e, int windowW, int windowH, PointerRouter& router);
 };
 

@@ -108,6 +108,27 @@ TEST(PointerRouter, OnePointerAtATime) {
                           "ended:card@30"}));
 }
 
+TEST(PointerRouter, ALostReleaseNeverLocksThePointer) {
+    Layers l;
+    // The application leaves the front with a finger down: a cancel ends it.
+    l.step(Kind::Down, 120, 20, 5);
+    l.router.cancel();
+    l.step(Kind::Down, 10, 10, 6);
+    EXPECT_EQ(l.log, (Log{"press:classic", "began:card@20", "release:classic", "ended:card@20",
+                          "press:dialog"}));
+    l.step(Kind::Up, 10, 10, 6);
+
+    // The same pointer down twice: the first press ends without a click.
+    l.log.clear();
+    l.step(Kind::Down, 10, 10);
+    l.step(Kind::Down, 10, 10);
+    l.step(Kind::Up, 10, 10);
+    EXPECT_EQ(l.log, (Log{"press:dialog", "release:dialog", "press:dialog", "release:dialog",
+                          "click:dialog"}));
+    l.router.cancel();  // nothing held: nothing happens
+    EXPECT_EQ(l.log.size(), 5u);
+}
+
 TEST(PointerRouter, ADroppedGpuLayerIsNotReached) {
     Layers l;
     l.step(Kind::Down, 120, 20);

@@ -47,5 +47,25 @@ TEST(SdlInputTranslator, MouseAndFingersBecomeOneStream) {
     EXPECT_FALSE(SdlInputTranslator::key(key));
 }
 
+TEST(SdlInputTranslator, LosingTheFrontCancelsAHeldPointer) {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    PointerRouter router;
+    auto stage = std::make_shared<Stage>(100, 100);
+    router.setClassicStage(stage);
+    int releases = 0;
+    stage->addListener(EventType::PointerRelease, [&](Event&) { ++releases; });
+    EXPECT_TRUE(SdlInputTranslator::deliver(down, 800, 600, router));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_TRUE(SdlInputTranslator::deliver(focus, 800, 600, router));
+    EXPECT_EQ(releases, 1);
+    SDL_Event other{};
+    other.type = SDL_USEREVENT;
+    EXPECT_FALSE(SdlInputTranslator::deliver(other, 800, 600, router));
+}
+
 }  // namespace
 }  // namespace vh
