@@ -1,4 +1,5 @@
 #include "platform/audio/MixerAudio.h"
+#include "platform/runtime/Guarded.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -253,7 +254,7 @@ void MixerAudio::poll() {
         if (before < 0 && track->channel() >= 0) busy.push_back(track->channel());
     }
     // Handlers run after every track moved on; they may start new tracks.
-    for (auto& handler : ended) handler();
+    for (auto& handler : ended) runGuarded(handler);
 }
 
 }  // namespace vh

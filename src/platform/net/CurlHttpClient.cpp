@@ -1,4 +1,5 @@
 #include "platform/net/CurlHttpClient.h"
+#include "platform/runtime/Guarded.h"
 
 #include <curl/curl.h>
 
@@ -128,13 +129,8 @@ void CurlHttpClient::finish(RequestId id, HttpResult result) {
     std::unique_ptr<Transfer> transfer = std::move(it->second);
     transfers_.erase(it);
     if (transfer->easy) curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
-    if (auto handler = transfer->handlers.onComplete) {
-        try {
-            handler(result);
-        } catch (...) {
-            // A failing handler drops its own result; the loop carries on.
-        }
-    }
+    // A failing handler drops its own result; the other downloads go on.
+    if (auto handler = transfer->handlers.onComplete) runGuarded([&] { handler(result); });
 }
 
 void CurlHttpClient::poll() {
@@ -161,10 +157,7 @@ void CurlHttpClient::poll() {
         curl_off_t total = -1;
         curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
         if (auto handler = transfer.handlers.onProgress) {
-            try {
-                handler(received, total < 0 ? -1 : static_cast<int64_t>(total));
-            } catch (...) {
-            }
+            runGuarded([&] { handler(received, total < 0 ? -1 : static_cast<int64_t>(total)); });
         }
     }
 

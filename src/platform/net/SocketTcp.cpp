@@ -1,4 +1,5 @@
 #include "platform/net/SocketTcp.h"
+#include "platform/runtime/Guarded.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -76,7 +77,7 @@ void SocketTcpConnection::fail(std::string message) {
     queue_.clear();
     state_ = State::Closed;
     ++attempt_;
-    if (auto handler = handlers_.onIoError) handler(message);
+    if (auto handler = handlers_.onIoError) runGuarded([&] { handler(message); });
 }
 
 void SocketTcpConnection::poll() {
@@ -85,7 +86,7 @@ void SocketTcpConnection::poll() {
         // A failure found by flush() is reported here, outside the caller.
         std::string message = std::move(lastError_);
         lastError_.clear();
-        if (auto handler = handlers_.onIoError) handler(message);
+        if (auto handler = handlers_.onIoError) runGuarded([&] { handler(message); });
         return;
     }
     if (state_ == State::Resolving) pollResolving();
@@ -152,7 +153,7 @@ void SocketTcpConnection::pollConnecting() {
     }
     lastError_.clear();
     state_ = State::Open;
-    if (auto handler = handlers_.onConnect) handler();
+    if (auto handler = handlers_.onConnect) runGuarded(handler);
 }
 
 void SocketTcpConnection::pollOpen() {
@@ -168,7 +169,7 @@ void SocketTcpConnection::pollOpen() {
         if (n > 0) {
             total += static_cast<size_t>(n);
             if (auto handler = handlers_.onData) {
-                handler(std::string_view(buffer, static_cast<size_t>(n)));
+                runGuarded([&] { handler(std::string_view(buffer, static_cast<size_t>(n))); });
             }
             continue;
         }
@@ -177,7 +178,7 @@ void SocketTcpConnection::pollOpen() {
             queue_.clear();
             state_ = State::Closed;
             ++attempt_;
-            if (auto handler = handlers_.onClose) handler();
+            if (auto handler = handlers_.onClose) runGuarded(handler);
             return;
         }
         if (errno == EINTR) continue;

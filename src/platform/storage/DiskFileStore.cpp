@@ -1,4 +1,5 @@
 #include "platform/storage/DiskFileStore.h"
+#include "platform/runtime/Guarded.h"
 
 #include <SDL.h>
 
@@ -155,7 +156,7 @@ void DiskFileStore::poll() {
         readings_.erase(it);
         std::optional<std::string> result;
         if (!finished->failed) result = std::move(finished->bytes);
-        if (finished->done) finished->done(std::move(result));
+        if (finished->done) runGuarded([&] { finished->done(std::move(result)); });
     }
 }
 

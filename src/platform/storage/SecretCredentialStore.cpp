@@ -1,4 +1,5 @@
 #include "platform/storage/SecretCredentialStore.h"
+#include "platform/runtime/Guarded.h"
 
 #include <libsecret/secret.h>
 
@@ -88,7 +89,8 @@ void onReady(GObject* source, GAsyncResult* result, gpointer data) {
     if (it == shared->calls.end()) return;
     auto call = std::move(it->second);
     shared->calls.erase(it);
-    if (call.finish) call.finish(source, result);
+    // An exception must never unwind through GLib's C frames.
+    if (call.finish) runGuarded([&] { call.finish(source, result); });
     g_object_unref(call.cancellable);
 }
 
@@ -224,7 +226,7 @@ void SecretCredentialStore::poll() {
     auto self = shared_;
     auto immediate = std::move(self->immediate);
     self->immediate.clear();
-    for (auto& answer : immediate) answer();
+    for (auto& answer : immediate) runGuarded(answer);
 
     // Runs what is ready, never waiting; bounded so a chatty bus cannot hold
     // a frame.
@@ -248,7 +250,7 @@ void SecretCredentialStore::poll() {
         g_cancellable_cancel(call.cancellable);
         g_object_unref(call.cancellable);
         self->available = false;
-        if (call.timedOut) call.timedOut();
+        if (call.timedOut) runGuarded(call.timedOut);
     }
 }
 

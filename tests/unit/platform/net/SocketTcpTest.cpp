@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -226,6 +227,27 @@ TEST_F(SocketTcpTest, ADataHandlerThatClosesStopsTheDelivery) {
     for (int i = 0; i < 20; ++i) factory.poll();
     EXPECT_EQ(events.data, "a");
     EXPECT_FALSE(events.closed);
+}
+
+TEST_F(SocketTcpTest, AThrowingHandlerDropsOnlyItsOwnCall) {
+    connection->setHandlers({[&] {
+                                 events.connected = true;
+                                 throw std::runtime_error("connect handler");
+                             },
+                             [&](std::string_view bytes) {
+                                 events.data.append(bytes);
+                                 throw std::runtime_error("data handler");
+                             },
+                             [&] { events.closed = true; }, nullptr});
+    connection->connect("127.0.0.1", server.port());
+    ASSERT_TRUE(pollUntil(factory, [&] { return events.connected; }));
+    ASSERT_TRUE(server.accept());
+    server.send("a");
+    ASSERT_TRUE(pollUntil(factory, [&] { return !events.data.empty(); }));
+    server.send("b");
+    server.close();
+    ASSERT_TRUE(pollUntil(factory, [&] { return events.closed; }));
+    EXPECT_EQ(events.data, "ab");
 }
 
 TEST(SocketTcp, DroppedConnectionsAreForgottenByTheFactory) {
