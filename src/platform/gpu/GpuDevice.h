@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/gpu/TextureBackend.h"
@@ -16,6 +17,9 @@ class GpuDevice {
     virtual bool requestContext() = 0;
     // The context exists and is usable now.
     virtual bool contextReady() const = 0;
+    // Changes every time the context is lost, so a loss followed by a new
+    // context between two polls is still seen as a loss.
+    virtual uint64_t contextGeneration() const = 0;
     // Where textures of the current context go.
     virtual std::shared_ptr<TextureBackend> textureBackend() = 0;
 };

@@ -18,7 +18,7 @@ GpuLayer::~GpuLayer() {
 void GpuLayer::poll() {
     if (disposed_ || !device_ || !requested_) return;
     if (ready_) {
-        if (!device_->contextReady()) {
+        if (!device_->contextReady() || device_->contextGeneration() != generation_) {
             // Lost: every texture of that context is gone.
             ready_ = false;
             pool_->invalidateAll();
@@ -28,6 +28,7 @@ void GpuLayer::poll() {
     }
     if (!device_->contextReady()) return;
     ready_ = true;
+    generation_ = device_->contextGeneration();
     pool_ = std::make_unique<TexturePool>(device_->textureBackend());
     if (!root_ && rootKind_) {
         try {

@@ -59,6 +59,7 @@ class GpuLayer : public EventDispatcher, public Pollable {
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<DisplayObject> root_;
     std::unique_ptr<TexturePool> pool_;
+    uint64_t generation_ = 0;
     bool requested_ = false;
     bool ready_ = false;
     bool rendering_ = false;

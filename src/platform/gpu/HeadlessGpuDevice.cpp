@@ -29,6 +29,7 @@ bool HeadlessGpuDevice::requestContext() {
 
 void HeadlessGpuDevice::loseContext() {
     ready_ = false;
+    ++generation_;
     // Whatever the context held is gone with it.
     backend_->live.clear();
 }

@@ -37,6 +37,7 @@ class HeadlessGpuDevice : public GpuDevice {
 
     bool requestContext() override;
     bool contextReady() const override { return ready_; }
+    uint64_t contextGeneration() const override { return generation_; }
     std::shared_ptr<TextureBackend> textureBackend() override { return backend_; }
 
     // The context comes on the first poll after a request (true) or only
@@ -52,6 +53,7 @@ class HeadlessGpuDevice : public GpuDevice {
   private:
     std::shared_ptr<HeadlessTextureBackend> backend_;
     bool ready_ = false;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace vh

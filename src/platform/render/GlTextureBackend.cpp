@@ -53,6 +53,7 @@ void GlTextureBackend::refuse(TextureFormat format) {
 }
 
 uint32_t GlTextureBackend::uploadPixels(const PixelImage& image) {
+    if (abandoned_) return 0;
     while (glGetError() != GL_NO_ERROR) {
     }
     GLuint id = newTexture();
@@ -69,7 +70,7 @@ bool GlTextureBackend::supportsCompressed(TextureFormat format) const {
 }
 
 uint32_t GlTextureBackend::uploadCompressed(const CompressedImage& image) {
-    if (!supportsCompressed(image.format)) return 0;
+    if (abandoned_ || !supportsCompressed(image.format)) return 0;
     while (glGetError() != GL_NO_ERROR) {
     }
     GLuint id = newTexture();
@@ -82,6 +83,7 @@ uint32_t GlTextureBackend::uploadCompressed(const CompressedImage& image) {
 }
 
 void GlTextureBackend::release(uint32_t id) {
+    if (abandoned_) return;
     GLuint name = id;
     glDeleteTextures(1, &name);
 }

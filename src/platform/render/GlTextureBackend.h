@@ -20,8 +20,12 @@ class GlTextureBackend : public TextureBackend {
     int compressedUploads() const { return compressedUploads_; }
     // Pretend the GL lacks a format (tests of the fallbacks).
     void refuse(TextureFormat format);
+    // The context is gone: its names mean nothing now and may be reused by
+    // the next context, so releases are ignored from here on.
+    void abandon() { abandoned_ = true; }
 
   private:
+    bool abandoned_ = false;
     bool etc1_ = false;
     bool etc2_ = false;
     int pixelUploads_ = 0;

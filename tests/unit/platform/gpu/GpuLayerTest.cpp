@@ -120,6 +120,15 @@ TEST(GpuLayerLifecycle, ALostContextEmptiesTexturesAndComesBackWithTheSameRoot) 
     EXPECT_FALSE(tex->valid());  // textures are not brought back
     EXPECT_TRUE(f.layer->textures().fromPixels(pixels(1, 1))->valid());
 
+    // Lost and back again between two frames: still a loss.
+    auto later = f.layer->textures().fromPixels(pixels(1, 1));
+    f.device->loseContext();
+    f.device->makeReady();
+    f.layer->poll();
+    EXPECT_FALSE(later->valid());
+    f.layer->poll();
+    EXPECT_EQ(f.created, 3);
+
     // Without automatic restoring the layer stays without a context.
     LayerFixture manual;
     manual.layer->setAutoRestore(false);

@@ -167,6 +167,25 @@ TEST_F(GlScene, FreedTexturesAndAStoppedLayerDrawNothing) {
     expectNear(gl.pixel(8 + 11, 1), {0, 0, 0}, "stopped");
 }
 
+TEST_F(GlScene, AfterALostContextOnlyNewTexturesDraw) {
+    auto old = layer->textures().fromPixels(solid(4, 4, {255, 0, 0}));
+    place(std::make_shared<GpuImage>(old), 0, 0);
+    int created = 0;
+    layer->addListener(EventType::ContextCreated, [&](Event&) { ++created; });
+    device->contextLost();
+    device->contextRestored();
+    layer->poll();
+    EXPECT_FALSE(old->valid());
+    layer->poll();
+    EXPECT_EQ(created, 1);
+    renderer = std::make_unique<GlRenderer>(64, 48);  // its GL objects went with the old context
+    place(std::make_shared<GpuImage>(layer->textures().fromPixels(solid(4, 4, {0, 255, 0}))), 10,
+          0);
+    draw();
+    expectNear(gl.pixel(8 + 1, 1), {0, 0, 0}, "old texture");
+    expectNear(gl.pixel(8 + 11, 1), {0, 255, 0}, "new texture");
+}
+
 TEST_F(GlScene, CompressedDataIsUploadedUndecodedWhereTheGlTakesIt) {
     for (TextureFormat f : {TextureFormat::Etc1Rgb8, TextureFormat::Etc2Rgb8}) {
         CompressedImage img = etc1Solid(15, 0, 0);
