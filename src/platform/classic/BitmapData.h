@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vh {
+
+// Pixels of the classic layer, kept premultiplied (R G B A bytes, each colour
+// already multiplied by alpha, rows top down) because that is what blending
+// wants. Decoded pictures come in straight and go out straight (PNG, GPU
+// textures) through the conversions below.
+class BitmapData {
+  public:
+    BitmapData() = default;
+    // A transparent bitmap, or one filled with a straight 0xAARRGGBB colour.
+    // Sizes are clamped to 0..kMaxSide.
+    BitmapData(int width, int height, uint32_t argb = 0);
+
+    static constexpr int kMaxSide = 8192;
+
+    // From straight RGBA bytes; a buffer of the wrong size gives an empty
+    // bitmap of the asked size.
+    static BitmapData fromStraightRgba(int width, int height, const std::vector<uint8_t>& rgba);
+    std::vector<uint8_t> toStraightRgba() const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+
+    // Premultiplied bytes of one pixel (no bounds check beyond an assert-free
+    // clamp: out of range reads give transparent).
+    const uint8_t* pixel(int x, int y) const {
+        return &px_[(static_cast<size_t>(y) * width_ + x) * 4];
+    }
+    uint8_t* pixel(int x, int y) { return &px_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+    // The straight 0xAARRGGBB colour of a pixel; transparent outside.
+    uint32_t argbAt(int x, int y) const;
+
+    void fill(uint32_t argb);
+    const std::vector<uint8_t>& bytes() const { return px_; }
+    std::vector<uint8_t>& bytes() { return px_; }
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> px_;
+};
+
+}  // namespace vh

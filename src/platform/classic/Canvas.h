@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/classic/BitmapData.h"
+#include "platform/display/Painter.h"
+
+namespace vh {
+
+// The classic layer's painter: draws into a BitmapData on the CPU. The
+// classic layer outlives GPU contexts (they are rebuilt at screen switches),
+// so its pictures, texts and shapes are composed here and the result becomes
+// one texture of whatever context exists; the same path serves drawing the
+// layer into a bitmap. Offscreen layers give masks, cached drawings and
+// filters.
+class Canvas : public Painter {
+  public:
+    explicit Canvas(BitmapData& target);
+
+    // A solid quad (the texture of a GPU quad is not drawn here).
+    void drawQuad(const DrawQuad& quad) override;
+    void pushClip(const Rect& stageRect) override;
+    void popClip() override;
+
+    // Draws a picture into a rectangle of the object's space.
+    void drawBitmap(const BitmapData& src, const Rect& local, const RenderState& state,
+                    bool smoothing, uint32_t tint = 0xFFFFFF);
+    // A filled rectangle with corners rounded by an ellipse of the given
+    // size (0 for square corners), colour 0xRRGGBB and an opacity.
+    void fillRoundRect(const Rect& local, float ellipseW, float ellipseH, uint32_t rgb, float alpha,
+                       const RenderState& state);
+
+    // Drawing goes to a new transparent layer of the target's size until
+    // endLayer(), which hands it back.
+    void beginLayer();
+    BitmapData endLayer();
+    // Blends a layer of the target's size onto the current one, optionally
+    // multiplied by the alpha of a mask layer, within the clip.
+    void compositeLayer(const BitmapData& layer, float alpha, const BitmapData* mask = nullptr);
+
+    int width() const { return base_.width(); }
+    int height() const { return base_.height(); }
+
+  private:
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    BitmapData& current() { return layers_.empty() ? base_ : layers_.back(); }
+    Box clipBox() const;
+    // Calls fn(pixel, s, t, dsdx, dsdy, dtdx, dtdy) for every pixel whose
+    // centre lies in the parallelogram of the corners (s, t in 0..1 along
+    // its top and left edges).
+    void rasterize(
+        const std::array<Point, 4>& corners,
+        const std::function<void(uint8_t*, float, float, float, float, float, float)>& fn);
+
+    BitmapData& base_;
+    std::vector<BitmapData> layers_;
+    std::vector<Box> clips_;
+};
+
+// Blends a premultiplied colour (0..1 channels) into a pixel.
+void blendPixel(uint8_t* dst, float r, float g, float b, float a, BlendMode mode);
+
+}  // namespace vh

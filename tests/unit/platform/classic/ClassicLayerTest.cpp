@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "platform/classic/Bitmap.h"
+#include "platform/classic/ClassicLayer.h"
+#include "platform/classic/SimpleButton.h"
+#include "platform/classic/Sprite.h"
+
+namespace vh {
+namespace {
+
+std::shared_ptr<Sprite> box(float w, float h, uint32_t color, float alpha = 1) {
+    auto s = std::make_shared<Sprite>();
+    s->fillRect({0, 0, w, h}, color, alpha);
+    return s;
+}
+
+uint32_t at(ClassicLayer& layer, int x, int y) {
+    return layer.frame().argbAt(x, y);
+}
+
+// A 4 x 2 picture: left half red, right half blue.
+std::shared_ptr<BitmapData> redBlue() {
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool red = x < 2;
+            px.insert(px.end(), {uint8_t(red ? 255 : 0), 0, uint8_t(red ? 0 : 255), 255});
+        }
+    return std::make_shared<BitmapData>(BitmapData::fromStraightRgba(4, 2, px));
+}
+
+TEST(ClassicLayer, ComposesShapesPicturesAndAlphaInOrder) {
+    ClassicLayer layer(40, 20);
+    layer.stage()->addChild(box(40, 20, 0xFFFFFF));
+    auto half = box(10, 10, 0x000000, 0.5f);
+    half->setPosition(20, 0);
+    layer.stage()->addChild(half);
+    auto pic = std::make_shared<Bitmap>(redBlue());
+    pic->setPosition(0, 10);
+    pic->setScale(2);  // 8 x 4, nearest texel
+    layer.stage()->addChild(pic);
+    layer.renderFrame();
+
+    EXPECT_EQ(at(layer, 30, 5), 0xFFFFFFFFu);  // white background
+    const uint32_t grey = at(layer, 25, 5);
+    EXPECT_NEAR(static_cast<int>(grey & 0xFF), 128, 2);  // black at half opacity over white
+    EXPECT_EQ(at(layer, 1, 11), 0xFFFF0000u);
+    EXPECT_EQ(at(layer, 7, 13), 0xFF0000FFu);
+    EXPECT_EQ(at(layer, 9, 13), 0xFFFFFFFFu);  // past the picture
+
+    // Alpha is stored as set but drawn clamped; a hidden layer draws nothing.
+    half->setAlpha(3);
+    layer.renderFrame();
+    EXPECT_EQ(at(layer, 25, 5), grey);
+    layer.setVisible(false);
+    layer.renderFrame();
+    EXPECT_EQ(at(layer, 30, 5), 0u);
+}
+
+TEST(ClassicLayer, RoundedCornersLeaveTheCornerPixelsOut) {
+    ClassicLayer layer(20, 20);
+    auto s = std::make_shared<Sprite>();
+    s->fillRoundRect({0, 0, 20, 20}, 12, 12, 0x00FF00);
+    layer.stage()->addChild(s);
+    layer.renderFrame();
+    EXPECT_EQ(at(layer, 0, 0), 0u);
+    EXPECT_EQ(at(layer, 19, 19), 0u);
+    EXPECT_EQ(at(layer, 10, 10), 0xFF00FF00u);
+    EXPECT_EQ(at(layer, 10, 0), 0xFF00FF00u);  // straight edges are full
+}
+
+TEST(ClassicLayer, AMaskShowsOnlyWhatLiesUnderItsShape) {
+    ClassicLayer layer(40, 40);
+    auto content = std::make_shared<Sprite>();
+    content->addChild(box(40, 40, 0xFF0000));
+    auto panel = std::make_shared<Sprite>();
+    panel->setPosition(5, 5);
+    panel->addChild(content);
+    auto maskShape = box(10, 10, 0x000000);
+    maskShape->setPosition(0, 0);  // in the panel, like a scroller's window
+    panel->addChild(maskShape);
+    content->setMask(maskShape);
+    layer.stage()->addChild(panel);
+
+    content->setY(-20);  // scrolled: the window still sits at the panel's origin
+    layer.renderFrame();
+    EXPECT_EQ(at(layer, 7, 7), 0xFFFF0000u);
+    EXPECT_EQ(at(layer, 16, 16), 0u);
+    EXPECT_EQ(at(layer, 20, 7), 0u);
+    EXPECT_FALSE(maskShape->visible());  // the mask itself never shows
+}
+
+TEST(ClassicLayer, ACachedDrawingIsReusedWhenMovedAndRedrawnWhenChanged) {
+    ClassicLayer layer(30, 10);
+    auto s = box(5, 5, 0x0000FF);
+    s->setCacheAsBitmap(true);
+    layer.stage()->addChild(s);
+    layer.renderFrame();
+    EXPECT_FALSE(s->drewFromCache());
+    s->setX(10);
+    layer.renderFrame();
+    EXPECT_TRUE(s->drewFromCache());
+    EXPECT_EQ(at(layer, 12, 2), 0xFF0000FFu);
+    EXPECT_EQ(at(layer, 2, 2), 0u);
+    s->clearGraphics();
+    s->fillRect({0, 0, 5, 5}, 0x00FF00);
+    layer.renderFrame();
+    EXPECT_FALSE(s->drewFromCache());
+    EXPECT_EQ(at(layer, 12, 2), 0xFF00FF00u);
+    s->setScale(2);  // a new scale draws afresh
+    layer.renderFrame();
+    EXPECT_FALSE(s->drewFromCache());
+}
+
+TEST(ClassicLayer, DrawingIntoABitmapOverWhiteKeepsWhatNothingCovers) {
+    ClassicLayer layer(20, 10);
+    auto s = box(5, 5, 0x000000);
+    s->setPosition(10, 0);
+    layer.stage()->addChild(s);
+    layer.setVisible(false);  // drawing the layer works while it is hidden
+    BitmapData snapshot(20, 10, 0xFFFFFFFF);
+    ClassicLayer::drawInto(snapshot, *layer.stage());
+    EXPECT_EQ(snapshot.argbAt(12, 2), 0xFF000000u);
+    EXPECT_EQ(snapshot.argbAt(2, 2), 0xFFFFFFFFu);
+    const auto straight = snapshot.toStraightRgba();
+    EXPECT_EQ(straight.size(), 20u * 10 * 4);
+}
+
+TEST(ClassicLayer, DropShadowDarkensAroundTheObject) {
+    ClassicLayer layer(30, 30);
+    layer.stage()->addChild(box(30, 30, 0xFFFFFF));
+    auto s = box(10, 10, 0xFFFFFF);
+    s->setPosition(10, 10);
+    DropShadowFilter f;
+    f.distance = 0;
+    f.blurX = f.blurY = 2.5f;
+    f.strength = 4;
+    s->setDropShadow(f);
+    layer.stage()->addChild(s);
+    layer.renderFrame();
+    EXPECT_EQ(at(layer, 15, 15), 0xFFFFFFFFu);  // the object itself
+    EXPECT_LT(at(layer, 9, 15) & 0xFF, 0x80u);  // dark just outside
+    EXPECT_EQ(at(layer, 2, 2), 0xFFFFFFFFu);    // nothing far away
+}
+
+TEST(SimpleButton, ShowsDownWhilePressedAndHitsByItsHitShape) {
+    auto stage = std::make_shared<Stage>(100, 100);
+    auto up = box(20, 10, 0x111111), over = box(20, 10, 0x222222), down = box(20, 10, 0x333333);
+    auto hit = box(40, 10, 0);
+    auto b = SimpleButton::create(up, over, down, hit);
+    b->setPosition(10, 10);
+    stage->addChild(b);
+
+    EXPECT_EQ(stage->hitTest({45, 15}), b);  // in the hit shape, beyond the up look
+    EXPECT_EQ(stage->hitTest({55, 15}), stage);
+
+    Event press(EventType::PointerPress, true);
+    b->dispatchEvent(press);
+    EXPECT_EQ(b->state(), SimpleButton::State::Down);
+    EXPECT_EQ(b->currentLook(), down);
+    // Released somewhere else on the stage: the press is over.
+    Event release(EventType::PointerRelease, true);
+    stage->dispatchEvent(release);
+    EXPECT_EQ(b->state(), SimpleButton::State::Up);
+
+    Event hover(EventType::PointerMove, true);
+    hover.stagePoint = {15, 15};
+    b->dispatchEvent(hover);
+    EXPECT_EQ(b->state(), SimpleButton::State::Over);
+    Event away(EventType::PointerMove, true);
+    away.stagePoint = {90, 90};
+    stage->dispatchEvent(away);
+    EXPECT_EQ(b->state(), SimpleButton::State::Up);
+
+    // A button without an over look shows its up look.
+    auto plain = SimpleButton::create(up, nullptr, down);
+    plain->dispatchEvent(hover);
+    EXPECT_EQ(plain->currentLook(), up);
+}
+
+}  // namespace
+}  // namespace vh
