@@ -1,0 +1,227 @@
+#include "platform/classic/InputField.h"
+
+#include <SDL_keycode.h>
+
+#include <algorithm>
+
+#include "platform/classic/TextInputService.h"
+#include "platform/display/Stage.h"
+#include "platform/text/Utf8.h"
+
+namespace vh {
+
+InputField::InputField(std::shared_ptr<TrueTypeFonts> fonts) : TextField(std::move(fonts)) {
+    refresh();
+}
+
+void InputField::refresh() {
+    shown_.clear();
+    const std::string shown = model_.displayText();
+    if (!shown.empty()) shown_.push_back({shown, base_});
+    runs_.clear();
+    if (!model_.text().empty()) runs_.push_back({model_.text(), base_});
+    changed();
+    // Keep the caret in view on a single line.
+    if (!multiline()) {
+        const float visible = std::max(1.f, boxWidth() - 2 * kGutter);
+        const float cx = caretX();
+        if (cx - scrollX_ > visible) scrollX_ = cx - visible;
+        if (cx < scrollX_) scrollX_ = cx;
+        scrollX_ = std::max(0.f, scrollX_);
+    } else {
+        scrollX_ = 0;
+    }
+}
+
+void InputField::setInputText(const std::string& text) {
+    model_.setText(text);
+    refresh();
+}
+
+void InputField::setDisplayAsPassword(bool p) {
+    model_.setPassword(p);
+    refresh();
+}
+
+void InputField::setInputMultiline(bool m) {
+    model_.setMultiline(m);
+    setMultiline(m);
+    refresh();
+}
+
+void InputField::setFocused(bool f) {
+    focused_ = f;
+    changed();
+}
+
+void InputField::edited(bool changedText) {
+    refresh();
+    if (changedText) dispatchEvent(Event(kTextChange, true));
+}
+
+void InputField::typed(std::string_view text) {
+    edited(model_.insert(text));
+}
+
+bool InputField::keyDown(int32_t key, uint16_t mods, Clipboard* clipboard) {
+    const bool shift = (mods & KMOD_SHIFT) != 0;
+    const bool command = (mods & (KMOD_CTRL | KMOD_GUI)) != 0;
+    switch (key) {
+        case SDLK_BACKSPACE:
+            edited(model_.backspace());
+            return true;
+        case SDLK_DELETE:
+            edited(model_.deleteForward());
+            return true;
+        case SDLK_LEFT:
+            model_.moveLeft(shift);
+            edited(false);
+            return true;
+        case SDLK_RIGHT:
+            model_.moveRight(shift);
+            edited(false);
+            return true;
+        case SDLK_HOME:
+            model_.moveHome(shift);
+            edited(false);
+            return true;
+        case SDLK_END:
+            model_.moveEnd(shift);
+            edited(false);
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (multiline()) edited(model_.insert("\n"));
+            dispatchEvent(Event(kTextEnter, true));
+            return true;
+        default:
+            break;
+    }
+    if (!command) return false;
+    if (key == SDLK_a) {
+        model_.selectAll();
+        edited(false);
+        return true;
+    }
+    if (key == SDLK_v) {
+        if (clipboard)
+            if (auto t = clipboard->text()) typed(*t);
+        return true;
+    }
+    if ((key == SDLK_c || key == SDLK_x) && model_.hasSelection()) {
+        // A password never leaves its field.
+        if (model_.password() || !clipboard) return true;
+        const size_t from = std::min(model_.caret(), model_.anchor());
+        const size_t to = std::max(model_.caret(), model_.anchor());
+        clipboard->setText(model_.text().substr(from, to - from));
+        if (key == SDLK_x) edited(model_.backspace());
+        return true;
+    }
+    return false;
+}
+
+float InputField::caretX() {
+    if (!fonts_) return 0;
+    const std::string shown = model_.displayText();
+    std::string prefix = shown.substr(0, model_.displayCaret());
+    const size_t nl = prefix.rfind('\n');
+    if (nl != std::string::npos) prefix = prefix.substr(nl + 1);
+    return measureText(*fonts_, prefix, base_);
+}
+
+void InputField::placeCaret(Point local) {
+    if (!fonts_) return;
+    const std::string shown = model_.displayText();
+    const float x = local.x - kGutter + scrollX_;
+    // Letters of the shown text up to the point, nearest boundary wins.
+    size_t best = 0;
+    float bestDist = std::abs(x);
+    size_t letters = 0;
+    for (size_t i = 0; i < shown.size();) {
+        utf8::decode(shown, i);
+        ++letters;
+        const float w = measureText(*fonts_, shown.substr(0, i), base_);
+        if (std::abs(w - x) < bestDist) bestDist = std::abs(w - x), best = letters;
+        if (w > x) break;
+    }
+    // The caret goes to the same letter of the real text (a mask is one
+    // letter per letter).
+    size_t byte = 0;
+    for (size_t n = 0; n < best && byte < model_.text().size(); ++n)
+        byte = utf8::nextBoundary(model_.text(), byte);
+    model_.setCaret(byte);
+    edited(false);
+}
+
+void InputField::drawOverlay(Painter& painter, const RenderState& state) {
+    if (!focused_) return;
+    const auto& ls = lines();
+    float lineY = 0, lineH = base_.size * 1.2f;
+    const std::string before = model_.displayText().substr(0, model_.displayCaret());
+    const size_t lineIndex = static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+    if (!ls.empty()) {
+        const TextLine& l = ls[std::min(lineIndex, ls.size() - 1)];
+        lineY = l.y, lineH = l.height;
+    }
+    const float x = kGutter + caretX() - scrollX_;
+    if (x > boxWidth()) return;
+    DrawQuad q = Painter::quadFor({x, kGutter + lineY, 1, lineH}, state);
+    q.color = base_.color;
+    painter.drawQuad(q);
+}
+
+FocusManager::FocusManager(std::shared_ptr<Stage> stage,
+                           std::shared_ptr<TextInputService> textInput,
+                           std::shared_ptr<Clipboard> clipboard)
+    : stage_(stage), textInput_(std::move(textInput)), clipboard_(std::move(clipboard)) {
+    if (!stage) return;
+    press_ = stage->subscribe(EventType::PointerPress, [this](Event& e) { onPress(e); });
+    key_ = stage->subscribe(EventType::KeyDown, [this](Event& e) { onKey(e); });
+}
+
+void FocusManager::setFocus(const std::shared_ptr<InputField>& field) {
+    auto old = focus_.lock();
+    if (old == field) return;
+    focus_ = field;
+    if (old) {
+        old->setFocused(false);
+        old->dispatchEvent(Event(kFocusOut, true));
+    }
+    if (field) {
+        field->setFocused(true);
+        field->dispatchEvent(Event(kFocusIn, true));
+        if (textInput_) textInput_->start(field->bounds());
+    } else if (textInput_) {
+        textInput_->stop();
+    }
+}
+
+void FocusManager::onPress(Event& e) {
+    std::shared_ptr<InputField> field;
+    for (auto obj = e.target; obj && !field; obj = obj->parent())
+        field = std::dynamic_pointer_cast<InputField>(obj);
+    setFocus(field);
+    if (field) field->placeCaret(field->globalToLocal(e.stagePoint));
+}
+
+void FocusManager::onKey(Event& e) {
+    auto field = focus_.lock();
+    if (!field) return;
+    if (field->stage() != stage_.lock()) {
+        setFocus(nullptr);  // it left the stage
+        return;
+    }
+    field->keyDown(e.keyCode, e.keyMods, clipboard_.get());
+}
+
+void FocusManager::textTyped(std::string_view utf8) {
+    auto field = focus_.lock();
+    if (!field) return;
+    if (field->stage() != stage_.lock()) {
+        setFocus(nullptr);
+        return;
+    }
+    field->typed(utf8);
+}
+
+}  // namespace vh

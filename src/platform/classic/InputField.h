@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/classic/TextField.h"
+#include "platform/display/Event.h"
+#include "platform/display/Subscription.h"
+#include "platform/text/TextInputModel.h"
+
+namespace vh {
+class Stage;
+}
+
+namespace vh {
+
+class Clipboard;
+class TextInputService;
+
+// Events of input fields, sent to the field and travelling up its containers.
+inline constexpr EventType kFocusIn =
+    static_cast<EventType>(static_cast<uint16_t>(EventType::Custom) + 40);
+inline constexpr EventType kFocusOut =
+    static_cast<EventType>(static_cast<uint16_t>(EventType::Custom) + 41);
+// The text changed by typing, deleting or pasting (not by code).
+inline constexpr EventType kTextChange =
+    static_cast<EventType>(static_cast<uint16_t>(EventType::Custom) + 42);
+// Enter was pressed in the field.
+inline constexpr EventType kTextEnter =
+    static_cast<EventType>(static_cast<uint16_t>(EventType::Custom) + 43);
+
+// An editable text field: single or multi-line, optionally masked as a
+// password, with a maximum length, a caret while it has the focus, and
+// horizontal scrolling that keeps the caret in view on one line. It edits
+// through the keys and typed text its FocusManager hands it.
+class InputField : public TextField {
+  public:
+    explicit InputField(std::shared_ptr<TrueTypeFonts> fonts);
+
+    // Plain text only: markup typed or set here is text.
+    void setInputText(const std::string& text);
+    const std::string& inputText() const { return model_.text(); }
+
+    bool displayAsPassword() const { return model_.password(); }
+    void setDisplayAsPassword(bool p);
+    size_t maxChars() const { return model_.maxChars(); }
+    void setMaxChars(size_t n) { model_.setMaxChars(n); }
+    void setInputMultiline(bool m);
+
+    bool focused() const { return focused_; }
+    const TextInputModel& model() const { return model_; }
+
+    // Editing entry points (the focus manager calls them).
+    void typed(std::string_view text);
+    // Handles an editing key; true when the key was the field's.
+    bool keyDown(int32_t key, uint16_t mods, Clipboard* clipboard);
+    // Puts the caret at a point of the field's space.
+    void placeCaret(Point local);
+
+  protected:
+    const std::vector<StyledRun>& drawnRuns() const override { return shown_; }
+    void drawOverlay(Painter& painter, const RenderState& state) override;
+    float scrollX() const override { return scrollX_; }
+
+  private:
+    friend class FocusManager;
+    void setFocused(bool f);
+    void edited(bool changedText);
+    void refresh();
+    float caretX();
+
+    TextInputModel model_;
+    std::vector<StyledRun> shown_;
+    bool focused_ = false;
+    float scrollX_ = 0;
+};
+
+// Keeps the keyboard focus of one classic stage: a press on an input field
+// focuses it (and places the caret), a press anywhere else takes the focus
+// away; focus set from code works the same. Focus changes send kFocusOut to
+// the field losing it, then kFocusIn to the one gaining it, and turn the
+// platform's text input on and off. Key-downs at the stage edit the focused
+// field; typed text comes from the platform's text input events.
+class FocusManager {
+  public:
+    FocusManager(std::shared_ptr<Stage> stage, std::shared_ptr<TextInputService> textInput,
+                 std::shared_ptr<Clipboard> clipboard);
+    FocusManager(const FocusManager&) = delete;
+    FocusManager& operator=(const FocusManager&) = delete;
+
+    void setFocus(const std::shared_ptr<InputField>& field);
+    std::shared_ptr<InputField> focus() const { return focus_.lock(); }
+
+    // Text from the platform's text input (SDL_TEXTINPUT).
+    void textTyped(std::string_view utf8);
+
+  private:
+    void onPress(Event& e);
+    void onKey(Event& e);
+
+    std::weak_ptr<Stage> stage_;
+    std::shared_ptr<TextInputService> textInput_;
+    std::shared_ptr<Clipboard> clipboard_;
+    std::weak_ptr<InputField> focus_;
+    Subscription press_, key_;
+};
+
+}  // namespace vh

@@ -1,0 +1,71 @@
+#include "platform/classic/TrueTypeFonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+namespace vh {
+
+void TrueTypeFonts::Closer::operator()(TTF_Font* f) const {
+    if (f) TTF_CloseFont(f);
+}
+
+TrueTypeFonts::TrueTypeFonts() {
+    ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+}
+
+TrueTypeFonts::~TrueTypeFonts() {
+    open_.clear();
+    if (ready_) TTF_Quit();
+}
+
+void TrueTypeFonts::registerFace(const std::string& name, Files files) {
+    if (firstFace_.empty()) firstFace_ = name;
+    faces_[name] = std::move(files);
+    // Sizes opened before from other files are no longer right.
+    for (auto it = open_.begin(); it != open_.end();) {
+        const std::string& path = std::get<0>(it->first);
+        it = path.rfind(name + "|", 0) == 0 ? open_.erase(it) : std::next(it);
+    }
+}
+
+TrueTypeFonts::Files TrueTypeFonts::filesIn(const std::string& folder) {
+    return {folder + "/text-regular.ttf", folder + "/text-bold.ttf", folder + "/text-italic.ttf",
+            folder + "/text-bolditalic.ttf"};
+}
+
+TTF_Font* TrueTypeFonts::font(std::string_view face, int pixelSize, bool bold, bool italic,
+                              bool underline) {
+    if (!ready_) return nullptr;
+    auto it = faces_.find(std::string(face));
+    if (it == faces_.end()) it = faces_.find(firstFace_);
+    if (it == faces_.end()) return nullptr;
+    const Files& f = it->second;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    // Prefer the drawn variant; fall back to the regular file styled by SDL_ttf.
+    const std::string* wanted = bold && italic ? &f.boldItalic
+                                : bold         ? &f.bold
+                                : italic       ? &f.italic
+                                               : &f.regular;
+    int synthetic = 0;
+    TTF_Font* font = nullptr;
+    for (const std::string* path : {wanted, &f.regular}) {
+        if (path->empty()) continue;
+        const auto key = std::make_tuple(it->first + "|" + *path, pixelSize);
+        auto found = open_.find(key);
+        if (found == open_.end()) {
+            TTF_Font* opened = TTF_OpenFont(path->c_str(), pixelSize);
+            if (!opened) continue;
+            found = open_.emplace(key, std::unique_ptr<TTF_Font, Closer>(opened)).first;
+        }
+        font = found->second.get();
+        if (path != wanted)
+            synthetic = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
+        break;
+    }
+    if (!font) return nullptr;
+    TTF_SetFontStyle(font, synthetic | (underline ? TTF_STYLE_UNDERLINE : 0));
+    return font;
+}
+
+}  // namespace vh
