@@ -2,9 +2,13 @@
 
 namespace vh {
 
-Vorhast::Vorhast(Services services) : services_(services) {}
+Vorhast::Vorhast(Services services, VorhastScreenPlatform screens)
+    : services_(services), platform_(std::move(screens)) {
+    initScreenPart();
+}
 
 Vorhast::~Vorhast() {
+    detachScreens();
     // Nothing the platform still holds may call back into a destroyed
     // application: the socket's handlers go, pending probes are cancelled,
     // and the timers stop with their owners below.

@@ -11,21 +11,65 @@
 #include <vector>
 
 #include "api/APIPackage.h"
+#include "core/GpuLayer.h"
+#include "core/GpuStarter.h"
 #include "core/ReplyFramer.h"
+#include "core/ScreenFactory.h"
+#include "core/ScreenKit.h"
+#include "core/ScreenSeams.h"
+#include "core/stage/BuildFlags.h"
+#include "core/stage/StageGeometry.h"
+#include "platform/display/Container.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TcpConnection.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Timer.h"
 #include "platform/runtime/TimerService.h"
+#include "platform/storage/PreferenceStore.h"
 
 namespace vh {
+
+class VHScreen;
+class VHScreenEx;
+
+// The platform flags a Vorhast runs with: this build's values by default;
+// tests may run the phone builds' rules.
+struct BuildSettings {
+    bool isAndroid = build::kIsAndroid;
+    bool isIOS = build::kIsIOS;
+    bool isFash = build::kIsDesktop;
+    bool isInstaller = build::kIsInstaller;
+    bool showLoadingScreen = build::kShowLoadingScreen;
+    bool redimTextBoxes = build::kRedimTextBoxes;
+};
+
+// What the start-up and the screens of a Vorhast are given.
+struct VorhastScreenPlatform {
+    BuildSettings flags;
+    // The screens the switcher can build by name (the core's own windows
+    // are added by the constructor).
+    ScreenFactory screens;
+    std::shared_ptr<ScreenKit> kit;
+    // Makes the GPU layer; null leaves the client on its splash.
+    GpuLayerFactory* gpuLayers = nullptr;
+    PreferenceStore* preferences = nullptr;
+    ScreenSeams seams;
+    // Whether the read-only application folder can be reached.
+    std::function<bool()> probeAppFolder;
+    // Deletes the device's cached pictures.
+    std::function<void()> clearCacheDisk;
+    // The text table's first load (language choice and the start-up
+    // message) and the rest of it at the first GPU context.
+    std::function<void()> initLocaleData;
+    std::function<void()> initExtendedLocaleData;
+};
 
 // The application object: there is exactly one. It holds the connection to
 // the game servers and its request queue, and (in the parts built on top of
 // it) the screen switcher, the global state, preferences and sound. The
 // system keeps this state class-wide; here it lives on the one instance, so
 // a fresh Vorhast always starts from the initial values.
-class Vorhast {
+class Vorhast : public Container {
   public:
     // The platform services the application runs on; they must outlive it.
     struct Services {
@@ -69,8 +113,10 @@ class Vorhast {
     static constexpr int64_t kInternetCheckDelayMs = 2000;
     static constexpr const char* kConnectionResetMessage = "MSG_CONNECTRESETED";
 
-    explicit Vorhast(Services services);
-    ~Vorhast();
+    // The screen side (switcher, start-up, dialogs) runs on `screens`; left
+    // out, the client has only its connection and headless screen parts.
+    explicit Vorhast(Services services, VorhastScreenPlatform screens = {});
+    ~Vorhast() override;
     Vorhast(const Vorhast&) = delete;
     Vorhast& operator=(const Vorhast&) = delete;
 
@@ -143,6 +189,121 @@ class Vorhast {
     std::optional<std::string> globalPassword;
     std::optional<std::string> globalPlayer;
 
+    // ----- screens: start-up, stage, scaling and the screen switcher -----
+
+    const Clock& clock() const { return services_.clock; }
+    TimerService& timers() { return services_.timers; }
+
+    // ----- start-up, stage and scaling -----
+
+    static constexpr const char* appVersion = build::kAppVersion;
+    static constexpr int originalW = StageGeometry::kOriginalW;
+    static constexpr int originalH = StageGeometry::kOriginalH;
+    static constexpr double maxRatioPermitted = StageGeometry::kMaxRatioPermitted;
+    static constexpr int maxImagesCached = 50;
+    static constexpr int maxTexturesCached = 0;
+    static constexpr int maxCardsCached = 15;
+    static constexpr int maxCardsCachedLow = 12;
+
+    const BuildSettings& flags() const { return platform_.flags; }
+
+    double stageW = 0;
+    double stageH = 0;
+    double rescaleRatio = 0;
+    double displacementW = 0;
+    bool isFileCompatible = true;
+    bool isAppObsolete = false;
+    // The client-wide low-quality switch and the scaled card size, fixed on
+    // the sixth frame.
+    bool useLowQuality = false;
+    int cardsWScaled = 0;
+    int cardsHScaled = 0;
+    bool globalPlayMusic = true;
+    bool globalPlaySounds = true;
+
+    // The 22 text formats of the classic layer, complete before the first
+    // screen opens.
+    TextFormat littleFormat, littleRightFormat, littleCenterFormat, littleBoldFormat,
+        littleCenterBoldFormat, littleMidCenterFormat, veryLittleFormat, veryLittleCenterFormat,
+        veryLittleBoldCenterFormat, diminuteFormat, diminuteCenterFormat, normalFormatSubWindow,
+        mediumFormat, mediumCenterFormat, mediumRightFormat, normalFormatCenterUnder, normalFormat,
+        normalCenterFormat, normalRightFormat, bigFormat, bigCenterFormat, veryBigCenterFormat;
+
+    // The GPU layer, its root and the context state.
+    std::unique_ptr<GpuLayer> _gpu;
+    std::shared_ptr<GpuStarter> _gpuRoot;
+    bool isGpuContextLoading = false;
+    bool contextCreatedFirstTimeCreated = true;
+
+    // Start-up on the stage: runs when the object is placed on a stage whose
+    // size is the device's screen (or the window, in the desktop build).
+    void onAdded();
+    // Frame handler; the sixth frame runs initializePostDisplay once.
+    void onRenderStage();
+    void initializePostDisplay();
+    void initializeNewGpuContext();
+    void onContextCreated();
+    // The application came to the foreground or left it.
+    void onActivate();
+    void onDeactivate();
+
+    double scaleVNumber(double designUnits) const { return designUnits * rescaleRatio; }
+    double scaleVNumberDown(double pixels) const;
+    // Width x stageW / 500, the height follows; scales again on each call.
+    void scaleObject(DisplayObject& object) const;
+    void scaleButton(DisplayObject& object) const { scaleObject(object); }
+    // Both scales become rescaleRatio.
+    void scaleLabel(DisplayObject& object) const;
+    // Raises the side bars that are direct children of the screen container.
+    void bringUpBlackBanners();
+
+    ScreenKit& kit() { return *platform_.kit; }
+    const ScreenSeams& seams() const { return platform_.seams; }
+    void playSound(std::string_view name);
+    // A text of the text table by key; the key itself without a table.
+    std::string getNlsString(std::string_view key) const;
+
+    // ----- screen switcher -----
+
+    // The screens this client can open by name.
+    const ScreenFactory& screenFactory() const { return platform_.screens; }
+    // The container of the classic screens, at the usable area's origin.
+    Container& classicScreens() { return *classicScreens_; }
+    std::shared_ptr<Container> classicScreensPtr() { return classicScreens_; }
+
+    // Runs on a GPU screen after it is built and before it is placed and
+    // started, so an opener can give it fields its start needs.
+    using SetupEx = std::function<void(VHScreenEx&)>;
+
+    std::shared_ptr<VHScreen> transitionTo(std::optional<std::string_view> from,
+                                           std::string_view to, bool flush = true);
+    std::shared_ptr<VHScreenEx> transitionToEx(std::optional<std::string_view> from,
+                                               std::string_view to, bool flush = true,
+                                               const SetupEx& setup = {});
+    void embedPendingScreen();
+    void unloadScreen(std::string_view name);
+    void unloadPreviousVHScreen(std::string_view name);
+    void unloadPreviousVHScreenEx(std::string_view name);
+    std::shared_ptr<VHScreen> getPreviousVHScreen(std::string_view name) const;
+    std::shared_ptr<VHScreenEx> getPreviousVHScreenEx(std::string_view name) const;
+    void unloadAllScreens();
+    void setActualListener(const std::shared_ptr<VHScreen>& listener);
+    void setActualListenerEx(const std::shared_ptr<VHScreenEx>& listener);
+    std::shared_ptr<VHScreen> getActualListener() const { return screen; }
+    void reportImagesPending(int count);
+    void reportImagesPendingEx(int count);
+    // The application object as the current listener knows it.
+    static Vorhast* fetchParentVorhastFromCR();
+
+    // The reply listener pair: at most one is set.
+    std::shared_ptr<VHScreen> screen;
+    std::shared_ptr<VHScreenEx> screenEx;
+    // The GPU screen a switch built, waiting for the new context.
+    std::shared_ptr<VHScreenEx> qeuedScreen;
+    // GPU screens laid over while a new context was still being made; they
+    // are placed above the waiting screen when it comes.
+    std::vector<std::shared_ptr<VHScreenEx>> qeuedLaidOver;
+
   private:
     void connectTo(const std::string& host, int port, bool secondary);
     void takeSessionId(const std::string& id);
@@ -157,6 +318,25 @@ class Vorhast {
     // arrival that belonged to the old connection is dropped.
     uint64_t connectionSerial_ = 0;
     std::vector<HttpClient::RequestId> probes_;
+
+    // The screen side.
+    void leaveScreen(std::string_view from, bool flush);
+    void startGpuScreen(const std::shared_ptr<VHScreenEx>& s);
+    void addSideBars(VHScreen& s);
+    void removeSplash();
+    void call(const std::function<void()>& f) const {
+        if (f) f();
+    }
+
+    VorhastScreenPlatform platform_;
+    std::shared_ptr<Container> classicScreens_;
+    int renderedFrames_ = 0;
+    bool postDisplayDone_ = false;
+    bool started_ = false;
+    void initScreenPart();
+    // Fills the connection's hooks from the switcher's listener pair.
+    void connectScreenHooks();
+    void detachScreens();
 };
 
 }  // namespace vh

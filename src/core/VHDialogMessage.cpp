@@ -1,0 +1,63 @@
+#include "core/VHDialogMessage.h"
+
+#include "core/Vorhast.h"
+
+namespace vh {
+
+void VHDialogMessage::startAnim() {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    box_ = app.kit().picture("backmeswsage");
+    box_->setName("backmeswsage");
+    box_->setWidth(320);
+    box_->setHeight(150);
+    app.scaleObject(*box_);
+    addChild(box_);
+
+    msgLabel = app.kit().label(app.mediumCenterFormat);
+    msgLabel->setName("msgLabel");
+    msgLabel->setColor(0xFFFFFF);
+    msgLabel->setWordWrap(true);
+    msgLabel->setTouchable(false);
+    msgLabel->setBoxSize(static_cast<float>(320 - 25), 110);
+    app.scaleLabel(*msgLabel);
+    msgLabel->setPosition(static_cast<float>((box_->width() - msgLabel->width()) / 2),
+                          static_cast<float>(app.scaleVNumber(15)));
+    addChild(msgLabel);
+
+    auto ok = app.kit().button("btnSubmitImgNormal", "btnSubmitImgMo");
+    ok->setName("btnSubmit");
+    ok->setWidth(45);
+    ok->setHeight(45);
+    app.scaleButton(*ok);
+    ok->setPosition(static_cast<float>((box_->width() - ok->width()) / 2),
+                    static_cast<float>(box_->height() - ok->height() - app.scaleVNumber(2)));
+    ok->addListener(EventType::Click, self<VHDialogMessage>(), [](VHDialogMessage& d, Event& e) {
+        e.stopPropagation();
+        if (d.parentVorhast) d.parentVorhast->playSound("btnLPressed");
+        d.showTextValue();
+    });
+    addChild(ok);
+    setPosition(static_cast<float>((app.stageW - box_->width()) / 2),
+                static_cast<float>(-app.scaleVNumber(10)));
+}
+
+void VHDialogMessage::showTextValue() {
+    if (isUnloaded) return;
+    if (msgQueue.empty()) {
+        unLoad();
+        return;
+    }
+    if (msgLabel) msgLabel->setText(msgQueue.front());
+    msgQueue.pop_front();
+}
+
+void VHDialogMessage::unLoad() {
+    if (isUnloaded) return;
+    if (parentVorhast) removeFromParent();
+    if (auto s = parentVHScreen.lock()) s->dialogClosed();
+    if (auto s = parentVHScreenEx.lock()) s->dialogClosed();
+    VHScreen::unLoad();
+}
+
+}  // namespace vh

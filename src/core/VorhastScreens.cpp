@@ -1,0 +1,247 @@
+// The screen switcher of the application object.
+#include <array>
+
+#include "core/VHScreen.h"
+#include "core/VHScreenEx.h"
+#include "core/Vorhast.h"
+
+namespace vh {
+
+namespace {
+
+// The three overlays a switch with a screen being left closes first.
+constexpr std::array<std::string_view, 3> kClosedBySwitch = {"VHTutorialMsg", "VHDialogMessage",
+                                                             "VHDialogInfo"};
+// Panels that survive the unloading of every screen.
+constexpr std::array<std::string_view, 3> kChatPanels = {"VHSimpleChat", "VHChat",
+                                                         "VHChatBallon"};
+// How many screens of one name an unload takes at most, and how often
+// unloadScreen looks.
+constexpr int kMaxUnloads = 10;
+constexpr int kMaxTakeOuts = 3;
+constexpr int kUnloadAllPasses = 4;
+
+bool startsWithVH(const std::string& name) {
+    return name.size() >= 2 && name[0] == 'V' && name[1] == 'H';
+}
+
+template <class T>
+std::shared_ptr<T> screenByName(const Container* layer, std::string_view name) {
+    if (!layer) return nullptr;
+    return std::dynamic_pointer_cast<T>(layer->childByName(name));
+}
+
+// Runs a screen's own step; a failure inside it is the screen's and ends
+// only that step.
+template <class F>
+void guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+void Vorhast::leaveScreen(std::string_view from, bool flush) {
+    for (auto name : kClosedBySwitch) unloadPreviousVHScreen(name);
+    unloadPreviousVHScreenEx(from);
+    unloadPreviousVHScreen(from);
+    call(platform_.seams.stopGpuAnimations);
+    if (flush) {
+        call(platform_.seams.flushTextures);
+        call(platform_.seams.flushImages);
+        call(platform_.seams.flushPackedTextures);
+    }
+}
+
+std::shared_ptr<VHScreen> Vorhast::transitionTo(std::optional<std::string_view> from,
+                                                std::string_view to, bool flush) {
+    if (from) leaveScreen(*from, flush);
+    call(platform_.seams.reclaimMemory);
+    auto s = platform_.screens.buildClassic(to, *this);
+    if (!s) return nullptr;
+    classicScreens_->addChild(s);
+    bringUpBlackBanners();
+    guarded([&] { s->startLoad(); });
+    guarded([&] { s->startAnim(); });
+    if (from && displacementW > 0 && !s->isUnloaded) addSideBars(*s);
+    call(platform_.seams.bringUpSimpleChat);
+    bringUpBlackBanners();
+    return s;
+}
+
+void Vorhast::addSideBars(VHScreen& s) {
+    auto bar = [&](const char* name, double x) {
+        auto b = kit().picture("backOpaque");
+        b->setName(name);
+        b->setWidth(static_cast<float>(displacementW));
+        b->setHeight(static_cast<float>(stageH));
+        b->setPosition(static_cast<float>(x), 0);
+        s.addChild(b);
+    };
+    bar("rBlack", stageW);
+    bar("lBlack", -displacementW);
+}
+
+std::shared_ptr<VHScreenEx> Vorhast::transitionToEx(std::optional<std::string_view> from,
+                                                    std::string_view to, bool flush,
+                                                    const SetupEx& setup) {
+    if (from) leaveScreen(*from, flush);
+    call(platform_.seams.reclaimMemory);
+    auto s = platform_.screens.buildGpu(to, *this);
+    if (s && setup) {
+        try {
+            setup(*s);
+        } catch (...) {
+            // An opener that cannot set the screen up gets none.
+            s.reset();
+        }
+    }
+    if (from) {
+        // The switched-to screen waits for the new context; a second switch
+        // before it comes replaces it, and an unknown name empties the slot.
+        qeuedScreen = s;
+        initializeNewGpuContext();
+        return s;
+    }
+    if (!s) return nullptr;
+    if (isGpuContextLoading || !_gpuRoot) {
+        // The current root is gone or about to be: the screen joins the new
+        // layer above the waiting one instead of being lost with the old.
+        qeuedLaidOver.push_back(s);
+        return s;
+    }
+    qeuedScreen = s;
+    embedPendingScreen();
+    return s;
+}
+
+void Vorhast::startGpuScreen(const std::shared_ptr<VHScreenEx>& s) {
+    _gpuRoot->addChild(s);
+    guarded([&] { s->startLoad(); });
+    guarded([&] { s->startAnim(); });
+    guarded([&] { s->afterStart(); });
+}
+
+void Vorhast::embedPendingScreen() {
+    if (!_gpuRoot) return;
+    auto waiting = std::move(qeuedScreen);
+    qeuedScreen.reset();
+    auto laidOver = std::move(qeuedLaidOver);
+    qeuedLaidOver.clear();
+    if (!waiting && laidOver.empty()) return;
+    if (waiting) startGpuScreen(waiting);
+    for (auto& s : laidOver) {
+        if (!s->isUnloaded) startGpuScreen(s);
+    }
+    call(platform_.seams.bringUpSimpleChat);
+    bringUpBlackBanners();
+}
+
+void Vorhast::unloadScreen(std::string_view name) {
+    for (int i = 0; i < kMaxTakeOuts; ++i) {
+        auto child = classicScreens_->childByName(name);
+        if (!child) return;
+        classicScreens_->removeChild(child);
+    }
+}
+
+void Vorhast::unloadPreviousVHScreen(std::string_view name) {
+    for (int i = 0; i < kMaxUnloads; ++i) {
+        auto child = classicScreens_->childByName(name);
+        auto s = std::dynamic_pointer_cast<VHScreen>(child);
+        if (!s) return;
+        guarded([&] { s->unLoad(); });
+        classicScreens_->removeChild(s);
+    }
+}
+
+void Vorhast::unloadPreviousVHScreenEx(std::string_view name) {
+    // A screen of that name still waiting for the new context goes with it:
+    // it was never started, so there is nothing to unload.
+    if (qeuedScreen && qeuedScreen->name() == name) qeuedScreen.reset();
+    std::erase_if(qeuedLaidOver, [&](const auto& s) { return s->name() == name; });
+    for (int i = 0; i < kMaxUnloads && _gpuRoot; ++i) {
+        auto s = screenByName<VHScreenEx>(_gpuRoot.get(), name);
+        if (!s) return;
+        guarded([&] { s->unLoad(); });
+        if (_gpuRoot) _gpuRoot->removeChild(s, true);
+    }
+}
+
+std::shared_ptr<VHScreen> Vorhast::getPreviousVHScreen(std::string_view name) const {
+    return screenByName<VHScreen>(classicScreens_.get(), name);
+}
+
+std::shared_ptr<VHScreenEx> Vorhast::getPreviousVHScreenEx(std::string_view name) const {
+    return screenByName<VHScreenEx>(_gpuRoot.get(), name);
+}
+
+void Vorhast::unloadAllScreens() {
+    // Screens still waiting for a new context were never started; they go
+    // too, or they would appear under whatever opens next.
+    qeuedScreen.reset();
+    qeuedLaidOver.clear();
+    for (int pass = 0; pass < kUnloadAllPasses; ++pass) {
+        std::vector<std::string> gpuNames;
+        if (_gpuRoot) {
+            for (const auto& c : _gpuRoot->children()) {
+                if (startsWithVH(c->name())) gpuNames.push_back(c->name());
+            }
+        }
+        std::vector<std::string> classicNames;
+        for (const auto& c : classicScreens_->children()) {
+            const auto& n = c->name();
+            if (!startsWithVH(n)) continue;
+            if (std::find(kChatPanels.begin(), kChatPanels.end(), n) != kChatPanels.end()) continue;
+            classicNames.push_back(n);
+        }
+        for (const auto& n : classicNames) unloadPreviousVHScreen(n);
+        for (const auto& n : gpuNames) unloadPreviousVHScreenEx(n);
+    }
+}
+
+void Vorhast::setActualListener(const std::shared_ptr<VHScreen>& listener) {
+    screen = listener;
+    screenEx.reset();
+}
+
+void Vorhast::setActualListenerEx(const std::shared_ptr<VHScreenEx>& listener) {
+    screenEx = listener;
+    screen.reset();
+}
+
+void Vorhast::connectScreenHooks() {
+    connectionHooks.hasListener = [this] { return screen != nullptr || screenEx != nullptr; };
+    connectionHooks.handlePackage = [this](const APIPackage& p) {
+        // Only one of the pair is set; an unloaded listener hears nothing.
+        if (auto s = screen; s && !s->isUnloaded) guarded([&] { s->dataReceived(p); });
+        if (auto s = screenEx; s && !s->isUnloaded) guarded([&] { s->dataReceived(p); });
+    };
+    connectionHooks.notifyConnectionError = [this] {
+        if (auto s = screen; s && !s->isUnloaded) guarded([&] { s->notifyConnectionError(); });
+    };
+    connectionHooks.showLoginAfterReset = [this](const std::string& key) {
+        unloadAllScreens();
+        // Nothing of the lost session stays, the chat panels included.
+        for (auto& c : std::vector(classicScreens_->children())) {
+            if (auto s = std::dynamic_pointer_cast<VHScreen>(c)) guarded([&] { s->unLoad(); });
+            classicScreens_->removeChild(c);
+        }
+        if (_gpuRoot) _gpuRoot->removeChildren(true);
+        if (auto login = transitionTo(std::nullopt, "VHLogin")) login->showDialogInfo(getNlsString(key));
+    };
+    connectionHooks.screensKnowApplication = [] { return fetchParentVorhastFromCR() != nullptr; };
+}
+
+void Vorhast::reportImagesPending(int count) {
+    // This build has no loading indicator.
+    (void)count;
+}
+
+void Vorhast::reportImagesPendingEx(int count) {
+    (void)count;
+}
+
+}  // namespace vh

@@ -1,0 +1,296 @@
+// Start-up of the application object: the stage, the splash, the sixth-frame
+// steps, the GPU layer and its contexts, and the scaling helpers.
+#include <array>
+
+#include "core/HeadlessScreenKit.h"
+#include "core/VHScreen.h"
+#include "core/VHScreenEx.h"
+#include "core/VHDialogMessage.h"
+#include "core/Vorhast.h"
+#include "core/stage/VersionChange.h"
+#include "core/tutorial/VHTutorialMsg.h"
+#include "platform/display/Stage.h"
+
+namespace vh {
+
+namespace {
+
+Vorhast* g_current = nullptr;
+
+constexpr std::array<std::string_view, 4> kSplashNames = {"logoIns", "backLineIns", "clockImg",
+                                                          "statusLabel"};
+constexpr int kFramesBeforePostDisplay = 5;
+
+// The embedded display font of the classic layer.
+constexpr const char* kEmbeddedFont = "Alger";
+
+// A format of the embedded font without a colour of its own, so the text
+// field's colour applies.
+TextFormat style(float size, bool bold, HAlign align, bool underline = false) {
+    TextFormat f;
+    f.font = kEmbeddedFont;
+    f.size = size;
+    f.bold = bold;
+    f.align = align;
+    f.underline = underline;
+    return f;
+}
+
+}  // namespace
+
+void Vorhast::initScreenPart() {
+    classicScreens_ = std::make_shared<Container>();
+    if (!platform_.kit) platform_.kit = std::make_shared<HeadlessScreenKit>();
+    platform_.screens.addCoreScreens();
+    // Class-wide state of the core's windows starts afresh with each client.
+    VHTutorialMsg::flushTutorialStepsDone();
+    VHDialogMessage::msgQueue.clear();
+    g_current = this;
+    connectScreenHooks();
+    addListener(EventType::AddedToStage, [this](Event& e) {
+        if (e.target.get() == this && !started_) onAdded();
+    });
+}
+
+void Vorhast::detachScreens() {
+    if (g_current == this) g_current = nullptr;
+    // Screens may outlive the client in a callback's hands; they must find
+    // it gone rather than reach it.
+    auto detach = [](Container* layer) {
+        if (!layer) return;
+        for (const auto& c : layer->children()) {
+            if (auto s = std::dynamic_pointer_cast<VHScreen>(c)) {
+                s->parentVorhast = nullptr;
+                s->isUnloaded = true;
+            } else if (auto x = std::dynamic_pointer_cast<VHScreenEx>(c)) {
+                x->parentVorhast = nullptr;
+                x->isUnloaded = true;
+            }
+        }
+    };
+    detach(classicScreens_.get());
+    detach(_gpuRoot.get());
+    for (auto& s : qeuedLaidOver) s->parentVorhast = nullptr;
+    if (qeuedScreen) qeuedScreen->parentVorhast = nullptr;
+    if (_gpu) _gpu->dispose();
+}
+
+Vorhast* Vorhast::fetchParentVorhastFromCR() {
+    if (!g_current) return nullptr;
+    if (g_current->screenEx) return g_current->screenEx->parentVorhast;
+    if (g_current->screen) return g_current->screen->parentVorhast;
+    return nullptr;
+}
+
+void Vorhast::onAdded() {
+    auto st = stage();
+    if (!st || started_) return;
+    started_ = true;
+    if (platform_.probeAppFolder) {
+        try {
+            isFileCompatible = platform_.probeAppFolder();
+        } catch (...) {
+            isFileCompatible = false;
+        }
+    }
+    auto* prefs = platform_.preferences;
+    if (prefs && !prefs->get("so.data.cardsize")) prefs->set("so.data.cardsize", "CS_MEDIUM");
+
+    StageGeometry g = StageGeometry::fromScreen(st->stageWidth(), st->stageHeight());
+    stageW = g.stageW;
+    stageH = g.stageH;
+    displacementW = g.displacementW;
+    rescaleRatio = g.rescaleRatio;
+    classicScreens_->setPosition(static_cast<float>(displacementW), 0);
+    addChild(classicScreens_);
+
+    call(platform_.initLocaleData);
+
+    // The splash: background, logo and clock sized in design units and
+    // scaled; the status line exists but is never shown.
+    auto back = kit().picture("logingBackground");
+    back->setName("backLineIns");
+    back->setWidth(500);
+    back->setHeight(375);
+    scaleObject(*back);
+    back->setPosition(0, static_cast<float>(-(back->height() - stageH) / 2));
+    addChild(back);
+
+    auto logo = kit().picture("logoVorhast");
+    logo->setName("logoIns");
+    logo->setWidth(315);
+    logo->setHeight(120);
+    scaleObject(*logo);
+    logo->setPosition(static_cast<float>(stageW / 2 - logo->width() / 2 + displacementW), 0);
+    addChild(logo);
+
+    auto clock = kit().picture("clockImage");
+    clock->setName("clockImg");
+    clock->setWidth(55);
+    clock->setHeight(75);
+    scaleObject(*clock);
+    clock->setPosition(
+        static_cast<float>(stageW / 2 - clock->width() / 2 + displacementW),
+        static_cast<float>(stageH / 2 - clock->height() / 2 + scaleVNumber(30)));
+    addChild(clock);
+
+    auto status = kit().label(style(12, false, HAlign::Center));
+    status->setName("statusLabel");
+    status->setColor(0xFFFFFF);
+    status->setText(getNlsString("INITMSG_STARTING"));
+    status->setBoxSize(static_cast<float>(stageW), 25);
+    status->setTouchable(false);
+    scaleLabel(*status);
+    status->setPosition(static_cast<float>((stageW - status->width()) / 2 + displacementW),
+                        static_cast<float>(stageH - status->height() - scaleVNumber(1)));
+    status->setVisible(false);
+    addChild(status);
+
+    if (prefs) {
+        VersionChange v = VersionChange::decide(prefs->get("so.data.lastvhv"), appVersion,
+                                                isFileCompatible);
+        prefs->set("so.data.lastvhv", v.versionToStore);
+        if (v.wipeDevicePictures) call(platform_.clearCacheDisk);
+    }
+}
+
+void Vorhast::onRenderStage() {
+    if (!started_ || postDisplayDone_) return;
+    if (++renderedFrames_ > kFramesBeforePostDisplay) {
+        postDisplayDone_ = true;
+        initializePostDisplay();
+    }
+}
+
+void Vorhast::initializePostDisplay() {
+    littleFormat = style(12, false, HAlign::Left);
+    littleRightFormat = style(12, false, HAlign::Right);
+    littleCenterFormat = style(12, false, HAlign::Center);
+    littleBoldFormat = style(12, true, HAlign::Left);
+    littleCenterBoldFormat = style(12, true, HAlign::Center);
+    littleMidCenterFormat = style(10, true, HAlign::Center);
+    veryLittleFormat = style(10, false, HAlign::Left);
+    veryLittleCenterFormat = style(10, false, HAlign::Center);
+    veryLittleBoldCenterFormat = style(10, true, HAlign::Center);
+    diminuteFormat = style(8, false, HAlign::Left);
+    diminuteCenterFormat = style(8, false, HAlign::Center);
+    normalFormatSubWindow = style(14, false, HAlign::Center);
+    mediumFormat = style(14, true, HAlign::Left);
+    mediumCenterFormat = style(14, true, HAlign::Center);
+    mediumRightFormat = style(14, true, HAlign::Right);
+    normalFormatCenterUnder = style(14, true, HAlign::Center, true);
+    normalFormat = style(18, true, HAlign::Left);
+    normalCenterFormat = style(18, true, HAlign::Center);
+    normalRightFormat = style(18, true, HAlign::Right);
+    bigFormat = style(22, true, HAlign::Left);
+    bigCenterFormat = style(22, true, HAlign::Center);
+    veryBigCenterFormat = style(25, true, HAlign::Center);
+
+    if (auto* prefs = platform_.preferences) {
+        globalPlayMusic = prefs->get("so.data.mutemusic") != "1";
+        globalPlaySounds = prefs->get("so.data.mutesounds") != "1";
+    }
+    initializeNewGpuContext();
+    StageGeometry g;
+    g.rescaleRatio = rescaleRatio;
+    cardsWScaled = g.cardsWScaled();
+    cardsHScaled = g.cardsHScaled();
+    if (StageGeometry::lowQualityFor(stageH, flags().isFash)) useLowQuality = true;
+}
+
+void Vorhast::initializeNewGpuContext() {
+    isGpuContextLoading = true;
+    if (_gpu) {
+        _gpu->dispose();
+        _gpu.reset();
+    }
+    // Everything under the old root went with the layer.
+    _gpuRoot.reset();
+    if (!platform_.gpuLayers) return;
+    GpuLayerFactory::Options o;
+    o.viewport = {static_cast<float>(displacementW), 0, static_cast<float>(stageW),
+                  static_cast<float>(stageH)};
+    o.autoRestoreContext = !flags().isIOS;
+    // A client not owned by a shared pointer hears of no context.
+    std::weak_ptr<Vorhast> weak = std::static_pointer_cast<Vorhast>(weak_from_this().lock());
+    _gpu = platform_.gpuLayers->create(
+        o, [] { return std::make_shared<GpuStarter>(); },
+        [weak] {
+            if (auto v = weak.lock()) v->onContextCreated();
+        });
+    if (_gpu) _gpu->start();
+}
+
+void Vorhast::removeSplash() {
+    for (auto name : kSplashNames) {
+        if (auto c = childByName(name)) removeChild(c);
+    }
+}
+
+void Vorhast::onContextCreated() {
+    removeSplash();
+    isGpuContextLoading = false;
+    auto takeRoot = [this] {
+        _gpuRoot.reset();
+        if (_gpu && _gpu->stage()) {
+            _gpuRoot = std::dynamic_pointer_cast<GpuStarter>(_gpu->stage()->childByName("GpuStart"));
+        }
+        if (_gpuRoot) {
+            _gpuRoot->parentVorhast = this;
+            _gpuRoot->loadContent();
+        }
+    };
+    if (contextCreatedFirstTimeCreated) {
+        contextCreatedFirstTimeCreated = false;
+        call(platform_.initExtendedLocaleData);
+        takeRoot();
+        transitionTo(std::nullopt, "VHLogin");
+    } else {
+        call(platform_.seams.resetFonts);
+        takeRoot();
+        if (qeuedScreen || !qeuedLaidOver.empty()) embedPendingScreen();
+    }
+}
+
+void Vorhast::onActivate() {
+    if (!flags().isAndroid && !flags().isIOS) return;
+    if (_gpu) _gpu->start();
+}
+
+void Vorhast::onDeactivate() {
+    if (!flags().isAndroid && !flags().isIOS) return;
+    if (_gpu) _gpu->stop();
+    if (flags().isAndroid) call(platform_.seams.stopMusic);
+}
+
+double Vorhast::scaleVNumberDown(double pixels) const {
+    return rescaleRatio > 0 ? pixels / rescaleRatio : 0;
+}
+
+void Vorhast::scaleObject(DisplayObject& object) const {
+    ObjectSize s = scaledObjectSize({object.width(), object.height()}, stageW);
+    if (object.width() == 0) return;
+    object.setWidth(static_cast<float>(s.width));
+    object.setHeight(static_cast<float>(s.height));
+}
+
+void Vorhast::scaleLabel(DisplayObject& object) const {
+    object.setScale(static_cast<float>(rescaleRatio));
+}
+
+void Vorhast::bringUpBlackBanners() {
+    for (const char* name : {"rBlack", "lBlack"}) {
+        if (auto c = classicScreens_->childByName(name)) classicScreens_->addChild(c);
+    }
+}
+
+void Vorhast::playSound(std::string_view name) {
+    if (platform_.seams.playSound) platform_.seams.playSound(name);
+}
+
+std::string Vorhast::getNlsString(std::string_view key) const {
+    if (platform_.seams.getNlsString) return platform_.seams.getNlsString(key);
+    return std::string(key);
+}
+
+}  // namespace vh

@@ -1,0 +1,179 @@
+#include "core/tutorial/VHTutorialMsg.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/Vorhast.h"
+
+namespace vh {
+
+int VHTutorialMsg::isStepDone(std::string_view code) {
+    auto it = stepsDone.find(code);
+    if (it == stepsDone.end()) return 0;
+    int n = 0;
+    const std::string& v = it->second;
+    std::from_chars(v.data(), v.data() + v.size(), n);
+    return n;
+}
+
+void VHTutorialMsg::setStepCode(const std::string& code) {
+    stepsDone[code] = std::to_string(isStepDone(code) + 1);
+    stepCode = code;
+}
+
+void VHTutorialMsg::startAnim() {
+    if (!parentVorhast) return;
+    parentVorhast->playSound("popUp");
+    setName("VHTutorialMsg");
+}
+
+double VHTutorialMsg::getMsgW() const {
+    return parentVorhast ? parentVorhast->scaleVNumber(msgW + 20) : 0;
+}
+
+double VHTutorialMsg::getMsgH() const {
+    return parentVorhast ? parentVorhast->scaleVNumber(msgH + 20) : 0;
+}
+
+void VHTutorialMsg::showTutorial() {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    auto px = [&](double design) { return static_cast<float>(app.scaleVNumber(design)); };
+    float boxW = static_cast<float>(msgW + 20);
+    float boxH = static_cast<float>(msgH + 20);
+
+    auto box = app.kit().picture(app.useLowQuality ? "dialogTutorialBackBigLow"
+                                                   : "dialogTutorialBackBig");
+    box->setName("box");
+    box->setWidth(boxW);
+    box->setHeight(boxH);
+    app.scaleObject(*box);
+    addChild(box);
+
+    float textW = static_cast<float>(msgW - 50);
+    float textH = app.kit().calculateTextFieldH(msgText, textW, 12);
+    auto text = app.kit().label(app.littleCenterFormat);
+    text->setName("msgLabel");
+    text->setColor(0x000000);
+    text->setWordWrap(true);
+    text->setTouchable(false);
+    text->setText(msgText);
+    text->setBoxSize(textW, textH);
+    app.scaleLabel(*text);
+    text->setPosition(px(35), px(25));
+    addChild(text);
+
+    // The controls sit on the lower of the box's bottom and the text's.
+    float contentBottom = std::max(boxH, 25 + textH);
+    rowTop_ = contentBottom - 46;
+
+    auto ok = app.kit().button("btnActionIMG", "btnActionIMGMO");
+    ok->setName("btnAddNew");
+    ok->setWidth(60);
+    ok->setHeight(30);
+    app.scaleButton(*ok);
+    ok->setPosition(px((boxW - 60) / 2), px(rowTop_));
+    ok->addListener(EventType::Click, self<VHTutorialMsg>(), [](VHTutorialMsg& t, Event& e) {
+        e.stopPropagation();
+        t.btnSubmitClicked();
+    });
+    auto okLabel = app.kit().label(app.veryLittleBoldCenterFormat);
+    okLabel->setName("txtAddNew");
+    okLabel->setColor(0xFFFFFF);
+    okLabel->setWordWrap(true);
+    okLabel->setTouchable(false);
+    okLabel->setText(app.getNlsString("CONTINUE_TUT"));
+    okLabel->setBoxSize(60, 30);
+    app.scaleLabel(*okLabel);
+    okLabel->setPosition(ok->x(), ok->y() + px(7));
+    ok->setVisible(showOk);
+    okLabel->setVisible(showOk);
+    addChild(ok);
+    addChild(okLabel);
+
+    placeSkipBox();
+    auto skipLabel = app.kit().label(app.littleFormat);
+    skipLabel->setName("muteMusicLabel");
+    skipLabel->setColor(0x000000);
+    skipLabel->setTouchable(false);
+    skipLabel->setText(app.getNlsString("SKIP"));
+    skipLabel->setBoxSize(skipLabel->textWidth(), 0);
+    skipLabel->setBoxSize(skipLabel->textWidth(), skipLabel->textHeight());
+    app.scaleLabel(*skipLabel);
+    skipLabel->setPosition(px(msgW - 55 + 30 - 6.5), px(rowTop_ + 5));
+    skipLabel->setVisible(showSkip);
+    addChild(skipLabel);
+
+    auto face = app.kit().picture("face");
+    face->setName("face");
+    face->setWidth(55);
+    face->setHeight(30);
+    app.scaleObject(*face);
+    face->setPosition(px((boxW - 55) / 2), px(-3));
+    addChild(face);
+}
+
+void VHTutorialMsg::placeSkipBox() {
+    Vorhast& app = *parentVorhast;
+    int index = skipBox_ ? childIndex(skipBox_.get()) : -1;
+    if (skipBox_) removeChild(skipBox_);
+    // The check box shows one picture in every state, ticked or not.
+    const char* pic = isMusicChecked ? "CheckBoxEnabled" : "CheckBoxDisabled";
+    skipBox_ = app.kit().button(pic, pic);
+    skipBox_->setName("muteMusicButton");
+    skipBox_->setWidth(30);
+    skipBox_->setHeight(30);
+    app.scaleButton(*skipBox_);
+    skipBox_->setPosition(static_cast<float>(app.scaleVNumber(msgW - 55)),
+                          static_cast<float>(app.scaleVNumber(rowTop_)));
+    skipBox_->setVisible(showSkip);
+    skipBox_->addListener(EventType::Click, self<VHTutorialMsg>(),
+                          [](VHTutorialMsg& t, Event& e) {
+                              e.stopPropagation();
+                              t.skipClicked();
+                          });
+    if (index >= 0) {
+        addChildAt(skipBox_, index);
+    } else {
+        addChild(skipBox_);
+    }
+}
+
+void VHTutorialMsg::btnSubmitClicked() {
+    if (!parentVorhast) return;
+    parentVorhast->playSound("btnLPressed");
+    std::string code = stepCode;
+    unLoad();
+    tellOwner([&](auto& owner) { owner.tutorialStepDone(code); });
+}
+
+void VHTutorialMsg::toggleSkip() {
+    if (!parentVorhast) return;
+    parentVorhast->playSound("btnLPressed");
+    isMusicChecked = !isMusicChecked;
+    placeSkipBox();
+}
+
+void VHTutorialMsg::skipClicked() {
+    if (!parentVorhast) return;
+    toggleSkip();
+    showDialogOption(parentVorhast->getNlsString("MSG_ASK_SKIPTUTORIAL"));
+}
+
+void VHTutorialMsg::dialogOptionClosed(bool confirmed) {
+    VHScreen::dialogOptionClosed(confirmed);
+    if (isUnloaded) return;
+    if (confirmed) {
+        tellOwner([](auto& owner) { owner.tutorialSkipped(); });
+    } else {
+        toggleSkip();
+    }
+}
+
+void VHTutorialMsg::unLoad() {
+    if (isUnloaded) return;
+    if (parentVorhast) removeFromParent();
+    VHScreen::unLoad();
+}
+
+}  // namespace vh

@@ -1,0 +1,137 @@
+#include "CoreScreenFixture.h"
+#include "core/tutorial/VHTutorialMsg.h"
+#include "core/HeadlessScreenKit.h"
+
+namespace vh::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class BaseScreens : public CoreScreens {
+protected:
+    // A screen with content of that width at its origin.
+    std::shared_ptr<RecordingScreen> screenOfWidth(std::string_view name, float w) {
+        auto s = open(name);
+        s->addChild(std::make_shared<KitPicture>("blank", w, 50, false));
+        return s;
+    }
+    double s() const { return app->rescaleRatio; }
+};
+
+TEST_F(BaseScreens, ConfirmDimmerOfAPopUpIsTwiceTheStageOfAFullScreenOverhangsIt) {
+    auto full = screenOfWidth("VHRooms", static_cast<float>(app->stageW));
+    full->showDialogOption("q");
+    auto dim = full->childByName("backDisableDialogOption");
+    ASSERT_TRUE(dim);
+    EXPECT_NEAR(dim->x(), -50 * s(), 1e-3);
+    EXPECT_NEAR(dim->y(), -50 * s(), 1e-3);
+    EXPECT_NEAR(dim->width(), app->stageW + 100 * s(), 1e-3);
+    EXPECT_NEAR(dim->height(), app->stageH + 100 * s(), 1e-3);
+    EXPECT_EQ(full->childAt(full->numChildren() - 1), dim) << "laid over the screen's controls";
+
+    auto popUp = screenOfWidth("VHPJView", 300);
+    popUp->showDialogOption("q");
+    dim = popUp->childByName("backDisableDialogOption");
+    EXPECT_NEAR(dim->x(), -app->stageW / 2, 1e-3);
+    EXPECT_NEAR(dim->y(), -app->stageH / 2, 1e-3);
+    EXPECT_NEAR(dim->width(), 2 * app->stageW, 1e-3);
+    EXPECT_NEAR(dim->height(), 2 * app->stageH, 1e-3);
+}
+
+TEST_F(BaseScreens, ClassicScreenKeepsItsConfirmDimmerGpuScreenMakesAFreshOne) {
+    auto popUp = screenOfWidth("VHPJView", 300);
+    popUp->showDialogOption("first");
+    auto firstDim = popUp->childByName("backDisableDialogOption");
+    press("btnCancel");
+    EXPECT_FALSE(popUp->childByName("backDisableDialogOption"));
+    // Now as wide as the stage: the kept layer keeps its first size.
+    popUp->addChild(std::make_shared<KitPicture>("blank", static_cast<float>(app->stageW), 5, false));
+    popUp->showDialogOption("second");
+    EXPECT_EQ(popUp->childByName("backDisableDialogOption"), firstDim);
+    EXPECT_TRUE(firstDim->visible());
+    EXPECT_NEAR(firstDim->width(), 2 * app->stageW, 1e-3);
+
+    auto shop = openEx("VHShopEx");
+    shop->showDialogOption("first");
+    auto gpuDim = shop->childByName("backDisableDialogOption");
+    ASSERT_TRUE(gpuDim);
+    EXPECT_TRUE(static_cast<KitPicture&>(*gpuDim).gpu);
+    press("btnSubmit");
+    EXPECT_TRUE(gpuDim->disposed());
+    shop->showDialogOption("second");
+    EXPECT_NE(shop->childByName("backDisableDialogOption"), gpuDim);
+}
+
+TEST_F(BaseScreens, InformationDimmerFollowsShowBacks) {
+    auto chat = open("VHRooms");
+    chat->showBacks = false;
+    log->clear();
+    chat->showDialogInfo("no dim");
+    EXPECT_FALSE(chat->childByName("backDisableDialog"));
+    press("VHDialogInfo");
+    EXPECT_THAT(*log, ElementsAre("VHRooms.dialogClosed"));
+
+    auto shop = openEx("VHShopEx");
+    shop->showDialogInfo("dimmed");
+    EXPECT_TRUE(shop->childByName("backDisableDialog"));
+}
+
+TEST_F(BaseScreens, WaitDialogWithoutDimmingLeavesTheControlsFree) {
+    auto rooms = open("VHRooms");
+    auto control = std::make_shared<KitPicture>("blank", 50, 50, false);
+    control->setName("control");
+    rooms->addChild(control);
+    rooms->showDialogWait("busy", false);
+    EXPECT_EQ(rooms->childAt(rooms->numChildren() - 1), control);
+    rooms->closeDialogWait();
+    EXPECT_FALSE(app->getPreviousVHScreen("VHDialogWait"));
+    EXPECT_EQ(rooms->childByName("control"), control);
+}
+
+TEST_F(BaseScreens, UnloadedScreenLeavesTheLayerAloneWhenClosingDialogs) {
+    auto rooms = open("VHRooms");
+    auto news = open("VHNews");
+    rooms->showDialogWait("busy", true);
+    rooms->showDialogOption("sure?");
+    news->unLoad();
+    news->closeDialogWait();
+    news->closeDialogOption();
+    EXPECT_TRUE(app->getPreviousVHScreen("VHDialogWait"));
+    EXPECT_TRUE(app->getPreviousVHScreen("VHDialogOption"));
+    rooms->closeDialogOption();
+    EXPECT_FALSE(app->getPreviousVHScreen("VHDialogOption"));
+    EXPECT_TRUE(log->empty() || std::find(log->begin(), log->end(),
+                                          "VHRooms.dialogOptionClosed(false)") == log->end())
+        << "closeDialogOption tells nobody";
+}
+
+TEST_F(BaseScreens, UnloadEmptiesTheScreenAndForgetsTheApplication) {
+    auto rooms = open("VHRooms");
+    rooms->addChild(std::make_shared<KitPicture>("blank", 5, 5, false));
+    auto shop = openEx("VHShopEx");
+    auto part = std::make_shared<KitPicture>("blank", 5, 5, true);
+    shop->addChild(part);
+    rooms->unLoad();
+    shop->unLoad();
+    EXPECT_EQ(rooms->numChildren(), 0);
+    EXPECT_TRUE(rooms->isUnloaded);
+    EXPECT_EQ(rooms->parentVorhast, nullptr);
+    EXPECT_TRUE(part->disposed()) << "a GPU screen disposes its children";
+    EXPECT_EQ(rooms->parent().get(), &app->classicScreens()) << "taking it out is the switcher's";
+}
+
+TEST_F(BaseScreens, TutorialHooksOfTheBases) {
+    auto shop = openEx("VHShopEx");
+    shop->launchTutorialStep("WELCOME_SHOP");
+    EXPECT_EQ(shop->activeTutorialStep, "WELCOME_SHOP");
+    EXPECT_FALSE(shop->isTutorialScreenVisible());
+    auto overlay = open("VHTutorialMsg");
+    EXPECT_TRUE(shop->isTutorialScreenVisible());
+    overlay->setVisible(false);
+    EXPECT_FALSE(shop->isTutorialScreenVisible());
+    shop->tutorialSkipped();
+    EXPECT_FALSE(app->getPreviousVHScreen("VHTutorialMsg"));
+}
+
+}  // namespace
+}  // namespace vh::test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/ScreenFixture.h"
+
+namespace vh::test {
+
+// A client past its first GPU context, with recording screens for the names
+// the core's tests open.
+class CoreScreens : public ScreenFixture {
+protected:
+    void SetUp() override { startAt(1024, 768); }
+    void startAt(float w, float h, BuildSettings flags = {}) {
+        for (auto n : {"VHLogin", "VHRooms", "VHPlayers", "VHKingdom", "VHSimpleChat", "VHChat",
+                       "VHChatBallon", "VHNews", "VHPJView"}) {
+            addRecording(n);
+        }
+        for (auto n : {"VHDuelEx", "VHShopEx", "VHDeckEx", "VHMachViewEx"}) addRecordingEx(n);
+        startClient(w, h, flags);
+        reachFirstContext();
+        log->clear();
+        seamLog->clear();
+    }
+    std::shared_ptr<RecordingScreen> open(std::string_view name) {
+        return std::static_pointer_cast<RecordingScreen>(app->transitionTo(std::nullopt, name));
+    }
+    std::shared_ptr<RecordingScreenEx> openEx(std::string_view name) {
+        return std::static_pointer_cast<RecordingScreenEx>(
+            app->transitionToEx(std::nullopt, name));
+    }
+    size_t count(const std::string& line) const {
+        return static_cast<size_t>(std::count(log->begin(), log->end(), line));
+    }
+    size_t sounds(const std::string& name) const {
+        return static_cast<size_t>(std::count(seamLog->begin(), seamLog->end(), "sound:" + name));
+    }
+    static int indexOf(const CallLog& l, const std::string& line) {
+        auto it = std::find(l.begin(), l.end(), line);
+        return it == l.end() ? -1 : static_cast<int>(it - l.begin());
+    }
+};
+
+}  // namespace vh::test

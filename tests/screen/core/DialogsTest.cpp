@@ -1,0 +1,194 @@
+#include "CoreScreenFixture.h"
+#include "core/VHDialogInfo.h"
+#include "core/VHDialogMessage.h"
+#include "core/VHDialogOption.h"
+#include "core/VHDialogWait.h"
+#include "core/VHLoading.h"
+
+namespace vh::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+enum class Kind { Info, Option, Wait };
+
+class Dialogs : public CoreScreens {
+protected:
+    void SetUp() override {
+        CoreScreens::SetUp();
+        rooms = app->transitionTo("VHLogin", "VHRooms");
+        log->clear();
+        seamLog->clear();
+    }
+    std::shared_ptr<VHStockDialog> show(Kind k, const std::optional<std::string>& text) {
+        switch (k) {
+            case Kind::Info:
+                rooms->showDialogInfo(text);
+                return classic<VHStockDialog>("VHDialogInfo");
+            case Kind::Option:
+                rooms->showDialogOption(text.value_or(""));
+                return classic<VHStockDialog>("VHDialogOption");
+            case Kind::Wait:
+                rooms->showDialogWait(text.value_or(""), true);
+                return classic<VHStockDialog>("VHDialogWait");
+        }
+        return nullptr;
+    }
+    double s() const { return app->rescaleRatio; }
+    std::shared_ptr<VHScreen> rooms;
+};
+
+TEST_F(Dialogs, OneLeadingLineBreakIsDropped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\n\nTwo breaks", "\nTwo breaks"},
+        {"\nOne break", "One break"},
+        {"\r\nOne break", "One break"},
+        {"No break\n", "No break\n"},
+        {"", ""},
+    };
+    for (Kind k : {Kind::Info, Kind::Option, Kind::Wait}) {
+        for (auto [in, out] : cases) {
+            auto d = show(k, std::string(in));
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->msgLabel->text(), out) << static_cast<int>(k) << " " << in;
+        }
+    }
+}
+
+TEST_F(Dialogs, BoxFollowsTheTextAndTheWindowIsCentred) {
+    const std::string oneLine = "Saved.";
+    const std::string fourLines(100, 'x');  // 28 characters a line at 220 units
+    struct Case {
+        Kind kind;
+        std::string text;
+        float labelW;
+        float extra;
+        float labelTop;
+        bool minimum;
+    };
+    const Case cases[] = {
+        {Kind::Info, oneLine, 220, 30, 15, false},
+        {Kind::Info, fourLines, 220, 30, 15, false},
+        {Kind::Option, oneLine, 230, 70, 15, false},
+        // A one-line wait message gets the least height of 70, text lower.
+        {Kind::Wait, oneLine, 230, 30, 22, true},
+        {Kind::Wait, fourLines, 230, 30, 15, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " " << c.text.size());
+        auto d = show(c.kind, c.text);
+        ASSERT_TRUE(d);
+        float textH = HeadlessScreenKit::measure(c.text, c.labelW, 14);
+        float boxH = c.minimum ? 70 : textH + c.extra;
+        if (c.kind == Kind::Wait) {
+            ASSERT_EQ(c.minimum, textH + c.extra < 70);
+        }
+        EXPECT_FLOAT_EQ(d->boxDesignHeight(), boxH);
+        auto box = d->childByName("box");
+        EXPECT_NEAR(box->height(), boxH * s(), 1e-3);
+        EXPECT_NEAR(box->width(), 360 * s(), 1e-3);
+        EXPECT_NEAR(d->msgLabel->y(), c.labelTop * s(), 1e-3);
+        EXPECT_NEAR(d->x(), (app->stageW - 360 * s()) / 2, 1e-3);
+        EXPECT_NEAR(d->y(), (app->stageH - boxH * s()) / 2, 1e-3);
+        if (c.kind == Kind::Option) {
+            for (const char* b : {"btnSubmit", "btnCancel"}) {
+                auto btn = d->childByName(b);
+                EXPECT_NEAR(btn->y() + btn->height(), (boxH - 2) * s(), 1e-3) << b;
+            }
+        }
+    }
+}
+
+TEST_F(Dialogs, InformationWithoutTextShowsTheUnknownMessageAndStillCallsBack) {
+    auto d = show(Kind::Info, std::nullopt);
+    EXPECT_EQ(d->msgLabel->text(), "<UNKNOW_MSG>");
+    press(d->childByName("box"));
+    EXPECT_THAT(*log, ElementsAre("VHRooms.dialogClosed"));
+    EXPECT_EQ(sounds("btnLPressed"), 1u);
+    EXPECT_FALSE(app->getPreviousVHScreen("VHDialogInfo"));
+    EXPECT_FALSE(rooms->childByName("backDisableDialog")) << "the dimming layer goes with it";
+}
+
+TEST_F(Dialogs, ASecondInformationDialogReplacesTheFirstAndOneTapClosesIt) {
+    show(Kind::Info, "first");
+    auto second = show(Kind::Info, "second");
+    auto names = classicNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "VHDialogInfo"), 1);
+    press("msgLabel");
+    EXPECT_THAT(*log, ElementsAre("VHRooms.dialogClosed"));
+}
+
+TEST_F(Dialogs, TapOnTheDimmingLayerDoesNotCloseTheInformationDialog) {
+    show(Kind::Info, "stay");
+    press(rooms->childByName("backDisableDialog"));
+    EXPECT_TRUE(app->getPreviousVHScreen("VHDialogInfo"));
+    EXPECT_TRUE(log->empty());
+}
+
+TEST_F(Dialogs, ConfirmReportsTheChoiceAfterItHasLeftTheLayer) {
+    for (auto [button, line] : {std::pair{"btnSubmit", "VHRooms.dialogOptionClosed(true)"},
+                                std::pair{"btnCancel", "VHRooms.dialogOptionClosed(false)"}}) {
+        log->clear();
+        show(Kind::Option, "Sure?");
+        press(button);
+        EXPECT_THAT(*log, ElementsAre(line));
+        EXPECT_FALSE(app->getPreviousVHScreen("VHDialogOption"));
+    }
+    // Taps elsewhere on the box choose nothing.
+    show(Kind::Option, "Sure?");
+    log->clear();
+    press(classic<VHScreen>("VHDialogOption")->childByName("box"));
+    EXPECT_TRUE(log->empty());
+}
+
+TEST_F(Dialogs, WaitDialogHasNoControlsAndIsClosedByItsOpener) {
+    auto d = show(Kind::Wait, "Loading");
+    press(d->childByName("box"));
+    EXPECT_TRUE(app->getPreviousVHScreen("VHDialogWait"));
+    rooms->closeDialogWait();
+    EXPECT_FALSE(app->getPreviousVHScreen("VHDialogWait"));
+    EXPECT_FALSE(rooms->childByName("backDisableDialogWait"));
+    EXPECT_TRUE(log->empty());
+}
+
+TEST_F(Dialogs, MessageBoxShowsTheQueueInOrderThenCloses) {
+    for (auto m : {"one", "two", "three"}) VHDialogMessage::addMessage(m);
+    auto box = classic<VHDialogMessage>("VHDialogMessage");
+    ASSERT_FALSE(box);
+    box = std::static_pointer_cast<VHDialogMessage>(
+        app->transitionTo(std::nullopt, "VHDialogMessage"));
+    box->parentVHScreen = rooms;
+    EXPECT_EQ(box->msgLabel->text(), "");
+    box->showTextValue();
+    std::vector<std::string> shown{box->msgLabel->text()};
+    for (int i = 0; i < 2; ++i) {
+        press("btnSubmit");
+        shown.push_back(box->msgLabel->text());
+    }
+    EXPECT_THAT(shown, ElementsAre("one", "two", "three"));
+    EXPECT_TRUE(log->empty());
+    press("btnSubmit");
+    EXPECT_THAT(*log, ElementsAre("VHRooms.dialogClosed"));
+    EXPECT_FALSE(app->getPreviousVHScreen("VHDialogMessage"));
+    EXPECT_TRUE(VHDialogMessage::msgQueue.empty());
+}
+
+TEST_F(Dialogs, LoadingIndicatorTurnsAboutItsCentreAndClosesAfterThreeSeconds) {
+    auto loading = std::static_pointer_cast<VHLoading>(app->transitionTo(std::nullopt, "VHLoading"));
+    auto spinner = loading->childByName("loadingImage");
+    for (int step = 0; step < 5; ++step) {
+        advance(37);
+        Rect b = spinner->boundsInParent();
+        EXPECT_NEAR(b.x + b.width / 2, app->stageW / 2, 0.01);
+        EXPECT_NEAR(b.y + b.height / 2, app->stageH / 2, 0.01);
+    }
+    advance(3000 - 5 * 37);
+    EXPECT_TRUE(app->getPreviousVHScreen("VHLoading")) << "3000 ms is not yet more than 3000";
+    advance(40);  // the frame that runs the tick due at 3025 ms
+    EXPECT_FALSE(app->getPreviousVHScreen("VHLoading"));
+    EXPECT_TRUE(loading->isUnloaded);
+    EXPECT_FLOAT_EQ(loading->angle(), 6) << "121 ticks of 6 degrees: two turns and one tick";
+}
+
+}  // namespace
+}  // namespace vh::test

@@ -1,0 +1,117 @@
+#include "CoreScreenFixture.h"
+#include "core/VHDialogMessage.h"
+#include "core/tutorial/VHTutorialMsg.h"
+
+namespace vh::test {
+namespace {
+
+struct Device {
+    const char* what;
+    float w, h;
+    bool phone;
+};
+
+// Phone, tablet and desktop sizes, on both sides of the 1.6 ratio cap and of
+// the 520-pixel quality line, portrait reports included.
+const Device kDevices[] = {
+    {"phone 16:9", 960, 540, true},       {"phone portrait", 480, 800, true},
+    {"phone 519 high", 830, 519, true},   {"phone 520 high", 832, 520, true},
+    {"small phone", 480, 320, true},      {"tablet 4:3", 1024, 768, true},
+    {"tablet 1.6", 1280, 800, true},      {"desktop 16:9", 1920, 1080, false},
+    {"desktop 4:3", 800, 600, false},     {"desktop wide", 2560, 1080, false},
+};
+
+// What lies outside the stage on purpose.
+bool meantToOverhang(const std::string& name) {
+    // Dimming layers reach past the stage so no edge shows; side bars fill
+    // the margins.
+    return name.starts_with("backDisable") || name == "lBlack" || name == "rBlack";
+}
+
+class Layout : public CoreScreens {
+protected:
+    void SetUp() override {}
+
+    // Opens a screen the way its openers do, over a full screen.
+    std::shared_ptr<DisplayObject> openLikeItsOpeners(std::string_view name) {
+        auto host = app->transitionTo("VHLogin", "VHRooms");
+        const std::string text =
+            "A message long enough to wrap over a few lines of the dialog box, as the "
+            "longer server errors do.";
+        if (name == "VHDialogInfo") host->showDialogInfo(text);
+        if (name == "VHDialogOption") host->showDialogOption(text);
+        if (name == "VHDialogWait") host->showDialogWait(text, true);
+        if (name == "VHTutorialMsg") {
+            auto t = std::static_pointer_cast<VHTutorialMsg>(app->transitionTo(std::nullopt, name));
+            t->msgW = 300;
+            t->msgH = 120;
+            t->msgText = text;
+            t->setStepCode("LAYOUT");
+            t->showTutorial();
+            t->setPosition(static_cast<float>((app->stageW - t->getMsgW()) / 2),
+                           static_cast<float>((app->stageH - t->getMsgH()) / 2));
+        }
+        if (name == "VHDialogMessage") {
+            VHDialogMessage::addMessage(text);
+            auto m = std::static_pointer_cast<VHDialogMessage>(app->transitionTo(std::nullopt, name));
+            m->showTextValue();
+        }
+        if (auto c = app->getPreviousVHScreen(name)) return c;
+        if (ScreenFactory::isGpuName(name)) {
+            app->transitionToEx(std::nullopt, name);
+            return app->getPreviousVHScreenEx(name);
+        }
+        return app->transitionTo(std::nullopt, name);
+    }
+
+    // Every visible object outside 0..stageW by 0..stageH of the usable area.
+    void collectOutside(const DisplayObject& o, const DisplayObject& space, float topAllowance,
+                        std::vector<std::string>& out) {
+        if (!o.visible() || meantToOverhang(o.name())) return;
+        if (auto c = dynamic_cast<const Container*>(&o)) {
+            for (const auto& k : c->children()) collectOutside(*k, space, topAllowance, out);
+            if (c->numChildren() > 0) return;
+        }
+        Rect b = o.bounds(&space);
+        const float eps = 0.5f;
+        if (b.x < -eps || b.y < -topAllowance - eps || b.right() > app->stageW + eps ||
+            b.bottom() > app->stageH + eps) {
+            out.push_back(o.name() + " at " + std::to_string(b.x) + "," + std::to_string(b.y) +
+                          " " + std::to_string(b.width) + "x" + std::to_string(b.height));
+        }
+    }
+};
+
+TEST_F(Layout, EveryRegisteredScreenStaysOnTheStage) {
+    int opened = 0;
+    for (const auto& d : kDevices) {
+        BuildSettings flags;
+        flags.isFash = !d.phone;
+        startAt(d.w, d.h, flags);
+        std::vector<std::string_view> names;
+        for (auto n : ScreenFactory::classicNames()) names.push_back(n);
+        for (auto n : ScreenFactory::gpuNames()) names.push_back(n);
+        for (auto name : names) {
+            if (!app->screenFactory().hasClassic(name) && !app->screenFactory().hasGpu(name)) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(d.what) + " " + std::string(name));
+            startAt(d.w, d.h, flags);
+            auto screen = openLikeItsOpeners(name);
+            ASSERT_TRUE(screen) << "registered but not opened";
+            ++opened;
+            // The message box hangs 10 design units above the top edge.
+            float top = name == "VHDialogMessage" ? static_cast<float>(app->scaleVNumber(10)) : 0;
+            std::vector<std::string> outside;
+            const DisplayObject& space = ScreenFactory::isGpuName(name)
+                                             ? static_cast<DisplayObject&>(*app->_gpuRoot)
+                                             : app->classicScreens();
+            collectOutside(*screen, space, top, outside);
+            EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside) << "\n" << dumpTree();
+        }
+    }
+    EXPECT_GT(opened, 0);
+}
+
+}  // namespace
+}  // namespace vh::test

@@ -1,0 +1,157 @@
+#include "CoreScreenFixture.h"
+#include "core/GpuStarter.h"
+
+namespace vh::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+BuildSettings phoneBuild() {
+    BuildSettings f;
+    f.isFash = false;
+    f.isAndroid = true;
+    return f;
+}
+
+class Startup : public ScreenFixture {
+protected:
+    void SetUp() override { addRecording("VHLogin"); }
+    std::vector<std::string> appChildren() const {
+        std::vector<std::string> n;
+        for (const auto& c : app->children()) n.push_back(c->name());
+        return n;
+    }
+    size_t seamCount(const std::string& what) const {
+        return static_cast<size_t>(std::count(seamLog->begin(), seamLog->end(), what));
+    }
+};
+
+TEST_F(Startup, SplashIsLaidOutOnTheUsableArea) {
+    startClient(1000, 500);
+    double s = app->rescaleRatio;
+    EXPECT_THAT(appChildren(), ElementsAre("", "backLineIns", "logoIns", "clockImg", "statusLabel"));
+    auto back = app->childByName("backLineIns");
+    EXPECT_NEAR(back->width(), 800, 1e-3);
+    EXPECT_NEAR(back->y(), -(back->height() - 500) / 2, 1e-3);
+    auto logo = app->childByName("logoIns");
+    EXPECT_NEAR(logo->x(), 400 - 315 * s / 2 + 100, 1e-3);
+    EXPECT_EQ(logo->y(), 0);
+    auto clockImg = app->childByName("clockImg");
+    EXPECT_NEAR(clockImg->x() + clockImg->width() / 2, 500, 1e-3);
+    EXPECT_NEAR(clockImg->y() + clockImg->height() / 2, 250 + 30 * s, 1e-3);
+    EXPECT_FALSE(app->childByName("statusLabel")->visible());
+    EXPECT_EQ(app->classicScreens().x(), 100) << "screens start at the left margin";
+    EXPECT_EQ(seamCount("initLocaleData"), 1u);
+}
+
+TEST_F(Startup, GpuLayerOnTheSixthFrameThenLoginWhenTheContextExists) {
+    startClient(1000, 500);
+    runFrames(5);
+    EXPECT_EQ(gpu->created, 0);
+    runFrames(1);
+    ASSERT_EQ(gpu->created, 1);
+    EXPECT_TRUE(app->isGpuContextLoading);
+    EXPECT_EQ(gpu->lastOptions.viewport.x, 100);
+    EXPECT_EQ(gpu->lastOptions.viewport.width, 800);
+    EXPECT_EQ(gpu->lastOptions.viewport.height, 500);
+    EXPECT_TRUE(app->childByName("logoIns")) << "the splash stays until the context";
+    runFrames(1);
+    EXPECT_FALSE(app->isGpuContextLoading);
+    EXPECT_THAT(appChildren(), ElementsAre(""));
+    EXPECT_THAT(classicNames(), ElementsAre("VHLogin"));
+    ASSERT_TRUE(app->_gpuRoot);
+    EXPECT_EQ(app->_gpuRoot->name(), "GpuStart");
+    EXPECT_EQ(app->_gpuRoot->parentVorhast, app.get());
+    EXPECT_EQ(seamCount("initExtendedLocaleData"), 1u);
+    EXPECT_EQ(seamCount("resetFonts"), 0u);
+    EXPECT_EQ(app->littleCenterFormat.size, 12);
+    EXPECT_EQ(app->normalFormatCenterUnder.underline, true);
+    EXPECT_EQ(app->veryBigCenterFormat.font, "Alger");
+    EXPECT_FALSE(app->veryBigCenterFormat.color) << "the field's colour applies";
+}
+
+TEST_F(Startup, WithoutAGpuContextTheSplashStays) {
+    gpu->holdContexts = true;
+    startClient(1024, 768);
+    runFrames(30);
+    EXPECT_TRUE(app->childByName("logoIns"));
+    EXPECT_TRUE(classicNames().empty());
+}
+
+TEST_F(Startup, VersionChangeWipesTheDevicePicturesOnlyOnAnUpdateWithFiles) {
+    struct Case {
+        std::optional<std::string> stored;
+        bool filesMissing;
+        bool wiped;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, false},
+        {"2.1.1", false, false},
+        {"2.0.0", false, true},
+        {"2.0.0", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("<unset>"));
+        prefs.remove("so.data.lastvhv");
+        if (c.stored) prefs.set("so.data.lastvhv", *c.stored);
+        appFolderMissing = c.filesMissing;
+        seamLog->clear();
+        startClient(1024, 768);
+        EXPECT_EQ(seamCount("clearCacheDisk"), c.wiped ? 1u : 0u);
+        EXPECT_EQ(prefs.get("so.data.lastvhv"), "2.1.1");
+        EXPECT_EQ(app->isFileCompatible, !c.filesMissing);
+    }
+}
+
+TEST_F(Startup, PreferencesReadAtStartUp) {
+    startClient(1024, 768);
+    EXPECT_EQ(prefs.get("so.data.cardsize"), "CS_MEDIUM");
+    prefs.set("so.data.cardsize", "CS_BIG");
+    prefs.set("so.data.mutemusic", "1");
+    prefs.set("so.data.mutesounds", "0");
+    startClient(1024, 768);
+    runFrames(6);
+    EXPECT_EQ(prefs.get("so.data.cardsize"), "CS_BIG");
+    EXPECT_FALSE(app->globalPlayMusic);
+    EXPECT_TRUE(app->globalPlaySounds);
+}
+
+TEST_F(Startup, LowQualityBelow520PixelsOnlyInPhoneBuilds) {
+    struct Case {
+        float w, h;
+        bool phone;
+        bool low;
+        int cardW, cardH;
+    };
+    const Case cases[] = {
+        {800, 519, true, true, 152, 195},   {800, 520, true, false, 152, 195},
+        {800, 519, false, false, 152, 195}, {480, 800, true, true, 145, 187},
+        {1024, 768, true, false, 194, 249},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.phone ? " phone" : " desktop"));
+        startClient(c.w, c.h, c.phone ? phoneBuild() : BuildSettings{});
+        runFrames(6);
+        EXPECT_EQ(app->useLowQuality, c.low);
+        EXPECT_EQ(app->cardsWScaled, c.cardW);
+        EXPECT_EQ(app->cardsHScaled, c.cardH);
+    }
+}
+
+TEST_F(Startup, PhoneBuildStopsRenderingAndMusicInTheBackground) {
+    startClient(1024, 768, phoneBuild());
+    runFrames(7);
+    app->onDeactivate();
+    EXPECT_FALSE(app->_gpu->running());
+    EXPECT_EQ(seamCount("stopMusic"), 1u);
+    app->onActivate();
+    EXPECT_TRUE(app->_gpu->running());
+
+    startClient(1024, 768);
+    runFrames(7);
+    app->onDeactivate();
+    EXPECT_TRUE(app->_gpu->running()) << "the desktop build keeps drawing";
+}
+
+}  // namespace
+}  // namespace vh::test

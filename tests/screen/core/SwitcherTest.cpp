@@ -1,0 +1,319 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/VHDialogInfo.h"
+#include "core/VHDialogOption.h"
+#include "core/VHDialogWait.h"
+#include "CoreScreenFixture.h"
+
+namespace vh::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+using Switcher = CoreScreens;
+
+TEST_F(Switcher, FirstContextOpensTheLoginScreenLaidOver) {
+    EXPECT_THAT(classicNames(), ElementsAre("VHLogin"));
+}
+
+
+TEST_F(Switcher, SwitchToTheScreenBeingLeftReloadsIt) {
+    auto first = app->transitionTo("VHLogin", "VHRooms");
+    log->clear();
+    auto second = app->transitionTo("VHRooms", "VHRooms");
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->isUnloaded);
+    EXPECT_EQ(first->parentVorhast, nullptr);
+    EXPECT_THAT(*log, ElementsAre("VHRooms.unLoad", "VHRooms.startLoad", "VHRooms.startAnim"));
+    EXPECT_THAT(classicNames(), ElementsAre("VHRooms"));
+}
+
+TEST_F(Switcher, LeavingStepsRunInOrderBeforeTheNewScreenIsBuilt) {
+    auto rooms = app->transitionTo("VHLogin", "VHRooms");
+    auto deck = app->transitionToEx("VHRooms", "VHDeckEx");
+    runFrames(1);
+    rooms = app->transitionTo("VHDeckEx", "VHRooms");
+    rooms->showDialogInfo("about to leave");
+    log->clear();
+    seamLog->clear();
+    app->transitionToEx("VHRooms", "VHShopEx");
+    // The information dialog's owner hears it close before it is unloaded,
+    // and the caches are emptied only after every screen let go.
+    EXPECT_THAT(*log, ElementsAre("VHRooms.dialogClosed", "VHRooms.unLoad"));
+    EXPECT_THAT(*seamLog,
+                ElementsAre("stopGpuAnimations", "flushTextures", "flushImages",
+                            "flushPackedTextures", "reclaimMemory"));
+}
+
+TEST_F(Switcher, GpuScreenIsLeftBeforeAClassicOneOfTheSameName) {
+    // The GPU and the classic layer may each hold a screen of the left name.
+    app->transitionToEx(std::nullopt, "VHDeckEx");
+    factory.addClassic("VHDeckEx", nullptr);
+    app->classicScreens().addChild(std::make_shared<RecordingScreen>(app.get(), log));
+    app->classicScreens().childAt(app->classicScreens().numChildren() - 1)->setName("VHDeckEx");
+    log->clear();
+    app->transitionTo("VHDeckEx", "VHRooms");
+    EXPECT_EQ(indexOf(*log, "VHDeckEx.unLoad"), 0);
+    EXPECT_EQ(count("VHDeckEx.unLoad"), 2u);
+    EXPECT_TRUE(gpuNames().empty());
+}
+
+TEST_F(Switcher, UnknownOrUnbuiltNameStillRunsTheLeavingSteps) {
+    struct Case {
+        const char* name;
+        bool gpu;
+    };
+    // "VHShop" is no screen; "VHConfig" and "VHAlbumEx" are screens whose
+    // modules have not registered them.
+    for (Case c : {Case{"VHShop", false}, Case{"VHConfig", false}, Case{"VHShop", true},
+                   Case{"VHAlbumEx", true}}) {
+        SCOPED_TRACE(c.name);
+        app->transitionTo(std::nullopt, "VHRooms")->showDialogInfo("x");
+        seamLog->clear();
+        int layers = gpu->created;
+        bool built = c.gpu ? app->transitionToEx("VHRooms", c.name) != nullptr
+                           : app->transitionTo("VHRooms", c.name) != nullptr;
+        EXPECT_FALSE(built);
+        EXPECT_FALSE(app->getPreviousVHScreen("VHDialogInfo"));
+        EXPECT_FALSE(app->getPreviousVHScreen("VHRooms"));
+        EXPECT_EQ(std::count(seamLog->begin(), seamLog->end(), "flushTextures"), 1);
+        EXPECT_EQ(gpu->created, layers + (c.gpu ? 1 : 0)) << "a GPU switch rebuilds the layer";
+        runFrames(1);
+        EXPECT_FALSE(app->qeuedScreen);
+    }
+}
+
+TEST_F(Switcher, WithoutAScreenBeingLeftFlushChangesNothing) {
+    auto rooms = open("VHRooms");
+    rooms->showDialogInfo("stays");
+    for (bool flush : {true, false}) {
+        seamLog->clear();
+        app->transitionTo(std::nullopt, "VHNews", flush);
+        app->transitionToEx(std::nullopt, "VHShopEx", flush);
+        EXPECT_THAT(*seamLog, ElementsAre("reclaimMemory", "bringUpSimpleChat", "reclaimMemory",
+                                          "bringUpSimpleChat"));
+    }
+    EXPECT_TRUE(app->getPreviousVHScreen("VHDialogInfo"));
+    EXPECT_FALSE(rooms->isUnloaded);
+}
+
+TEST_F(Switcher, KingdomScreensSwitchWithoutEmptyingTheCaches) {
+    open("VHKingdom");
+    seamLog->clear();
+    app->transitionTo("VHKingdom", "VHKingdom", false);
+    EXPECT_EQ(std::count(seamLog->begin(), seamLog->end(), "flushTextures"), 0);
+    EXPECT_EQ(std::count(seamLog->begin(), seamLog->end(), "stopGpuAnimations"), 1);
+}
+
+TEST_F(Switcher, ConfirmAndWaitDialogsSurviveASwitchTheInformationDialogDoesNot) {
+    auto rooms = app->transitionTo("VHLogin", "VHRooms");
+    rooms->showDialogOption("sure?");
+    rooms->showDialogWait("wait", true);
+    rooms->showDialogInfo("info");
+    log->clear();
+    app->transitionTo("VHRooms", "VHPlayers");
+    EXPECT_TRUE(app->getPreviousVHScreen("VHDialogOption"));
+    EXPECT_TRUE(app->getPreviousVHScreen("VHDialogWait"));
+    EXPECT_FALSE(app->getPreviousVHScreen("VHDialogInfo"));
+    EXPECT_EQ(count("VHRooms.dialogClosed"), 1u);
+    EXPECT_EQ(count("VHRooms.dialogOptionClosed(false)"), 0u);
+}
+
+TEST_F(Switcher, OwnerMaySwitchScreensFromInsideDialogClosed) {
+    auto rooms = app->transitionTo("VHLogin", "VHRooms");
+    std::static_pointer_cast<RecordingScreen>(rooms)->onDialogClosed = [this](RecordingScreen& s) {
+        if (s.parentVorhast) app->transitionTo("VHRooms", "VHPlayers");
+    };
+    rooms->showDialogInfo("tap me");
+    press("VHDialogInfo");
+    EXPECT_THAT(classicNames(), ElementsAre("VHPlayers"));
+    EXPECT_EQ(count("VHRooms.dialogClosed"), 1u);
+    EXPECT_EQ(count("VHPlayers.startAnim"), 1u);
+}
+
+TEST_F(Switcher, GpuSwitchReturnsTheScreenUnstartedAndStartsItWithTheNewContext) {
+    app->transitionTo("VHLogin", "VHRooms");
+    log->clear();
+    auto duel = std::static_pointer_cast<RecordingScreenEx>(app->transitionToEx("VHRooms", "VHDuelEx"));
+    ASSERT_TRUE(duel);
+    EXPECT_THAT(*log, ElementsAre("VHRooms.unLoad"));
+    EXPECT_TRUE(app->isGpuContextLoading);
+    // The caller sets fields after the call; they are in place at the start.
+    duel->duelId = "77";
+    runFrames(1);
+    EXPECT_THAT(*log, ElementsAre("VHRooms.unLoad", "VHDuelEx.startLoad(77)", "VHDuelEx.startAnim",
+                                  "VHDuelEx.afterStart"));
+    EXPECT_THAT(gpuNames(), ElementsAre("VHDuelEx"));
+    EXPECT_EQ(std::count(seamLog->begin(), seamLog->end(), "resetFonts"), 1);
+}
+
+TEST_F(Switcher, LaidOverGpuScreenStartsBeforeTheCallReturns) {
+    auto shop = app->transitionToEx(std::nullopt, "VHShopEx");
+    EXPECT_THAT(*log, ElementsAre("VHShopEx.startLoad()", "VHShopEx.startAnim",
+                                  "VHShopEx.afterStart"));
+    EXPECT_EQ(shop->parent().get(), app->_gpuRoot.get());
+}
+
+TEST_F(Switcher, SecondGpuSwitchBeforeTheContextReplacesTheWaitingScreen) {
+    app->transitionTo("VHLogin", "VHRooms");
+    auto shop = app->transitionToEx("VHRooms", "VHShopEx");
+    auto deck = app->transitionToEx("VHShopEx", "VHDeckEx");
+    runFrames(2);
+    EXPECT_THAT(gpuNames(), ElementsAre("VHDeckEx"));
+    EXPECT_EQ(count("VHShopEx.startLoad()"), 0u);
+    EXPECT_EQ(count("VHShopEx.unLoad"), 0u);
+    EXPECT_EQ(count("VHDeckEx.startLoad()"), 1u);
+    EXPECT_EQ(gpu->alive(), 1);
+}
+
+TEST_F(Switcher, TournamentDuelGetsItsIdBeforeItStarts) {
+    // The move into a tournament duel: everything is unloaded and the duel is
+    // laid over with its id given between its building and its start.
+    auto openDuel = [this](const std::string& id) {
+        app->unloadAllScreens();
+        return app->transitionToEx(std::nullopt, "VHDuelEx", true, [id](VHScreenEx& s) {
+            static_cast<RecordingScreenEx&>(s).duelId = id;
+        });
+    };
+    open("VHRooms");
+    log->clear();
+    openDuel("11");
+    EXPECT_GT(indexOf(*log, "VHDuelEx.startLoad(11)"), indexOf(*log, "VHRooms.unLoad"));
+
+    // The same move while a switch still waits for its new context: the
+    // waiting shop is dropped (never started), the duel joins the new layer
+    // with its id and is the one screen there.
+    app->transitionToEx("VHDuelEx", "VHShopEx");
+    log->clear();
+    auto duel = openDuel("12");
+    ASSERT_TRUE(duel);
+    EXPECT_TRUE(log->empty());
+    runFrames(1);
+    EXPECT_THAT(*log, ElementsAre("VHDuelEx.startLoad(12)", "VHDuelEx.startAnim",
+                                  "VHDuelEx.afterStart"));
+    EXPECT_THAT(gpuNames(), ElementsAre("VHDuelEx"));
+    EXPECT_EQ(duel->parent().get(), app->_gpuRoot.get());
+}
+
+TEST_F(Switcher, GpuPopUpLaidOverWhileAContextIsPendingIsPlacedAboveTheWaitingScreen) {
+    app->transitionTo("VHLogin", "VHRooms");
+    app->transitionToEx("VHRooms", "VHMachViewEx");
+    auto duel = app->transitionToEx(std::nullopt, "VHDuelEx");
+    EXPECT_TRUE(app->qeuedScreen) << "the waiting screen keeps its slot";
+    runFrames(1);
+    EXPECT_THAT(gpuNames(), ElementsAre("VHMachViewEx", "VHDuelEx"));
+}
+
+TEST_F(Switcher, UnloadScreenTakesOutAtMostThreeAndNeverAGpuScreen) {
+    for (int i = 0; i < 4; ++i) open("VHNews");
+    app->transitionToEx(std::nullopt, "VHShopEx");
+    log->clear();
+    app->unloadScreen("VHNews");
+    app->unloadScreen("VHShopEx");
+    auto names = classicNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "VHNews"), 1);
+    EXPECT_TRUE(log->empty()) << "no unLoad runs";
+    EXPECT_THAT(gpuNames(), ElementsAre("VHShopEx"));
+}
+
+TEST_F(Switcher, UnloadPreviousUnloadsAtMostTen) {
+    for (int i = 0; i < 11; ++i) open("VHNews");
+    log->clear();
+    app->unloadPreviousVHScreen("VHNews");
+    EXPECT_EQ(count("VHNews.unLoad"), 10u);
+    auto names = classicNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "VHNews"), 1);
+}
+
+TEST_F(Switcher, UnloadAllKeepsChatPanelsAndForeignChildrenAndAnswersConfirmWithFalse) {
+    auto rooms = open("VHRooms");
+    open("VHSimpleChat");
+    open("VHChat");
+    open("VHChatBallon");
+    auto marker = std::make_shared<Container>();
+    marker->setName("notAScreen");
+    app->classicScreens().addChild(marker);
+    auto impostor = std::make_shared<Container>();
+    impostor->setName("VHImpostor");
+    app->classicScreens().addChild(impostor);
+    app->transitionToEx(std::nullopt, "VHShopEx");
+    rooms->showDialogOption("leave?");
+    log->clear();
+    app->unloadAllScreens();
+    EXPECT_THAT(classicNames(), ElementsAre("VHSimpleChat", "VHChat", "VHChatBallon",
+                                            "notAScreen", "VHImpostor"));
+    EXPECT_TRUE(gpuNames().empty());
+    EXPECT_EQ(count("VHRooms.dialogOptionClosed(false)"), 1u);
+}
+
+TEST_F(Switcher, SideBarsOnlyOnAClassicScreenThatReplacedAnother) {
+    // 1000 x 500: 100-pixel margins.
+    startClient(1000, 500);
+    reachFirstContext();
+    auto bars = [](const Container& s) {
+        return s.childByName("lBlack") != nullptr && s.childByName("rBlack") != nullptr;
+    };
+    auto laid = app->transitionTo(std::nullopt, "VHNews");
+    EXPECT_FALSE(bars(*laid));
+    auto rooms = app->transitionTo("VHLogin", "VHRooms");
+    ASSERT_TRUE(bars(*rooms));
+    auto l = rooms->childByName("lBlack");
+    auto r = rooms->childByName("rBlack");
+    EXPECT_FLOAT_EQ(l->x(), -100);
+    EXPECT_FLOAT_EQ(r->x(), 800);
+    EXPECT_FLOAT_EQ(l->width(), 100);
+    EXPECT_FLOAT_EQ(r->height(), 500);
+    EXPECT_EQ(rooms->childAt(rooms->numChildren() - 1), l) << "bars are the topmost children";
+    auto shop = app->transitionToEx("VHRooms", "VHShopEx");
+    runFrames(1);
+    EXPECT_FALSE(bars(*shop));
+
+    // No margins, no bars.
+    startClient(1024, 768);
+    reachFirstContext();
+    EXPECT_FALSE(bars(*app->transitionTo("VHLogin", "VHRooms")));
+}
+
+TEST_F(Switcher, LastListenerWinsAcrossLayers) {
+    auto rooms = open("VHRooms");
+    auto shop = app->transitionToEx(std::nullopt, "VHShopEx");
+    app->setActualListener(rooms);
+    app->setActualListenerEx(shop);
+    EXPECT_EQ(app->getActualListener(), nullptr);
+    EXPECT_EQ(app->screenEx, shop);
+    EXPECT_EQ(Vorhast::fetchParentVorhastFromCR(), app.get());
+    app->setActualListener(rooms);
+    EXPECT_EQ(app->screenEx, nullptr);
+    rooms->unLoad();
+    EXPECT_EQ(Vorhast::fetchParentVorhastFromCR(), nullptr);
+}
+
+TEST_F(Switcher, LostContextRestoredWithNothingWaitingResetsOnlyFontsAndRoot) {
+    auto shop = app->transitionToEx(std::nullopt, "VHShopEx");
+    log->clear();
+    seamLog->clear();
+    gpu->loseContext();
+    runFrames(1);
+    EXPECT_THAT(*seamLog, ElementsAre("resetFonts"));
+    EXPECT_TRUE(log->empty());
+    EXPECT_THAT(gpuNames(), ElementsAre("VHShopEx"));
+}
+
+TEST_F(Switcher, SwitchStopsTheGpuAnimationsButNotTheClassicOnes) {
+    auto shop = app->transitionToEx(std::nullopt, "VHShopEx");
+    AnimClock classicClock;
+    auto target = std::make_shared<Container>();
+    anim->tween(target, 1.0)->animate(TweenProp::X, 100);
+    classicClock.tween(target, 1.0)->animate(TweenProp::Y, 100);
+    app->transitionTo("VHShopEx", "VHRooms");
+    runFrames(31);
+    classicClock.advanceTime(1.0);
+    EXPECT_FLOAT_EQ(target->x(), 0);
+    EXPECT_FLOAT_EQ(target->y(), 100);
+}
+}  // namespace
+}  // namespace vh::test

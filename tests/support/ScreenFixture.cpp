@@ -1,0 +1,143 @@
+#include "support/ScreenFixture.h"
+
+#include <sstream>
+
+
+namespace vh::test {
+
+namespace {
+
+std::shared_ptr<DisplayObject> topmostByName(const Container* c, std::string_view name) {
+    if (!c) return nullptr;
+    const auto& kids = c->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (auto inner = std::dynamic_pointer_cast<Container>(*it)) {
+            if (auto found = topmostByName(inner.get(), name)) return found;
+        }
+        if ((*it)->name() == name) return *it;
+    }
+    return nullptr;
+}
+
+void dump(std::ostringstream& out, const DisplayObject& o, int depth) {
+    out << std::string(depth * 2, ' ') << (o.name().empty() ? "-" : o.name()) << " @" << o.x()
+        << "," << o.y() << " " << o.width() << "x" << o.height();
+    if (!o.visible()) out << " hidden";
+    if (auto p = dynamic_cast<const KitPicture*>(&o)) out << " [" << p->picture << "]";
+    if (auto l = dynamic_cast<const KitLabel*>(&o)) out << " \"" << l->text() << "\"";
+    out << "\n";
+    if (auto c = dynamic_cast<const Container*>(&o)) {
+        for (const auto& k : c->children()) dump(out, *k, depth + 1);
+    }
+}
+
+std::vector<std::string> namesOf(const Container* c) {
+    std::vector<std::string> names;
+    if (c) {
+        for (const auto& k : c->children()) names.push_back(k->name());
+    }
+    return names;
+}
+
+}  // namespace
+
+void ScreenFixture::addRecording(std::string_view name) {
+    factory.addClassic(name, [log = log](Vorhast& v) {
+        return std::make_shared<RecordingScreen>(&v, log);
+    });
+}
+
+void ScreenFixture::addRecordingEx(std::string_view name) {
+    factory.addGpu(name, [log = log](Vorhast& v) {
+        return std::make_shared<RecordingScreenEx>(&v, log);
+    });
+}
+
+void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flags) {
+    VorhastScreenPlatform p;
+    p.flags = flags;
+    p.screens = factory;
+    p.kit = kit;
+    p.gpuLayers = gpu.get();
+    p.preferences = &prefs;
+    auto note = [seamLog = seamLog](std::string what) {
+        return [seamLog, what] { seamLog->push_back(what); };
+    };
+    p.seams.flushTextures = note("flushTextures");
+    p.seams.flushImages = note("flushImages");
+    p.seams.flushPackedTextures = note("flushPackedTextures");
+    p.seams.reclaimMemory = note("reclaimMemory");
+    p.seams.bringUpSimpleChat = note("bringUpSimpleChat");
+    p.seams.resetFonts = note("resetFonts");
+    p.seams.stopMusic = note("stopMusic");
+    std::weak_ptr<AnimClock> gpuClock = anim;
+    p.seams.stopGpuAnimations = [seamLog = seamLog, gpuClock] {
+        seamLog->push_back("stopGpuAnimations");
+        if (auto c = gpuClock.lock()) c->purge();
+    };
+    p.seams.playSound = [seamLog = seamLog](std::string_view s) {
+        seamLog->push_back("sound:" + std::string(s));
+    };
+    p.seams.getNlsString = [](std::string_view key) { return "<" + std::string(key) + ">"; };
+    p.probeAppFolder = [this] { return !appFolderMissing; };
+    p.clearCacheDisk = note("clearCacheDisk");
+    p.initLocaleData = note("initLocaleData");
+    p.initExtendedLocaleData = note("initExtendedLocaleData");
+
+    stage = std::make_shared<Stage>(screenW, screenH);
+    app = std::make_shared<Vorhast>(Vorhast::Services{clock, loop.timers(), tcp, http},
+                                    std::move(p));
+    if (!gpuPolled_) loop.addPollable(gpu);
+    gpuPolled_ = true;
+    loop.setDraw([weak = std::weak_ptr<Vorhast>(app)] {
+        if (auto a = weak.lock()) a->onRenderStage();
+    });
+    stage->addChild(app);
+}
+
+void ScreenFixture::reachFirstContext() {
+    for (int i = 0; i < 20 && app->contextCreatedFirstTimeCreated; ++i) runFrames(1);
+}
+
+std::shared_ptr<DisplayObject> ScreenFixture::find(std::string_view name) const {
+    if (auto c = topmostByName(&app->classicScreens(), name)) return c;
+    return topmostByName(app->_gpuRoot.get(), name);
+}
+
+void ScreenFixture::press(std::string_view name) {
+    auto target = find(name);
+    ASSERT_TRUE(target) << "nothing named " << name << " in\n" << dumpTree();
+    press(target);
+}
+
+void ScreenFixture::press(const std::shared_ptr<DisplayObject>& target) {
+    for (auto type : {EventType::PointerPress, EventType::PointerRelease, EventType::Click}) {
+        Event e(type, true);
+        e.stagePoint = target->localToGlobal({1, 1});
+        target->dispatchEvent(e);
+    }
+}
+
+std::string ScreenFixture::dumpTree() const {
+    std::ostringstream out;
+    out << "classic:\n";
+    dump(out, *app, 1);
+    out << "gpu:\n";
+    if (app->_gpuRoot) dump(out, *app->_gpuRoot, 1);
+    return out.str();
+}
+
+std::vector<std::string> ScreenFixture::classicNames() const {
+    return namesOf(&app->classicScreens());
+}
+
+std::vector<std::string> ScreenFixture::gpuNames() const {
+    return namesOf(app->_gpuRoot.get());
+}
+
+void ScreenFixture::TearDown() {
+    if (stage) stage->removeChildren();
+    app.reset();
+}
+
+}  // namespace vh::test

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Vorhast.h"
+#include "platform/display/Stage.h"
+#include "platform/net/HeadlessHttpClient.h"
+#include "platform/net/HeadlessTcp.h"
+#include "platform/storage/MemoryPreferenceStore.h"
+#include "support/HeadlessFixture.h"
+#include "support/HeadlessGpuLayers.h"
+#include "core/HeadlessScreenKit.h"
+#include "support/RecordingScreens.h"
+
+namespace vh::test {
+
+// Screen tests on the headless platform: a fresh Vorhast on a stage of a
+// chosen size, the virtual clock and frame loop, headless GPU layers and the
+// headless kit; every seam call is written to `seamLog`.
+class ScreenFixture : public HeadlessFixture {
+protected:
+    // Registers recording screens (before startClient) under these names.
+    void addRecording(std::string_view name);
+    void addRecordingEx(std::string_view name);
+
+    // A fresh client on a device screen of that size, placed on its stage.
+    void startClient(float screenW, float screenH, BuildSettings flags = {});
+    // Runs frames until the first GPU context has been handled.
+    void reachFirstContext();
+
+    // The topmost object of that display name in the classic layer, then in
+    // the GPU layer; null when none.
+    std::shared_ptr<DisplayObject> find(std::string_view name) const;
+    // A tap on the named object: press, release and click, each bubbling.
+    void press(std::string_view name);
+    void press(const std::shared_ptr<DisplayObject>& target);
+    // Both layers as indented text, one object a line: name, position,
+    // size, and "hidden" for invisible objects.
+    std::string dumpTree() const;
+    // Names of the children of the classic screen container, bottom to top.
+    std::vector<std::string> classicNames() const;
+    std::vector<std::string> gpuNames() const;
+    template <class T>
+    std::shared_ptr<T> classic(std::string_view name) const {
+        return std::dynamic_pointer_cast<T>(app->classicScreens().childByName(name));
+    }
+
+    ScreenFactory factory;
+    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    std::shared_ptr<CallLog> seamLog = std::make_shared<CallLog>();
+    MemoryPreferenceStore prefs;
+    HeadlessTcpFactory tcp;
+    HeadlessHttpClient http;
+    std::shared_ptr<HeadlessScreenKit> kit = std::make_shared<HeadlessScreenKit>();
+    std::shared_ptr<HeadlessGpuLayers> gpu = std::make_shared<HeadlessGpuLayers>();
+    std::shared_ptr<Stage> stage;
+    std::shared_ptr<Vorhast> app;
+    // Set to make the file-storage probe fail.
+    bool appFolderMissing = false;
+
+    void TearDown() override;
+
+private:
+    bool gpuPolled_ = false;
+};
+
+}  // namespace vh::test
