@@ -43,8 +43,7 @@ std::shared_ptr<DisplayObject> makeDimmer(Vorhast& app, std::shared_ptr<DisplayO
 void open(Vorhast& app, Kind kind, const std::optional<std::string>& text,
           const std::shared_ptr<VHScreen>& classicOwner,
           const std::shared_ptr<VHScreenEx>& gpuOwner) {
-    auto d = std::dynamic_pointer_cast<VHStockDialog>(
-        app.transitionTo(std::nullopt, nameOf(kind)));
+    auto d = std::dynamic_pointer_cast<VHStockDialog>(app.transitionTo(std::nullopt, nameOf(kind)));
     if (!d) return;
     d->parentVHScreen = classicOwner;
     d->parentVHScreenEx = gpuOwner;

@@ -27,8 +27,7 @@ void replaceOpen(Vorhast& app, Kind kind);
 // side, or, for `popUpRule` on a screen narrower than the stage, twice the
 // stage centred on the screen's origin.
 std::shared_ptr<DisplayObject> makeDimmer(Vorhast& app, std::shared_ptr<DisplayObject> picture,
-                                          std::string_view name, float screenWidth,
-                                          bool popUpRule);
+                                          std::string_view name, float screenWidth, bool popUpRule);
 
 // Lays the dialog over everything, gives it its owner, then its text.
 void open(Vorhast& app, Kind kind, const std::optional<std::string>& text,

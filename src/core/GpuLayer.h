@@ -12,7 +12,7 @@ namespace vh {
 // The GPU layer as start-up and the screen switcher drive it: a display tree
 // drawn inside a viewport, whose context comes into being on a later turn.
 class GpuLayer {
-public:
+  public:
     virtual ~GpuLayer() = default;
     // The layer's own stage (one unit per pixel); its first child is the root
     // once the context exists.
@@ -30,7 +30,7 @@ public:
 // soon as its context is ready, then calls `onContextCreated`, always on a
 // later turn than create(); a context lost and restored calls it again.
 class GpuLayerFactory {
-public:
+  public:
     struct Options {
         Rect viewport;
         bool autoRestoreContext = true;

@@ -10,20 +10,20 @@ namespace vh {
 // A picture as the headless kit makes it: a rectangle of the picture's
 // design size that remembers which picture it shows.
 class KitPicture : public DisplayObject {
-public:
+  public:
     KitPicture(std::string picture, float w, float h, bool gpu)
         : picture(std::move(picture)), gpu(gpu), w_(w), h_(h) {}
     Rect localBounds() const override { return {0, 0, w_, h_}; }
     std::string picture;
     bool gpu;
 
-private:
+  private:
     float w_, h_;
 };
 
 // A button: the up picture, swapped for the down one while pressed.
 class KitButton : public Container {
-public:
+  public:
     KitButton(std::shared_ptr<KitPicture> up, std::shared_ptr<KitPicture> down);
     void init();
     std::shared_ptr<KitPicture> up, down;
@@ -32,7 +32,7 @@ public:
 // A label whose text height follows a fixed measure: characters of 0.55 of
 // the font size, lines of 1.2 times it, 4 units of gutter.
 class KitTextLabel : public KitLabel {
-public:
+  public:
     explicit KitTextLabel(const TextFormat& f) : format(f) {}
     void setText(std::string t) override { text_ = std::move(t); }
     const std::string& text() const override { return text_; }
@@ -46,7 +46,7 @@ public:
     bool wordWrap() const { return wrap_; }
     TextFormat format;
 
-private:
+  private:
     std::string text_;
     uint32_t color_ = 0;
     bool wrap_ = false;
@@ -55,7 +55,7 @@ private:
 
 // The kit of screen tests: no pixels, every size known.
 class HeadlessScreenKit : public ScreenKit {
-public:
+  public:
     std::shared_ptr<DisplayObject> picture(std::string_view name) override;
     std::shared_ptr<DisplayObject> gpuImage(std::string_view name) override;
     std::shared_ptr<DisplayObject> button(std::string_view up, std::string_view down) override;

@@ -17,17 +17,27 @@ namespace vh {
 namespace {
 
 constexpr std::array<std::string_view, 42> kClassic = {
-    "VHPlayers",       "VHKingdomDonate",   "VHSellToMarket",        "VHSimpleChat",
-    "VHFriends",       "VHProduction",      "VHPlayersDelete",       "VHLoading",
-    "VHEvents",        "VHChat",            "VHKingdoms",            "VHInviteToKingdom",
-    "VHMessages",      "VHKingdom",         "VHNewEditKingdom",      "VHChatBallon",
-    "VHNewDuel",       "VHDeckConfigName",  "VHMarketFilters",       "VHRooms",
-    "VHPJView",        "VHTops",            "VHTopsKingdom",         "VHTutorialMsg",
-    "VHManual",        "VHLogin",           "VHMatches",             "VHDialogMessage",
-    "VHNewPlayer",     "VHNewUser",         "VHDuels",               "VHSkills",
-    "VHMatchPop",      "VHNews",            "VHDuelResult",          "VHLossPassword",
-    "VHLossPasswordAdv", "VHLossPasswordCodeAdv", "VHConfig",        "VHDialogInfo",
-    "VHDialogOption",  "VHDialogWait",
+    "VHPlayers",         "VHKingdomDonate",
+    "VHSellToMarket",    "VHSimpleChat",
+    "VHFriends",         "VHProduction",
+    "VHPlayersDelete",   "VHLoading",
+    "VHEvents",          "VHChat",
+    "VHKingdoms",        "VHInviteToKingdom",
+    "VHMessages",        "VHKingdom",
+    "VHNewEditKingdom",  "VHChatBallon",
+    "VHNewDuel",         "VHDeckConfigName",
+    "VHMarketFilters",   "VHRooms",
+    "VHPJView",          "VHTops",
+    "VHTopsKingdom",     "VHTutorialMsg",
+    "VHManual",          "VHLogin",
+    "VHMatches",         "VHDialogMessage",
+    "VHNewPlayer",       "VHNewUser",
+    "VHDuels",           "VHSkills",
+    "VHMatchPop",        "VHNews",
+    "VHDuelResult",      "VHLossPassword",
+    "VHLossPasswordAdv", "VHLossPasswordCodeAdv",
+    "VHConfig",          "VHDialogInfo",
+    "VHDialogOption",    "VHDialogWait",
 };
 
 constexpr std::array<std::string_view, 14> kGpu = {

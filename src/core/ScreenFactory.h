@@ -18,7 +18,7 @@ class VHScreenEx;
 // the screens it builds. A name that is in the set but has no maker yet
 // builds nothing, exactly like a name outside the set.
 class ScreenFactory {
-public:
+  public:
     using ClassicMaker = std::function<std::shared_ptr<VHScreen>(Vorhast&)>;
     using GpuMaker = std::function<std::shared_ptr<VHScreenEx>(Vorhast&)>;
 
@@ -52,7 +52,7 @@ public:
     // indicator and the tutorial overlay.
     void addCoreScreens();
 
-private:
+  private:
     std::map<std::string, ClassicMaker, std::less<>> classic_;
     std::map<std::string, GpuMaker, std::less<>> gpu_;
 };

@@ -13,7 +13,7 @@ namespace vh {
 // A classic text label as the core's windows use it: a text in a box of a
 // set size, word-wrapped or not.
 class KitLabel : public DisplayObject {
-public:
+  public:
     virtual void setText(std::string text) = 0;
     virtual const std::string& text() const = 0;
     virtual void setColor(uint32_t rgb) = 0;
@@ -31,7 +31,7 @@ public:
 // classic and GPU layers and the picture caches supply them; a headless kit
 // stands in for tests. Every call makes a new object.
 class ScreenKit {
-public:
+  public:
     virtual ~ScreenKit() = default;
     // A classic picture of an embedded picture (e.g. "backDisabled"), sized
     // at the picture's design size, smoothed.

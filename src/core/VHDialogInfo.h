@@ -6,7 +6,7 @@ namespace vh {
 
 // A message closed by a tap on its box; the owner then hears dialogClosed.
 class VHDialogInfo : public VHStockDialog {
-public:
+  public:
     using VHStockDialog::VHStockDialog;
     // Long-message hint some callers set around an opening; the layout does
     // not depend on it.

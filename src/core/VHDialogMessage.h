@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "core/ScreenKit.h"
 #include "core/VHScreen.h"
 #include "core/VHScreenEx.h"
-#include "core/ScreenKit.h"
 
 namespace vh {
 
 // A box hanging from the top edge that shows queued messages one after
 // another; OK on an empty queue closes it and its owner hears dialogClosed.
 class VHDialogMessage : public VHScreen {
-public:
+  public:
     using VHScreen::VHScreen;
 
     // Messages waiting, oldest first; outlives every box.
@@ -29,7 +29,7 @@ public:
     void showTextValue();
     void unLoad() override;
 
-private:
+  private:
     std::shared_ptr<DisplayObject> box_;
 };
 

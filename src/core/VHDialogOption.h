@@ -7,7 +7,7 @@ namespace vh {
 // A question with OK and Cancel; the owner hears dialogOptionClosed with
 // the choice (false unless OK was pressed).
 class VHDialogOption : public VHStockDialog {
-public:
+  public:
     using VHStockDialog::VHStockDialog;
     static inline bool showLarge = false;
 
@@ -19,7 +19,7 @@ public:
     void btnSubmitClicked();
     void btnCancelClicked();
 
-private:
+  private:
     void placeButtons();
     std::shared_ptr<DisplayObject> btnSubmit_;
     std::shared_ptr<DisplayObject> btnCancel_;

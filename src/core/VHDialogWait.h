@@ -6,7 +6,7 @@ namespace vh {
 
 // A message without controls, closed by its opener (closeDialogWait).
 class VHDialogWait : public VHStockDialog {
-public:
+  public:
     using VHStockDialog::VHStockDialog;
 
     void startAnim() override;

@@ -40,7 +40,8 @@ void VHLoading::timeTurnTimeActions() {
     double cy = -half * std::sin(rad) - half * std::cos(rad);
     spinner_->setRotation(angle_);
     spinner_->setPosition(static_cast<float>(centreX_ + cx), static_cast<float>(centreY_ + cy));
-    if (parentVorhast->clock().nowMs() - startMs_ > kMaxShownMs) parentVorhast->unloadPreviousVHScreen("VHLoading");
+    if (parentVorhast->clock().nowMs() - startMs_ > kMaxShownMs)
+        parentVorhast->unloadPreviousVHScreen("VHLoading");
 }
 
 void VHLoading::unLoad() {

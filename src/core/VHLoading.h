@@ -12,7 +12,7 @@ namespace vh {
 // and closes itself after 3 s in any case. Opened only in builds with the
 // loading indicator.
 class VHLoading : public VHScreen {
-public:
+  public:
     using VHScreen::VHScreen;
     static constexpr int kTickMs = 25;
     static constexpr float kDegreesPerTick = 6;
@@ -25,7 +25,7 @@ public:
     // The spinner's rotation in degrees.
     float angle() const { return angle_; }
 
-private:
+  private:
     std::shared_ptr<DisplayObject> spinner_;
     std::unique_ptr<Timer> timer_;
     int64_t startMs_ = 0;

@@ -16,7 +16,7 @@ class Vorhast;
 // application object, places it under its class name, runs startLoad and
 // startAnim, and later unLoad.
 class VHScreen : public Container {
-public:
+  public:
     explicit VHScreen(Vorhast* parent) : parentVorhast(parent) {}
 
     // True once unLoad has run; an unloaded screen is never used again and
@@ -61,7 +61,7 @@ public:
     // The answer of the server-map fetch this screen asked for.
     virtual void serverMapFetched(bool known) { (void)known; }
 
-protected:
+  protected:
     // The dimming layers, made on first use and kept with the screen.
     std::shared_ptr<DisplayObject> backDisableDialog;
     std::shared_ptr<DisplayObject> backDisableDialogOption;

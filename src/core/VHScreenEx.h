@@ -14,7 +14,7 @@ class Vorhast;
 // Base of every GPU-layer screen (children of the GPU root). Its dialogs are
 // classic windows laid over it, with a GPU dimming layer under them.
 class VHScreenEx : public Container {
-public:
+  public:
     explicit VHScreenEx(Vorhast* parent) : parentVorhast(parent) {}
 
     bool isUnloaded = false;
@@ -50,7 +50,7 @@ public:
     // screen it embeds.
     virtual void afterStart() {}
 
-protected:
+  protected:
     // Dimming layers, made for one dialog and disposed when it closes.
     std::shared_ptr<DisplayObject> backDisableDialog;
     std::shared_ptr<DisplayObject> backDisableDialogOption;

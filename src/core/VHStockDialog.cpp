@@ -58,9 +58,9 @@ void VHStockDialog::layoutForText(std::string text) {
     msgLabel->setText(text);
     msgLabel->setBoxSize(layout_.labelW, textH);
     app.scaleLabel(*msgLabel);
-    msgLabel->setPosition(static_cast<float>(app.scaleVNumber(layout_.labelLeft)),
-                          static_cast<float>(app.scaleVNumber(atMin ? layout_.labelTopAtMin
-                                                                    : layout_.labelTop)));
+    msgLabel->setPosition(
+        static_cast<float>(app.scaleVNumber(layout_.labelLeft)),
+        static_cast<float>(app.scaleVNumber(atMin ? layout_.labelTopAtMin : layout_.labelTop)));
     box->setWidth(360);
     box->setHeight(boxH_);
     app.scaleObject(*box);

@@ -15,7 +15,7 @@ namespace vh {
 // opened them, the box, the icon and the message label sized to the text,
 // and closing before the owner hears of it.
 class VHStockDialog : public VHScreen {
-public:
+  public:
     using VHScreen::VHScreen;
 
     // The opener; at most one is set. Held weakly: a dialog never keeps its
@@ -33,7 +33,7 @@ public:
     // One leading line break is dropped from a dialog's text; a second stays.
     static std::string dropLeadingBreak(std::string text);
 
-protected:
+  protected:
     struct Layout {
         std::string_view icon;
         float iconW, iconH;
@@ -64,7 +64,7 @@ protected:
     std::shared_ptr<DisplayObject> box;
     std::shared_ptr<DisplayObject> icon;
 
-private:
+  private:
     void centreOnStage();
     Layout layout_{};
     float boxH_ = 0;

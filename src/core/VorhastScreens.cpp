@@ -13,8 +13,7 @@ namespace {
 constexpr std::array<std::string_view, 3> kClosedBySwitch = {"VHTutorialMsg", "VHDialogMessage",
                                                              "VHDialogInfo"};
 // Panels that survive the unloading of every screen.
-constexpr std::array<std::string_view, 3> kChatPanels = {"VHSimpleChat", "VHChat",
-                                                         "VHChatBallon"};
+constexpr std::array<std::string_view, 3> kChatPanels = {"VHSimpleChat", "VHChat", "VHChatBallon"};
 // How many screens of one name an unload takes at most, and how often
 // unloadScreen looks.
 constexpr int kMaxUnloads = 10;
@@ -230,7 +229,8 @@ void Vorhast::connectScreenHooks() {
             classicScreens_->removeChild(c);
         }
         if (_gpuRoot) _gpuRoot->removeChildren(true);
-        if (auto login = transitionTo(std::nullopt, "VHLogin")) login->showDialogInfo(getNlsString(key));
+        if (auto login = transitionTo(std::nullopt, "VHLogin"))
+            login->showDialogInfo(getNlsString(key));
     };
     connectionHooks.screensKnowApplication = [] { return fetchParentVorhastFromCR() != nullptr; };
 }

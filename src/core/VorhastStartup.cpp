@@ -3,9 +3,9 @@
 #include <array>
 
 #include "core/HeadlessScreenKit.h"
+#include "core/VHDialogMessage.h"
 #include "core/VHScreen.h"
 #include "core/VHScreenEx.h"
-#include "core/VHDialogMessage.h"
 #include "core/Vorhast.h"
 #include "core/stage/VersionChange.h"
 #include "core/tutorial/VHTutorialMsg.h"
@@ -129,9 +129,8 @@ void Vorhast::onAdded() {
     clock->setWidth(55);
     clock->setHeight(75);
     scaleObject(*clock);
-    clock->setPosition(
-        static_cast<float>(stageW / 2 - clock->width() / 2 + displacementW),
-        static_cast<float>(stageH / 2 - clock->height() / 2 + scaleVNumber(30)));
+    clock->setPosition(static_cast<float>(stageW / 2 - clock->width() / 2 + displacementW),
+                       static_cast<float>(stageH / 2 - clock->height() / 2 + scaleVNumber(30)));
     addChild(clock);
 
     auto status = kit().label(style(12, false, HAlign::Center));
@@ -147,8 +146,8 @@ void Vorhast::onAdded() {
     addChild(status);
 
     if (prefs) {
-        VersionChange v = VersionChange::decide(prefs->get("so.data.lastvhv"), appVersion,
-                                                isFileCompatible);
+        VersionChange v =
+            VersionChange::decide(prefs->get("so.data.lastvhv"), appVersion, isFileCompatible);
         prefs->set("so.data.lastvhv", v.versionToStore);
         if (v.wipeDevicePictures) call(platform_.clearCacheDisk);
     }
@@ -233,7 +232,8 @@ void Vorhast::onContextCreated() {
     auto takeRoot = [this] {
         _gpuRoot.reset();
         if (_gpu && _gpu->stage()) {
-            _gpuRoot = std::dynamic_pointer_cast<GpuStarter>(_gpu->stage()->childByName("GpuStart"));
+            _gpuRoot =
+                std::dynamic_pointer_cast<GpuStarter>(_gpu->stage()->childByName("GpuStart"));
         }
         if (_gpuRoot) {
             _gpuRoot->parentVorhast = this;

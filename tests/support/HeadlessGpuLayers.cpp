@@ -13,7 +13,7 @@ struct HeadlessGpuLayers::State {
 };
 
 class HeadlessGpuLayers::Layer : public GpuLayer {
-public:
+  public:
     explicit Layer(std::shared_ptr<State> s) : s_(std::move(s)) {}
     ~Layer() override { dispose(); }
     std::shared_ptr<Stage> stage() const override { return s_->stage; }
@@ -27,7 +27,7 @@ public:
         s_->stage->dispose();
     }
 
-private:
+  private:
     std::shared_ptr<State> s_;
 };
 

@@ -11,7 +11,7 @@ namespace vh::test {
 // GPU layers without a GPU: a context "arrives" at the next poll after the
 // layer was made, as a real one does on a later turn.
 class HeadlessGpuLayers : public GpuLayerFactory, public Pollable {
-public:
+  public:
     std::unique_ptr<GpuLayer> create(const Options& options,
                                      std::function<std::shared_ptr<Container>()> makeRoot,
                                      std::function<void()> onContextCreated) override;
@@ -26,7 +26,7 @@ public:
     // While true, contexts are held back (to test a switch that waits).
     bool holdContexts = false;
 
-private:
+  private:
     struct State;
     class Layer;
     std::vector<std::weak_ptr<State>> states_;

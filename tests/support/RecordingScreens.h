@@ -16,7 +16,7 @@ using CallLog = std::vector<std::string>;
 // may run a test's action from inside a callback.
 template <class Base>
 class Recording : public Base {
-public:
+  public:
     Recording(Vorhast* app, std::shared_ptr<CallLog> log) : Base(app), log_(std::move(log)) {}
 
     void startLoad() override { note("startLoad"); }
@@ -42,12 +42,15 @@ public:
         note("tutorialSkipped");
         Base::tutorialSkipped();
     }
-    void dataReceived(const APIPackage& p) override { note("dataReceived(" + p.rule().value_or("") + ")"); }
+    void notifyConnectionError() override { note("notifyConnectionError"); }
+    void dataReceived(const APIPackage& p) override {
+        note("dataReceived(" + p.rule().value_or("") + ")");
+    }
 
     std::function<void(Recording&)> onDialogClosed;
     std::function<void(Recording&, const std::string&)> onStepDone;
 
-protected:
+  protected:
     void note(const std::string& what) { log_->push_back(this->name() + "." + what); }
     std::shared_ptr<CallLog> log_;
 };
@@ -57,7 +60,7 @@ using RecordingScreen = Recording<VHScreen>;
 // A GPU screen that also records its after-start step and the fields its
 // opener gave it before it started.
 class RecordingScreenEx : public Recording<VHScreenEx> {
-public:
+  public:
     using Recording::Recording;
     void startLoad() override { note("startLoad(" + duelId + ")"); }
     void afterStart() override { note("afterStart"); }

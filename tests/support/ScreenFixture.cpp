@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-
 namespace vh::test {
 
 namespace {
@@ -42,15 +41,13 @@ std::vector<std::string> namesOf(const Container* c) {
 }  // namespace
 
 void ScreenFixture::addRecording(std::string_view name) {
-    factory.addClassic(name, [log = log](Vorhast& v) {
-        return std::make_shared<RecordingScreen>(&v, log);
-    });
+    factory.addClassic(
+        name, [log = log](Vorhast& v) { return std::make_shared<RecordingScreen>(&v, log); });
 }
 
 void ScreenFixture::addRecordingEx(std::string_view name) {
-    factory.addGpu(name, [log = log](Vorhast& v) {
-        return std::make_shared<RecordingScreenEx>(&v, log);
-    });
+    factory.addGpu(
+        name, [log = log](Vorhast& v) { return std::make_shared<RecordingScreenEx>(&v, log); });
 }
 
 void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flags) {
@@ -85,8 +82,8 @@ void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flag
     p.initExtendedLocaleData = note("initExtendedLocaleData");
 
     stage = std::make_shared<Stage>(screenW, screenH);
-    app = std::make_shared<Vorhast>(Vorhast::Services{clock, loop.timers(), tcp, http},
-                                    std::move(p));
+    app =
+        std::make_shared<Vorhast>(Vorhast::Services{clock, loop.timers(), tcp, http}, std::move(p));
     if (!gpuPolled_) loop.addPollable(gpu);
     gpuPolled_ = true;
     loop.setDraw([weak = std::weak_ptr<Vorhast>(app)] {

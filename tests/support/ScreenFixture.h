@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/HeadlessScreenKit.h"
 #include "core/Vorhast.h"
 #include "platform/display/Stage.h"
 #include "platform/net/HeadlessHttpClient.h"
@@ -12,7 +13,6 @@
 #include "platform/storage/MemoryPreferenceStore.h"
 #include "support/HeadlessFixture.h"
 #include "support/HeadlessGpuLayers.h"
-#include "core/HeadlessScreenKit.h"
 #include "support/RecordingScreens.h"
 
 namespace vh::test {
@@ -21,7 +21,7 @@ namespace vh::test {
 // chosen size, the virtual clock and frame loop, headless GPU layers and the
 // headless kit; every seam call is written to `seamLog`.
 class ScreenFixture : public HeadlessFixture {
-protected:
+  protected:
     // Registers recording screens (before startClient) under these names.
     void addRecording(std::string_view name);
     void addRecordingEx(std::string_view name);
@@ -63,7 +63,7 @@ protected:
 
     void TearDown() override;
 
-private:
+  private:
     bool gpuPolled_ = false;
 };
 

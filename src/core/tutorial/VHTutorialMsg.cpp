@@ -42,8 +42,8 @@ void VHTutorialMsg::showTutorial() {
     float boxW = static_cast<float>(msgW + 20);
     float boxH = static_cast<float>(msgH + 20);
 
-    auto box = app.kit().picture(app.useLowQuality ? "dialogTutorialBackBigLow"
-                                                   : "dialogTutorialBackBig");
+    auto box =
+        app.kit().picture(app.useLowQuality ? "dialogTutorialBackBigLow" : "dialogTutorialBackBig");
     box->setName("box");
     box->setWidth(boxW);
     box->setHeight(boxH);
@@ -127,11 +127,10 @@ void VHTutorialMsg::placeSkipBox() {
     skipBox_->setPosition(static_cast<float>(app.scaleVNumber(msgW - 55)),
                           static_cast<float>(app.scaleVNumber(rowTop_)));
     skipBox_->setVisible(showSkip);
-    skipBox_->addListener(EventType::Click, self<VHTutorialMsg>(),
-                          [](VHTutorialMsg& t, Event& e) {
-                              e.stopPropagation();
-                              t.skipClicked();
-                          });
+    skipBox_->addListener(EventType::Click, self<VHTutorialMsg>(), [](VHTutorialMsg& t, Event& e) {
+        e.stopPropagation();
+        t.skipClicked();
+    });
     if (index >= 0) {
         addChildAt(skipBox_, index);
     } else {

@@ -16,7 +16,7 @@ namespace vh {
 // Skip check box. It reports Continue as tutorialStepDone(code) and a
 // confirmed Skip as tutorialSkipped() to its opener.
 class VHTutorialMsg : public VHScreen {
-public:
+  public:
     using VHScreen::VHScreen;
 
     // How often each step was shown since the character list last opened,
@@ -49,7 +49,7 @@ public:
     void dialogOptionClosed(bool confirmed) override;
     void unLoad() override;
 
-private:
+  private:
     void toggleSkip();
     void placeSkipBox();
     template <class F>

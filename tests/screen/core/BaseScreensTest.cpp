@@ -1,6 +1,6 @@
 #include "CoreScreenFixture.h"
-#include "core/tutorial/VHTutorialMsg.h"
 #include "core/HeadlessScreenKit.h"
+#include "core/tutorial/VHTutorialMsg.h"
 
 namespace vh::test {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class BaseScreens : public CoreScreens {
-protected:
+  protected:
     // A screen with content of that width at its origin.
     std::shared_ptr<RecordingScreen> screenOfWidth(std::string_view name, float w) {
         auto s = open(name);
@@ -45,7 +45,8 @@ TEST_F(BaseScreens, ClassicScreenKeepsItsConfirmDimmerGpuScreenMakesAFreshOne) {
     press("btnCancel");
     EXPECT_FALSE(popUp->childByName("backDisableDialogOption"));
     // Now as wide as the stage: the kept layer keeps its first size.
-    popUp->addChild(std::make_shared<KitPicture>("blank", static_cast<float>(app->stageW), 5, false));
+    popUp->addChild(
+        std::make_shared<KitPicture>("blank", static_cast<float>(app->stageW), 5, false));
     popUp->showDialogOption("second");
     EXPECT_EQ(popUp->childByName("backDisableDialogOption"), firstDim);
     EXPECT_TRUE(firstDim->visible());
@@ -125,7 +126,7 @@ TEST_F(BaseScreens, TutorialHooksOfTheBases) {
     shop->launchTutorialStep("WELCOME_SHOP");
     EXPECT_EQ(shop->activeTutorialStep, "WELCOME_SHOP");
     EXPECT_FALSE(shop->isTutorialScreenVisible());
-    auto overlay = open("VHTutorialMsg");
+    auto overlay = app->transitionTo(std::nullopt, "VHTutorialMsg");
     EXPECT_TRUE(shop->isTutorialScreenVisible());
     overlay->setVisible(false);
     EXPECT_FALSE(shop->isTutorialScreenVisible());

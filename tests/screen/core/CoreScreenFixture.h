@@ -12,7 +12,7 @@ namespace vh::test {
 // A client past its first GPU context, with recording screens for the names
 // the core's tests open.
 class CoreScreens : public ScreenFixture {
-protected:
+  protected:
     void SetUp() override { startAt(1024, 768); }
     void startAt(float w, float h, BuildSettings flags = {}) {
         for (auto n : {"VHLogin", "VHRooms", "VHPlayers", "VHKingdom", "VHSimpleChat", "VHChat",
@@ -29,8 +29,7 @@ protected:
         return std::static_pointer_cast<RecordingScreen>(app->transitionTo(std::nullopt, name));
     }
     std::shared_ptr<RecordingScreenEx> openEx(std::string_view name) {
-        return std::static_pointer_cast<RecordingScreenEx>(
-            app->transitionToEx(std::nullopt, name));
+        return std::static_pointer_cast<RecordingScreenEx>(app->transitionToEx(std::nullopt, name));
     }
     size_t count(const std::string& line) const {
         return static_cast<size_t>(std::count(log->begin(), log->end(), line));

@@ -13,7 +13,7 @@ using ::testing::ElementsAre;
 enum class Kind { Info, Option, Wait };
 
 class Dialogs : public CoreScreens {
-protected:
+  protected:
     void SetUp() override {
         CoreScreens::SetUp();
         rooms = app->transitionTo("VHLogin", "VHRooms");
@@ -174,7 +174,8 @@ TEST_F(Dialogs, MessageBoxShowsTheQueueInOrderThenCloses) {
 }
 
 TEST_F(Dialogs, LoadingIndicatorTurnsAboutItsCentreAndClosesAfterThreeSeconds) {
-    auto loading = std::static_pointer_cast<VHLoading>(app->transitionTo(std::nullopt, "VHLoading"));
+    auto loading =
+        std::static_pointer_cast<VHLoading>(app->transitionTo(std::nullopt, "VHLoading"));
     auto spinner = loading->childByName("loadingImage");
     for (int step = 0; step < 5; ++step) {
         advance(37);

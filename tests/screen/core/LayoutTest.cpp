@@ -14,11 +14,11 @@ struct Device {
 // Phone, tablet and desktop sizes, on both sides of the 1.6 ratio cap and of
 // the 520-pixel quality line, portrait reports included.
 const Device kDevices[] = {
-    {"phone 16:9", 960, 540, true},       {"phone portrait", 480, 800, true},
-    {"phone 519 high", 830, 519, true},   {"phone 520 high", 832, 520, true},
-    {"small phone", 480, 320, true},      {"tablet 4:3", 1024, 768, true},
-    {"tablet 1.6", 1280, 800, true},      {"desktop 16:9", 1920, 1080, false},
-    {"desktop 4:3", 800, 600, false},     {"desktop wide", 2560, 1080, false},
+    {"phone 16:9", 960, 540, true},     {"phone portrait", 480, 800, true},
+    {"phone 519 high", 830, 519, true}, {"phone 520 high", 832, 520, true},
+    {"small phone", 480, 320, true},    {"tablet 4:3", 1024, 768, true},
+    {"tablet 1.6", 1280, 800, true},    {"desktop 16:9", 1920, 1080, false},
+    {"desktop 4:3", 800, 600, false},   {"desktop wide", 2560, 1080, false},
 };
 
 // What lies outside the stage on purpose.
@@ -29,7 +29,7 @@ bool meantToOverhang(const std::string& name) {
 }
 
 class Layout : public CoreScreens {
-protected:
+  protected:
     void SetUp() override {}
 
     // Opens a screen the way its openers do, over a full screen.
@@ -53,7 +53,8 @@ protected:
         }
         if (name == "VHDialogMessage") {
             VHDialogMessage::addMessage(text);
-            auto m = std::static_pointer_cast<VHDialogMessage>(app->transitionTo(std::nullopt, name));
+            auto m =
+                std::static_pointer_cast<VHDialogMessage>(app->transitionTo(std::nullopt, name));
             m->showTextValue();
         }
         if (auto c = app->getPreviousVHScreen(name)) return c;

@@ -14,7 +14,7 @@ BuildSettings phoneBuild() {
 }
 
 class Startup : public ScreenFixture {
-protected:
+  protected:
     void SetUp() override { addRecording("VHLogin"); }
     std::vector<std::string> appChildren() const {
         std::vector<std::string> n;
@@ -29,7 +29,8 @@ protected:
 TEST_F(Startup, SplashIsLaidOutOnTheUsableArea) {
     startClient(1000, 500);
     double s = app->rescaleRatio;
-    EXPECT_THAT(appChildren(), ElementsAre("", "backLineIns", "logoIns", "clockImg", "statusLabel"));
+    EXPECT_THAT(appChildren(),
+                ElementsAre("", "backLineIns", "logoIns", "clockImg", "statusLabel"));
     auto back = app->childByName("backLineIns");
     EXPECT_NEAR(back->width(), 800, 1e-3);
     EXPECT_NEAR(back->y(), -(back->height() - 500) / 2, 1e-3);

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
+#include "CoreScreenFixture.h"
 #include "core/VHDialogInfo.h"
 #include "core/VHDialogOption.h"
 #include "core/VHDialogWait.h"
-#include "CoreScreenFixture.h"
+#include "core/VHStockDialog.h"
 
 namespace vh::test {
 namespace {
@@ -18,7 +19,6 @@ using Switcher = CoreScreens;
 TEST_F(Switcher, FirstContextOpensTheLoginScreenLaidOver) {
     EXPECT_THAT(classicNames(), ElementsAre("VHLogin"));
 }
-
 
 TEST_F(Switcher, SwitchToTheScreenBeingLeftReloadsIt) {
     auto first = app->transitionTo("VHLogin", "VHRooms");
@@ -44,9 +44,8 @@ TEST_F(Switcher, LeavingStepsRunInOrderBeforeTheNewScreenIsBuilt) {
     // The information dialog's owner hears it close before it is unloaded,
     // and the caches are emptied only after every screen let go.
     EXPECT_THAT(*log, ElementsAre("VHRooms.dialogClosed", "VHRooms.unLoad"));
-    EXPECT_THAT(*seamLog,
-                ElementsAre("stopGpuAnimations", "flushTextures", "flushImages",
-                            "flushPackedTextures", "reclaimMemory"));
+    EXPECT_THAT(*seamLog, ElementsAre("stopGpuAnimations", "flushTextures", "flushImages",
+                                      "flushPackedTextures", "reclaimMemory"));
 }
 
 TEST_F(Switcher, GpuScreenIsLeftBeforeAClassicOneOfTheSameName) {
@@ -138,7 +137,8 @@ TEST_F(Switcher, OwnerMaySwitchScreensFromInsideDialogClosed) {
 TEST_F(Switcher, GpuSwitchReturnsTheScreenUnstartedAndStartsItWithTheNewContext) {
     app->transitionTo("VHLogin", "VHRooms");
     log->clear();
-    auto duel = std::static_pointer_cast<RecordingScreenEx>(app->transitionToEx("VHRooms", "VHDuelEx"));
+    auto duel =
+        std::static_pointer_cast<RecordingScreenEx>(app->transitionToEx("VHRooms", "VHDuelEx"));
     ASSERT_TRUE(duel);
     EXPECT_THAT(*log, ElementsAre("VHRooms.unLoad"));
     EXPECT_TRUE(app->isGpuContextLoading);
@@ -153,8 +153,8 @@ TEST_F(Switcher, GpuSwitchReturnsTheScreenUnstartedAndStartsItWithTheNewContext)
 
 TEST_F(Switcher, LaidOverGpuScreenStartsBeforeTheCallReturns) {
     auto shop = app->transitionToEx(std::nullopt, "VHShopEx");
-    EXPECT_THAT(*log, ElementsAre("VHShopEx.startLoad()", "VHShopEx.startAnim",
-                                  "VHShopEx.afterStart"));
+    EXPECT_THAT(*log,
+                ElementsAre("VHShopEx.startLoad()", "VHShopEx.startAnim", "VHShopEx.afterStart"));
     EXPECT_EQ(shop->parent().get(), app->_gpuRoot.get());
 }
 
@@ -193,8 +193,8 @@ TEST_F(Switcher, TournamentDuelGetsItsIdBeforeItStarts) {
     ASSERT_TRUE(duel);
     EXPECT_TRUE(log->empty());
     runFrames(1);
-    EXPECT_THAT(*log, ElementsAre("VHDuelEx.startLoad(12)", "VHDuelEx.startAnim",
-                                  "VHDuelEx.afterStart"));
+    EXPECT_THAT(*log,
+                ElementsAre("VHDuelEx.startLoad(12)", "VHDuelEx.startAnim", "VHDuelEx.afterStart"));
     EXPECT_THAT(gpuNames(), ElementsAre("VHDuelEx"));
     EXPECT_EQ(duel->parent().get(), app->_gpuRoot.get());
 }
@@ -244,8 +244,8 @@ TEST_F(Switcher, UnloadAllKeepsChatPanelsAndForeignChildrenAndAnswersConfirmWith
     rooms->showDialogOption("leave?");
     log->clear();
     app->unloadAllScreens();
-    EXPECT_THAT(classicNames(), ElementsAre("VHSimpleChat", "VHChat", "VHChatBallon",
-                                            "notAScreen", "VHImpostor"));
+    EXPECT_THAT(classicNames(),
+                ElementsAre("VHSimpleChat", "VHChat", "VHChatBallon", "notAScreen", "VHImpostor"));
     EXPECT_TRUE(gpuNames().empty());
     EXPECT_EQ(count("VHRooms.dialogOptionClosed(false)"), 1u);
 }
@@ -315,5 +315,35 @@ TEST_F(Switcher, SwitchStopsTheGpuAnimationsButNotTheClassicOnes) {
     EXPECT_FLOAT_EQ(target->x(), 0);
     EXPECT_FLOAT_EQ(target->y(), 100);
 }
+TEST_F(Switcher, RepliesAndConnectionFailuresReachOnlyTheLoadedListener) {
+    auto rooms = open("VHRooms");
+    auto shop = openEx("VHShopEx");
+    APIPackage reply("rc,player.getplayerinfo,rc=true&");
+    log->clear();
+    app->notifyOnError = true;
+    app->setActualListener(rooms);
+    app->connectionHooks.handlePackage(reply);
+    app->sockectErr();
+    app->setActualListenerEx(shop);
+    app->connectionHooks.handlePackage(reply);
+    app->sockectErr();
+    shop->unLoad();
+    app->connectionHooks.handlePackage(reply);
+    EXPECT_THAT(
+        *log,
+        ElementsAre("VHRooms.dataReceived(player.getplayerinfo)", "VHRooms.notifyConnectionError",
+                    "VHShopEx.dataReceived(player.getplayerinfo)", "VHShopEx.unLoad"));
+}
+
+TEST_F(Switcher, ResetLeavesOnlyTheLoginScreenWithTheResetMessage) {
+    open("VHRooms");
+    open("VHSimpleChat");
+    openEx("VHShopEx");
+    app->resetToInitalStatus();
+    EXPECT_THAT(classicNames(), ElementsAre("VHLogin", "VHDialogInfo"));
+    EXPECT_TRUE(gpuNames().empty());
+    EXPECT_EQ(classic<VHStockDialog>("VHDialogInfo")->msgLabel->text(), "<MSG_CONNECTRESETED>");
+}
+
 }  // namespace
 }  // namespace vh::test

@@ -7,7 +7,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class Tutorial : public CoreScreens {
-protected:
+  protected:
     void SetUp() override {
         CoreScreens::SetUp();
         rooms = std::static_pointer_cast<RecordingScreen>(app->transitionTo("VHLogin", "VHRooms"));
@@ -16,7 +16,8 @@ protected:
     }
     // The opening order every opener follows.
     std::shared_ptr<VHTutorialMsg> step(const std::string& code, const std::string& text,
-                                        bool ok = true, bool skip = true, int w = 300, int h = 120) {
+                                        bool ok = true, bool skip = true, int w = 300,
+                                        int h = 120) {
         auto t = std::static_pointer_cast<VHTutorialMsg>(
             app->transitionTo(std::nullopt, "VHTutorialMsg"));
         t->msgW = w;
