@@ -112,7 +112,8 @@ TEST(CompressedTextureFile, RefusesWhatItCannotTrust) {
         {"ktx other format", ktx(0x8C00, 30, 22, level)},
         {"ktx huge", ktx(0x8D64, 1u << 30, 1u << 30, level)},
         {"ktx level cut", ktx(0x8D64, 30, 22, cut(level, level.size() - 8))},
-        {"ktx key-values past the end", cut(ktx(0x8D64, 30, 22, level, false, 0xFFFFFFF0u), 90)},
+        {"ktx key-values past the end",
+         patched(ktx(0x8D64, 30, 22, level), 60, {0xF0, 0xFF, 0xFF, 0xFF})},
         {"ktx bad byte order", patched(ktx(0x8D64, 30, 22, level), 12, {1, 1, 1, 1})},
     };
     for (const Case& c : cases) EXPECT_FALSE(CompressedTextureFile::parse(c.bytes)) << c.what;
