@@ -1,0 +1,63 @@
+// Arbitrary server bytes, cut into arbitrary reads, must never crash the
+// connection or break its bounds, whatever the screens do with the packages
+// (send more requests, reset, reconnect). The first byte picks the phase and
+// seeds the cuts; writes fail at random once the first bit of a read says so.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/Vorhast.h"
+#include "platform/net/HeadlessHttpClient.h"
+#include "platform/net/HeadlessTcp.h"
+#include "platform/runtime/TimerService.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t mode = data[0];
+    std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    vh::VirtualClock clock;
+    vh::TimerService timers(clock);
+    vh::HeadlessTcpFactory tcp;
+    vh::HeadlessHttpClient http(&clock);
+    vh::Vorhast app({clock, timers, tcp, http});
+    app.setMaxCarriedMessageBytes(256);
+    app.globalPlayer = "p";
+    app.notifyOnError = mode & 1;
+    app.tryReconnect = mode & 2;
+    app.connectionHooks.hasListener = [] { return true; };
+    app.connectionHooks.handlePackage = [&](const vh::APIPackage& p) {
+        const std::string rule = p.rule().value_or("");
+        if (rule.starts_with("s")) app.sendRequest(rule, "k=v&");
+        if (rule == "reset") app.resetToInitalStatus();
+        if (rule == "world") app.connectSecondary();
+        if (rule == "account") app.connectPrimary();
+    };
+    if (mode & 4) {
+        app.connectSecondary();
+    } else {
+        app.connectPrimary();
+    }
+    tcp.poll();
+
+    uint32_t seed = mode * 2654435761u + 7;
+    size_t pos = 0;
+    while (pos < stream.size()) {
+        seed = seed * 1103515245u + 12345u;
+        const size_t len = 1 + (seed >> 16) % 64;
+        if (!app.socket) app.connectSecondary();
+        auto conn = tcp.last();
+        if ((seed >> 8) % 16 == 0) conn->breakConnection();
+        conn->pushData(std::string(stream.substr(pos, len)));
+        tcp.poll();
+        tcp.poll();
+        if ((seed >> 12) % 8 == 0) app.sendRequest("world.ping", "");
+        pos += len;
+
+        if (app.ruleQueue.size() > vh::Vorhast::kMaxQueuedRequests + 1) std::abort();
+        if (app.lastTruncated().size() > 256) std::abort();
+        if (app.sessionId.find("@#@") != std::string::npos) std::abort();
+    }
+    return 0;
+}
