@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "core/prefs/VHPreferences.h"
+#include "platform/storage/FilePreferenceStore.h"
 #include "platform/storage/MemoryCredentialStore.h"
 #include "platform/storage/MemoryPreferenceStore.h"
 
@@ -84,6 +91,34 @@ TEST_F(VHPreferencesTest, PasswordGoesToTheCredentialStoreOnly) {
     EXPECT_EQ(store->writeCount(), writesBefore + 1);
     expectNowhereInStore("s3cret-pw");
     expectNowhereInStore("pwd");
+}
+
+TEST_F(VHPreferencesTest, PasswordNeverReachesThePreferenceFile) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vh-prefs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    auto file = std::make_shared<FilePreferenceStore>(folder, "Vorhast");
+    {
+        VHPreferences prefs(file, secrets);
+        secrets->poll();
+        prefs.setPreference("so.data.user", "ana@example.org");
+        prefs.setPreference("so.data.pwd", "s3cret-pw");
+        prefs.setPreference("so.data.cardsize", "CS_BIG");
+        secrets->poll();
+    }
+    std::ifstream in(file->file(), std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_NE(content.str().find("ana@example.org"), std::string::npos) << content.str();
+    EXPECT_EQ(content.str().find("s3cret-pw"), std::string::npos) << content.str();
+    EXPECT_EQ(content.str().find("pwd"), std::string::npos) << content.str();
+
+    // A restart finds both again, each in its own store.
+    VHPreferences again(std::make_shared<FilePreferenceStore>(folder, "Vorhast"), secrets);
+    secrets->poll();
+    EXPECT_EQ(again.getPreference("so.data.user"), "ana@example.org");
+    EXPECT_EQ(again.getPreference("so.data.pwd"), "s3cret-pw");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(VHPreferencesTest, EmptyPasswordForgetsTheRememberedOne) {
