@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/classic/InputField.h"
+
 namespace vh::test {
 
 namespace {
@@ -82,9 +84,13 @@ void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flag
     p.initExtendedLocaleData = note("initExtendedLocaleData");
 
     stage = std::make_shared<Stage>(screenW, screenH);
-    app =
-        std::make_shared<Vorhast>(Vorhast::Services{clock, loop.timers(), tcp, http}, std::move(p));
-    if (!gpuPolled_) loop.addPollable(gpu);
+    app = std::make_shared<Vorhast>(Vorhast::Services{clock, loop.timers(), *tcp, *http},
+                                    std::move(p));
+    if (!gpuPolled_) {
+        loop.addPollable(gpu);
+        loop.addPollable(tcp);
+        loop.addPollable(http);
+    }
     gpuPolled_ = true;
     loop.setDraw([weak = std::weak_ptr<Vorhast>(app)] {
         if (auto a = weak.lock()) a->onRenderStage();
@@ -113,6 +119,37 @@ void ScreenFixture::press(const std::shared_ptr<DisplayObject>& target) {
         e.stagePoint = target->localToGlobal({1, 1});
         target->dispatchEvent(e);
     }
+}
+
+void ScreenFixture::type(std::string_view name, std::string_view text) {
+    auto field = std::dynamic_pointer_cast<InputField>(find(name));
+    ASSERT_TRUE(field) << "no input field named " << name << " in\n" << dumpTree();
+    press(field);
+    field->typed(text);
+}
+
+void ScreenFixture::connectWorld(const std::string& sessionId) {
+    app->serverIPSecondary = "world.test";
+    app->serverPortSecondary = 7002;
+    app->connectSecondary();
+    runFrames(1);
+    serverSends(sessionId + "@#@");
+}
+
+void ScreenFixture::serverSends(const std::string& text) {
+    auto conn = tcp->last();
+    ASSERT_TRUE(conn) << "no connection was opened";
+    conn->pushData(text);
+    runFrames(1);
+}
+
+std::vector<std::string> ScreenFixture::requests() {
+    std::vector<std::string> lines;
+    if (auto conn = tcp->last()) {
+        std::istringstream in(conn->takeSent());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    return lines;
 }
 
 std::string ScreenFixture::dumpTree() const {

@@ -37,6 +37,18 @@ class ScreenFixture : public HeadlessFixture {
     // A tap on the named object: press, release and click, each bubbling.
     void press(std::string_view name);
     void press(const std::shared_ptr<DisplayObject>& target);
+    // Types a text into the named input field as a player would, letter by
+    // letter after focusing it.
+    void type(std::string_view name, std::string_view text);
+
+    // The game connection: opens the world connection on the headless
+    // socket and delivers the session id.
+    void connectWorld(const std::string& sessionId = "SID");
+    // Text from the server, delivered on the next frame.
+    void serverSends(const std::string& text);
+    // Request lines the client wrote since the last call.
+    std::vector<std::string> requests();
+
     // Both layers as indented text, one object a line: name, position,
     // size, and "hidden" for invisible objects.
     std::string dumpTree() const;
@@ -52,8 +64,8 @@ class ScreenFixture : public HeadlessFixture {
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
     std::shared_ptr<CallLog> seamLog = std::make_shared<CallLog>();
     MemoryPreferenceStore prefs;
-    HeadlessTcpFactory tcp;
-    HeadlessHttpClient http;
+    std::shared_ptr<HeadlessTcpFactory> tcp = std::make_shared<HeadlessTcpFactory>();
+    std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
     std::shared_ptr<HeadlessScreenKit> kit = std::make_shared<HeadlessScreenKit>();
     std::shared_ptr<HeadlessGpuLayers> gpu = std::make_shared<HeadlessGpuLayers>();
     std::shared_ptr<Stage> stage;

@@ -8,6 +8,8 @@
 #include "core/VHDialogOption.h"
 #include "core/VHDialogWait.h"
 #include "core/VHStockDialog.h"
+#include "platform/classic/InputField.h"
+#include "platform/classic/TrueTypeFonts.h"
 
 namespace vh::test {
 namespace {
@@ -343,6 +345,25 @@ TEST_F(Switcher, ResetLeavesOnlyTheLoginScreenWithTheResetMessage) {
     EXPECT_THAT(classicNames(), ElementsAre("VHLogin", "VHDialogInfo"));
     EXPECT_TRUE(gpuNames().empty());
     EXPECT_EQ(classic<VHStockDialog>("VHDialogInfo")->msgLabel->text(), "<MSG_CONNECTRESETED>");
+}
+
+TEST_F(Switcher, ServerTextReachesTheListenerAndRequestsAreReadBack) {
+    auto rooms = open("VHRooms");
+    app->setActualListener(rooms);
+    connectWorld("SID7");
+    app->sendRequest("world.ping", "");
+    serverSends("rc,player.getplayerinfo,x,y,\"rc=true&\"@#@");
+    EXPECT_THAT(requests(), ElementsAre("exec,world.ping,SID7,NONE,\"\""));
+    EXPECT_EQ(count("VHRooms.dataReceived(player.getplayerinfo)"), 1u);
+}
+
+TEST_F(Switcher, TypingGoesIntoTheNamedField) {
+    auto rooms = open("VHRooms");
+    auto field = std::make_shared<InputField>(std::make_shared<TrueTypeFonts>());
+    field->setName("txtNick");
+    rooms->addChild(field);
+    type("txtNick", "Hero");
+    EXPECT_EQ(field->inputText(), "Hero");
 }
 
 }  // namespace
