@@ -317,6 +317,8 @@ class Vorhast : public Container {
     // Bumped whenever the connection is closed or replaced, so the rest of an
     // arrival that belonged to the old connection is dropped.
     uint64_t connectionSerial_ = 0;
+    // The open connection goes to the world server.
+    bool toWorldServer_ = false;
     std::vector<HttpClient::RequestId> probes_;
 
     // The screen side.

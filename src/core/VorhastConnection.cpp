@@ -48,6 +48,7 @@ void Vorhast::connectTo(const std::string& host, int port, bool secondary) {
     };
     socket->setHandlers(std::move(handlers));
     (secondary ? connectedSecondary : connectedPrimary) = true;
+    toWorldServer_ = secondary;
     firstRead = true;
     // Every connection starts with empty buffers: bytes or a tail left by
     // the previous one would corrupt its first messages.
@@ -111,8 +112,11 @@ void Vorhast::socketData(std::string_view bytes) {
     std::vector<std::string> messages;
     for (std::string_view transmission : ReplyFramer::splitTransmissions(bytes)) {
         // Only the world connection carries unfinished messages over, and
-        // never in the read that brings the session id.
-        const bool mayBeCut = !firstRead && connectedSecondary;
+        // never in the read that brings the session id. Which server this
+        // is stays fixed for the connection's life: a queue overflow clears
+        // connectedSecondary while the socket stays open, and its later
+        // replies must not be cut into pieces.
+        const bool mayBeCut = !firstRead && toWorldServer_;
         messages.clear();
         bool framed = false;
         try {

@@ -202,6 +202,19 @@ TEST_F(VorhastConnection, TenRequestsMayWaitTheEleventhFailsTheConnection) {
     }
 }
 
+TEST_F(VorhastConnection, WorldRepliesStayWholeAfterAQueueOverflow) {
+    // The overflow counts as a failure but leaves the socket open; the world
+    // connection must go on joining replies split between reads.
+    app.notifyOnError = true;
+    auto conn = openWorld();
+    for (size_t i = 0; i <= Vorhast::kMaxQueuedRequests; ++i) app.sendRequest("r", "");
+    EXPECT_EQ(notified, 1);
+    serverSends(conn, "SID@#@");
+    serverSends(conn, answer("whole").substr(0, 9));
+    serverSends(conn, answer("whole").substr(9) + "@#@");
+    EXPECT_EQ(received, Lines{"whole"});
+}
+
 TEST_F(VorhastConnection, WriteFailureWhilePlayingReconnectsWithTheWorldLoginFirst) {
     auto old = openWorld();
     serverSends(old, "SID1@#@");
