@@ -4,10 +4,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/BitmapFont.h"
 
 namespace vh {
+
+class Texture;
+
+// A bitmap font ready to draw: its description and one texture per page.
+struct RegisteredFont {
+    std::shared_ptr<const BitmapFont> font;
+    std::vector<std::shared_ptr<Texture>> pages;
+};
 
 // Bitmap fonts by name, for the GPU layer's text fields. Registering a name
 // again replaces the font kept under it; clear() forgets all of them (a new
@@ -15,14 +24,22 @@ namespace vh {
 class FontRegistry {
   public:
     // Registers under the font's face name; a font without a face is refused.
-    bool add(std::shared_ptr<const BitmapFont> font);
-    std::shared_ptr<const BitmapFont> find(std::string_view name) const;
+    bool add(std::shared_ptr<const BitmapFont> font,
+             std::vector<std::shared_ptr<Texture>> pages = {});
+    const RegisteredFont* find(std::string_view name) const;
     bool contains(std::string_view name) const { return find(name) != nullptr; }
     size_t size() const { return fonts_.size(); }
     void clear() { fonts_.clear(); }
 
+    // A field whose font is not registered is drawn with the registered font
+    // of this family (name prefix) whose glyph size is the smallest one at
+    // least as large as the field's size (else the largest).
+    void setFallbackFamily(std::string prefix) { fallbackFamily_ = std::move(prefix); }
+    const RegisteredFont* findOrFallback(std::string_view name, float size) const;
+
   private:
-    std::map<std::string, std::shared_ptr<const BitmapFont>, std::less<>> fonts_;
+    std::map<std::string, RegisteredFont, std::less<>> fonts_;
+    std::string fallbackFamily_;
 };
 
 }  // namespace vh

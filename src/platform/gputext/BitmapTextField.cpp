@@ -1,0 +1,114 @@
+#include "platform/gputext/BitmapTextField.h"
+
+#include <cmath>
+
+#include "platform/text/Utf8.h"
+
+namespace vh {
+
+BitmapTextField::BitmapTextField(std::shared_ptr<const FontRegistry> fonts, float width,
+                                 float height, std::string text, std::string fontName,
+                                 float fontSize, uint32_t color)
+    : fonts_(std::move(fonts)),
+      text_(utf8::sanitize(text)),
+      fontName_(std::move(fontName)),
+      fontSize_(std::isfinite(fontSize) && fontSize > 0 ? fontSize : 12),
+      color_(color & 0xFFFFFF),
+      boxW_(std::max(0.f, width)),
+      boxH_(std::max(0.f, height)) {}
+
+void BitmapTextField::setText(std::string t) {
+    text_ = utf8::sanitize(t);
+    changed();
+}
+void BitmapTextField::setFontName(std::string n) {
+    fontName_ = std::move(n);
+    changed();
+}
+void BitmapTextField::setFontSize(float s) {
+    if (std::isfinite(s) && s > 0) fontSize_ = s;
+    changed();
+}
+void BitmapTextField::setHAlign(HAlign a) {
+    hAlign_ = a;
+    changed();
+}
+void BitmapTextField::setVAlign(VAlign a) {
+    vAlign_ = a;
+    changed();
+}
+void BitmapTextField::setKerning(bool k) {
+    kerning_ = k;
+    changed();
+}
+void BitmapTextField::setWordWrap(bool w) {
+    wordWrap_ = w;
+    changed();
+}
+void BitmapTextField::setAutoSizeVertical(bool on) {
+    autoSizeV_ = on;
+    changed();
+}
+void BitmapTextField::setBoxSize(float w, float h) {
+    boxW_ = std::isfinite(w) ? std::max(0.f, w) : 0;
+    boxH_ = std::isfinite(h) ? std::max(0.f, h) : 0;
+    changed();
+}
+
+const RegisteredFont* BitmapTextField::font() const {
+    return fonts_ ? fonts_->findOrFallback(fontName_, fontSize_) : nullptr;
+}
+
+const BitmapTextLayout& BitmapTextField::layout() const {
+    const RegisteredFont* f = font();
+    const BitmapFont* bf = f ? f->font.get() : nullptr;
+    if (!layout_ || layoutFont_ != bf) {
+        layoutFont_ = bf;
+        if (!bf) {
+            layout_ = BitmapTextLayout{};
+        } else {
+            BitmapTextOptions o;
+            o.width = boxW_;
+            o.height = autoSizeV_ ? 0 : boxH_;
+            o.fontSize = fontSize_;
+            o.hAlign = hAlign_;
+            o.vAlign = autoSizeV_ ? VAlign::Top : vAlign_;
+            o.wordWrap = wordWrap_;
+            o.kerning = kerning_;
+            layout_ = layoutBitmapText(*bf, text_, o);
+        }
+    }
+    return *layout_;
+}
+
+float BitmapTextField::boxHeight() const {
+    return autoSizeV_ ? layout().textHeight : boxH_;
+}
+
+Rect BitmapTextField::textBounds() const {
+    const auto& l = layout();
+    return {l.boundsX, l.boundsY, l.textWidth, l.textHeight};
+}
+
+Rect BitmapTextField::localBounds() const {
+    return {0, 0, boxW_, boxHeight()};
+}
+
+void BitmapTextField::draw(Painter& painter, const RenderState& state) {
+    const RegisteredFont* f = font();
+    if (!f) return;
+    const auto& l = layout();
+    for (const PlacedGlyph& g : l.glyphs) {
+        if (g.page < 0 || static_cast<size_t>(g.page) >= f->pages.size()) continue;
+        const Texture* tex = f->pages[g.page].get();
+        if (!tex) continue;  // never draw a glyph as a solid block
+        DrawQuad q = Painter::quadFor({g.x, g.y, g.width, g.height}, state);
+        q.u0 = g.u0, q.v0 = g.v0, q.u1 = g.u1, q.v1 = g.v1;
+        q.texture = tex;
+        q.color = color_;
+        q.colorMatrix = state.colorMatrix ? &*state.colorMatrix : nullptr;
+        painter.drawQuad(q);
+    }
+}
+
+}  // namespace vh
