@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "api/APIPackage.h"
-#include "core/GpuLayer.h"
 #include "core/GpuStarter.h"
 #include "core/ReplyFramer.h"
 #include "core/ScreenFactory.h"
@@ -20,6 +19,8 @@
 #include "core/stage/BuildFlags.h"
 #include "core/stage/StageGeometry.h"
 #include "platform/display/Container.h"
+#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuLayer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TcpConnection.h"
 #include "platform/runtime/Clock.h"
@@ -50,8 +51,9 @@ struct VorhastScreenPlatform {
     // are added by the constructor).
     ScreenFactory screens;
     std::shared_ptr<ScreenKit> kit;
-    // Makes the GPU layer; null leaves the client on its splash.
-    GpuLayerFactory* gpuLayers = nullptr;
+    // The device the GPU layer draws on; null leaves the client on its
+    // splash.
+    std::shared_ptr<GpuDevice> gpuDevice;
     PreferenceStore* preferences = nullptr;
     ScreenSeams seams;
     // Whether the read-only application folder can be reached.
@@ -234,6 +236,10 @@ class Vorhast : public Container {
     std::shared_ptr<GpuStarter> _gpuRoot;
     bool isGpuContextLoading = false;
     bool contextCreatedFirstTimeCreated = true;
+    // How many GPU layers were made so far (one per rebuild).
+    int gpuLayersMade = 0;
+    // The frame loop's turn for the GPU layer: its context arrives here.
+    void pollGpu();
 
     // Start-up on the stage: runs when the object is placed on a stage whose
     // size is the device's screen (or the window, in the desktop build).
@@ -326,6 +332,8 @@ class Vorhast : public Container {
     void startGpuScreen(const std::shared_ptr<VHScreenEx>& s);
     void addSideBars(VHScreen& s);
     void removeSplash();
+    // Layers replaced while one of them was reporting; freed on the next poll.
+    std::vector<std::unique_ptr<GpuLayer>> retiredGpu_;
     void call(const std::function<void()>& f) const {
         if (f) f();
     }

@@ -73,6 +73,7 @@ void Vorhast::detachScreens() {
     for (auto& s : qeuedLaidOver) s->parentVorhast = nullptr;
     if (qeuedScreen) qeuedScreen->parentVorhast = nullptr;
     if (_gpu) _gpu->dispose();
+    retiredGpu_.clear();
 }
 
 Vorhast* Vorhast::fetchParentVorhastFromCR() {
@@ -200,24 +201,31 @@ void Vorhast::initializePostDisplay() {
 void Vorhast::initializeNewGpuContext() {
     isGpuContextLoading = true;
     if (_gpu) {
+        // The old layer may be the one reporting right now; it is disposed at
+        // once and freed on the next poll.
         _gpu->dispose();
-        _gpu.reset();
+        retiredGpu_.push_back(std::move(_gpu));
     }
     // Everything under the old root went with the layer.
     _gpuRoot.reset();
-    if (!platform_.gpuLayers) return;
-    GpuLayerFactory::Options o;
-    o.viewport = {static_cast<float>(displacementW), 0, static_cast<float>(stageW),
+    if (!platform_.gpuDevice) return;
+    Rect viewport{static_cast<float>(displacementW), 0, static_cast<float>(stageW),
                   static_cast<float>(stageH)};
-    o.autoRestoreContext = !flags().isIOS;
+    _gpu = std::make_unique<GpuLayer>(platform_.gpuDevice, viewport,
+                                      [] { return std::make_shared<GpuStarter>(); });
+    ++gpuLayersMade;
+    _gpu->setAutoRestore(!flags().isIOS);
     // A client not owned by a shared pointer hears of no context.
     std::weak_ptr<Vorhast> weak = std::static_pointer_cast<Vorhast>(weak_from_this().lock());
-    _gpu = platform_.gpuLayers->create(
-        o, [] { return std::make_shared<GpuStarter>(); },
-        [weak] {
-            if (auto v = weak.lock()) v->onContextCreated();
-        });
-    if (_gpu) _gpu->start();
+    _gpu->addListener(EventType::ContextCreated, [weak](Event&) {
+        if (auto v = weak.lock()) v->onContextCreated();
+    });
+    _gpu->start();
+}
+
+void Vorhast::pollGpu() {
+    retiredGpu_.clear();
+    if (_gpu) _gpu->poll();
 }
 
 void Vorhast::removeSplash() {

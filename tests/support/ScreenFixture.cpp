@@ -57,7 +57,7 @@ void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flag
     p.flags = flags;
     p.screens = factory;
     p.kit = kit;
-    p.gpuLayers = gpu.get();
+    p.gpuDevice = gpu;
     p.preferences = &prefs;
     auto note = [seamLog = seamLog](std::string what) {
         return [seamLog, what] { seamLog->push_back(what); };
@@ -87,7 +87,15 @@ void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flag
     app = std::make_shared<Vorhast>(Vorhast::Services{clock, loop.timers(), *tcp, *http},
                                     std::move(p));
     if (!gpuPolled_) {
-        loop.addPollable(gpu);
+        struct GpuTurn : Pollable {
+            explicit GpuTurn(ScreenFixture* f) : f(f) {}
+            void poll() override {
+                if (f->app) f->app->pollGpu();
+            }
+            ScreenFixture* f;
+        };
+        gpuTurn_ = std::make_shared<GpuTurn>(this);
+        loop.addPollable(gpuTurn_);
         loop.addPollable(tcp);
         loop.addPollable(http);
     }

@@ -12,14 +12,14 @@
 #include "platform/net/HeadlessTcp.h"
 #include "platform/storage/MemoryPreferenceStore.h"
 #include "support/HeadlessFixture.h"
-#include "support/HeadlessGpuLayers.h"
+#include "platform/gpu/HeadlessGpuDevice.h"
 #include "support/RecordingScreens.h"
 
 namespace vh::test {
 
 // Screen tests on the headless platform: a fresh Vorhast on a stage of a
-// chosen size, the virtual clock and frame loop, headless GPU layers and the
-// headless kit; every seam call is written to `seamLog`.
+// chosen size, the virtual clock and frame loop, a headless GPU device and
+// the headless kit; every seam call is written to `seamLog`.
 class ScreenFixture : public HeadlessFixture {
   protected:
     // Registers recording screens (before startClient) under these names.
@@ -67,7 +67,7 @@ class ScreenFixture : public HeadlessFixture {
     std::shared_ptr<HeadlessTcpFactory> tcp = std::make_shared<HeadlessTcpFactory>();
     std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
     std::shared_ptr<HeadlessScreenKit> kit = std::make_shared<HeadlessScreenKit>();
-    std::shared_ptr<HeadlessGpuLayers> gpu = std::make_shared<HeadlessGpuLayers>();
+    std::shared_ptr<HeadlessGpuDevice> gpu = std::make_shared<HeadlessGpuDevice>();
     std::shared_ptr<Stage> stage;
     std::shared_ptr<Vorhast> app;
     // Set to make the file-storage probe fail.
@@ -77,6 +77,7 @@ class ScreenFixture : public HeadlessFixture {
 
   private:
     bool gpuPolled_ = false;
+    std::shared_ptr<Pollable> gpuTurn_;
 };
 
 }  // namespace vh::test

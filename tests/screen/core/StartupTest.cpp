@@ -48,13 +48,13 @@ TEST_F(Startup, SplashIsLaidOutOnTheUsableArea) {
 TEST_F(Startup, GpuLayerOnTheSixthFrameThenLoginWhenTheContextExists) {
     startClient(1000, 500);
     runFrames(5);
-    EXPECT_EQ(gpu->created, 0);
+    EXPECT_EQ(app->gpuLayersMade, 0);
     runFrames(1);
-    ASSERT_EQ(gpu->created, 1);
+    ASSERT_EQ(app->gpuLayersMade, 1);
     EXPECT_TRUE(app->isGpuContextLoading);
-    EXPECT_EQ(gpu->lastOptions.viewport.x, 100);
-    EXPECT_EQ(gpu->lastOptions.viewport.width, 800);
-    EXPECT_EQ(gpu->lastOptions.viewport.height, 500);
+    EXPECT_EQ(app->_gpu->viewport().x, 100);
+    EXPECT_EQ(app->_gpu->viewport().width, 800);
+    EXPECT_EQ(app->_gpu->viewport().height, 500);
     EXPECT_TRUE(app->childByName("logoIns")) << "the splash stays until the context";
     runFrames(1);
     EXPECT_FALSE(app->isGpuContextLoading);
@@ -72,7 +72,7 @@ TEST_F(Startup, GpuLayerOnTheSixthFrameThenLoginWhenTheContextExists) {
 }
 
 TEST_F(Startup, WithoutAGpuContextTheSplashStays) {
-    gpu->holdContexts = true;
+    gpu->broken = true;
     startClient(1024, 768);
     runFrames(30);
     EXPECT_TRUE(app->childByName("logoIns"));
@@ -143,15 +143,15 @@ TEST_F(Startup, PhoneBuildStopsRenderingAndMusicInTheBackground) {
     startClient(1024, 768, phoneBuild());
     runFrames(7);
     app->onDeactivate();
-    EXPECT_FALSE(app->_gpu->running());
+    EXPECT_FALSE(app->_gpu->isRendering());
     EXPECT_EQ(seamCount("stopMusic"), 1u);
     app->onActivate();
-    EXPECT_TRUE(app->_gpu->running());
+    EXPECT_TRUE(app->_gpu->isRendering());
 
     startClient(1024, 768);
     runFrames(7);
     app->onDeactivate();
-    EXPECT_TRUE(app->_gpu->running()) << "the desktop build keeps drawing";
+    EXPECT_TRUE(app->_gpu->isRendering()) << "the desktop build keeps drawing";
 }
 
 }  // namespace

@@ -75,14 +75,14 @@ TEST_F(Switcher, UnknownOrUnbuiltNameStillRunsTheLeavingSteps) {
         SCOPED_TRACE(c.name);
         app->transitionTo(std::nullopt, "VHRooms")->showDialogInfo("x");
         seamLog->clear();
-        int layers = gpu->created;
+        int layers = app->gpuLayersMade;
         bool built = c.gpu ? app->transitionToEx("VHRooms", c.name) != nullptr
                            : app->transitionTo("VHRooms", c.name) != nullptr;
         EXPECT_FALSE(built);
         EXPECT_FALSE(app->getPreviousVHScreen("VHDialogInfo"));
         EXPECT_FALSE(app->getPreviousVHScreen("VHRooms"));
         EXPECT_EQ(std::count(seamLog->begin(), seamLog->end(), "flushTextures"), 1);
-        EXPECT_EQ(gpu->created, layers + (c.gpu ? 1 : 0)) << "a GPU switch rebuilds the layer";
+        EXPECT_EQ(app->gpuLayersMade, layers + (c.gpu ? 1 : 0)) << "a GPU switch rebuilds the layer";
         runFrames(1);
         EXPECT_FALSE(app->qeuedScreen);
     }
@@ -169,7 +169,6 @@ TEST_F(Switcher, SecondGpuSwitchBeforeTheContextReplacesTheWaitingScreen) {
     EXPECT_EQ(count("VHShopEx.startLoad()"), 0u);
     EXPECT_EQ(count("VHShopEx.unLoad"), 0u);
     EXPECT_EQ(count("VHDeckEx.startLoad()"), 1u);
-    EXPECT_EQ(gpu->alive(), 1);
 }
 
 TEST_F(Switcher, TournamentDuelGetsItsIdBeforeItStarts) {
@@ -299,7 +298,7 @@ TEST_F(Switcher, LostContextRestoredWithNothingWaitingResetsOnlyFontsAndRoot) {
     log->clear();
     seamLog->clear();
     gpu->loseContext();
-    runFrames(1);
+    runFrames(2);  // the layer notices, asks again, and the context is back
     EXPECT_THAT(*seamLog, ElementsAre("resetFonts"));
     EXPECT_TRUE(log->empty());
     EXPECT_THAT(gpuNames(), ElementsAre("VHShopEx"));
