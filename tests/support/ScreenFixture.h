@@ -8,11 +8,11 @@
 #include "core/HeadlessScreenKit.h"
 #include "core/Vorhast.h"
 #include "platform/display/Stage.h"
+#include "platform/gpu/HeadlessGpuDevice.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
 #include "platform/storage/MemoryPreferenceStore.h"
 #include "support/HeadlessFixture.h"
-#include "platform/gpu/HeadlessGpuDevice.h"
 #include "support/RecordingScreens.h"
 
 namespace vh::test {

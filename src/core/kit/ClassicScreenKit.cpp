@@ -1,0 +1,124 @@
+#include "core/kit/ClassicScreenKit.h"
+
+#include <SDL_image.h>
+
+#include "core/UiPictures.h"
+#include "platform/classic/Bitmap.h"
+#include "platform/classic/SimpleButton.h"
+#include "platform/classic/TextField.h"
+#include "platform/gpu/GpuImage.h"
+
+namespace vh {
+
+namespace {
+
+// The embedded display font's face name.
+constexpr const char* kFace = "Alger";
+
+// A label that is a TrueType text field.
+class TextFieldLabel : public KitLabel {
+  public:
+    TextFieldLabel(std::shared_ptr<TrueTypeFonts> fonts, const TextFormat& format)
+        : field_(std::make_shared<TextField>(std::move(fonts))) {
+        field_->setDefaultTextFormat(format);
+        field_->setMultiline(true);
+        field_->setSelectable(false);
+    }
+    void setText(std::string t) override {
+        text_ = std::move(t);
+        field_->setText(text_);
+    }
+    const std::string& text() const override { return text_; }
+    void setColor(uint32_t rgb) override { field_->setTextColor(rgb); }
+    uint32_t color() const override { return field_->textColor(); }
+    void setWordWrap(bool wrap) override { field_->setWordWrap(wrap); }
+    void setBoxSize(float w, float h) override { field_->setBoxSize(w, h); }
+    float textHeight() const override { return field_->textHeight() + 2 * TextField::kGutter; }
+    float textWidth() const override { return field_->textWidth() + 2 * TextField::kGutter; }
+    Rect localBounds() const override { return field_->localBounds(); }
+
+  protected:
+    void draw(Painter& painter, const RenderState& state) override {
+        field_->render(painter, state);
+    }
+
+  private:
+    std::shared_ptr<TextField> field_;
+    std::string text_;
+};
+
+}  // namespace
+
+ClassicScreenKit::ClassicScreenKit(std::string assetDir, std::function<TexturePool*()> textures)
+    : assetDir_(std::move(assetDir)),
+      textures_(std::move(textures)),
+      fonts_(std::make_shared<TrueTypeFonts>()) {
+    fonts_->registerFace(kFace, TrueTypeFonts::filesIn(assetDir_ + "/fonts"));
+}
+
+const ClassicScreenKit::Decoded& ClassicScreenKit::decoded(std::string_view name) {
+    auto it = cache_.find(name);
+    if (it != cache_.end()) return it->second;
+    Decoded d;
+    std::string path = assetDir_ + "/" + UiPictures::path(name);
+    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0)) {
+            d.straight.width = rgba->w;
+            d.straight.height = rgba->h;
+            d.straight.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+            SDL_LockSurface(rgba);
+            for (int y = 0; y < rgba->h; ++y) {
+                const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+                std::copy(row, row + rgba->w * 4, d.straight.rgba.begin() + y * rgba->w * 4);
+            }
+            SDL_UnlockSurface(rgba);
+            SDL_FreeSurface(rgba);
+        }
+        SDL_FreeSurface(raw);
+    }
+    d.bitmap = std::make_shared<BitmapData>(
+        BitmapData::fromStraightRgba(d.straight.width, d.straight.height, d.straight.rgba));
+    return cache_.emplace(std::string(name), std::move(d)).first->second;
+}
+
+void ClassicScreenKit::sizeToDesign(DisplayObject& o, std::string_view name) const {
+    // Rasters are twice the design size; an unknown picture keeps its own.
+    if (auto s = UiPictures::designSize(name)) {
+        o.setWidth(s->width);
+        o.setHeight(s->height);
+    }
+}
+
+std::shared_ptr<DisplayObject> ClassicScreenKit::picture(std::string_view name) {
+    auto b = std::make_shared<Bitmap>(decoded(name).bitmap, true);
+    sizeToDesign(*b, name);
+    return b;
+}
+
+std::shared_ptr<DisplayObject> ClassicScreenKit::gpuImage(std::string_view name) {
+    const Decoded& d = decoded(name);
+    TexturePool* pool = textures_ ? textures_() : nullptr;
+    if (!pool || !pool->open()) pool = &noContext_;
+    auto img = std::make_shared<GpuImage>(pool->fromPixels(d.straight));
+    sizeToDesign(*img, name);
+    return img;
+}
+
+std::shared_ptr<DisplayObject> ClassicScreenKit::button(std::string_view up,
+                                                        std::string_view down) {
+    return SimpleButton::create(picture(up), picture(up), picture(down));
+}
+
+std::shared_ptr<KitLabel> ClassicScreenKit::label(const TextFormat& format) {
+    return std::make_shared<TextFieldLabel>(fonts_, format);
+}
+
+float ClassicScreenKit::calculateTextFieldH(std::string_view text, float width, float fontSize) {
+    TextFieldLabel probe(fonts_, TextFormat{kFace, fontSize, {}, true, {}, {}, {}});
+    probe.setWordWrap(true);
+    probe.setBoxSize(width, 100);
+    probe.setText(std::string(text));
+    return probe.textHeight();
+}
+
+}  // namespace vh

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/ScreenKit.h"
+#include "platform/classic/BitmapData.h"
+#include "platform/classic/TrueTypeFonts.h"
+#include "platform/gpu/TextureFormat.h"
+#include "platform/gpu/TexturePool.h"
+
+namespace vh {
+
+// The kit of the running client: classic pictures and buttons from the
+// rasterised interface pictures, GPU images in the current context's
+// textures, TrueType labels in the embedded font.
+class ClassicScreenKit : public ScreenKit {
+  public:
+    // `assetDir` holds ui/<name>.png and fonts/text-*.ttf; `textures` gives
+    // the current GPU context's pool (null while none exists).
+    ClassicScreenKit(std::string assetDir, std::function<TexturePool*()> textures);
+
+    std::shared_ptr<DisplayObject> picture(std::string_view name) override;
+    std::shared_ptr<DisplayObject> gpuImage(std::string_view name) override;
+    std::shared_ptr<DisplayObject> button(std::string_view up, std::string_view down) override;
+    std::shared_ptr<KitLabel> label(const TextFormat& format) override;
+    float calculateTextFieldH(std::string_view text, float width, float fontSize) override;
+
+    const std::shared_ptr<TrueTypeFonts>& fonts() const { return fonts_; }
+
+  private:
+    struct Decoded {
+        PixelImage straight;
+        std::shared_ptr<const BitmapData> bitmap;
+    };
+    // The decoded picture, read once; an unreadable file gives an empty one.
+    const Decoded& decoded(std::string_view name);
+    void sizeToDesign(DisplayObject& o, std::string_view name) const;
+
+    std::string assetDir_;
+    std::function<TexturePool*()> textures_;
+    std::shared_ptr<TrueTypeFonts> fonts_;
+    // Pictures for GPU images made while no context exists: empty, safe.
+    TexturePool noContext_{nullptr};
+    std::map<std::string, Decoded, std::less<>> cache_;
+};
+
+}  // namespace vh

@@ -1,0 +1,133 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/VHScreen.h"
+#include "core/VHScreenEx.h"
+#include "core/Vorhast.h"
+#include "core/kit/ClassicScreenKit.h"
+#include "platform/classic/ClassicLayer.h"
+#include "platform/gpu/GpuImage.h"
+#include "platform/gpu/GpuQuad.h"
+#include "platform/net/HeadlessHttpClient.h"
+#include "platform/net/HeadlessTcp.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/runtime/TimerService.h"
+#include "unit/platform/render/GlTestContext.h"
+
+namespace vh {
+namespace {
+
+constexpr int kW = 640;
+constexpr int kH = 400;
+constexpr uint32_t kBackdrop = 0x40C040;
+
+// A GPU screen that fills the stage with one colour.
+class BackdropEx : public VHScreenEx {
+  public:
+    using VHScreenEx::VHScreenEx;
+    void startLoad() override {
+        addChild(std::make_shared<GpuQuad>(static_cast<float>(parentVorhast->stageW),
+                                           static_cast<float>(parentVorhast->stageH), kBackdrop));
+    }
+};
+
+int channel(uint32_t rgb, int i) {
+    return static_cast<int>((rgb >> (16 - 8 * i)) & 0xFF);
+}
+
+// The whole client on the GL device: a GPU screen, an information dialog
+// laid over it, the classic layer composed and drawn above the GPU layer.
+TEST(DialogPicture, InformationDialogOverADimmedScreen) {
+    test::GlTestContext gl(kW, kH);
+    ASSERT_TRUE(gl.ok()) << SDL_GetError();
+    auto device = std::make_shared<GlDevice>();
+
+    VirtualClock clock;
+    TimerService timers(clock);
+    HeadlessTcpFactory tcp;
+    HeadlessHttpClient http(&clock);
+    std::shared_ptr<Vorhast> app;
+    VorhastScreenPlatform p;
+    p.gpuDevice = device;
+    p.screens.addGpu<BackdropEx>("VHShopEx");
+    p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR, [&app]() -> TexturePool* {
+        return app && app->_gpu ? &app->_gpu->textures() : nullptr;
+    });
+    app = std::make_shared<Vorhast>(Vorhast::Services{clock, timers, tcp, http}, std::move(p));
+    ClassicLayer classic(kW, kH);
+    classic.stage()->addChild(app);
+    for (int i = 0; i < 8 && app->contextCreatedFirstTimeCreated; ++i) {
+        app->pollGpu();
+        app->onRenderStage();
+    }
+    ASSERT_FALSE(app->contextCreatedFirstTimeCreated);
+    auto screen = app->transitionToEx(std::nullopt, "VHShopEx");
+    ASSERT_TRUE(screen);
+    screen->showDialogInfo("The market is closed for the night.");
+
+    // The classic layer, composed on the CPU, goes over the GPU layer as one
+    // picture.
+    const BitmapData& frame = classic.renderFrame();
+    auto overlay = std::make_shared<Stage>(kW, kH);
+    auto classicTexture =
+        app->_gpu->textures().fromPixels({frame.width(), frame.height(), frame.toStraightRgba()});
+    overlay->addChild(std::make_shared<GpuImage>(classicTexture));
+    GlRenderer renderer(kW, kH);
+    ASSERT_TRUE(renderer.ok());
+    renderer.renderFrame(app->_gpu.get(), overlay.get());
+
+    std::vector<uint8_t> rgba = gl.pixels(0, 0, kW, kH);
+    if (const char* dir = std::getenv("VH_TEST_OUTPUT_DIR")) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kW, kH, 32, kW * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(IMG_SavePNG(s, (std::string(dir) + "/dialog_over_dimmed_screen.png").c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    auto at = [&](int x, int y) {
+        const uint8_t* px = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+
+    // Away from the dialog the screen shows, darkened by the dimming layer
+    // (#0a0e18 at 62 %).
+    const int dim[3] = {0x0a, 0x0e, 0x18};
+    auto corner = at(20, 20);
+    for (int i = 0; i < 3; ++i) {
+        int expected = static_cast<int>(channel(kBackdrop, i) * 0.38 + dim[i] * 0.62);
+        EXPECT_NEAR(corner[i], expected, 10) << "channel " << i;
+    }
+    // The dialog is centred: its box is parchment right of the text, its
+    // information icon a slate disc on the left.
+    auto dialog = app->getPreviousVHScreen("VHDialogInfo");
+    ASSERT_TRUE(dialog);
+    Rect box = dialog->childByName("box")->bounds();
+    EXPECT_NEAR(box.x + box.width / 2, kW / 2.0, 1);
+    EXPECT_NEAR(box.y + box.height / 2, kH / 2.0, 1);
+    auto paper = at(static_cast<int>(box.right() - 20), static_cast<int>(box.y + box.height / 2));
+    EXPECT_GT(paper[0], 200);
+    EXPECT_GT(paper[1], 180);
+    EXPECT_GT(paper[2], 130);
+    Rect icon = dialog->childByName("icon")->bounds();
+    auto disc =
+        at(static_cast<int>(icon.x + icon.width * 0.3), static_cast<int>(icon.y + icon.height / 2));
+    EXPECT_LT(disc[0], 90);
+    EXPECT_LT(disc[1], 100);
+    EXPECT_GT(disc[2], disc[0]);
+    // Some of the text is drawn in black on the paper.
+    Rect label = dialog->childByName("msgLabel")->bounds();
+    int dark = 0;
+    for (int y = static_cast<int>(label.y); y < static_cast<int>(label.bottom()); ++y) {
+        for (int x = static_cast<int>(label.x); x < static_cast<int>(label.right()); ++x) {
+            auto c = at(x, y);
+            if (c[0] < 80 && c[1] < 80 && c[2] < 80) ++dark;
+        }
+    }
+    EXPECT_GT(dark, 30) << "no text pixels in the label";
+}
+
+}  // namespace
+}  // namespace vh
