@@ -31,9 +31,9 @@ void storeEmbedded(Filter accept) {
 
 std::string VHLocale::chooseLanguage(const std::optional<std::string>& deviceLanguage) {
     if (!deviceLanguage) return defaultLanguage;
-    // Devices report a language with a region and sometimes an encoding
-    // ("es-ES", "es_MX.UTF-8"); only the language part picks the table.
-    std::string code = deviceLanguage->substr(0, deviceLanguage->find_first_of("-_.@"));
+    // The platform reports the bare language code ("es"); a code that still
+    // carries a region or anything else is not one the table holds.
+    std::string code = *deviceLanguage;
     for (char& c : code) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }

@@ -36,9 +36,9 @@ class VHLocale {
     // A missing key (a field the server did not send) gives a missing text.
     static std::optional<std::string> getNlsString(const std::optional<std::string>& key);
 
-    // The language a device code selects: its language part, lower-cased,
-    // when it is "en" or "es" ("es-ES", "es_ES.UTF-8" and "ES" give "es");
-    // anything else, and no code at all, gives "en".
+    // The language a device code selects: the code lower-cased when it is
+    // exactly "en" or "es" ("ES" gives "es", "es-ES" gives "en"); anything
+    // else, and no code at all, gives "en".
     static std::string chooseLanguage(const std::optional<std::string>& deviceLanguage);
 
     // Replaces the first occurrence of the marker ("%1", "%TYPE") by the

@@ -27,10 +27,10 @@ TEST_F(VHLocaleTest, ChoosesTheLanguageFromTheDeviceCode) {
         const char* expected;
     };
     const Case cases[] = {
-        {"es-ES", "es"}, {"es", "es"},  {"ES", "es"},      {"es_MX.UTF-8", "es"},
+        {"es-ES", "en"}, {"es", "es"},  {"ES", "es"},      {"es_MX.UTF-8", "en"},
         {"en_US", "en"}, {"en", "en"},  {"fr", "en"},      {"fr-ES", "en"},
         {"", "en"},      {"esp", "en"}, {"spanish", "en"}, {std::nullopt, "en"},
-        {"e", "en"},     {"-es", "en"}, {"es@euro", "es"},
+        {"e", "en"},     {"-es", "en"}, {"es@euro", "en"},
     };
     for (const auto& c : cases) {
         VHLocale::initData(c.device);
