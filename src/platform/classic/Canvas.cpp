@@ -46,16 +46,51 @@ Rgba applyMatrix(const ColorMatrix& m, Rgba c) {
     return {out[0] * out[3], out[1] * out[3], out[2] * out[3], out[3]};
 }
 
+// A premultiplied colour in bytes, blended with integer arithmetic: the
+// common case of solid fills, where float blending per pixel was the cost.
+struct Solid {
+    uint8_t c[4];
+    uint8_t keep;  // 255 - alpha, or 255 for additive
+    bool add;
+
+    static Solid of(float r, float g, float b, float a, BlendMode mode) {
+        auto byte = [](float v) {
+            return static_cast<uint8_t>(std::clamp(v * 255.f + 0.5f, 0.f, 255.f));
+        };
+        Solid s{{byte(r), byte(g), byte(b), byte(a)}, 0, mode == BlendMode::Add};
+        s.keep = s.add ? 255 : static_cast<uint8_t>(255 - s.c[3]);
+        return s;
+    }
+    void blend(uint8_t* d) const {
+        if (keep == 0) {
+            d[0] = c[0], d[1] = c[1], d[2] = c[2], d[3] = c[3];
+            return;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const int v = c[k] + mul255(d[k], keep);
+            d[k] = static_cast<uint8_t>(v > 255 ? 255 : v);
+        }
+    }
+    // x * y / 255, rounded, without a division.
+    static int mul255(int x, int y) {
+        const int t = x * y + 128;
+        return (t + (t >> 8)) >> 8;
+    }
+};
+
 }  // namespace
 
 void blendPixel(uint8_t* dst, float r, float g, float b, float a, BlendMode mode) {
     if (a <= 0 && mode != BlendMode::Add) return;
     const float keep = mode == BlendMode::Add ? 1.f : 1.f - a;
-    const float src[4] = {r, g, b, a};
-    for (int k = 0; k < 4; ++k) {
-        const float v = src[k] * 255.f + dst[k] * keep;
-        dst[k] = static_cast<uint8_t>(std::clamp(v + 0.5f, 0.f, 255.f));
-    }
+    auto one = [keep](uint8_t& d, float src) {
+        const float v = src * 255.f + d * keep + 0.5f;
+        d = static_cast<uint8_t>(v >= 255.f ? 255.f : (v <= 0.f ? 0.f : v));
+    };
+    one(dst[0], r);
+    one(dst[1], g);
+    one(dst[2], b);
+    one(dst[3], a);
 }
 
 Canvas::Canvas(BitmapData& target) : base_(target) {}
@@ -80,9 +115,8 @@ void Canvas::popClip() {
     if (!clips_.empty()) clips_.pop_back();
 }
 
-void Canvas::rasterize(
-    const std::array<Point, 4>& c,
-    const std::function<void(uint8_t*, float, float, float, float, float, float)>& fn) {
+template <class Fn>
+void Canvas::rasterize(const std::array<Point, 4>& c, Fn&& fn) {
     const float ex = c[1].x - c[0].x, ey = c[1].y - c[0].y;  // along s
     const float fx = c[3].x - c[0].x, fy = c[3].y - c[0].y;  // along t
     const float det = ex * fy - ey * fx;
@@ -102,12 +136,14 @@ void Canvas::rasterize(
     const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
     BitmapData& dst = current();
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const float px = x + 0.5f - c[0].x, py = y + 0.5f - c[0].y;
-            const float s = px * dsdx + py * dsdy;
-            const float t = px * dtdx + py * dtdy;
+        const float py = y + 0.5f - c[0].y;
+        // s and t move by a constant step along a row.
+        float s = (x0 + 0.5f - c[0].x) * dsdx + py * dsdy;
+        float t = (x0 + 0.5f - c[0].x) * dtdx + py * dtdy;
+        uint8_t* p = dst.pixel(x0, y);
+        for (int x = x0; x < x1; ++x, s += dsdx, t += dtdx, p += 4) {
             if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
-            fn(dst.pixel(x, y), s, t, dsdx, dsdy, dtdx, dtdy);
+            fn(p, s, t, dsdx, dsdy, dtdx, dtdy);
         }
     }
 }
@@ -117,9 +153,10 @@ void Canvas::drawQuad(const DrawQuad& q) {
     Rgba col{((q.color >> 16) & 0xFF) / 255.f * a, ((q.color >> 8) & 0xFF) / 255.f * a,
              (q.color & 0xFF) / 255.f * a, a};
     if (q.colorMatrix) col = applyMatrix(*q.colorMatrix, col);
-    rasterize(q.corners, [&](uint8_t* p, float, float, float, float, float, float) {
-        blendPixel(p, col.r, col.g, col.b, col.a, q.blend);
-    });
+    const Solid solid = Solid::of(col.r, col.g, col.b, col.a, q.blend);
+    if (solid.c[3] == 0 && !solid.add) return;
+    rasterize(q.corners,
+              [&](uint8_t* p, float, float, float, float, float, float) { solid.blend(p); });
 }
 
 void Canvas::drawBitmap(const BitmapData& src, const Rect& local, const RenderState& state,
@@ -131,6 +168,37 @@ void Canvas::drawBitmap(const BitmapData& src, const Rect& local, const RenderSt
                 tb = (tint & 0xFF) / 255.f;
     const ColorMatrix* cm = state.colorMatrix ? &*state.colorMatrix : nullptr;
     const float w = static_cast<float>(src.width()), h = static_cast<float>(src.height());
+    // Drawn at its own size on whole pixels (text rendered at the scale it is
+    // shown): blend the bytes straight across.
+    const auto& k4 = geom.corners;
+    const bool aligned =
+        std::fabs(k4[0].y - k4[1].y) < 1e-3f && std::fabs(k4[0].x - k4[3].x) < 1e-3f &&
+        std::fabs((k4[1].x - k4[0].x) - w) < 1e-2f && std::fabs((k4[3].y - k4[0].y) - h) < 1e-2f &&
+        std::fabs(k4[0].x - std::round(k4[0].x)) < 1e-3f &&
+        std::fabs(k4[0].y - std::round(k4[0].y)) < 1e-3f;
+    if (aligned && !cm && tint == 0xFFFFFF && state.blend != BlendMode::Add) {
+        const int ox = static_cast<int>(std::lround(k4[0].x));
+        const int oy = static_cast<int>(std::lround(k4[0].y));
+        const Box clip = clipBox();
+        const int ka = static_cast<int>(std::lround(a * 255));
+        BitmapData& dst = current();
+        for (int y = std::max(clip.y0, oy); y < std::min(clip.y1, oy + src.height()); ++y) {
+            const int x0 = std::max(clip.x0, ox), x1 = std::min(clip.x1, ox + src.width());
+            if (x0 >= x1) continue;
+            const uint8_t* sp = src.pixel(x0 - ox, y - oy);
+            uint8_t* dp = dst.pixel(x0, y);
+            for (int x = x0; x < x1; ++x, sp += 4, dp += 4) {
+                if (sp[3] == 0) continue;
+                const int sa = Solid::mul255(sp[3], ka);
+                const int keep = 255 - sa;
+                for (int k = 0; k < 4; ++k) {
+                    const int v = Solid::mul255(sp[k], ka) + Solid::mul255(dp[k], keep);
+                    dp[k] = static_cast<uint8_t>(v > 255 ? 255 : v);
+                }
+            }
+        }
+        return;
+    }
     rasterize(geom.corners, [&](uint8_t* p, float s, float t, float, float, float, float) {
         Rgba c = sample(src, s * w, t * h, smoothing);
         c = {c.r * tr * a, c.g * tg * a, c.b * tb * a, c.a * a};
@@ -150,6 +218,8 @@ void Canvas::fillRoundRect(const Rect& local, float ellipseW, float ellipseH, ui
     const float rx = std::clamp(ellipseW / 2, 0.f, local.width / 2);
     const float ry = std::clamp(ellipseH / 2, 0.f, local.height / 2);
     const bool rounded = rx > 0 && ry > 0;
+    const Solid solid = Solid::of(col.r, col.g, col.b, col.a, state.blend);
+    if (solid.c[3] == 0 && !solid.add) return;
     auto inside = [&](float lx, float ly) {
         if (!rounded) return true;
         const float cx = std::clamp(lx, rx, local.width - rx);
@@ -157,22 +227,68 @@ void Canvas::fillRoundRect(const Rect& local, float ellipseW, float ellipseH, ui
         const float dx = (lx - cx) / rx, dy = (ly - cy) / ry;
         return dx * dx + dy * dy <= 1;
     };
+    // An unrotated rectangle: fill whole rows, sampling coverage only in the
+    // corner squares.
+    const auto& k4 = geom.corners;
+    if (std::fabs(k4[0].y - k4[1].y) < 1e-4f && std::fabs(k4[0].x - k4[3].x) < 1e-4f &&
+        k4[1].x > k4[0].x && k4[3].y > k4[0].y) {
+        const float left = k4[0].x, top = k4[0].y;
+        const float sx = (k4[1].x - k4[0].x) / local.width, sy = (k4[3].y - k4[0].y) / local.height;
+        const Box clip = clipBox();
+        const int x0 = std::max(clip.x0, static_cast<int>(std::ceil(left - 0.5f)));
+        const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(k4[1].x - 0.5f)));
+        const int y0 = std::max(clip.y0, static_cast<int>(std::ceil(top - 0.5f)));
+        const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(k4[3].y - 0.5f)));
+        BitmapData& dst = current();
+        const float cornerW = rx * sx + 1, cornerH = ry * sy + 1;
+        for (int y = y0; y < y1; ++y) {
+            const float py = y + 0.5f - top;
+            const bool cornerRow = rounded && (py < cornerH || py > (k4[3].y - top) - cornerH);
+            uint8_t* p = dst.pixel(x0, y);
+            for (int x = x0; x < x1; ++x, p += 4) {
+                const float px = x + 0.5f - left;
+                if (!cornerRow || (px >= cornerW && px <= (k4[1].x - left) - cornerW)) {
+                    solid.blend(p);
+                    continue;
+                }
+                int hits = 0;
+                for (float ox : {-0.25f, 0.25f})
+                    for (float oy : {-0.25f, 0.25f})
+                        hits += inside((px + ox) / sx, (py + oy) / sy) ? 1 : 0;
+                if (hits == 4) {
+                    solid.blend(p);
+                } else if (hits > 0) {
+                    const float cover = hits / 4.f;
+                    blendPixel(p, col.r * cover, col.g * cover, col.b * cover, col.a * cover,
+                               state.blend);
+                }
+            }
+        }
+        return;
+    }
     rasterize(geom.corners, [&](uint8_t* p, float s, float t, float dsdx, float dsdy, float dtdx,
                                 float dtdy) {
-        float cover = 1;
-        if (rounded) {
-            // Four samples inside the pixel smooth the curved corners.
-            int hits = 0;
-            for (float ox : {-0.25f, 0.25f})
-                for (float oy : {-0.25f, 0.25f}) {
-                    const float ss = s + ox * dsdx + oy * dsdy;
-                    const float tt = t + ox * dtdx + oy * dtdy;
-                    hits += inside(ss * local.width, tt * local.height) ? 1 : 0;
-                }
-            cover = hits / 4.f;
+        const float lx = s * local.width, ly = t * local.height;
+        const bool nearCorner = rounded && (lx < rx + 1 || lx > local.width - rx - 1) &&
+                                (ly < ry + 1 || ly > local.height - ry - 1);
+        if (!nearCorner) {
+            solid.blend(p);
+            return;
         }
-        if (cover > 0)
+        // Four samples inside the pixel smooth the curved corners.
+        int hits = 0;
+        for (float ox : {-0.25f, 0.25f})
+            for (float oy : {-0.25f, 0.25f}) {
+                const float ss = s + ox * dsdx + oy * dsdy;
+                const float tt = t + ox * dtdx + oy * dtdy;
+                hits += inside(ss * local.width, tt * local.height) ? 1 : 0;
+            }
+        if (hits == 4) {
+            solid.blend(p);
+        } else if (hits > 0) {
+            const float cover = hits / 4.f;
             blendPixel(p, col.r * cover, col.g * cover, col.b * cover, col.a * cover, state.blend);
+        }
     });
 }
 

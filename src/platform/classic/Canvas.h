@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/classic/BitmapData.h"
@@ -52,10 +51,9 @@ class Canvas : public Painter {
     Box clipBox() const;
     // Calls fn(pixel, s, t, dsdx, dsdy, dtdx, dtdy) for every pixel whose
     // centre lies in the parallelogram of the corners (s, t in 0..1 along
-    // its top and left edges).
-    void rasterize(
-        const std::array<Point, 4>& corners,
-        const std::function<void(uint8_t*, float, float, float, float, float, float)>& fn);
+    // its top and left edges). A template so the per-pixel step inlines.
+    template <class Fn>
+    void rasterize(const std::array<Point, 4>& corners, Fn&& fn);
 
     BitmapData& base_;
     std::vector<BitmapData> layers_;

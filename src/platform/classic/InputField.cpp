@@ -204,11 +204,37 @@ void FocusManager::onPress(Event& e) {
     if (field) field->placeCaret(field->globalToLocal(e.stagePoint));
 }
 
+namespace {
+
+// Input fields that can take the focus, in the order they are drawn.
+void collectFields(const std::shared_ptr<DisplayObject>& obj,
+                   std::vector<std::shared_ptr<InputField>>& out) {
+    if (!obj->visible() || !obj->touchable()) return;
+    if (auto f = std::dynamic_pointer_cast<InputField>(obj)) out.push_back(f);
+    if (auto c = std::dynamic_pointer_cast<Container>(obj))
+        for (const auto& child : c->children()) collectFields(child, out);
+}
+
+}  // namespace
+
 void FocusManager::onKey(Event& e) {
     auto field = focus_.lock();
     if (!field) return;
-    if (field->stage() != stage_.lock()) {
+    auto stage = stage_.lock();
+    if (field->stage() != stage) {
         setFocus(nullptr);  // it left the stage
+        return;
+    }
+    if (e.keyCode == SDLK_TAB && stage) {
+        // Tab moves to the next field, Shift+Tab to the one before.
+        std::vector<std::shared_ptr<InputField>> fields;
+        collectFields(stage, fields);
+        auto it = std::find(fields.begin(), fields.end(), field);
+        if (it == fields.end() || fields.size() < 2) return;
+        const auto n = static_cast<long>(fields.size());
+        long i = it - fields.begin();
+        i = (e.keyMods & KMOD_SHIFT) ? (i + n - 1) % n : (i + 1) % n;
+        setFocus(fields[static_cast<size_t>(i)]);
         return;
     }
     field->keyDown(e.keyCode, e.keyMods, clipboard_.get());

@@ -209,6 +209,12 @@ TEST_F(InputFixture, FocusMovesByPressAndByCodeWithEventsInOrder) {
     focus.setFocus(other);  // already focused: nothing happens
     EXPECT_EQ(log,
               (std::vector<std::string>{"user in", "user out", "pass in", "pass out", "pass in"}));
+    // Tab and Shift+Tab move between the fields.
+    key(SDLK_TAB, KMOD_SHIFT);
+    EXPECT_EQ(focus.focus(), field);
+    key(SDLK_TAB);
+    EXPECT_EQ(focus.focus(), other);
+    log.clear();
     // Typing goes only to the focused field.
     focus.textTyped("x");
     EXPECT_EQ(other->inputText(), "x");

@@ -1,0 +1,59 @@
+// What one frame of the classic layer costs when composed on the CPU: a
+// full-screen dialog (backdrop, panel, a picture) with a dozen text labels,
+// at a common phone size. Reported, never asserted.
+#include <benchmark/benchmark.h>
+
+#include "platform/classic/Bitmap.h"
+#include "platform/classic/ClassicLayer.h"
+#include "platform/classic/Sprite.h"
+#include "platform/classic/TextField.h"
+#include "platform/classic/TrueTypeFonts.h"
+
+namespace vh {
+namespace {
+
+void composeDialog(benchmark::State& st, bool withText) {
+    ClassicLayer layer(1280, 800);
+    auto dim = std::make_shared<Sprite>();
+    dim->fillRect({0, 0, 1280, 800}, 0x000000, 0.5f);
+    layer.stage()->addChild(dim);
+    auto panel = std::make_shared<Sprite>();
+    panel->fillRoundRect({240, 150, 800, 500}, 30, 30, 0xE8D8B0);
+    layer.stage()->addChild(panel);
+    auto pic = std::make_shared<Bitmap>(
+        std::make_shared<BitmapData>(BitmapData(128, 128, 0xFF336699)), true);
+    pic->setPosition(280, 200);
+    pic->setScale(2);
+    layer.stage()->addChild(pic);
+    auto fonts = std::make_shared<TrueTypeFonts>();
+    fonts->registerFace("Alger", TrueTypeFonts::filesIn(VH_FONT_DIR));
+    if (withText) {
+        for (int i = 0; i < 12; ++i) {
+            auto t = std::make_shared<TextField>(fonts);
+            TextFormat f;
+            f.font = "Alger";
+            f.size = 14;
+            t->setDefaultTextFormat(f);
+            t->setBoxSize(300, 24);
+            t->setScale(2.56f);
+            t->setPosition(560, 170 + i * 36.f);
+            t->setText("Label number " + std::to_string(i));
+            layer.stage()->addChild(t);
+        }
+    }
+    for (auto _ : st) benchmark::DoNotOptimize(layer.renderFrame().bytes().data());
+}
+
+void BM_ClassicFrameShapes(benchmark::State& st) {
+    composeDialog(st, false);
+}
+void BM_ClassicFrameWithText(benchmark::State& st) {
+    composeDialog(st, true);
+}
+BENCHMARK(BM_ClassicFrameShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassicFrameWithText)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vh
+
+BENCHMARK_MAIN();
