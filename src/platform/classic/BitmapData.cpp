@@ -1,5 +1,7 @@
 #include "platform/classic/BitmapData.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace vh {
@@ -35,6 +37,23 @@ BitmapData BitmapData::fromStraightRgba(int width, int height, const std::vector
         b.px_[i + 3] = a;
     }
     return b;
+}
+
+BitmapData BitmapData::fromSurface(SDL_Surface* surface) {
+    if (!surface || surface->w <= 0 || surface->h <= 0 || surface->w > kMaxSide ||
+        surface->h > kMaxSide)
+        return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return {};
+    std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4, &px[static_cast<size_t>(y) * rgba->w * 4]);
+    SDL_UnlockSurface(rgba);
+    const int w = rgba->w, h = rgba->h;
+    SDL_FreeSurface(rgba);
+    return fromStraightRgba(w, h, px);
 }
 
 std::vector<uint8_t> BitmapData::toStraightRgba() const {

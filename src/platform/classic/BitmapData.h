@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace vh {
 
 // Pixels of the classic layer, kept premultiplied (R G B A bytes, each colour
@@ -23,6 +25,9 @@ class BitmapData {
     // bitmap of the asked size.
     static BitmapData fromStraightRgba(int width, int height, const std::vector<uint8_t>& rgba);
     std::vector<uint8_t> toStraightRgba() const;
+    // A decoded picture of any SDL pixel format; empty when it cannot be
+    // converted.
+    static BitmapData fromSurface(SDL_Surface* surface);
 
     int width() const { return width_; }
     int height() const { return height_; }

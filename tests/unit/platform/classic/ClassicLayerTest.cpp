@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "platform/classic/Bitmap.h"
 #include "platform/classic/ClassicLayer.h"
 #include "platform/classic/SimpleButton.h"
@@ -55,6 +57,27 @@ TEST(ClassicLayer, ComposesShapesPicturesAndAlphaInOrder) {
     layer.setVisible(false);
     layer.renderFrame();
     EXPECT_EQ(at(layer, 30, 5), 0u);
+}
+
+TEST(BitmapData, DecodedPicturesRoundTripThroughPremultipliedPixels) {
+    // A 2 x 1 picture in SDL's own layout: opaque orange, then half-transparent white.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    px[0] = 0xFFFF8000;
+    px[1] = 0x80FFFFFF;
+    const BitmapData b = BitmapData::fromSurface(s);
+    SDL_FreeSurface(s);
+    ASSERT_EQ(b.width(), 2);
+    EXPECT_EQ(b.argbAt(0, 0), 0xFFFF8000u);
+    EXPECT_EQ(b.pixel(1, 0)[0], 0x80);  // stored premultiplied
+    EXPECT_EQ(b.argbAt(1, 0), 0x80FFFFFFu);
+    const auto straight = b.toStraightRgba();
+    EXPECT_EQ(std::vector<uint8_t>(straight.begin() + 4, straight.end()),
+              (std::vector<uint8_t>{255, 255, 255, 0x80}));
+    EXPECT_TRUE(BitmapData::fromSurface(nullptr).empty());
+    // A buffer of the wrong size is refused, not read past.
+    EXPECT_EQ(BitmapData::fromStraightRgba(4, 4, {1, 2, 3}).argbAt(0, 0), 0u);
 }
 
 TEST(ClassicLayer, RoundedCornersLeaveTheCornerPixelsOut) {
