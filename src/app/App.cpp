@@ -28,7 +28,11 @@ int App::run() {
 }
 
 void App::drawFrame() {
-    platform_.window->clear(0.0f, 0.0f, 0.0f);
+    if (scene_) {
+        scene_();
+    } else {
+        platform_.window->clear(0.0f, 0.0f, 0.0f);
+    }
     platform_.window->present();
 }
 

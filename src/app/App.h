@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/AppOptions.h"
@@ -37,6 +38,10 @@ class App {
     AppEvents events();
 
     FrameLoop& loop() { return loop_; }
+    const Clock& clock() const { return *platform_.clock; }
+    // What each frame draws before it is presented; the window is cleared to
+    // black without one.
+    void setScene(std::function<void()> drawScene) { scene_ = std::move(drawScene); }
     Window& window() { return *platform_.window; }
     // The GPU layer's clock, which the screen switcher purges.
     AnimClock& gpuClock() { return *gpuClock_; }
@@ -52,6 +57,7 @@ class App {
     std::shared_ptr<AnimClock> gpuClock_ = std::make_shared<AnimClock>();
     std::shared_ptr<AnimClock> classicClock_ = std::make_shared<AnimClock>();
     std::shared_ptr<EventSource> events_;
+    std::function<void()> scene_;
 };
 
 }  // namespace vh

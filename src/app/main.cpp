@@ -4,6 +4,12 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/ClientScene.h"
+#include "core/stage/BuildFlags.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/SocketTcp.h"
+#include "platform/storage/DiskFileStore.h"
+#include "platform/storage/FilePreferenceStore.h"
 #include "app/AppOptions.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Sleeper.h"
@@ -36,6 +42,20 @@ int main(int argc, char** argv) {
 
     vh::App app(options, {std::make_unique<vh::SystemClock>(),
                           std::make_unique<vh::ThreadSleeper>(), std::move(window)});
-    app.setEventSource(std::make_shared<vh::SdlEvents>(app.events()));
-    return app.run();
+    auto folders = vh::DiskFileStore::applicationFolders(vh::build::kBuildAssetDir, "Vorhast",
+                                                         "Vorhast");
+    vh::ClientScene::Services services;
+    services.tcp = std::make_shared<vh::SocketTcpFactory>();
+    services.http = std::make_shared<vh::CurlHttpClient>(vh::CurlHttpClient::Options{});
+    services.preferences = std::make_unique<vh::FilePreferenceStore>(folders.storage, "Vorhast");
+    vh::ClientScene scene(app, app.window().width(), app.window().height(), std::move(services));
+
+    vh::AppEvents handlers = app.events();
+    handlers.onActivate = [&scene] { scene.vorhast().onActivate(); };
+    handlers.onDeactivate = [&scene] { scene.vorhast().onDeactivate(); };
+    auto events = std::make_shared<vh::SdlEvents>(handlers);
+    events->setInputHandler([&scene](const SDL_Event& e) { scene.input(e); });
+    app.setEventSource(events);
+    int status = app.run();
+    return status;
 }

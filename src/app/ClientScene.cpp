@@ -1,0 +1,85 @@
+#include "app/ClientScene.h"
+
+#include <SDL_events.h>
+
+#include "core/kit/ClassicScreenKit.h"
+#include "core/stage/BuildFlags.h"
+#include "platform/gpu/GpuImage.h"
+#include "platform/input/SdlInputTranslator.h"
+
+namespace vh {
+
+namespace {
+
+// The frame loop's turn for the GPU layer.
+class GpuTurn : public Pollable {
+  public:
+    explicit GpuTurn(std::weak_ptr<Vorhast> v) : v_(std::move(v)) {}
+    void poll() override {
+        if (auto v = v_.lock()) v->pollGpu();
+    }
+
+  private:
+    std::weak_ptr<Vorhast> v_;
+};
+
+}  // namespace
+
+ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
+    : app_(app),
+      windowW_(windowW),
+      windowH_(windowH),
+      services_(std::move(services)),
+      device_(std::make_shared<GlDevice>()),
+      renderer_(windowW, windowH),
+      classic_(static_cast<float>(windowW), static_cast<float>(windowH)),
+      overlayTextures_(device_->textureBackend()),
+      overlay_(std::make_shared<Stage>(static_cast<float>(windowW), static_cast<float>(windowH))) {
+    VorhastScreenPlatform p;
+    p.gpuDevice = device_;
+    p.preferences = services_.preferences.get();
+    auto* self = this;
+    p.kit = std::make_shared<ClassicScreenKit>(build::kBuildAssetDir, [self]() -> TexturePool* {
+        auto& v = self->vorhast_;
+        return v && v->_gpu ? &v->_gpu->textures() : nullptr;
+    });
+    AnimClock* gpuClock = &app_.gpuClock();
+    p.seams.stopGpuAnimations = [gpuClock] { gpuClock->purge(); };
+    vorhast_ = std::make_shared<Vorhast>(
+        Vorhast::Services{app_.clock(), app_.loop().timers(), *services_.tcp, *services_.http},
+        std::move(p));
+    if (auto tcp = std::dynamic_pointer_cast<Pollable>(services_.tcp)) app_.loop().addPollable(tcp);
+    app_.loop().addPollable(services_.http);
+    gpuTurn_ = std::make_shared<GpuTurn>(vorhast_);
+    app_.loop().addPollable(gpuTurn_);
+    router_.setClassicStage(classic_.stage());
+    // Placing it on the stage runs the start-up: stage size, splash.
+    classic_.stage()->addChild(vorhast_);
+    app_.setScene([this] { draw(); });
+}
+
+ClientScene::~ClientScene() {
+    app_.setScene(nullptr);
+    classic_.stage()->removeChildren();
+}
+
+void ClientScene::input(const SDL_Event& e) {
+    SdlInputTranslator::deliver(e, windowW_, windowH_, router_);
+}
+
+void ClientScene::draw() {
+    vorhast_->onRenderStage();
+    GpuLayer* gpu = vorhast_->_gpu.get();
+    if (gpu && gpu->stage().get() != routedGpuStage_) {
+        // A rebuilt GPU layer has a new stage for the touches.
+        routedGpuStage_ = gpu->stage().get();
+        router_.setGpuStage(gpu->stage(), {static_cast<float>(vorhast_->displacementW), 0});
+    }
+    const BitmapData& frame = classic_.renderFrame();
+    overlay_->removeChildren(true);
+    overlay_->addChild(std::make_shared<GpuImage>(
+        overlayTextures_.fromPixels({frame.width(), frame.height(), frame.toStraightRgba()})));
+    renderer_.renderFrame(gpu, overlay_.get());
+}
+
+}  // namespace vh

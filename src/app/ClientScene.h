@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include "app/App.h"
+#include "core/Vorhast.h"
+#include "platform/classic/ClassicLayer.h"
+#include "platform/gpu/TexturePool.h"
+#include "platform/input/PointerRouter.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/TcpConnection.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/storage/PreferenceStore.h"
+
+union SDL_Event;
+
+namespace vh {
+
+// The game on top of the running App: the application object on the classic
+// layer, its GPU layer on the window's GL context, the real services, and
+// each frame's drawing (the GPU layer, then the classic layer composed on the
+// CPU above it). Build it with the window's context current.
+class ClientScene {
+  public:
+    struct Services {
+        std::shared_ptr<TcpFactory> tcp;
+        std::shared_ptr<HttpClient> http;
+        std::unique_ptr<PreferenceStore> preferences;
+    };
+
+    ClientScene(App& app, int windowW, int windowH, Services services);
+    ~ClientScene();
+    ClientScene(const ClientScene&) = delete;
+    ClientScene& operator=(const ClientScene&) = delete;
+
+    Vorhast& vorhast() { return *vorhast_; }
+    ClassicLayer& classic() { return classic_; }
+    // Gives one SDL event to the pointer and key input.
+    void input(const SDL_Event& e);
+    // One frame: the start-up's frame count, then the two layers.
+    void draw();
+
+  private:
+    App& app_;
+    int windowW_, windowH_;
+    Services services_;
+    std::shared_ptr<GlDevice> device_;
+    GlRenderer renderer_;
+    ClassicLayer classic_;
+    PointerRouter router_;
+    // The composed classic layer as the top of the frame.
+    TexturePool overlayTextures_;
+    std::shared_ptr<Stage> overlay_;
+    std::shared_ptr<Vorhast> vorhast_;
+    std::shared_ptr<Pollable> gpuTurn_;
+    const void* routedGpuStage_ = nullptr;
+};
+
+}  // namespace vh
