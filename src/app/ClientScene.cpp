@@ -4,7 +4,6 @@
 
 #include "core/kit/ClassicScreenKit.h"
 #include "core/stage/BuildFlags.h"
-#include "platform/gpu/GpuImage.h"
 #include "platform/input/SdlInputTranslator.h"
 
 namespace vh {
@@ -33,8 +32,7 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
       device_(std::make_shared<GlDevice>()),
       renderer_(windowW, windowH),
       classic_(static_cast<float>(windowW), static_cast<float>(windowH)),
-      overlayTextures_(device_->textureBackend()),
-      overlay_(std::make_shared<Stage>(static_cast<float>(windowW), static_cast<float>(windowH))) {
+      presenter_(device_) {
     VorhastScreenPlatform p;
     p.gpuDevice = device_;
     p.preferences = services_.preferences.get();
@@ -75,11 +73,7 @@ void ClientScene::draw() {
         routedGpuStage_ = gpu->stage().get();
         router_.setGpuStage(gpu->stage(), {static_cast<float>(vorhast_->displacementW), 0});
     }
-    const BitmapData& frame = classic_.renderFrame();
-    overlay_->removeChildren(true);
-    overlay_->addChild(std::make_shared<GpuImage>(
-        overlayTextures_.fromPixels({frame.width(), frame.height(), frame.toStraightRgba()})));
-    renderer_.renderFrame(gpu, overlay_.get());
+    renderer_.renderFrame(gpu, presenter_.present(classic_));
 }
 
 }  // namespace vh

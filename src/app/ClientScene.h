@@ -5,7 +5,7 @@
 #include "app/App.h"
 #include "core/Vorhast.h"
 #include "platform/classic/ClassicLayer.h"
-#include "platform/gpu/TexturePool.h"
+#include "platform/classic/ClassicPresenter.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TcpConnection.h"
@@ -50,8 +50,7 @@ class ClientScene {
     ClassicLayer classic_;
     PointerRouter router_;
     // The composed classic layer as the top of the frame.
-    TexturePool overlayTextures_;
-    std::shared_ptr<Stage> overlay_;
+    ClassicPresenter presenter_;
     std::shared_ptr<Vorhast> vorhast_;
     std::shared_ptr<Pollable> gpuTurn_;
     const void* routedGpuStage_ = nullptr;

@@ -8,7 +8,7 @@
 #include "core/Vorhast.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "platform/classic/ClassicLayer.h"
-#include "platform/gpu/GpuImage.h"
+#include "platform/classic/ClassicPresenter.h"
 #include "platform/gpu/GpuQuad.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
@@ -70,14 +70,10 @@ TEST(DialogPicture, InformationDialogOverADimmedScreen) {
 
     // The classic layer, composed on the CPU, goes over the GPU layer as one
     // picture.
-    const BitmapData& frame = classic.renderFrame();
-    auto overlay = std::make_shared<Stage>(kW, kH);
-    auto classicTexture =
-        app->_gpu->textures().fromPixels({frame.width(), frame.height(), frame.toStraightRgba()});
-    overlay->addChild(std::make_shared<GpuImage>(classicTexture));
+    ClassicPresenter presenter(device);
     GlRenderer renderer(kW, kH);
     ASSERT_TRUE(renderer.ok());
-    renderer.renderFrame(app->_gpu.get(), overlay.get());
+    renderer.renderFrame(app->_gpu.get(), presenter.present(classic));
 
     std::vector<uint8_t> rgba = gl.pixels(0, 0, kW, kH);
     if (const char* dir = std::getenv("VH_TEST_OUTPUT_DIR")) {
