@@ -18,6 +18,7 @@
 #include "core/ScreenSeams.h"
 #include "core/stage/BuildFlags.h"
 #include "core/stage/StageGeometry.h"
+#include "platform/classic/DropShadowFilter.h"
 #include "platform/display/Container.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuLayer.h"
@@ -230,6 +231,9 @@ class Vorhast : public Container {
         veryLittleBoldCenterFormat, diminuteFormat, diminuteCenterFormat, normalFormatSubWindow,
         mediumFormat, mediumCenterFormat, mediumRightFormat, normalFormatCenterUnder, normalFormat,
         normalCenterFormat, normalRightFormat, bigFormat, bigCenterFormat, veryBigCenterFormat;
+
+    // The shadow screens put on classic texts, built with the formats.
+    DropShadowFilter filterDefaultShadow;
 
     // The GPU layer, its root and the context state.
     std::unique_ptr<GpuLayer> _gpu;

@@ -186,6 +186,17 @@ void Vorhast::initializePostDisplay() {
     bigCenterFormat = style(22, true, HAlign::Center);
     veryBigCenterFormat = style(25, true, HAlign::Center);
 
+    // A dark halo round the letters: no offset, a short strong blur.
+    filterDefaultShadow = DropShadowFilter{};
+    filterDefaultShadow.distance = 0;
+    filterDefaultShadow.angle = 0;
+    filterDefaultShadow.color = 0x000000;
+    filterDefaultShadow.alpha = 1;
+    filterDefaultShadow.blurX = filterDefaultShadow.blurY = 2.5f;
+    filterDefaultShadow.strength = 4;
+    filterDefaultShadow.quality = 1;
+    filterDefaultShadow.hideObject = false;
+
     if (auto* prefs = platform_.preferences) {
         globalPlayMusic = prefs->get("so.data.mutemusic") != "1";
         globalPlaySounds = prefs->get("so.data.mutesounds") != "1";
