@@ -4,6 +4,11 @@
 
 #include "core/kit/ClassicScreenKit.h"
 #include "core/stage/BuildFlags.h"
+#include "locale/VHLocale.h"
+#include "platform/system/SdlSystem.h"
+#include "screens/ScreenTable.h"
+
+#include <filesystem>
 #include "platform/input/SdlInputTranslator.h"
 
 namespace vh {
@@ -34,7 +39,18 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
       classic_(static_cast<float>(windowW), static_cast<float>(windowH)),
       presenter_(device_) {
     VorhastScreenPlatform p;
+    addAllScreens(p.screens);
     p.gpuDevice = device_;
+    p.probeAppFolder = [] {
+        std::error_code ec;
+        return std::filesystem::is_directory(build::kBuildAssetDir, ec);
+    };
+    p.initLocaleData = [] {
+        std::string language = SdlSystem().deviceLanguage();
+        VHLocale::initData(language.empty() ? std::nullopt : std::optional(language));
+    };
+    p.initExtendedLocaleData = [] { VHLocale::initExtendedData(); };
+    p.seams.getNlsString = [](std::string_view key) { return VHLocale::getNlsString(key); };
     p.preferences = services_.preferences.get();
     auto* self = this;
     p.kit = std::make_shared<ClassicScreenKit>(build::kBuildAssetDir, [self]() -> TexturePool* {

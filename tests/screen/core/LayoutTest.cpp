@@ -1,6 +1,7 @@
 #include "CoreScreenFixture.h"
 #include "core/VHDialogMessage.h"
 #include "core/tutorial/VHTutorialMsg.h"
+#include "screens/ScreenTable.h"
 
 namespace vh::test {
 namespace {
@@ -88,6 +89,8 @@ TEST_F(Layout, EveryRegisteredScreenStaysOnTheStage) {
     for (const auto& d : kDevices) {
         BuildSettings flags;
         flags.isFash = !d.phone;
+        // The client's own table, over the recording stand-ins.
+        addAllScreens(factory);
         startAt(d.w, d.h, flags);
         std::vector<std::string_view> names;
         for (auto n : ScreenFactory::classicNames()) names.push_back(n);
