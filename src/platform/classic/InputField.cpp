@@ -14,10 +14,18 @@ InputField::InputField(std::shared_ptr<TrueTypeFonts> fonts) : TextField(std::mo
     refresh();
 }
 
-void InputField::refresh() {
-    shown_.clear();
+std::vector<StyledRun> InputField::drawnRuns() const {
+    // Always in the field's current format, whenever that was set.
     const std::string shown = model_.displayText();
-    if (!shown.empty()) shown_.push_back({shown, base_});
+    if (shown.empty()) return {};
+    return {{shown, base_}};
+}
+
+void InputField::setHtmlText(const std::string& html) {
+    setInputText(plainText(parseHtmlText(html, base_)));
+}
+
+void InputField::refresh() {
     runs_.clear();
     if (!model_.text().empty()) runs_.push_back({model_.text(), base_});
     changed();

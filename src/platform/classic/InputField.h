@@ -36,8 +36,11 @@ class InputField : public TextField {
   public:
     explicit InputField(std::shared_ptr<TrueTypeFonts> fonts);
 
-    // Plain text only: markup typed or set here is text.
+    // Plain text only: markup typed or set here is text. setText and
+    // setHtmlText of a text field set the same (HTML shows its plain text).
     void setInputText(const std::string& text);
+    void setText(const std::string& text) override { setInputText(text); }
+    void setHtmlText(const std::string& html) override;
     const std::string& inputText() const { return model_.text(); }
 
     bool displayAsPassword() const { return model_.password(); }
@@ -57,7 +60,7 @@ class InputField : public TextField {
     void placeCaret(Point local);
 
   protected:
-    const std::vector<StyledRun>& drawnRuns() const override { return shown_; }
+    std::vector<StyledRun> drawnRuns() const override;
     void drawOverlay(Painter& painter, const RenderState& state) override;
     float scrollX() const override { return scrollX_; }
 
@@ -69,7 +72,6 @@ class InputField : public TextField {
     float caretX();
 
     TextInputModel model_;
-    std::vector<StyledRun> shown_;
     bool focused_ = false;
     float scrollX_ = 0;
 };

@@ -46,6 +46,7 @@ float measureText(TrueTypeFonts& fonts, const std::string& text, const TextStyle
 class TextField : public DisplayObject, public ClassicEffects {
   public:
     explicit TextField(std::shared_ptr<TrueTypeFonts> fonts);
+    ~TextField() override = default;
 
     static constexpr float kGutter = 2;
 
@@ -63,10 +64,10 @@ class TextField : public DisplayObject, public ClassicEffects {
     void setTextColor(uint32_t rgb);
 
     // Plain text, shown as written.
-    void setText(const std::string& text);
+    virtual void setText(const std::string& text);
     std::string text() const { return plainText(runs_); }
     // The HTML subset; anything else in it shows as text.
-    void setHtmlText(const std::string& html);
+    virtual void setHtmlText(const std::string& html);
     const std::vector<StyledRun>& runs() const { return runs_; }
 
     bool wordWrap() const { return wordWrap_; }
@@ -87,7 +88,7 @@ class TextField : public DisplayObject, public ClassicEffects {
 
   protected:
     // The runs as drawn (input fields show their own text).
-    virtual const std::vector<StyledRun>& drawnRuns() const { return runs_; }
+    virtual std::vector<StyledRun> drawnRuns() const { return runs_; }
     // Drawn after the text, in the field's space (input fields draw a caret).
     virtual void drawOverlay(Painter& painter, const RenderState& state) {
         (void)painter;

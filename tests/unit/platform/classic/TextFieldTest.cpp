@@ -245,6 +245,22 @@ TEST_F(InputFixture, PasswordMaxLengthAndPaste) {
     EXPECT_EQ(other->inputText(), "z");
 }
 
+TEST_F(InputFixture, TextSetFromCodeIsEditedAndDrawnInTheCurrentFormat) {
+    // Set through the text field's own setters, then restyled: what is drawn
+    // and measured follows.
+    TextField& asText = *field;
+    asText.setText("<b>abc</b>");
+    EXPECT_EQ(field->inputText(), "<b>abc</b>");
+    asText.setHtmlText("<b>ab</b>&amp;c");
+    EXPECT_EQ(field->inputText(), "ab&c");
+    const float narrow = field->textWidth();
+    field->setTextFormat(format(28));
+    EXPECT_GT(field->textWidth(), narrow * 1.5f);
+    focus.setFocus(field);
+    key(SDLK_BACKSPACE);
+    EXPECT_EQ(field->inputText(), "ab&");
+}
+
 TEST_F(InputFixture, AFieldThatLeftTheStageLosesTheFocus) {
     focus.setFocus(field);
     field->removeFromParent();
