@@ -50,6 +50,7 @@ BitmapData uncrop(const BitmapData& part, int w, int h, int atX, int atY) {
 void ClassicEffects::setMask(std::shared_ptr<DisplayObject> mask) {
     if (mask_ && mask_ != mask) mask_->setVisible(true);
     mask_ = std::move(mask);
+    invalidateCache();
     // A mask is a shape, not something to show.
     if (mask_) mask_->setVisible(false);
 }

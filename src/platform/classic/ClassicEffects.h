@@ -20,7 +20,7 @@ class ClassicEffects {
   public:
     // The mask is drawn where it stands in the tree (or, when it has no
     // parent, in the masked object's space) and is itself not shown.
-    void setMask(std::shared_ptr<DisplayObject> mask);
+    void setMask(std::shared_ptr<DisplayObject> mask);  // (changes the stamp)
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
 
     void setDropShadow(std::optional<DropShadowFilter> f) {
@@ -35,10 +35,16 @@ class ClassicEffects {
     // its children calls invalidateCache().
     void setCacheAsBitmap(bool on) {
         cacheAsBitmap_ = on;
-        cache_.reset();
+        invalidateCache();
     }
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
-    void invalidateCache() { cache_.reset(); }
+    void invalidateCache() {
+        cache_.reset();
+        ++stamp_;
+    }
+    // Changes whenever the object's own drawing changes, so the layer can
+    // tell a frame that needs composing from one that does not.
+    uint64_t contentStamp() const { return stamp_; }
     // Whether the last frame drew from the cached picture (for tests).
     bool drewFromCache() const { return drewFromCache_; }
 
@@ -58,6 +64,7 @@ class ClassicEffects {
     std::shared_ptr<DisplayObject> mask_;
     std::optional<DropShadowFilter> shadow_;
     bool cacheAsBitmap_ = false;
+    uint64_t stamp_ = 0;
     bool drewFromCache_ = false;
     std::optional<Cache> cache_;
 };

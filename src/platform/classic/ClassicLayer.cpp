@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "platform/classic/Canvas.h"
+#include "platform/classic/ClassicEffects.h"
+#include "platform/classic/SimpleButton.h"
+#include "platform/display/Container.h"
 
 namespace vh {
 
@@ -13,10 +16,57 @@ void ClassicLayer::resize(float width, float height) {
     stage_->setStageSize(width, height);
 }
 
+namespace {
+
+// FNV-1a over what decides how an object is drawn.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    template <class T>
+    void add(const T& v) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof(T); ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+};
+
+void hashTree(const DisplayObject& o, Hasher& h) {
+    h.add(&o);
+    h.add(o.x()), h.add(o.y()), h.add(o.scaleX()), h.add(o.scaleY()), h.add(o.rotation());
+    h.add(o.alpha()), h.add(o.visible()), h.add(o.disposed()), h.add(o.blendMode());
+    h.add(o.colorMatrix().has_value());
+    if (const auto& m = o.colorMatrix()) h.add(m->values());
+    if (const auto* fx = dynamic_cast<const ClassicEffects*>(&o)) {
+        h.add(fx->contentStamp());
+        if (fx->mask() && !fx->mask()->parent()) hashTree(*fx->mask(), h);
+    }
+    if (const auto* b = dynamic_cast<const SimpleButton*>(&o)) {
+        h.add(b->state());
+        if (const auto look = b->currentLook()) hashTree(*look, h);
+    }
+    if (const auto* c = dynamic_cast<const Container*>(&o)) {
+        h.add(c->numChildren());
+        for (const auto& child : c->children()) hashTree(*child, h);
+    }
+}
+
+}  // namespace
+
+uint64_t ClassicLayer::signature() const {
+    Hasher h;
+    h.add(visible_);
+    if (visible_) hashTree(*stage_, h);
+    return h.h;
+}
+
 const BitmapData& ClassicLayer::renderFrame() {
     const int w = static_cast<int>(std::ceil(stage_->stageWidth()));
     const int h = static_cast<int>(std::ceil(stage_->stageHeight()));
-    if (frame_.width() != w || frame_.height() != h) {
+    const uint64_t sig = signature();
+    const bool resized = frame_.width() != w || frame_.height() != h;
+    changed_ = forced_ || resized || sig != lastSignature_;
+    if (!changed_) return frame_;
+    forced_ = false;
+    lastSignature_ = sig;
+    if (resized) {
         frame_ = BitmapData(w, h);
     } else {
         frame_.fill(0);

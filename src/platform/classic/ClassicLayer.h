@@ -20,9 +20,16 @@ class ClassicLayer {
     void resize(float width, float height);
 
     // Composes the layer into its frame (transparent where nothing is drawn;
-    // empty while hidden) and returns it.
+    // empty while hidden) and returns it. A frame in which nothing changed
+    // (geometry, alpha, visibility, order, or the drawing of a classic object)
+    // is not composed again.
     const BitmapData& renderFrame();
     const BitmapData& frame() const { return frame_; }
+    // Whether the last renderFrame composed anew (the presenter uploads only then).
+    bool frameChanged() const { return changed_; }
+    // Forces the next frame to be composed: for objects of other kinds whose
+    // drawing changed without the layer being able to see it.
+    void invalidate() { forced_ = true; }
 
     // Draws an object (its content, without its own position, scale and
     // rotation) over what the target already holds, under an extra transform.
@@ -31,8 +38,13 @@ class ClassicLayer {
 
   private:
     std::shared_ptr<Stage> stage_;
+    uint64_t signature() const;
+
     BitmapData frame_;
     bool visible_ = true;
+    bool changed_ = false;
+    bool forced_ = true;
+    uint64_t lastSignature_ = 0;
 };
 
 }  // namespace vh

@@ -25,6 +25,9 @@ Stage* ClassicPresenter::present(ClassicLayer& layer) {
         backend_ = backend;
     }
     if (!pool_) return stage_.get();
+    // The texture on the GPU still shows this frame.
+    if (image_ && !layer.frameChanged() && image_->texture() && image_->texture()->valid())
+        return stage_.get();
     if (image_ && (image_->localBounds().width != static_cast<float>(frame.width()) ||
                    image_->localBounds().height != static_cast<float>(frame.height()))) {
         if (image_->texture()) image_->texture()->dispose();

@@ -12,7 +12,7 @@
 namespace vh {
 namespace {
 
-void composeDialog(benchmark::State& st, bool withText) {
+void composeDialog(benchmark::State& st, bool withText, bool changing = true) {
     ClassicLayer layer(1280, 800);
     auto dim = std::make_shared<Sprite>();
     dim->fillRect({0, 0, 1280, 800}, 0x000000, 0.5f);
@@ -41,7 +41,11 @@ void composeDialog(benchmark::State& st, bool withText) {
             layer.stage()->addChild(t);
         }
     }
-    for (auto _ : st) benchmark::DoNotOptimize(layer.renderFrame().bytes().data());
+    for (auto _ : st) {
+        // Every frame composed anew, or (steady) a frame in which nothing moved.
+        if (changing) layer.invalidate();
+        benchmark::DoNotOptimize(layer.renderFrame().bytes().data());
+    }
 }
 
 void BM_ClassicFrameShapes(benchmark::State& st) {
@@ -50,7 +54,11 @@ void BM_ClassicFrameShapes(benchmark::State& st) {
 void BM_ClassicFrameWithText(benchmark::State& st) {
     composeDialog(st, true);
 }
+void BM_ClassicFrameUnchanged(benchmark::State& st) {
+    composeDialog(st, true, false);
+}
 BENCHMARK(BM_ClassicFrameShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassicFrameUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassicFrameWithText)->Unit(benchmark::kMillisecond);
 
 }  // namespace

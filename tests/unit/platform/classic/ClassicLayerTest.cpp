@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "platform/classic/Bitmap.h"
 #include "platform/classic/ClassicLayer.h"
 #include "platform/classic/SimpleButton.h"
@@ -133,6 +135,37 @@ TEST(ClassicLayer, ACachedDrawingIsReusedWhenMovedAndRedrawnWhenChanged) {
     s->setScale(2);  // a new scale draws afresh
     layer.renderFrame();
     EXPECT_FALSE(s->drewFromCache());
+}
+
+TEST(ClassicLayer, AFrameIsComposedOnlyWhenSomethingChanged) {
+    ClassicLayer layer(20, 20);
+    auto s = box(5, 5, 0xFF0000);
+    auto inner = box(2, 2, 0x00FF00);
+    s->addChild(inner);
+    layer.stage()->addChild(s);
+    layer.renderFrame();
+    EXPECT_TRUE(layer.frameChanged());
+    layer.renderFrame();
+    EXPECT_FALSE(layer.frameChanged());
+    // Each kind of change is seen: a nested object's geometry and alpha, a
+    // drawing, the child list, the layer's visibility.
+    const std::function<void()> changes[] = {
+        [&] { inner->setX(1); },
+        [&] { inner->setAlpha(0.5f); },
+        [&] {
+            inner->fillRect({0, 0, 1, 1}, 0);
+        },
+        [&] { s->addChild(box(1, 1, 0)); },
+        [&] { layer.setVisible(false); },
+        [&] { layer.invalidate(); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        layer.renderFrame();
+        EXPECT_TRUE(layer.frameChanged()) << i;
+        layer.renderFrame();
+        EXPECT_FALSE(layer.frameChanged()) << i;
+    }
 }
 
 TEST(ClassicLayer, DrawingIntoABitmapOverWhiteKeepsWhatNothingCovers) {
