@@ -28,6 +28,10 @@ struct ScreenSeams {
     std::function<void()> stopMusic;
     // Resets the GPU layer's bitmap fonts after a new context.
     std::function<void()> resetFonts;
+    // Pictures still loading in the classic and the GPU layer (the loading
+    // indicator of the builds that have one).
+    std::function<int()> pendingImages;
+    std::function<int()> pendingImagesEx;
     // A text of the text table by key.
     std::function<std::string(std::string_view)> getNlsString;
 };

@@ -300,8 +300,10 @@ class Vorhast : public Container {
     void setActualListener(const std::shared_ptr<VHScreen>& listener);
     void setActualListenerEx(const std::shared_ptr<VHScreenEx>& listener);
     std::shared_ptr<VHScreen> getActualListener() const { return screen; }
-    void reportImagesPending(int count);
-    void reportImagesPendingEx(int count);
+    // Pictures still loading: the loading indicator is laid over while any
+    // are (only in builds with the indicator).
+    static void reportImagesPending(int count);
+    static void reportImagesPendingEx(int count);
     // The application object as the current listener knows it.
     static Vorhast* fetchParentVorhastFromCR();
 
@@ -334,6 +336,10 @@ class Vorhast : public Container {
     // The screen side.
     void leaveScreen(std::string_view from, bool flush);
     void startGpuScreen(const std::shared_ptr<VHScreenEx>& s);
+    // The loading indicator around an opening.
+    void loadingBeforeOpening(std::string_view to, bool classic);
+    void loadingAfterOpening(std::string_view to, bool classic);
+    void showLoadingFor(int pending);
     void addSideBars(VHScreen& s);
     void removeSplash();
     // Layers replaced while one of them was reporting; freed on the next poll.

@@ -56,6 +56,7 @@ void Vorhast::leaveScreen(std::string_view from, bool flush) {
 
 std::shared_ptr<VHScreen> Vorhast::transitionTo(std::optional<std::string_view> from,
                                                 std::string_view to, bool flush) {
+    loadingBeforeOpening(to, true);
     if (from) leaveScreen(*from, flush);
     call(platform_.seams.reclaimMemory);
     auto s = platform_.screens.buildClassic(to, *this);
@@ -67,6 +68,7 @@ std::shared_ptr<VHScreen> Vorhast::transitionTo(std::optional<std::string_view> 
     if (from && displacementW > 0 && !s->isUnloaded) addSideBars(*s);
     call(platform_.seams.bringUpSimpleChat);
     bringUpBlackBanners();
+    loadingAfterOpening(to, true);
     return s;
 }
 
@@ -86,6 +88,7 @@ void Vorhast::addSideBars(VHScreen& s) {
 std::shared_ptr<VHScreenEx> Vorhast::transitionToEx(std::optional<std::string_view> from,
                                                     std::string_view to, bool flush,
                                                     const SetupEx& setup) {
+    loadingBeforeOpening(to, false);
     if (from) leaveScreen(*from, flush);
     call(platform_.seams.reclaimMemory);
     auto s = platform_.screens.buildGpu(to, *this);
@@ -113,6 +116,7 @@ std::shared_ptr<VHScreenEx> Vorhast::transitionToEx(std::optional<std::string_vi
     }
     qeuedScreen = s;
     embedPendingScreen();
+    loadingAfterOpening(to, false);
     return s;
 }
 
@@ -235,13 +239,38 @@ void Vorhast::connectScreenHooks() {
     connectionHooks.screensKnowApplication = [] { return fetchParentVorhastFromCR() != nullptr; };
 }
 
+void Vorhast::loadingBeforeOpening(std::string_view to, bool classic) {
+    if (!flags().showLoadingScreen) return;
+    // Panels that come and go over everything leave the indicator alone.
+    for (std::string_view keep : {"VHLoading", "VHChat", "VHSimpleChat", "VHChatBallon"}) {
+        if (to == keep) return;
+    }
+    if (classic && to == "VHNews") return;
+    unloadPreviousVHScreen("VHLoading");
+}
+
+void Vorhast::loadingAfterOpening(std::string_view to, bool classic) {
+    if (!flags().showLoadingScreen || to == "VHLoading") return;
+    const auto& pending = classic ? platform_.seams.pendingImages : platform_.seams.pendingImagesEx;
+    if (pending) showLoadingFor(pending());
+}
+
+void Vorhast::showLoadingFor(int pending) {
+    if (pending > 0) {
+        if (!getPreviousVHScreen("VHLoading")) transitionTo(std::nullopt, "VHLoading");
+    } else {
+        unloadPreviousVHScreen("VHLoading");
+    }
+}
+
 void Vorhast::reportImagesPending(int count) {
-    // This build has no loading indicator.
-    (void)count;
+    if (auto* v = fetchParentVorhastFromCR(); v && v->flags().showLoadingScreen) {
+        v->showLoadingFor(count);
+    }
 }
 
 void Vorhast::reportImagesPendingEx(int count) {
-    (void)count;
+    reportImagesPending(count);
 }
 
 }  // namespace vh

@@ -274,6 +274,7 @@ void Vorhast::onContextCreated() {
 void Vorhast::onActivate() {
     if (!flags().isAndroid && !flags().isIOS) return;
     if (_gpu) _gpu->start();
+    if (flags().isIOS) checkInternetConnectionDelayed();
 }
 
 void Vorhast::onDeactivate() {

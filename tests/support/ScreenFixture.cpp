@@ -77,6 +77,8 @@ void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flag
     p.seams.playSound = [seamLog = seamLog](std::string_view s) {
         seamLog->push_back("sound:" + std::string(s));
     };
+    p.seams.pendingImages = [this] { return pendingImages; };
+    p.seams.pendingImagesEx = [this] { return pendingImages; };
     p.seams.getNlsString = [](std::string_view key) { return "<" + std::string(key) + ">"; };
     p.probeAppFolder = [this] { return !appFolderMissing; };
     p.clearCacheDisk = note("clearCacheDisk");

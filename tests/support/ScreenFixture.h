@@ -70,6 +70,8 @@ class ScreenFixture : public HeadlessFixture {
     std::shared_ptr<HeadlessGpuDevice> gpu = std::make_shared<HeadlessGpuDevice>();
     std::shared_ptr<Stage> stage;
     std::shared_ptr<Vorhast> app;
+    // Pictures the headless caches report as still loading.
+    int pendingImages = 0;
     // Set to make the file-storage probe fail.
     bool appFolderMissing = false;
 

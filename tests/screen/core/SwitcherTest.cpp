@@ -82,7 +82,8 @@ TEST_F(Switcher, UnknownOrUnbuiltNameStillRunsTheLeavingSteps) {
         EXPECT_FALSE(app->getPreviousVHScreen("VHDialogInfo"));
         EXPECT_FALSE(app->getPreviousVHScreen("VHRooms"));
         EXPECT_EQ(std::count(seamLog->begin(), seamLog->end(), "flushTextures"), 1);
-        EXPECT_EQ(app->gpuLayersMade, layers + (c.gpu ? 1 : 0)) << "a GPU switch rebuilds the layer";
+        EXPECT_EQ(app->gpuLayersMade, layers + (c.gpu ? 1 : 0))
+            << "a GPU switch rebuilds the layer";
         runFrames(1);
         EXPECT_FALSE(app->qeuedScreen);
     }
@@ -363,6 +364,39 @@ TEST_F(Switcher, TypingGoesIntoTheNamedField) {
     rooms->addChild(field);
     type("txtNick", "Hero");
     EXPECT_EQ(field->inputText(), "Hero");
+}
+
+TEST_F(Switcher, LoadingIndicatorOnlyInBuildsThatHaveIt) {
+    int pending = 2;
+    for (bool withIndicator : {false, true}) {
+        SCOPED_TRACE(withIndicator);
+        BuildSettings flags;
+        flags.showLoadingScreen = withIndicator;
+        startAt(1024, 768, flags);
+        auto rooms = open("VHRooms");
+        app->setActualListener(rooms);
+        Vorhast::reportImagesPending(pending);
+        Vorhast::reportImagesPending(pending);
+        auto names = classicNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "VHLoading"), withIndicator ? 1 : 0);
+        Vorhast::reportImagesPending(0);
+        EXPECT_FALSE(app->getPreviousVHScreen("VHLoading"));
+    }
+}
+
+TEST_F(Switcher, LoadingIndicatorFollowsOpeningsWhilePicturesLoad) {
+    BuildSettings flags;
+    flags.showLoadingScreen = true;
+    startAt(1024, 768, flags);
+    pendingImages = 3;
+    app->transitionTo("VHLogin", "VHRooms");
+    EXPECT_THAT(classicNames(), ElementsAre("VHRooms", "VHLoading"));
+    // The news leaves the indicator where it is.
+    open("VHNews");
+    EXPECT_THAT(classicNames(), ElementsAre("VHRooms", "VHLoading", "VHNews"));
+    pendingImages = 0;
+    open("VHPJView");
+    EXPECT_THAT(classicNames(), ElementsAre("VHRooms", "VHNews", "VHPJView"));
 }
 
 }  // namespace
