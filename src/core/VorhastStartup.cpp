@@ -114,7 +114,10 @@ void Vorhast::onAdded() {
     back->setWidth(500);
     back->setHeight(375);
     scaleObject(*back);
-    back->setPosition(0, static_cast<float>(-(back->height() - stageH) / 2));
+    // On the usable area, like the logo and the clock, so both margins stay
+    // black instead of the picture hanging into the left one only.
+    back->setPosition(static_cast<float>(displacementW),
+                      static_cast<float>(-(back->height() - stageH) / 2));
     addChild(back);
 
     auto logo = kit().picture("logoVorhast");

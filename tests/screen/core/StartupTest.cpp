@@ -33,6 +33,7 @@ TEST_F(Startup, SplashIsLaidOutOnTheUsableArea) {
                 ElementsAre("", "backLineIns", "logoIns", "clockImg", "statusLabel"));
     auto back = app->childByName("backLineIns");
     EXPECT_NEAR(back->width(), 800, 1e-3);
+    EXPECT_EQ(back->x(), 100) << "on the usable area, between the margins";
     EXPECT_NEAR(back->y(), -(back->height() - 500) / 2, 1e-3);
     auto logo = app->childByName("logoIns");
     EXPECT_NEAR(logo->x(), 400 - 315 * s / 2 + 100, 1e-3);
