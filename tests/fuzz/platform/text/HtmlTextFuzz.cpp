@@ -1,0 +1,58 @@
+// Any text from the server or a file, shown as HTML or typed into a field,
+// must come out as valid UTF-8 with every edit staying on letter boundaries.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/text/HtmlText.h"
+#include "platform/text/TextInputModel.h"
+#include "platform/text/Utf8.h"
+
+namespace {
+void requireValid(const std::string& s) {
+    if (vh::utf8::sanitize(s) != s) std::abort();
+}
+// Line ends as the HTML reader shows them: CR LF and CR alone become LF.
+std::string lineFeeds(std::string s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            out += '\n';
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto runs = vh::parseHtmlText(text, vh::TextStyle{});
+    for (const auto& r : runs) {
+        requireValid(r.text);
+        if (r.style.size < 1 || r.style.size > 127) std::abort();
+    }
+    // Escaped text reads back exactly as the valid form of what went in.
+    if (vh::plainText(vh::parseHtmlText(vh::escapeHtml(text), vh::TextStyle{})) !=
+        lineFeeds(vh::utf8::sanitize(text)))
+        std::abort();
+
+    vh::TextInputModel m;
+    m.setMaxChars(size % 7 == 0 ? 0 : size % 40);
+    m.setPassword(size % 2 == 0);
+    for (size_t i = 0; i < size; ++i) {
+        const uint8_t op = data[i] % 8;
+        if (op == 0) m.backspace();
+        if (op == 1) m.deleteForward();
+        if (op == 2) m.moveLeft(data[i] & 8);
+        if (op == 3) m.moveRight(data[i] & 8);
+        if (op == 4) m.setCaret(data[i]);
+        if (op >= 5) m.insert(text.substr(i, 3));
+        requireValid(m.text());
+        if (m.maxChars() && vh::utf8::length(m.text()) > m.maxChars()) std::abort();
+        if (m.caret() > m.text().size() || m.displayCaret() > m.displayText().size()) std::abort();
+    }
+    return 0;
+}
