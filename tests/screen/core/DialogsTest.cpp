@@ -191,5 +191,18 @@ TEST_F(Dialogs, LoadingIndicatorTurnsAboutItsCentreAndClosesAfterThreeSeconds) {
     EXPECT_FLOAT_EQ(loading->angle(), 6) << "121 ticks of 6 degrees: two turns and one tick";
 }
 
+TEST_F(Dialogs, LowQualityUsesTheLighterBoxes) {
+    BuildSettings phone;
+    phone.isFash = false;
+    for (auto [h, low] : {std::pair{480.0f, true}, std::pair{600.0f, false}}) {
+        startAt(800, h, phone);
+        rooms = app->transitionTo("VHLogin", "VHRooms");
+        ASSERT_EQ(app->useLowQuality, low);
+        auto d = show(Kind::Info, "x");
+        EXPECT_EQ(std::static_pointer_cast<KitPicture>(d->childByName("box"))->picture,
+                  low ? "dialogBackBigLow" : "dialogBackBig");
+    }
+}
+
 }  // namespace
 }  // namespace vh::test
