@@ -97,6 +97,11 @@ Canvas::Canvas(BitmapData& target) : base_(target) {}
 
 Canvas::Box Canvas::clipBox() const {
     Box b{0, 0, base_.width(), base_.height()};
+    if (!layers_.empty()) {
+        const CanvasLayer& l = layers_.back();
+        b = {std::max(0, l.x), std::max(0, l.y), std::min(b.x1, l.x + l.pixels.width()),
+             std::min(b.y1, l.y + l.pixels.height())};
+    }
     for (const Box& c : clips_) {
         b.x0 = std::max(b.x0, c.x0), b.y0 = std::max(b.y0, c.y0);
         b.x1 = std::min(b.x1, c.x1), b.y1 = std::min(b.y1, c.y1);
@@ -134,13 +139,13 @@ void Canvas::rasterize(const std::array<Point, 4>& c, Fn&& fn) {
     const int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
     const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)));
     const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
-    BitmapData& dst = current();
     for (int y = y0; y < y1; ++y) {
         const float py = y + 0.5f - c[0].y;
         // s and t move by a constant step along a row.
         float s = (x0 + 0.5f - c[0].x) * dsdx + py * dsdy;
         float t = (x0 + 0.5f - c[0].x) * dtdx + py * dtdy;
-        uint8_t* p = dst.pixel(x0, y);
+        if (x0 >= x1) continue;
+        uint8_t* p = at(x0, y);
         for (int x = x0; x < x1; ++x, s += dsdx, t += dtdx, p += 4) {
             if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
             fn(p, s, t, dsdx, dsdy, dtdx, dtdy);
@@ -181,12 +186,11 @@ void Canvas::drawBitmap(const BitmapData& src, const Rect& local, const RenderSt
         const int oy = static_cast<int>(std::lround(k4[0].y));
         const Box clip = clipBox();
         const int ka = static_cast<int>(std::lround(a * 255));
-        BitmapData& dst = current();
         for (int y = std::max(clip.y0, oy); y < std::min(clip.y1, oy + src.height()); ++y) {
             const int x0 = std::max(clip.x0, ox), x1 = std::min(clip.x1, ox + src.width());
             if (x0 >= x1) continue;
             const uint8_t* sp = src.pixel(x0 - ox, y - oy);
-            uint8_t* dp = dst.pixel(x0, y);
+            uint8_t* dp = at(x0, y);
             for (int x = x0; x < x1; ++x, sp += 4, dp += 4) {
                 if (sp[3] == 0) continue;
                 const int sa = Solid::mul255(sp[3], ka);
@@ -239,12 +243,12 @@ void Canvas::fillRoundRect(const Rect& local, float ellipseW, float ellipseH, ui
         const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(k4[1].x - 0.5f)));
         const int y0 = std::max(clip.y0, static_cast<int>(std::ceil(top - 0.5f)));
         const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(k4[3].y - 0.5f)));
-        BitmapData& dst = current();
         const float cornerW = rx * sx + 1, cornerH = ry * sy + 1;
         for (int y = y0; y < y1; ++y) {
             const float py = y + 0.5f - top;
             const bool cornerRow = rounded && (py < cornerH || py > (k4[3].y - top) - cornerH);
-            uint8_t* p = dst.pixel(x0, y);
+            if (x0 >= x1) continue;
+            uint8_t* p = at(x0, y);
             for (int x = x0; x < x1; ++x, p += 4) {
                 const float px = x + 0.5f - left;
                 if (!cornerRow || (px >= cornerW && px <= (k4[1].x - left) - cornerW)) {
@@ -292,30 +296,39 @@ void Canvas::fillRoundRect(const Rect& local, float ellipseW, float ellipseH, ui
     });
 }
 
-void Canvas::beginLayer() {
-    layers_.emplace_back(base_.width(), base_.height());
+void Canvas::beginLayer(int x0, int y0, int x1, int y1) {
+    x0 = std::clamp(x0, 0, base_.width()), x1 = std::clamp(x1, x0, base_.width());
+    y0 = std::clamp(y0, 0, base_.height()), y1 = std::clamp(y1, y0, base_.height());
+    layers_.push_back({BitmapData(x1 - x0, y1 - y0), x0, y0});
 }
 
-BitmapData Canvas::endLayer() {
-    if (layers_.empty()) return BitmapData(base_.width(), base_.height());
-    BitmapData out = std::move(layers_.back());
+CanvasLayer Canvas::endLayer() {
+    if (layers_.empty()) return {};
+    CanvasLayer out = std::move(layers_.back());
     layers_.pop_back();
     return out;
 }
 
-void Canvas::compositeLayer(const BitmapData& layer, float alpha, const BitmapData* mask) {
-    BitmapData& dst = current();
-    if (layer.width() != dst.width() || layer.height() != dst.height()) return;
-    if (mask && (mask->width() != dst.width() || mask->height() != dst.height())) return;
+void Canvas::compositeLayer(const CanvasLayer& layer, float alpha, const CanvasLayer* mask) {
     const float a = std::clamp(alpha, 0.f, 1.f);
     const Box clip = clipBox();
-    for (int y = std::max(0, clip.y0); y < std::min(dst.height(), clip.y1); ++y) {
-        for (int x = std::max(0, clip.x0); x < std::min(dst.width(), clip.x1); ++x) {
-            const uint8_t* s = layer.pixel(x, y);
+    const int x0 = std::max(clip.x0, layer.x),
+              x1 = std::min(clip.x1, layer.x + layer.pixels.width());
+    const int y0 = std::max(clip.y0, layer.y),
+              y1 = std::min(clip.y1, layer.y + layer.pixels.height());
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* s = layer.pixels.pixel(x - layer.x, y - layer.y);
             if (s[3] == 0) continue;
             float k = a / 255.f;
-            if (mask) k *= mask->pixel(x, y)[3] / 255.f;
-            blendPixel(dst.pixel(x, y), s[0] * k, s[1] * k, s[2] * k, s[3] * k, BlendMode::Normal);
+            if (mask) {
+                const int mx = x - mask->x, my = y - mask->y;
+                if (mx < 0 || my < 0 || mx >= mask->pixels.width() || my >= mask->pixels.height())
+                    continue;
+                k *= mask->pixels.pixel(mx, my)[3] / 255.f;
+                if (k <= 0) continue;
+            }
+            blendPixel(at(x, y), s[0] * k, s[1] * k, s[2] * k, s[3] * k, BlendMode::Normal);
         }
     }
 }

@@ -15,6 +15,12 @@ namespace vh {
 // one texture of whatever context exists; the same path serves drawing the
 // layer into a bitmap. Offscreen layers give masks, cached drawings and
 // filters.
+// An offscreen layer: pixels covering a box of the canvas from (x, y).
+struct CanvasLayer {
+    BitmapData pixels;
+    int x = 0, y = 0;
+};
+
 class Canvas : public Painter {
   public:
     explicit Canvas(BitmapData& target);
@@ -32,13 +38,15 @@ class Canvas : public Painter {
     void fillRoundRect(const Rect& local, float ellipseW, float ellipseH, uint32_t rgb, float alpha,
                        const RenderState& state);
 
-    // Drawing goes to a new transparent layer of the target's size until
-    // endLayer(), which hands it back.
-    void beginLayer();
-    BitmapData endLayer();
-    // Blends a layer of the target's size onto the current one, optionally
-    // multiplied by the alpha of a mask layer, within the clip.
-    void compositeLayer(const BitmapData& layer, float alpha, const BitmapData* mask = nullptr);
+    // Drawing goes to a new transparent layer covering a box of the canvas
+    // (clamped to it; nothing outside it is drawn) until endLayer(), which
+    // hands it back.
+    void beginLayer(int x0, int y0, int x1, int y1);
+    CanvasLayer endLayer();
+    // Blends a layer onto the current one, optionally multiplied by the
+    // alpha of a mask layer (transparent outside the mask's box), within the
+    // clip.
+    void compositeLayer(const CanvasLayer& layer, float alpha, const CanvasLayer* mask = nullptr);
 
     int width() const { return base_.width(); }
     int height() const { return base_.height(); }
@@ -47,7 +55,12 @@ class Canvas : public Painter {
     struct Box {
         int x0, y0, x1, y1;
     };
-    BitmapData& current() { return layers_.empty() ? base_ : layers_.back(); }
+    // The pixel at canvas coordinates in the current layer (inside clipBox()).
+    uint8_t* at(int x, int y) {
+        if (layers_.empty()) return base_.pixel(x, y);
+        CanvasLayer& l = layers_.back();
+        return l.pixels.pixel(x - l.x, y - l.y);
+    }
     Box clipBox() const;
     // Calls fn(pixel, s, t, dsdx, dsdy, dtdx, dtdy) for every pixel whose
     // centre lies in the parallelogram of the corners (s, t in 0..1 along
@@ -56,7 +69,7 @@ class Canvas : public Painter {
     void rasterize(const std::array<Point, 4>& corners, Fn&& fn);
 
     BitmapData& base_;
-    std::vector<BitmapData> layers_;
+    std::vector<CanvasLayer> layers_;
     std::vector<Box> clips_;
 };
 

@@ -10,8 +10,9 @@ namespace vh {
 
 namespace {
 
-// The smallest box that holds every non-transparent pixel, or nullopt.
-std::optional<std::array<int, 4>> opaqueBox(const BitmapData& b) {
+// The layer cut down to its non-transparent pixels (an empty layer when none).
+CanvasLayer cropToPixels(const CanvasLayer& l) {
+    const BitmapData& b = l.pixels;
     int x0 = b.width(), y0 = b.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x)
@@ -19,29 +20,11 @@ std::optional<std::array<int, 4>> opaqueBox(const BitmapData& b) {
                 x0 = std::min(x0, x), y0 = std::min(y0, y);
                 x1 = std::max(x1, x), y1 = std::max(y1, y);
             }
-    if (x1 < 0) return std::nullopt;
-    return std::array<int, 4>{x0, y0, x1 + 1, y1 + 1};
-}
-
-BitmapData crop(const BitmapData& src, int x0, int y0, int x1, int y1) {
-    BitmapData out(x1 - x0, y1 - y0);
-    for (int y = y0; y < y1; ++y)
-        std::copy_n(src.pixel(x0, y), static_cast<size_t>(x1 - x0) * 4, out.pixel(0, y - y0));
-    return out;
-}
-
-// Places a cropped picture back onto a full-size layer at an offset.
-BitmapData uncrop(const BitmapData& part, int w, int h, int atX, int atY) {
-    BitmapData out(w, h);
-    for (int y = 0; y < part.height(); ++y) {
-        const int ty = y + atY;
-        if (ty < 0 || ty >= h) continue;
-        for (int x = 0; x < part.width(); ++x) {
-            const int tx = x + atX;
-            if (tx < 0 || tx >= w) continue;
-            std::copy_n(part.pixel(x, y), 4, out.pixel(tx, ty));
-        }
-    }
+    if (x1 < 0) return {};
+    CanvasLayer out{BitmapData(x1 - x0 + 1, y1 - y0 + 1), l.x + x0, l.y + y0};
+    for (int y = y0; y <= y1; ++y)
+        std::copy_n(b.pixel(x0, y), static_cast<size_t>(x1 - x0 + 1) * 4,
+                    out.pixels.pixel(0, y - y0));
     return out;
 }
 
@@ -65,37 +48,48 @@ void ClassicEffects::drawWithEffects(
         return;
     }
 
-    BitmapData layer;
+    // Work only over the object's own pixels (and its shadow's reach), never
+    // the whole canvas.
+    const Rect r = state.matrix.mapRect(self.localBounds());
+    if (!std::isfinite(r.x + r.y + r.width + r.height)) return;
+    int margin = 1;
+    if (shadow_) {
+        const float blur =
+            std::max(std::clamp(shadow_->blurX, 0.f, 64.f), std::clamp(shadow_->blurY, 0.f, 64.f));
+        margin += static_cast<int>(
+            std::ceil(blur * std::clamp(shadow_->quality, 1, 3) + std::fabs(shadow_->distance)));
+    }
+    const auto clampI = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+    const int bx0 = clampI(std::floor(r.x)) - margin, by0 = clampI(std::floor(r.y)) - margin;
+    const int bx1 = clampI(std::ceil(r.right())) + margin,
+              by1 = clampI(std::ceil(r.bottom())) + margin;
+
+    CanvasLayer layer;
     const bool cacheFits = cache_ && cache_->a == state.matrix.a && cache_->b == state.matrix.b &&
                            cache_->c == state.matrix.c && cache_->d == state.matrix.d;
     if (cacheAsBitmap_ && cacheFits) {
         // Moved only: the same picture, shifted by whole pixels.
-        const int dx = static_cast<int>(std::lround(state.matrix.tx - cache_->tx));
-        const int dy = static_cast<int>(std::lround(state.matrix.ty - cache_->ty));
-        layer = uncrop(cache_->pixels, canvas->width(), canvas->height(), cache_->x + dx,
-                       cache_->y + dy);
+        layer = cache_->layer;
+        layer.x += static_cast<int>(std::lround(state.matrix.tx - cache_->tx));
+        layer.y += static_cast<int>(std::lround(state.matrix.ty - cache_->ty));
         drewFromCache_ = true;
     } else {
         RenderState opaque = state;
         opaque.alpha = 1;  // alpha is applied once, when the layer is composed
-        canvas->beginLayer();
+        canvas->beginLayer(bx0, by0, bx1, by1);
         content(*canvas, opaque);
         layer = canvas->endLayer();
         if (shadow_) {
-            BitmapData shade = makeDropShadow(layer, *shadow_);
-            canvas->beginLayer();
+            CanvasLayer shade{makeDropShadow(layer.pixels, *shadow_), layer.x, layer.y};
+            canvas->beginLayer(layer.x, layer.y, layer.x + layer.pixels.width(),
+                               layer.y + layer.pixels.height());
             canvas->compositeLayer(shade, 1);
             if (!shadow_->hideObject) canvas->compositeLayer(layer, 1);
             layer = canvas->endLayer();
         }
         if (cacheAsBitmap_) {
-            Cache c{};
-            if (auto box = opaqueBox(layer)) {
-                c.pixels = crop(layer, (*box)[0], (*box)[1], (*box)[2], (*box)[3]);
-                c.x = (*box)[0], c.y = (*box)[1];
-            }
-            c.a = state.matrix.a, c.b = state.matrix.b, c.c = state.matrix.c, c.d = state.matrix.d;
-            c.tx = state.matrix.tx, c.ty = state.matrix.ty;
+            Cache c{cropToPixels(layer), state.matrix.a,  state.matrix.b, state.matrix.c,
+                    state.matrix.d,      state.matrix.tx, state.matrix.ty};
             cache_ = std::move(c);
         }
     }
@@ -106,16 +100,16 @@ void ClassicEffects::drawWithEffects(
         ms.matrix = state.matrix;
         if (mask_->parent()) {
             bool ok = false;
-            const Matrix2D selfToRoot = self.globalMatrix();
-            const Matrix2D rootToSelf = selfToRoot.inverted(&ok);
+            const Matrix2D rootToSelf = self.globalMatrix().inverted(&ok);
             if (ok)
                 ms.matrix = state.matrix.after(rootToSelf).after(mask_->parent()->globalMatrix());
         }
-        canvas->beginLayer();
+        canvas->beginLayer(layer.x, layer.y, layer.x + layer.pixels.width(),
+                           layer.y + layer.pixels.height());
         mask_->setVisible(true);
         mask_->render(*canvas, ms);
         mask_->setVisible(false);
-        BitmapData maskLayer = canvas->endLayer();
+        const CanvasLayer maskLayer = canvas->endLayer();
         canvas->compositeLayer(layer, state.alpha, &maskLayer);
     } else {
         canvas->compositeLayer(layer, state.alpha);

@@ -5,12 +5,11 @@
 #include <optional>
 
 #include "platform/classic/BitmapData.h"
+#include "platform/classic/Canvas.h"
 #include "platform/classic/DropShadowFilter.h"
 #include "platform/display/DisplayObject.h"
 
 namespace vh {
-
-class Canvas;
 
 // What a classic object can have besides its content: a mask (only the parts
 // of the object under the mask's shape show), a drop shadow, and a cached
@@ -56,8 +55,7 @@ class ClassicEffects {
 
   private:
     struct Cache {
-        BitmapData pixels;
-        int x = 0, y = 0;  // canvas position of the picture's top-left
+        CanvasLayer layer;  // cropped to its pixels, at the canvas position drawn
         float a, b, c, d, tx, ty;
     };
 

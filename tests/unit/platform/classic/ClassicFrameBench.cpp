@@ -12,7 +12,7 @@
 namespace vh {
 namespace {
 
-void composeDialog(benchmark::State& st, bool withText, bool changing = true) {
+void composeDialog(benchmark::State& st, bool withText, bool changing = true, bool shadow = false) {
     ClassicLayer layer(1280, 800);
     auto dim = std::make_shared<Sprite>();
     dim->fillRect({0, 0, 1280, 800}, 0x000000, 0.5f);
@@ -38,6 +38,13 @@ void composeDialog(benchmark::State& st, bool withText, bool changing = true) {
             t->setScale(2.56f);
             t->setPosition(560, 170 + i * 36.f);
             t->setText("Label number " + std::to_string(i));
+            if (shadow) {
+                DropShadowFilter halo;
+                halo.distance = 0;
+                halo.blurX = halo.blurY = 2.5f;
+                halo.strength = 4;
+                t->setDropShadow(halo);
+            }
             layer.stage()->addChild(t);
         }
     }
@@ -54,6 +61,10 @@ void BM_ClassicFrameShapes(benchmark::State& st) {
 void BM_ClassicFrameWithText(benchmark::State& st) {
     composeDialog(st, true);
 }
+void BM_ClassicFrameShadowedText(benchmark::State& st) {
+    composeDialog(st, true, true, true);
+}
+BENCHMARK(BM_ClassicFrameShadowedText)->Unit(benchmark::kMillisecond);
 void BM_ClassicFrameUnchanged(benchmark::State& st) {
     composeDialog(st, true, false);
 }
