@@ -250,12 +250,21 @@ void TextField::draw(Painter& painter, const RenderState& state) {
     if (!fonts_) return;
     const float scale = std::clamp(std::hypot(state.matrix.c, state.matrix.d), 0.05f, 16.f);
     if (!imageValid_ || imageScale_ != scale) {
-        const int w = static_cast<int>(std::ceil(boxW_ * scale));
-        const int h = static_cast<int>(std::ceil(boxH_ * scale));
-        image_ = BitmapData(w, h);
         const auto drawn =
             layoutStyledText(*fonts_, shownRuns(), base_, layoutWidth() > 0 ? layoutWidth() : 0,
                              std::max(0.f, boxW_ - 2 * kGutter), scale);
+        // The picture covers the box only as far as the text reaches, so a
+        // huge box with a short text costs a short text's memory.
+        float right = 0, bottom = 0;
+        for (const TextLine& l : drawn) {
+            bottom = l.y + l.height;
+            for (const TextPiece& p : l.pieces) right = std::max(right, p.x + p.width);
+        }
+        const float usedW = std::min(boxW_, right + 2 * kGutter + 2);
+        const float usedH = std::min(boxH_, bottom + 2 * kGutter + 2);
+        const int w = static_cast<int>(std::ceil(std::max(0.f, usedW) * scale));
+        const int h = static_cast<int>(std::ceil(std::max(0.f, usedH) * scale));
+        image_ = BitmapData(w, h);
         for (const TextLine& l : drawn) {
             for (const TextPiece& p : l.pieces) {
                 TTF_Font* f = fontFor(*fonts_, p.style, scale);

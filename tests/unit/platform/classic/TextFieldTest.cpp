@@ -139,6 +139,22 @@ TEST(TextField, DrawsItsTextSharpAtItsScaleWithTheDefaultShadow) {
     EXPECT_EQ(f.argbAt(190, 55), 0xFF808080u);  // outside the box nothing changes
 }
 
+TEST(TextField, AHugeBoxWithAShortTextDrawsWithoutAHugePicture) {
+    auto ttf = fonts();
+    ClassicLayer layer(100, 40);
+    auto t = std::make_shared<TextField>(ttf);
+    t->setDefaultTextFormat(format(12));
+    t->setBoxSize(1e7f, 1e7f);
+    t->setScale(4);
+    t->setText("ok");
+    layer.stage()->addChild(t);
+    const BitmapData& f = layer.renderFrame();
+    int ink = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x) ink += f.argbAt(x, y) != 0;
+    EXPECT_GT(ink, 20);
+}
+
 struct InputFixture : ::testing::Test {
     std::shared_ptr<TrueTypeFonts> ttf = fonts();
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(300, 200);
