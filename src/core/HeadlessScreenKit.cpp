@@ -35,6 +35,11 @@ void KitButton::init() {
     addListener(EventType::PointerRelease, [show](Event&) { show(false); });
 }
 
+std::shared_ptr<DisplayObject> KitButton::hitTest(Point local) {
+    if (!visible() || !touchable() || disposed()) return nullptr;
+    return up->boundsInParent().contains(local) ? shared_from_this() : nullptr;
+}
+
 float KitTextLabel::textHeight() const {
     return HeadlessScreenKit::measure(text_, wrap_ ? w_ : 1e9f, format.size.value_or(12));
 }

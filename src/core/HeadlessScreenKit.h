@@ -26,6 +26,8 @@ class KitButton : public Container {
   public:
     KitButton(std::shared_ptr<KitPicture> up, std::shared_ptr<KitPicture> down);
     void init();
+    // The hit area is the up picture's, in every state.
+    std::shared_ptr<DisplayObject> hitTest(Point local) override;
     std::shared_ptr<KitPicture> up, down;
 };
 

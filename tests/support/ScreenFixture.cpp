@@ -124,11 +124,36 @@ void ScreenFixture::press(std::string_view name) {
 }
 
 void ScreenFixture::press(const std::shared_ptr<DisplayObject>& target) {
-    for (auto type : {EventType::PointerPress, EventType::PointerRelease, EventType::Click}) {
-        Event e(type, true);
-        e.stagePoint = target->localToGlobal({1, 1});
-        target->dispatchEvent(e);
+    ASSERT_TRUE(target);
+    bool gpu = app->_gpu && target->stage() == app->_gpu->stage();
+    Rect r = target->bounds();
+    Point p{r.x + r.width / 2, r.y + r.height / 2};
+    if (gpu) p.x += static_cast<float>(app->displacementW);
+    // What a finger there would reach first: the classic layer, then the
+    // GPU layer where nothing classic is.
+    auto hit = stage->hitTest(p);
+    if (gpu) {
+        ASSERT_EQ(hit, stage) << "a classic object covers " << target->name() << " at " << p.x
+                              << "," << p.y << "\n"
+                              << dumpTree();
+        Point local{p.x - static_cast<float>(app->displacementW), p.y};
+        hit = app->_gpu->stage()->hitTest(local);
     }
+    bool reaches = false;
+    for (auto o = hit; o; o = o->parent()) reaches = reaches || o == target;
+    ASSERT_TRUE(reaches) << (hit ? hit->name() : "nothing") << " lies over " << target->name()
+                         << " at " << p.x << "," << p.y << "\n"
+                         << dumpTree();
+    tapAt(p);
+}
+
+void ScreenFixture::tapAt(Point windowPoint) {
+    router_.setClassicStage(stage);
+    if (app->_gpu) {
+        router_.setGpuStage(app->_gpu->stage(), {static_cast<float>(app->displacementW), 0});
+    }
+    router_.handle({PointerInput::Kind::Down, 0, windowPoint});
+    router_.handle({PointerInput::Kind::Up, 0, windowPoint});
 }
 
 void ScreenFixture::type(std::string_view name, std::string_view text) {

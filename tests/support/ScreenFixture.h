@@ -9,6 +9,7 @@
 #include "core/Vorhast.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/HeadlessGpuDevice.h"
+#include "platform/input/PointerRouter.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
 #include "platform/storage/MemoryPreferenceStore.h"
@@ -34,9 +35,12 @@ class ScreenFixture : public HeadlessFixture {
     // The topmost object of that display name in the classic layer, then in
     // the GPU layer; null when none.
     std::shared_ptr<DisplayObject> find(std::string_view name) const;
-    // A tap on the named object: press, release and click, each bubbling.
+    // A tap on the middle of the named object, through the pointer router as
+    // a player's finger: it fails when something else lies over that point.
     void press(std::string_view name);
     void press(const std::shared_ptr<DisplayObject>& target);
+    // A tap at a point of the window.
+    void tapAt(Point windowPoint);
     // Types a text into the named input field as a player would, letter by
     // letter after focusing it.
     void type(std::string_view name, std::string_view text);
@@ -79,6 +83,7 @@ class ScreenFixture : public HeadlessFixture {
 
   private:
     bool gpuPolled_ = false;
+    PointerRouter router_;
     std::shared_ptr<Pollable> gpuTurn_;
 };
 

@@ -114,13 +114,13 @@ TEST_F(Dialogs, ASecondInformationDialogReplacesTheFirstAndOneTapClosesIt) {
     auto second = show(Kind::Info, "second");
     auto names = classicNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "VHDialogInfo"), 1);
-    press("msgLabel");
+    press("VHDialogInfo");
     EXPECT_THAT(*log, ElementsAre("VHRooms.dialogClosed"));
 }
 
 TEST_F(Dialogs, TapOnTheDimmingLayerDoesNotCloseTheInformationDialog) {
     show(Kind::Info, "stay");
-    press(rooms->childByName("backDisableDialog"));
+    tapAt({5, 5});  // a corner: only the dimming layer is there
     EXPECT_TRUE(app->getPreviousVHScreen("VHDialogInfo"));
     EXPECT_TRUE(log->empty());
 }
