@@ -61,23 +61,11 @@ const ClassicScreenKit::Decoded& ClassicScreenKit::decoded(std::string_view name
     if (it != cache_.end()) return it->second;
     Decoded d;
     std::string path = assetDir_ + "/" + UiPictures::path(name);
-    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0)) {
-            d.straight.width = rgba->w;
-            d.straight.height = rgba->h;
-            d.straight.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-            SDL_LockSurface(rgba);
-            for (int y = 0; y < rgba->h; ++y) {
-                const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-                std::copy(row, row + rgba->w * 4, d.straight.rgba.begin() + y * rgba->w * 4);
-            }
-            SDL_UnlockSurface(rgba);
-            SDL_FreeSurface(rgba);
-        }
-        SDL_FreeSurface(raw);
-    }
-    d.bitmap = std::make_shared<BitmapData>(
-        BitmapData::fromStraightRgba(d.straight.width, d.straight.height, d.straight.rgba));
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    auto bitmap = std::make_shared<BitmapData>(BitmapData::fromSurface(raw));
+    if (raw) SDL_FreeSurface(raw);
+    d.straight = {bitmap->width(), bitmap->height(), bitmap->toStraightRgba()};
+    d.bitmap = std::move(bitmap);
     return cache_.emplace(std::string(name), std::move(d)).first->second;
 }
 
