@@ -3,6 +3,7 @@
 #include <SDL_keycode.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/classic/TextInputService.h"
 #include "platform/display/Stage.h"
@@ -59,10 +60,19 @@ void InputField::setInputMultiline(bool m) {
 
 void InputField::setFocused(bool f) {
     focused_ = f;
+    caretShown_ = true;
     changed();
 }
 
+void InputField::setCaretShown(bool shown) {
+    if (caretShown_ == shown) return;
+    caretShown_ = shown;
+    invalidateCache();  // only the overlay changes; the text picture stays
+}
+
 void InputField::edited(bool changedText) {
+    // Any edit or caret move shows the caret at once, as text boxes do.
+    caretShown_ = true;
     refresh();
     if (changedText) dispatchEvent(Event(kTextChange, true));
 }
@@ -162,7 +172,7 @@ void InputField::placeCaret(Point local) {
 }
 
 void InputField::drawOverlay(Painter& painter, const RenderState& state) {
-    if (!focused_) return;
+    if (!focused_ || !caretShown_) return;
     const auto& ls = lines();
     float lineY = 0, lineH = base_.size * 1.2f;
     const std::string before = model_.displayText().substr(0, model_.displayCaret());
@@ -187,10 +197,20 @@ FocusManager::FocusManager(std::shared_ptr<Stage> stage,
     key_ = stage->subscribe(EventType::KeyDown, [this](Event& e) { onKey(e); });
 }
 
+void FocusManager::advanceTime(double seconds) {
+    auto field = focus_.lock();
+    if (!field || !(seconds > 0)) return;
+    blink_ += seconds;
+    if (blink_ < kBlinkSeconds) return;
+    blink_ = std::fmod(blink_, kBlinkSeconds);
+    field->setCaretShown(!field->caretShown_);
+}
+
 void FocusManager::setFocus(const std::shared_ptr<InputField>& field) {
     auto old = focus_.lock();
     if (old == field) return;
     focus_ = field;
+    blink_ = 0;
     if (old) {
         old->setFocused(false);
         old->dispatchEvent(Event(kFocusOut, true));
@@ -228,6 +248,7 @@ void collectFields(const std::shared_ptr<DisplayObject>& obj,
 void FocusManager::onKey(Event& e) {
     auto field = focus_.lock();
     if (!field) return;
+    blink_ = 0;
     auto stage = stage_.lock();
     if (field->stage() != stage) {
         setFocus(nullptr);  // it left the stage
@@ -249,6 +270,7 @@ void FocusManager::onKey(Event& e) {
 }
 
 void FocusManager::textTyped(std::string_view utf8) {
+    blink_ = 0;
     auto field = focus_.lock();
     if (!field) return;
     if (field->stage() != stage_.lock()) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/anim/Animatable.h"
 #include "platform/classic/TextField.h"
 #include "platform/display/Event.h"
 #include "platform/display/Subscription.h"
@@ -50,6 +51,8 @@ class InputField : public TextField {
     void setInputMultiline(bool m);
 
     bool focused() const { return focused_; }
+    // Whether the blinking caret is in its shown phase.
+    bool caretShown() const { return focused_ && caretShown_; }
     const TextInputModel& model() const { return model_; }
 
     // Editing entry points (the focus manager calls them).
@@ -67,12 +70,14 @@ class InputField : public TextField {
   private:
     friend class FocusManager;
     void setFocused(bool f);
+    void setCaretShown(bool shown);
     void edited(bool changedText);
     void refresh();
     float caretX();
 
     TextInputModel model_;
     bool focused_ = false;
+    bool caretShown_ = true;
     float scrollX_ = 0;
 };
 
@@ -82,8 +87,11 @@ class InputField : public TextField {
 // the field losing it, then kFocusIn to the one gaining it, and turn the
 // platform's text input on and off. Key-downs at the stage edit the focused
 // field; typed text comes from the platform's text input events.
-class FocusManager {
+class FocusManager : public Animatable {
   public:
+    // Half a blink of the caret, in seconds.
+    static constexpr double kBlinkSeconds = 0.53;
+
     FocusManager(std::shared_ptr<Stage> stage, std::shared_ptr<TextInputService> textInput,
                  std::shared_ptr<Clipboard> clipboard);
     FocusManager(const FocusManager&) = delete;
@@ -95,6 +103,9 @@ class FocusManager {
     // Text from the platform's text input (SDL_TEXTINPUT).
     void textTyped(std::string_view utf8);
 
+    // Blinks the focused field's caret; attach to the classic layer's clock.
+    void advanceTime(double seconds) override;
+
   private:
     void onPress(Event& e);
     void onKey(Event& e);
@@ -103,6 +114,7 @@ class FocusManager {
     std::shared_ptr<TextInputService> textInput_;
     std::shared_ptr<Clipboard> clipboard_;
     std::weak_ptr<InputField> focus_;
+    double blink_ = 0;
     Subscription press_, key_;
 };
 

@@ -277,6 +277,25 @@ TEST_F(InputFixture, TextSetFromCodeIsEditedAndDrawnInTheCurrentFormat) {
     EXPECT_EQ(field->inputText(), "ab&");
 }
 
+TEST_F(InputFixture, TheCaretBlinksAndAnyKeyShowsItAgain) {
+    focus.setFocus(field);
+    EXPECT_TRUE(field->caretShown());
+    focus.advanceTime(FocusManager::kBlinkSeconds * 0.9);
+    EXPECT_TRUE(field->caretShown());
+    focus.advanceTime(FocusManager::kBlinkSeconds * 0.2);
+    EXPECT_FALSE(field->caretShown());
+    focus.advanceTime(FocusManager::kBlinkSeconds);
+    EXPECT_TRUE(field->caretShown());
+    focus.advanceTime(FocusManager::kBlinkSeconds);
+    EXPECT_FALSE(field->caretShown());
+    key(SDLK_LEFT);
+    EXPECT_TRUE(field->caretShown());
+    focus.advanceTime(FocusManager::kBlinkSeconds * 0.9);  // the blink starts over
+    EXPECT_TRUE(field->caretShown());
+    focus.setFocus(nullptr);
+    EXPECT_FALSE(field->caretShown());
+}
+
 TEST_F(InputFixture, AFieldThatLeftTheStageLosesTheFocus) {
     focus.setFocus(field);
     field->removeFromParent();
