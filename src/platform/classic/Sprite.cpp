@@ -21,8 +21,29 @@ Rect Sprite::localBounds() const {
     return r;
 }
 
+bool Sprite::insideMask(Point local) {
+    const auto& m = mask();
+    if (!m) return true;
+    Point own;
+    if (m->parent()) {
+        own = m->globalToLocal(localToGlobal(local));
+    } else {
+        bool ok = false;
+        const Matrix2D inv = m->localMatrix().inverted(&ok);
+        if (!ok) return false;
+        own = inv.apply(local);
+    }
+    // The mask is hidden (it is never shown) but its shape still decides.
+    m->setVisible(true);
+    const bool hit = m->hitTest(own) != nullptr;
+    m->setVisible(false);
+    return hit;
+}
+
 std::shared_ptr<DisplayObject> Sprite::hitTest(Point local) {
     if (!visible() || !touchable() || disposed()) return nullptr;
+    // What the mask hides cannot be touched either.
+    if (!insideMask(local)) return nullptr;
     if (auto child = Container::hitTest(local)) return child;
     for (const FilledShape& s : shapes_)
         if (s.rect.contains(local)) return shared_from_this();

@@ -30,7 +30,8 @@ class Sprite : public Container, public ClassicEffects {
     const std::vector<FilledShape>& shapes() const { return shapes_; }
 
     // The shapes and the children; a shape drawn at opacity 0 still counts
-    // (it catches the pointer without showing).
+    // (it catches the pointer without showing). With a mask, only points
+    // under the mask's shape hit.
     Rect localBounds() const override;
     std::shared_ptr<DisplayObject> hitTest(Point local) override;
 
@@ -38,6 +39,7 @@ class Sprite : public Container, public ClassicEffects {
     void draw(Painter& painter, const RenderState& state) override;
 
   private:
+    bool insideMask(Point local);
     std::vector<FilledShape> shapes_;
 };
 

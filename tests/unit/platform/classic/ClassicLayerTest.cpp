@@ -113,6 +113,21 @@ TEST(ClassicLayer, AMaskShowsOnlyWhatLiesUnderItsShape) {
     EXPECT_EQ(at(layer, 16, 16), 0u);
     EXPECT_EQ(at(layer, 20, 7), 0u);
     EXPECT_FALSE(maskShape->visible());  // the mask itself never shows
+
+    // Only what shows can be touched: a control scrolled out of the window
+    // does not catch a press that lands where it would be.
+    auto control = box(40, 10, 0x00FF00);
+    control->setY(30);  // content y -20 + 30: panel y 10..20, outside the window
+    content->addChild(control);
+    const Point inWindow{5 + 5, 5 + 8}, outside{5 + 5, 5 + 15};
+    EXPECT_NE(layer.stage()->hitTest(inWindow), layer.stage());
+    EXPECT_EQ(layer.stage()->hitTest(outside), layer.stage());
+    // A fully transparent fill still catches inside the window.
+    auto clear = std::make_shared<Sprite>();
+    clear->fillRect({0, 0, 10, 10}, 0, 0);
+    clear->setPosition(30, 30);
+    layer.stage()->addChild(clear);
+    EXPECT_EQ(layer.stage()->hitTest({32, 32}), clear);
 }
 
 TEST(ClassicLayer, ACachedDrawingIsReusedWhenMovedAndRedrawnWhenChanged) {
