@@ -236,7 +236,18 @@ void Vorhast::connectScreenHooks() {
         if (auto login = transitionTo(std::nullopt, "VHLogin"))
             login->showDialogInfo(getNlsString(key));
     };
-    connectionHooks.screensKnowApplication = [] { return fetchParentVorhastFromCR() != nullptr; };
+    connectionHooks.screensKnowApplication = [this] {
+        // A listener answers for itself, even once it has let go of the
+        // application; without one, the hub or the chat panel may still hold it.
+        if (screenEx) return screenEx->parentVorhast != nullptr;
+        if (screen) return screen->parentVorhast != nullptr;
+        for (std::string_view name : {"VHRooms", "VHChat"}) {
+            if (auto s = std::dynamic_pointer_cast<VHScreen>(classicScreens_->childByName(name))) {
+                return s->parentVorhast != nullptr;
+            }
+        }
+        return false;
+    };
 }
 
 void Vorhast::loadingBeforeOpening(std::string_view to, bool classic) {

@@ -155,5 +155,26 @@ TEST_F(Startup, PhoneBuildStopsRenderingAndMusicInTheBackground) {
     EXPECT_TRUE(app->_gpu->isRendering()) << "the desktop build keeps drawing";
 }
 
+TEST_F(Startup, OnlyTheIOSBuildProbesTheConnectionAfterComingBack) {
+    BuildSettings ios;
+    ios.isFash = false;
+    ios.isIOS = true;
+    const std::pair<const char*, BuildSettings> builds[] = {
+        {"iOS", ios}, {"Android", phoneBuild()}, {"desktop", BuildSettings{}}};
+    for (const auto& [name, flags] : builds) {
+        SCOPED_TRACE(name);
+        startClient(1024, 768, flags);
+        runFrames(7);
+        app->baseURLCheckInternet = "http://web.test/checkconn.txt";
+        const size_t before = http->requests().size();
+        app->onDeactivate();
+        app->onActivate();
+        advance(Vorhast::kInternetCheckDelayMs - 100);
+        EXPECT_EQ(http->requests().size(), before);
+        advance(200);
+        EXPECT_EQ(http->requests().size(), before + (flags.isIOS ? 1 : 0));
+    }
+}
+
 }  // namespace
 }  // namespace vh::test

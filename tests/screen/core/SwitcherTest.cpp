@@ -294,6 +294,36 @@ TEST_F(Switcher, LastListenerWinsAcrossLayers) {
     EXPECT_EQ(Vorhast::fetchParentVorhastFromCR(), nullptr);
 }
 
+TEST_F(Switcher, ApplicationIsFoundThroughTheListenerThenTheHubThenTheChatPanel) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> opened;  // classic screens, bottom to top
+        const char* listener;             // classic listener, or null
+        bool gpuListener;
+        bool listenerUnloaded;
+        bool found;
+    };
+    const Case cases[] = {
+        {"GPU listener", {}, nullptr, true, false, true},
+        {"classic listener", {"VHNews"}, "VHNews", false, false, true},
+        {"no listener, the hub is shown", {"VHRooms"}, nullptr, false, false, true},
+        {"no listener, only the chat panel", {"VHNews", "VHChat"}, nullptr, false, false, true},
+        {"no listener and neither of them", {"VHNews"}, nullptr, false, false, false},
+        {"an unloaded listener hides the hub", {"VHRooms", "VHNews"}, "VHNews", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAt(1024, 768);
+        for (auto name : c.opened) {
+            auto s = open(name);
+            if (c.listener && std::string_view(c.listener) == name) app->setActualListener(s);
+        }
+        if (c.gpuListener) app->setActualListenerEx(openEx("VHShopEx"));
+        if (c.listenerUnloaded) app->getActualListener()->unLoad();
+        EXPECT_EQ(app->getParentVorhastFromLocal(), c.found ? app.get() : nullptr);
+    }
+}
+
 TEST_F(Switcher, LostContextRestoredWithNothingWaitingResetsOnlyFontsAndRoot) {
     auto shop = app->transitionToEx(std::nullopt, "VHShopEx");
     log->clear();
