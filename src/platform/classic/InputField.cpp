@@ -4,12 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/classic/TextInputService.h"
 #include "platform/display/Stage.h"
 #include "platform/text/Utf8.h"
 
 namespace vh {
+
+namespace {
+// Which manager serves which stage; entries live exactly as long as their manager.
+std::map<const Stage*, FocusManager*>& managers() {
+    static std::map<const Stage*, FocusManager*> m;
+    return m;
+}
+}  // namespace
 
 InputField::InputField(std::shared_ptr<TrueTypeFonts> fonts) : TextField(std::move(fonts)) {
     refresh();
@@ -193,8 +202,28 @@ FocusManager::FocusManager(std::shared_ptr<Stage> stage,
                            std::shared_ptr<Clipboard> clipboard)
     : stage_(stage), textInput_(std::move(textInput)), clipboard_(std::move(clipboard)) {
     if (!stage) return;
+    managers()[stage.get()] = this;
     press_ = stage->subscribe(EventType::PointerPress, [this](Event& e) { onPress(e); });
     key_ = stage->subscribe(EventType::KeyDown, [this](Event& e) { onKey(e); });
+}
+
+FocusManager::~FocusManager() {
+    for (auto it = managers().begin(); it != managers().end();)
+        it = it->second == this ? managers().erase(it) : std::next(it);
+}
+
+FocusManager* FocusManager::of(const Stage* stage) {
+    auto it = managers().find(stage);
+    return it == managers().end() ? nullptr : it->second;
+}
+
+bool FocusManager::giveFocus(const std::shared_ptr<InputField>& field) {
+    if (!field) return false;
+    const auto stage = field->stage();
+    FocusManager* m = of(stage.get());
+    if (!m) return false;
+    m->setFocus(field);
+    return true;
 }
 
 void FocusManager::advanceTime(double seconds) {

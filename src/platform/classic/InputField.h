@@ -97,8 +97,17 @@ class FocusManager : public Animatable {
     FocusManager(const FocusManager&) = delete;
     FocusManager& operator=(const FocusManager&) = delete;
 
+    ~FocusManager() override;
+
     void setFocus(const std::shared_ptr<InputField>& field);
     std::shared_ptr<InputField> focus() const { return focus_.lock(); }
+
+    // The manager of a stage, or null: lets screen code move the focus
+    // without being handed the manager.
+    static FocusManager* of(const Stage* stage);
+    // Focuses a field through the manager of the stage it is on; false when
+    // it is on no stage that has one.
+    static bool giveFocus(const std::shared_ptr<InputField>& field);
 
     // Text from the platform's text input (SDL_TEXTINPUT).
     void textTyped(std::string_view utf8);

@@ -221,8 +221,8 @@ TEST_F(InputFixture, FocusMovesByPressAndByCodeWithEventsInOrder) {
     press({250, 180});  // onto nothing: no field keeps the focus
     EXPECT_EQ(focus.focus(), nullptr);
     EXPECT_FALSE(ime->active);
-    focus.setFocus(other);
-    focus.setFocus(other);  // already focused: nothing happens
+    EXPECT_TRUE(FocusManager::giveFocus(other));  // from screen code, through its stage
+    focus.setFocus(other);                        // already focused: nothing happens
     EXPECT_EQ(log,
               (std::vector<std::string>{"user in", "user out", "pass in", "pass out", "pass in"}));
     // Tab and Shift+Tab move between the fields.
@@ -299,6 +299,7 @@ TEST_F(InputFixture, TheCaretBlinksAndAnyKeyShowsItAgain) {
 TEST_F(InputFixture, AFieldThatLeftTheStageLosesTheFocus) {
     focus.setFocus(field);
     field->removeFromParent();
+    EXPECT_FALSE(FocusManager::giveFocus(field));  // on no stage now
     focus.textTyped("lost");
     EXPECT_EQ(field->inputText(), "");
     EXPECT_EQ(focus.focus(), nullptr);
