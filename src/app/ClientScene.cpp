@@ -9,6 +9,7 @@
 #include "screens/ScreenTable.h"
 
 #include <filesystem>
+#include "platform/classic/TextInputService.h"
 #include "platform/input/SdlInputTranslator.h"
 
 namespace vh {
@@ -37,7 +38,11 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
       device_(std::make_shared<GlDevice>()),
       renderer_(windowW, windowH),
       classic_(static_cast<float>(windowW), static_cast<float>(windowH)),
+      focus_(std::make_shared<FocusManager>(classic_.stage(), std::make_shared<SdlTextInput>(),
+                                            std::make_shared<SdlClipboard>())),
       presenter_(device_) {
+    // The caret blinks on the classic layer's clock.
+    app_.classicClock().attach(std::weak_ptr<Animatable>(focus_));
     VorhastScreenPlatform p;
     addAllScreens(p.screens);
     p.gpuDevice = device_;
@@ -78,6 +83,7 @@ ClientScene::~ClientScene() {
 }
 
 void ClientScene::input(const SDL_Event& e) {
+    if (auto typed = SdlTextInput::typedText(e)) focus_->textTyped(*typed);
     SdlInputTranslator::deliver(e, windowW_, windowH_, router_);
 }
 

@@ -6,6 +6,7 @@
 #include "core/Vorhast.h"
 #include "platform/classic/ClassicLayer.h"
 #include "platform/classic/ClassicPresenter.h"
+#include "platform/classic/InputField.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TcpConnection.h"
@@ -48,6 +49,9 @@ class ClientScene {
     std::shared_ptr<GlDevice> device_;
     GlRenderer renderer_;
     ClassicLayer classic_;
+    // Keyboard focus of the classic layer's input fields, with the platform's
+    // text input (on-screen keyboard, accented letters) and clipboard.
+    std::shared_ptr<FocusManager> focus_;
     PointerRouter router_;
     // The composed classic layer as the top of the frame.
     ClassicPresenter presenter_;
