@@ -124,102 +124,106 @@ bool SecretCredentialStore::available() const {
     return shared_->available;
 }
 
-void SecretCredentialStore::read(const std::string& key, ReadDone done) {
-    if (!shared_->available) {
-        shared_->immediate.push_back([done] {
-            if (done) done(std::nullopt);
-        });
+namespace {
+
+// Starts one libsecret call. `finish` reads the answer and gives back the
+// caller's callback, which runs once the store has noted a missing service; `failed` is what the caller hears when
+// the store is unavailable or the call times out; `launch` makes the call
+// with the given cancellable and ticket. An unavailable store answers on the
+// next poll, never from inside the caller's own call.
+void startCall(const std::shared_ptr<SecretCredentialStore::Shared>& shared,
+               std::function<std::function<void()>(GAsyncResult*, GError**)> finish,
+               std::function<void()> failed,
+               const std::function<void(GCancellable*, Ticket*)>& launch) {
+    if (!shared->available) {
+        shared->immediate.push_back(std::move(failed));
         return;
     }
-    const uint64_t id = shared_->nextId++;
-    Shared::Call call;
+    const uint64_t id = shared->nextId++;
+    SecretCredentialStore::Shared::Call call;
     call.cancellable = g_cancellable_new();
-    call.deadline = std::chrono::steady_clock::now() + shared_->timeout;
-    std::weak_ptr<Shared> weak = shared_;
-    call.finish = [weak, done](GObject*, GAsyncResult* result) {
+    call.deadline = std::chrono::steady_clock::now() + shared->timeout;
+    std::weak_ptr<SecretCredentialStore::Shared> weak = shared;
+    call.finish = [weak, finish = std::move(finish)](GObject*, GAsyncResult* result) {
         GError* error = nullptr;
-        gchar* secret = secret_password_lookup_finish(result, &error);
-        std::optional<std::string> value;
-        if (secret != nullptr) value = std::string(secret);
-        secret_password_free(secret);
-        if (auto shared = weak.lock(); shared && meansUnavailable(error)) shared->available = false;
+        auto answer = finish(result, &error);
+        if (auto alive = weak.lock(); alive && meansUnavailable(error)) alive->available = false;
         if (error) g_error_free(error);
-        if (done) done(std::move(value));
+        answer();
     };
-    call.timedOut = [done] {
-        if (done) done(std::nullopt);
-    };
+    call.timedOut = std::move(failed);
     GCancellable* cancellable = call.cancellable;
-    shared_->calls[id] = std::move(call);
-    g_main_context_push_thread_default(shared_->context);
-    secret_password_lookup(schema(), cancellable, onReady, new Ticket{shared_, id}, "application",
-                           shared_->application.c_str(), "key", key.c_str(), nullptr);
-    g_main_context_pop_thread_default(shared_->context);
+    shared->calls[id] = std::move(call);
+    g_main_context_push_thread_default(shared->context);
+    launch(cancellable, new Ticket{shared, id});
+    g_main_context_pop_thread_default(shared->context);
+}
+
+}  // namespace
+
+void SecretCredentialStore::read(const std::string& key, ReadDone done) {
+    const std::string& application = shared_->application;
+    startCall(
+        shared_,
+        [done](GAsyncResult* result, GError** error) {
+            gchar* secret = secret_password_lookup_finish(result, error);
+            std::optional<std::string> value;
+            if (secret != nullptr) value = std::string(secret);
+            secret_password_free(secret);
+            return std::function<void()>([done, value = std::move(value)] {
+                if (done) done(value);
+            });
+        },
+        [done] {
+            if (done) done(std::nullopt);
+        },
+        [&](GCancellable* cancellable, Ticket* ticket) {
+            secret_password_lookup(schema(), cancellable, onReady, ticket, "application",
+                                   application.c_str(), "key", key.c_str(), nullptr);
+        });
 }
 
 void SecretCredentialStore::write(const std::string& key, const std::string& secret,
                                   WriteDone done) {
-    if (!shared_->available) {
-        shared_->immediate.push_back([done] {
+    const std::string& application = shared_->application;
+    const std::string label = application + " password";
+    startCall(
+        shared_,
+        [done](GAsyncResult* result, GError** error) {
+            const bool ok = secret_password_store_finish(result, error) == TRUE;
+            return std::function<void()>([done, ok] {
+                if (done) done(ok);
+            });
+        },
+        [done] {
             if (done) done(false);
+        },
+        [&](GCancellable* cancellable, Ticket* ticket) {
+            secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                  secret.c_str(), cancellable, onReady, ticket, "application",
+                                  application.c_str(), "key", key.c_str(), nullptr);
         });
-        return;
-    }
-    const uint64_t id = shared_->nextId++;
-    Shared::Call call;
-    call.cancellable = g_cancellable_new();
-    call.deadline = std::chrono::steady_clock::now() + shared_->timeout;
-    std::weak_ptr<Shared> weak = shared_;
-    call.finish = [weak, done](GObject*, GAsyncResult* result) {
-        GError* error = nullptr;
-        const bool ok = secret_password_store_finish(result, &error) == TRUE;
-        if (auto shared = weak.lock(); shared && meansUnavailable(error)) shared->available = false;
-        if (error) g_error_free(error);
-        if (done) done(ok);
-    };
-    call.timedOut = [done] {
-        if (done) done(false);
-    };
-    GCancellable* cancellable = call.cancellable;
-    shared_->calls[id] = std::move(call);
-    const std::string label = shared_->application + " password";
-    g_main_context_push_thread_default(shared_->context);
-    secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
-                          cancellable, onReady, new Ticket{shared_, id}, "application",
-                          shared_->application.c_str(), "key", key.c_str(), nullptr);
-    g_main_context_pop_thread_default(shared_->context);
 }
 
 void SecretCredentialStore::erase(const std::string& key, WriteDone done) {
-    if (!shared_->available) {
-        shared_->immediate.push_back([done] {
+    const std::string& application = shared_->application;
+    startCall(
+        shared_,
+        [done](GAsyncResult* result, GError** error) {
+            // False without an error means there was nothing to remove.
+            secret_password_clear_finish(result, error);
+            const bool ok = *error == nullptr;
+            return std::function<void()>([done, ok] {
+                if (done) done(ok);
+            });
+        },
+        [done] {
             if (done) done(false);
+        },
+        [&](GCancellable* cancellable, Ticket* ticket) {
+            secret_password_clear(schema(), cancellable, onReady, ticket, "application",
+                                  application.c_str(), "key", key.c_str(), nullptr);
         });
-        return;
-    }
-    const uint64_t id = shared_->nextId++;
-    Shared::Call call;
-    call.cancellable = g_cancellable_new();
-    call.deadline = std::chrono::steady_clock::now() + shared_->timeout;
-    std::weak_ptr<Shared> weak = shared_;
-    call.finish = [weak, done](GObject*, GAsyncResult* result) {
-        GError* error = nullptr;
-        // False without an error means there was nothing to remove.
-        secret_password_clear_finish(result, &error);
-        const bool ok = error == nullptr;
-        if (auto shared = weak.lock(); shared && meansUnavailable(error)) shared->available = false;
-        if (error) g_error_free(error);
-        if (done) done(ok);
-    };
-    call.timedOut = [done] {
-        if (done) done(false);
-    };
-    GCancellable* cancellable = call.cancellable;
-    shared_->calls[id] = std::move(call);
-    g_main_context_push_thread_default(shared_->context);
-    secret_password_clear(schema(), cancellable, onReady, new Ticket{shared_, id}, "application",
-                          shared_->application.c_str(), "key", key.c_str(), nullptr);
-    g_main_context_pop_thread_default(shared_->context);
 }
 
 void SecretCredentialStore::poll() {
