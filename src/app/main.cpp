@@ -4,15 +4,20 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/AppOptions.h"
 #include "app/ClientScene.h"
+#include "core/Vorhast.h"
 #include "core/stage/BuildFlags.h"
+#include "core/stage/InstallerWindow.h"
+#include "core/stage/VorhastSetStage.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/SocketTcp.h"
-#include "platform/storage/DiskFileStore.h"
-#include "platform/storage/FilePreferenceStore.h"
-#include "app/AppOptions.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Sleeper.h"
+#include "platform/storage/DiskFileStore.h"
+#include "platform/storage/FilePreferenceStore.h"
+#include "platform/system/SdlOrientation.h"
+#include "platform/system/SdlSystem.h"
 #include "platform/window/GlWindow.h"
 #include "platform/window/SdlEvents.h"
 
@@ -29,6 +34,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const vh::BuildSettings flags;
+    auto folders =
+        vh::DiskFileStore::applicationFolders(vh::build::kBuildAssetDir, "Vorhast", "Vorhast");
+    auto preferences = std::make_unique<vh::FilePreferenceStore>(folders.storage, "Vorhast");
+
+    // The phones fix the allowed orientations when the window is made.
+    vh::SdlOrientation orientation;
+    vh::VorhastSetStage::applyFor(flags.isIOS, orientation);
+
     vh::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -40,15 +54,24 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    int windowW = window->width();
+    int windowH = window->height();
+    if (flags.isInstaller) {
+        // The installer's window follows the player's choice of resolution,
+        // not the command line.
+        vh::SdlSystem system(SDL_GL_GetCurrentWindow());
+        auto size = vh::InstallerWindow::apply(system, preferences->get("so.data.resol"));
+        windowW = size.width;
+        windowH = size.height;
+    }
+
     vh::App app(options, {std::make_unique<vh::SystemClock>(),
                           std::make_unique<vh::ThreadSleeper>(), std::move(window)});
-    auto folders = vh::DiskFileStore::applicationFolders(vh::build::kBuildAssetDir, "Vorhast",
-                                                         "Vorhast");
     vh::ClientScene::Services services;
     services.tcp = std::make_shared<vh::SocketTcpFactory>();
     services.http = std::make_shared<vh::CurlHttpClient>(vh::CurlHttpClient::Options{});
-    services.preferences = std::make_unique<vh::FilePreferenceStore>(folders.storage, "Vorhast");
-    vh::ClientScene scene(app, app.window().width(), app.window().height(), std::move(services));
+    services.preferences = std::move(preferences);
+    vh::ClientScene scene(app, windowW, windowH, std::move(services));
 
     vh::AppEvents handlers = app.events();
     handlers.onActivate = [&scene] { scene.vorhast().onActivate(); };

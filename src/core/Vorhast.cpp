@@ -3,7 +3,7 @@
 namespace vh {
 
 Vorhast::Vorhast(Services services, VorhastScreenPlatform screens)
-    : services_(services), platform_(std::move(screens)) {
+    : baseURL(screens.baseURL), services_(services), platform_(std::move(screens)) {
     initScreenPart();
 }
 

@@ -65,6 +65,9 @@ struct VorhastScreenPlatform {
     // message) and the rest of it at the first GPU context.
     std::function<void()> initLocaleData;
     std::function<void()> initExtendedLocaleData;
+    // The content base URL until a server map names one ("http://", the
+    // content host, "/", the content folder, "/"); empty when none is known.
+    std::string baseURL = build::kContentBaseURL;
 };
 
 // The application object: there is exactly one. It holds the connection to
@@ -185,6 +188,9 @@ class Vorhast : public Container {
     int serverPortSecondary = 0;
     int policyPort = 0;
     std::string baseURLCheckInternet;
+    // Content base URL: pictures, the card catalogue, the news and the
+    // installer's version file are fetched under it.
+    std::string baseURL;
 
     // --- Global player state read by the world login ------------------------
 
@@ -342,6 +348,8 @@ class Vorhast : public Container {
     void showLoadingFor(int pending);
     void addSideBars(VHScreen& s);
     void removeSplash();
+    // The installer build's check for a newer installer; sets isAppObsolete.
+    void checkInstallerVersion();
     // Layers replaced while one of them was reporting; freed on the next poll.
     std::vector<std::unique_ptr<GpuLayer>> retiredGpu_;
     void call(const std::function<void()>& f) const {

@@ -7,6 +7,8 @@
 #include "core/VHScreen.h"
 #include "core/VHScreenEx.h"
 #include "core/Vorhast.h"
+#include "core/stage/InstallerVersion.h"
+#include "core/stage/InstallerWindow.h"
 #include "core/stage/VersionChange.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "platform/display/Stage.h"
@@ -97,7 +99,16 @@ void Vorhast::onAdded() {
     auto* prefs = platform_.preferences;
     if (prefs && !prefs->get("so.data.cardsize")) prefs->set("so.data.cardsize", "CS_MEDIUM");
 
-    StageGeometry g = StageGeometry::fromScreen(st->stageWidth(), st->stageHeight());
+    double screenW = st->stageWidth();
+    double screenH = st->stageHeight();
+    if (flags().isInstaller) {
+        // The installer's stage is its window, whose frame is not drawn on.
+        auto usable =
+            InstallerWindow::usableSize({static_cast<int>(screenW), static_cast<int>(screenH)});
+        screenW = usable.width;
+        screenH = usable.height;
+    }
+    StageGeometry g = StageGeometry::fromScreen(screenW, screenH);
     stageW = g.stageW;
     stageH = g.stageH;
     displacementW = g.displacementW;
@@ -155,6 +166,24 @@ void Vorhast::onAdded() {
         prefs->set("so.data.lastvhv", v.versionToStore);
         if (v.wipeDevicePictures) call(platform_.clearCacheDisk);
     }
+    if (flags().isInstaller) checkInstallerVersion();
+}
+
+void Vorhast::checkInstallerVersion() {
+    // Without a content host there is nothing to ask; the installer then
+    // counts as current.
+    if (baseURL.empty()) return;
+    const std::string url = InstallerVersion::url(baseURL, appVersion, services_.clock.epochMs());
+    auto id = std::make_shared<HttpClient::RequestId>(0);
+    HttpClient::Handlers handlers;
+    // A download that fails says nothing about the installer: it stays
+    // current rather than warning the player on every start without a net.
+    handlers.onComplete = [this, id](const HttpResult& result) {
+        std::erase(probes_, *id);
+        if (result.ok()) isAppObsolete = InstallerVersion::isObsolete(result.body, appVersion);
+    };
+    *id = services_.http.get(url, std::move(handlers));
+    probes_.push_back(*id);
 }
 
 void Vorhast::onRenderStage() {

@@ -84,6 +84,7 @@ void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flag
     p.clearCacheDisk = note("clearCacheDisk");
     p.initLocaleData = note("initLocaleData");
     p.initExtendedLocaleData = note("initExtendedLocaleData");
+    p.baseURL = contentBaseURL;
 
     stage = std::make_shared<Stage>(screenW, screenH);
     app = std::make_shared<Vorhast>(Vorhast::Services{clock, loop.timers(), *tcp, *http},

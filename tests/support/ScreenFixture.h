@@ -78,6 +78,8 @@ class ScreenFixture : public HeadlessFixture {
     int pendingImages = 0;
     // Set to make the file-storage probe fail.
     bool appFolderMissing = false;
+    // The content base URL the client starts with.
+    std::string contentBaseURL = "http://content.test/vh/";
 
     void TearDown() override;
 

@@ -78,6 +78,9 @@ bool SdlSystem::setWindowSize(Size size) {
 
 bool SdlSystem::setFullscreen() {
     if (!window_) return false;
+    // Maximised underneath, so leaving full screen leaves a window that
+    // still fills the screen.
+    SDL_MaximizeWindow(window_);
     return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 

@@ -176,5 +176,73 @@ TEST_F(Startup, OnlyTheIOSBuildProbesTheConnectionAfterComingBack) {
     }
 }
 
+BuildSettings installerBuild() {
+    BuildSettings f;
+    f.isInstaller = true;
+    return f;
+}
+
+TEST_F(Startup, InstallerStageIsTheWindowLessItsFrame) {
+    startClient(800, 600, installerBuild());
+    EXPECT_EQ(app->stageW, 795);
+    EXPECT_EQ(app->stageH, 575);
+    EXPECT_EQ(app->displacementW, 0);
+    EXPECT_NEAR(app->rescaleRatio, 795.0 / 500, 1e-9);
+
+    startClient(800, 600);
+    EXPECT_EQ(app->stageW, 800) << "the plain desktop build uses the whole window";
+}
+
+TEST_F(Startup, InstallerVersionCheckMarksAnObsoleteInstaller) {
+    const std::string file = "http://content.test/vh/installer_version.txt";
+    struct Case {
+        const char* name;
+        std::optional<std::string> body;  // none: the download fails
+        bool obsolete;
+    };
+    const Case cases[] = {
+        {"same version", "2.1.1", false},
+        {"same version and a line feed", "2.1.1\n", false},
+        {"newer installer", "2.2.0\n", true},
+        {"failed download", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        http->clearReplies();
+        if (c.body) {
+            http->setBody(file, *c.body);
+        } else {
+            http->setFailure(file, HttpFailure::Status, 404);
+        }
+        const size_t before = http->requests().size();
+        startClient(800, 600, installerBuild());
+        ASSERT_EQ(http->requests().size(), before + 1);
+        EXPECT_EQ(http->requests().back(), file + "?2.1.1&" + std::to_string(clock.epochMs()));
+        EXPECT_FALSE(app->isAppObsolete) << "known only when the answer comes";
+        runFrames(1);
+        EXPECT_EQ(app->isAppObsolete, c.obsolete);
+    }
+}
+
+TEST_F(Startup, OnlyTheInstallerAsksForTheInstallerVersion) {
+    http->setBody("http://content.test/vh/installer_version.txt", "9.9.9");
+    for (const auto& flags : {BuildSettings{}, phoneBuild()}) {
+        startClient(800, 600, flags);
+        runFrames(7);
+        EXPECT_TRUE(http->requests().empty());
+        EXPECT_FALSE(app->isAppObsolete);
+    }
+}
+
+TEST_F(Startup, ClientClosedBeforeTheVersionArrivesHearsNothing) {
+    http->setReply("http://content.test/vh/installer_version.txt",
+                   {.body = "9.9.9", .delayMs = 500});
+    startClient(800, 600, installerBuild());
+    stage->removeChildren();
+    app.reset();
+    EXPECT_EQ(http->activeCount(), 0u) << "the download goes with the client";
+    advance(1000);
+}
+
 }  // namespace
 }  // namespace vh::test

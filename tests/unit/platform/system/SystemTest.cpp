@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/system/HeadlessSystem.h"
+#include "platform/system/SdlOrientation.h"
 #include "platform/system/SdlSystem.h"
 
 namespace vh {
@@ -105,6 +106,19 @@ TEST_F(SdlSystemTest, ReadsTheLanguageAndSizesTheWindow) {
     EXPECT_EQ(system_.windowSize(), (SystemServices::Size{800, 600}));
     EXPECT_FALSE(system_.setWindowSize({0, 600}));
     EXPECT_GT(system_.screenSize().width, 0);
+}
+
+TEST(SdlOrientation, LandscapeLockAllowsBothLandscapesAndNoPortrait) {
+    SDL_ResetHint(SDL_HINT_ORIENTATIONS);
+    SdlOrientation orientation;
+    ASSERT_TRUE(orientation.lockLandscape());
+    const char* hint = SDL_GetHint(SDL_HINT_ORIENTATIONS);
+    ASSERT_NE(hint, nullptr);
+    const std::string allowed = hint;
+    EXPECT_NE(allowed.find("LandscapeRight"), std::string::npos);
+    EXPECT_NE(allowed.find("LandscapeLeft"), std::string::npos);
+    EXPECT_EQ(allowed.find("Portrait"), std::string::npos);
+    SDL_ResetHint(SDL_HINT_ORIENTATIONS);
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#include "platform/system/HeadlessOrientation.h"
+
+namespace vh {
+
+bool HeadlessOrientation::lockLandscape() {
+    ++locks_;
+    return !refuse_;
+}
+
+}  // namespace vh
