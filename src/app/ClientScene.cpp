@@ -84,6 +84,8 @@ ClientScene::~ClientScene() {
 
 void ClientScene::input(const SDL_Event& e) {
     if (auto typed = SdlTextInput::typedText(e)) focus_->textTyped(*typed);
+    if (auto composing = SdlTextInput::editingText(e))
+        focus_->textEditing(composing->text, composing->cursor);
     SdlInputTranslator::deliver(e, windowW_, windowH_, router_);
 }
 

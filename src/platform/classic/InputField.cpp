@@ -26,13 +26,59 @@ InputField::InputField(std::shared_ptr<TrueTypeFonts> fonts) : TextField(std::mo
 
 std::vector<StyledRun> InputField::drawnRuns() const {
     // Always in the field's current format, whenever that was set.
-    const std::string shown = model_.displayText();
-    if (shown.empty()) return {};
-    return {{shown, base_}};
+    std::string shown = model_.displayText();
+    if (composition_.empty()) {
+        if (shown.empty()) return {};
+        return {{shown, base_}};
+    }
+    const size_t at = model_.displayCaret();
+    TextStyle composing = base_;
+    composing.underline = true;
+    std::vector<StyledRun> runs;
+    if (at > 0) runs.push_back({shown.substr(0, at), base_});
+    runs.push_back({composition_, composing});
+    if (at < shown.size()) runs.push_back({shown.substr(at), base_});
+    return runs;
 }
 
 void InputField::setHtmlText(const std::string& html) {
     setInputText(plainText(parseHtmlText(html, base_)));
+}
+
+size_t InputField::toShown(size_t textOffset) const {
+    size_t at = model_.password()
+                    ? utf8::length(std::string_view(model_.text()).substr(0, textOffset))
+                    : std::min(textOffset, model_.text().size());
+    if (!composition_.empty() && at > model_.displayCaret()) at += composition_.size();
+    return at;
+}
+
+size_t InputField::fromShown(size_t shownOffset) const {
+    if (!composition_.empty()) {
+        const size_t caret = model_.displayCaret();
+        if (shownOffset > caret + composition_.size())
+            shownOffset -= composition_.size();
+        else if (shownOffset > caret)
+            shownOffset = caret;
+    }
+    // A mask is one byte per letter of the real text.
+    return model_.password() ? utf8::offsetOfLetter(model_.text(), shownOffset) : shownOffset;
+}
+
+size_t InputField::shownAnchor() const {
+    return composition_.empty() ? toShown(model_.anchor()) : shownCaret();
+}
+
+size_t InputField::shownCaret() const {
+    if (!composition_.empty()) return model_.displayCaret() + compositionCursor_;
+    return toShown(model_.caret());
+}
+
+void InputField::applySelection(size_t anchor, size_t caret) {
+    model_.setSelection(fromShown(anchor), fromShown(caret));
+    const auto keep = goalX_;
+    edited(false);
+    goalX_ = keep;
 }
 
 void InputField::refresh() {
@@ -42,7 +88,7 @@ void InputField::refresh() {
     // Keep the caret in view on a single line.
     if (!multiline()) {
         const float visible = std::max(1.f, boxWidth() - 2 * kGutter);
-        const float cx = caretX();
+        const float cx = xOfOffset(shownCaret());
         if (cx - scrollX_ > visible) scrollX_ = cx - visible;
         if (cx < scrollX_) scrollX_ = cx;
         scrollX_ = std::max(0.f, scrollX_);
@@ -52,6 +98,7 @@ void InputField::refresh() {
 }
 
 void InputField::setInputText(const std::string& text) {
+    composition_.clear();
     model_.setText(text);
     refresh();
 }
@@ -70,6 +117,11 @@ void InputField::setInputMultiline(bool m) {
 void InputField::setFocused(bool f) {
     focused_ = f;
     caretShown_ = true;
+    // A composition does not outlive the focus.
+    if (!f && !composition_.empty()) {
+        composition_.clear();
+        refresh();
+    }
     changed();
 }
 
@@ -82,16 +134,31 @@ void InputField::setCaretShown(bool shown) {
 void InputField::edited(bool changedText) {
     // Any edit or caret move shows the caret at once, as text boxes do.
     caretShown_ = true;
+    goalX_.reset();
     refresh();
     if (changedText) dispatchEvent(Event(kTextChange, true));
 }
 
 void InputField::typed(std::string_view text) {
+    // Committed text ends any composition; it takes the composition's place.
+    composition_.clear();
+    compositionCursor_ = 0;
     edited(model_.insert(text));
 }
 
+void InputField::setComposition(std::string_view text, size_t cursorLetters) {
+    std::string shown;
+    for (char32_t c : utf8::toCodePoints(text)) {
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) continue;
+        utf8::append(shown, c);
+    }
+    if (model_.password()) shown = std::string(utf8::length(shown), '*');
+    composition_ = std::move(shown);
+    compositionCursor_ = utf8::offsetOfLetter(composition_, cursorLetters);
+    edited(false);
+}
+
 bool InputField::keyDown(int32_t key, uint16_t mods, Clipboard* clipboard) {
-    const bool shift = (mods & KMOD_SHIFT) != 0;
     const bool command = (mods & (KMOD_CTRL | KMOD_GUI)) != 0;
     switch (key) {
         case SDLK_BACKSPACE:
@@ -100,99 +167,39 @@ bool InputField::keyDown(int32_t key, uint16_t mods, Clipboard* clipboard) {
         case SDLK_DELETE:
             edited(model_.deleteForward());
             return true;
-        case SDLK_LEFT:
-            model_.moveLeft(shift);
-            edited(false);
-            return true;
-        case SDLK_RIGHT:
-            model_.moveRight(shift);
-            edited(false);
-            return true;
-        case SDLK_HOME:
-            model_.moveHome(shift);
-            edited(false);
-            return true;
-        case SDLK_END:
-            model_.moveEnd(shift);
-            edited(false);
-            return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            if (multiline()) edited(model_.insert("\n"));
-            dispatchEvent(Event(kTextEnter, true));
+            // A multi-line field takes Enter as a line break; in a one-line
+            // field it is the request to act on the text.
+            if (multiline())
+                edited(model_.insert("\n"));
+            else
+                dispatchEvent(Event(kTextEnter, true));
             return true;
         default:
             break;
     }
-    if (!command) return false;
-    if (key == SDLK_a) {
-        model_.selectAll();
-        edited(false);
-        return true;
-    }
-    if (key == SDLK_v) {
+    if (command && key == SDLK_v) {
         if (clipboard)
             if (auto t = clipboard->text()) typed(*t);
         return true;
     }
-    if ((key == SDLK_c || key == SDLK_x) && model_.hasSelection()) {
+    if (command && key == SDLK_x) {
         // A password never leaves its field.
-        if (model_.password() || !clipboard) return true;
-        const size_t from = std::min(model_.caret(), model_.anchor());
-        const size_t to = std::max(model_.caret(), model_.anchor());
-        clipboard->setText(model_.text().substr(from, to - from));
-        if (key == SDLK_x) edited(model_.backspace());
+        if (model_.hasSelection() && mayCopy() && clipboard) {
+            clipboard->setText(model_.selectedText());
+            edited(model_.backspace());
+        }
         return true;
     }
-    return false;
-}
-
-float InputField::caretX() {
-    if (!fonts_) return 0;
-    const std::string shown = model_.displayText();
-    std::string prefix = shown.substr(0, model_.displayCaret());
-    const size_t nl = prefix.rfind('\n');
-    if (nl != std::string::npos) prefix = prefix.substr(nl + 1);
-    return measureText(*fonts_, prefix, base_);
-}
-
-void InputField::placeCaret(Point local) {
-    if (!fonts_) return;
-    const std::string shown = model_.displayText();
-    const float x = local.x - kGutter + scrollX_;
-    // Letters of the shown text up to the point, nearest boundary wins.
-    size_t best = 0;
-    float bestDist = std::abs(x);
-    size_t letters = 0;
-    for (size_t i = 0; i < shown.size();) {
-        utf8::decode(shown, i);
-        ++letters;
-        const float w = measureText(*fonts_, shown.substr(0, i), base_);
-        if (std::abs(w - x) < bestDist) bestDist = std::abs(w - x), best = letters;
-        if (w > x) break;
-    }
-    // The caret goes to the same letter of the real text (a mask is one
-    // letter per letter).
-    size_t byte = 0;
-    for (size_t n = 0; n < best && byte < model_.text().size(); ++n)
-        byte = utf8::nextBoundary(model_.text(), byte);
-    model_.setCaret(byte);
-    edited(false);
+    return navigationKey(key, mods, clipboard);
 }
 
 void InputField::drawOverlay(Painter& painter, const RenderState& state) {
     if (!focused_ || !caretShown_) return;
-    const auto& ls = lines();
-    float lineY = 0, lineH = base_.size * 1.2f;
-    const std::string before = model_.displayText().substr(0, model_.displayCaret());
-    const size_t lineIndex = static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
-    if (!ls.empty()) {
-        const TextLine& l = ls[std::min(lineIndex, ls.size() - 1)];
-        lineY = l.y, lineH = l.height;
-    }
-    const float x = kGutter + caretX() - scrollX_;
-    if (x > boxWidth()) return;
-    DrawQuad q = Painter::quadFor({x, kGutter + lineY, 1, lineH}, state);
+    const Rect r = caretBounds();
+    if (r.x > boxWidth()) return;
+    DrawQuad q = Painter::quadFor(r, state);
     q.color = base_.color;
     painter.drawQuad(q);
 }
@@ -204,6 +211,8 @@ FocusManager::FocusManager(std::shared_ptr<Stage> stage,
     if (!stage) return;
     managers()[stage.get()] = this;
     press_ = stage->subscribe(EventType::PointerPress, [this](Event& e) { onPress(e); });
+    move_ = stage->subscribe(EventType::PointerMove, [this](Event& e) { onMove(e); });
+    release_ = stage->subscribe(EventType::PointerRelease, [this](Event&) { dragging_.reset(); });
     key_ = stage->subscribe(EventType::KeyDown, [this](Event& e) { onKey(e); });
 }
 
@@ -227,8 +236,10 @@ bool FocusManager::giveFocus(const std::shared_ptr<InputField>& field) {
 }
 
 void FocusManager::advanceTime(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return;
+    now_ += seconds;
     auto field = focus_.lock();
-    if (!field || !(seconds > 0)) return;
+    if (!field) return;
     blink_ += seconds;
     if (blink_ < kBlinkSeconds) return;
     blink_ = std::fmod(blink_, kBlinkSeconds);
@@ -247,18 +258,72 @@ void FocusManager::setFocus(const std::shared_ptr<InputField>& field) {
     if (field) {
         field->setFocused(true);
         field->dispatchEvent(Event(kFocusIn, true));
-        if (textInput_) textInput_->start(field->bounds());
+        if (textInput_) textInput_->start(caretInStage(*field));
     } else if (textInput_) {
         textInput_->stop();
     }
 }
 
 void FocusManager::onPress(Event& e) {
-    std::shared_ptr<InputField> field;
-    for (auto obj = e.target; obj && !field; obj = obj->parent())
-        field = std::dynamic_pointer_cast<InputField>(obj);
+    // The nearest text field under the press, if any.
+    std::shared_ptr<TextField> text;
+    for (auto obj = e.target; obj && !text; obj = obj->parent())
+        text = std::dynamic_pointer_cast<TextField>(obj);
+    auto field = std::dynamic_pointer_cast<InputField>(text);
     setFocus(field);
-    if (field) field->placeCaret(field->globalToLocal(e.stagePoint));
+    if (text && !field && !text->selectable()) text.reset();
+    auto owner = selectionOwner_.lock();
+    if (owner && owner != text) owner->clearSelection();
+    selectionOwner_ = field ? nullptr : text;
+    dragging_ = text;
+    if (!text) {
+        lastPressed_.reset();
+        return;
+    }
+    const Point local = text->globalToLocal(e.stagePoint);
+    const bool twice = lastPressed_.lock() == text && now_ - lastPressTime_ <= kDoubleClickSeconds &&
+                       std::hypot(e.stagePoint.x - lastPressPoint_.x,
+                                  e.stagePoint.y - lastPressPoint_.y) <= kDoubleClickDistance;
+    if (twice) {
+        text->selectWordAt(local);
+        dragging_.reset();
+        lastPressed_.reset();  // a third press starts over
+    } else {
+        text->pressAt(local);
+        lastPressed_ = text;
+        lastPressTime_ = now_;
+        lastPressPoint_ = e.stagePoint;
+    }
+    caretMoved();
+}
+
+void FocusManager::onMove(Event& e) {
+    auto text = dragging_.lock();
+    if (!text) return;
+    if (!onThisStage(text)) return;
+    text->dragTo(text->globalToLocal(e.stagePoint));
+    caretMoved();
+}
+
+bool FocusManager::onThisStage(const std::shared_ptr<TextField>& field) {
+    if (field && field->stage() == stage_.lock()) return true;
+    // It left the stage: nothing of it is edited or selected any more.
+    if (field && field == focus_.lock()) setFocus(nullptr);
+    if (field == dragging_.lock()) dragging_.reset();
+    if (field == selectionOwner_.lock()) selectionOwner_.reset();
+    return false;
+}
+
+Rect FocusManager::caretInStage(InputField& field) {
+    const Rect r = field.caretBounds();
+    const Point a = field.localToGlobal({r.x, r.y});
+    const Point b = field.localToGlobal({r.right(), r.bottom()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+void FocusManager::caretMoved() {
+    auto field = focus_.lock();
+    if (field && textInput_) textInput_->moveCaret(caretInStage(*field));
 }
 
 namespace {
@@ -276,13 +341,15 @@ void collectFields(const std::shared_ptr<DisplayObject>& obj,
 
 void FocusManager::onKey(Event& e) {
     auto field = focus_.lock();
-    if (!field) return;
-    blink_ = 0;
-    auto stage = stage_.lock();
-    if (field->stage() != stage) {
-        setFocus(nullptr);  // it left the stage
+    if (!field) {
+        // Keys select and copy in a selectable text that was pressed last.
+        if (auto owner = selectionOwner_.lock(); owner && onThisStage(owner))
+            owner->navigationKey(e.keyCode, e.keyMods, clipboard_.get());
         return;
     }
+    blink_ = 0;
+    auto stage = stage_.lock();
+    if (!onThisStage(field)) return;
     if (e.keyCode == SDLK_TAB && stage) {
         // Tab moves to the next field, Shift+Tab to the one before.
         std::vector<std::shared_ptr<InputField>> fields;
@@ -296,17 +363,23 @@ void FocusManager::onKey(Event& e) {
         return;
     }
     field->keyDown(e.keyCode, e.keyMods, clipboard_.get());
+    caretMoved();
 }
 
 void FocusManager::textTyped(std::string_view utf8) {
     blink_ = 0;
     auto field = focus_.lock();
-    if (!field) return;
-    if (field->stage() != stage_.lock()) {
-        setFocus(nullptr);
-        return;
-    }
+    if (!field || !onThisStage(field)) return;
     field->typed(utf8);
+    caretMoved();
+}
+
+void FocusManager::textEditing(std::string_view utf8, size_t cursorLetters) {
+    blink_ = 0;
+    auto field = focus_.lock();
+    if (!field || !onThisStage(field)) return;
+    field->setComposition(utf8, cursorLetters);
+    caretMoved();
 }
 
 }  // namespace vh

@@ -25,14 +25,17 @@ inline constexpr EventType kFocusOut =
 // The text changed by typing, deleting or pasting (not by code).
 inline constexpr EventType kTextChange =
     static_cast<EventType>(static_cast<uint16_t>(EventType::Custom) + 42);
-// Enter was pressed in the field.
+// Enter was pressed in a single-line field (in a multi-line one it starts a
+// new line).
 inline constexpr EventType kTextEnter =
     static_cast<EventType>(static_cast<uint16_t>(EventType::Custom) + 43);
 
 // An editable text field: single or multi-line, optionally masked as a
-// password, with a maximum length, a caret while it has the focus, and
-// horizontal scrolling that keeps the caret in view on one line. It edits
-// through the keys and typed text its FocusManager hands it.
+// password, with a maximum length, a caret while it has the focus, a
+// selection, and horizontal scrolling that keeps the caret in view on one
+// line. It edits through the keys and typed text its FocusManager hands it;
+// text being composed in an input method shows underlined at the caret until
+// it is committed.
 class InputField : public TextField {
   public:
     explicit InputField(std::shared_ptr<TrueTypeFonts> fonts);
@@ -60,12 +63,26 @@ class InputField : public TextField {
     // Handles an editing key; true when the key was the field's.
     bool keyDown(int32_t key, uint16_t mods, Clipboard* clipboard);
     // Puts the caret at a point of the field's space.
-    void placeCaret(Point local);
+    void placeCaret(Point local) { pressAt(local); }
+    // The text an input method is composing, with its cursor in letters;
+    // empty text ends the composition without adding anything.
+    void setComposition(std::string_view text, size_t cursorLetters);
+    const std::string& composition() const { return composition_; }
+    // The caret in the field's space (where the candidate window goes).
+    Rect caretBounds() { return caretRect(shownCaret()); }
+
+    std::string selectedText() override { return model_.selectedText(); }
 
   protected:
     std::vector<StyledRun> drawnRuns() const override;
     void drawOverlay(Painter& painter, const RenderState& state) override;
     float scrollX() const override { return scrollX_; }
+    bool selectsText() const override { return true; }
+    bool mayCopy() const override { return !model_.password(); }
+    size_t shownAnchor() const override;
+    size_t shownCaret() const override;
+    void applySelection(size_t anchor, size_t caret) override;
+    bool showsSelection() const override { return focused_ && composition_.empty(); }
 
   private:
     friend class FocusManager;
@@ -73,9 +90,14 @@ class InputField : public TextField {
     void setCaretShown(bool shown);
     void edited(bool changedText);
     void refresh();
-    float caretX();
+    // Offsets of the real text and of the shown text (masked, with the
+    // composition at the caret).
+    size_t toShown(size_t textOffset) const;
+    size_t fromShown(size_t shownOffset) const;
 
     TextInputModel model_;
+    std::string composition_;  // as shown (masked in a password field)
+    size_t compositionCursor_ = 0;  // bytes into composition_
     bool focused_ = false;
     bool caretShown_ = true;
     float scrollX_ = 0;
@@ -111,20 +133,42 @@ class FocusManager : public Animatable {
 
     // Text from the platform's text input (SDL_TEXTINPUT).
     void textTyped(std::string_view utf8);
+    // Text an input method is composing (SDL_TEXTEDITING), its cursor in letters.
+    void textEditing(std::string_view utf8, size_t cursorLetters);
+
+    // Two presses on one field this close in time and place select a word.
+    static constexpr double kDoubleClickSeconds = 0.5;
+    static constexpr float kDoubleClickDistance = 6;
 
     // Blinks the focused field's caret; attach to the classic layer's clock.
     void advanceTime(double seconds) override;
 
   private:
     void onPress(Event& e);
+    void onMove(Event& e);
     void onKey(Event& e);
+    // Whether the field is still one this stage may edit; drops it if not.
+    bool onThisStage(const std::shared_ptr<TextField>& field);
+    // Tells the platform where the focused field's caret is now.
+    void caretMoved();
+    static Rect caretInStage(InputField& field);
 
     std::weak_ptr<Stage> stage_;
     std::shared_ptr<TextInputService> textInput_;
     std::shared_ptr<Clipboard> clipboard_;
     std::weak_ptr<InputField> focus_;
+    // The field a press started selecting in, while the pointer is down.
+    std::weak_ptr<TextField> dragging_;
+    // A selectable field that is not an input field and holds the selection
+    // that keys act on while no input field has the focus.
+    std::weak_ptr<TextField> selectionOwner_;
+    // The last press, for double-clicks, on the manager's own time.
+    std::weak_ptr<TextField> lastPressed_;
+    double lastPressTime_ = -1;
+    Point lastPressPoint_;
+    double now_ = 0;
     double blink_ = 0;
-    Subscription press_, key_;
+    Subscription press_, move_, release_, key_;
 };
 
 }  // namespace vh

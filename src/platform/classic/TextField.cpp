@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL_keycode.h>
+
 #include "platform/classic/Canvas.h"
+#include "platform/classic/TextInputService.h"
 #include "platform/classic/TrueTypeFonts.h"
 #include "platform/text/Utf8.h"
 
@@ -34,6 +37,7 @@ struct Token {
     size_t style;
     bool blank = false;
     bool lineBreak = false;
+    size_t at = 0;
 };
 
 bool isBlank(char32_t c) {
@@ -57,6 +61,7 @@ std::vector<TextLine> layoutStyledText(TrueTypeFonts& fonts, const std::vector<S
     scale = std::clamp(scale, 0.05f, 16.f);
     std::vector<TextStyle> styles;
     std::vector<Token> tokens;
+    size_t runStart = 0;
     for (const StyledRun& r : runs) {
         styles.push_back(r.style);
         const size_t si = styles.size() - 1;
@@ -71,69 +76,76 @@ std::vector<TextLine> layoutStyledText(TrueTypeFonts& fonts, const std::vector<S
             if (c == U'\n') {
                 push();
                 cur.lineBreak = true;
+                cur.at = runStart + start;
                 push();
                 continue;
             }
             const bool blank = isBlank(c);
             if (!cur.text.empty() && cur.blank != blank) push();
+            if (cur.text.empty()) cur.at = runStart + start;
             cur.blank = blank;
             cur.text.append(r.text, start, i - start);
         }
         push();
+        runStart += r.text.size();
     }
 
     std::vector<TextLine> lines(1);
     float pen = 0;
     bool wrappedLine = false;
-    auto addPiece = [&](const std::string& text, size_t si) {
+    auto addPiece = [&](const std::string& text, size_t si, size_t at) {
         TextLine& l = lines.back();
-        if (!l.pieces.empty() && l.pieces.back().style == styles[si]) {
+        if (!l.pieces.empty() && l.pieces.back().style == styles[si] &&
+            l.pieces.back().start + l.pieces.back().text.size() == at) {
             TextPiece& p = l.pieces.back();
             p.text += text;
             p.width = measureText(fonts, p.text, p.style, scale);
             pen = p.x + p.width;
         } else {
             const float w = measureText(fonts, text, styles[si], scale);
-            l.pieces.push_back({text, styles[si], pen, w});
+            l.pieces.push_back({text, styles[si], pen, w, at});
             pen += w;
         }
     };
-    auto newLine = [&](bool wrapped) {
+    auto newLine = [&](bool wrapped, size_t at) {
         lines.emplace_back();
+        lines.back().start = at;
         pen = 0;
         wrappedLine = wrapped;
     };
     for (const Token& t : tokens) {
         if (t.lineBreak) {
-            newLine(false);
+            newLine(false, t.at + 1);
             continue;
         }
         if (t.blank) {
             // The blanks a line was wrapped at do not start the next one.
-            if (!(wrappedLine && lines.back().pieces.empty())) addPiece(t.text, t.style);
+            if (!(wrappedLine && lines.back().pieces.empty())) addPiece(t.text, t.style, t.at);
             continue;
         }
         const float w = measureText(fonts, t.text, styles[t.style], scale);
-        if (wrapWidth > 0 && pen > 0 && pen + w > wrapWidth) newLine(true);
+        if (wrapWidth > 0 && pen > 0 && pen + w > wrapWidth) newLine(true, t.at);
         if (wrapWidth > 0 && w > wrapWidth) {
             // A word wider than the line: as many letters as fit on each line.
             std::string part;
+            size_t partAt = t.at;
             for (size_t i = 0; i < t.text.size();) {
                 const size_t start = i;
                 utf8::decode(t.text, i);
                 const std::string letter = t.text.substr(start, i - start);
                 if (pen + measureText(fonts, part + letter, styles[t.style], scale) > wrapWidth &&
                     (!part.empty() || pen > 0)) {
-                    if (!part.empty()) addPiece(part, t.style);
+                    if (!part.empty()) addPiece(part, t.style, partAt);
                     part.clear();
-                    newLine(true);
+                    partAt = t.at + start;
+                    newLine(true, partAt);
                 }
                 part += letter;
             }
-            if (!part.empty()) addPiece(part, t.style);
+            if (!part.empty()) addPiece(part, t.style, partAt);
             continue;
         }
-        addPiece(t.text, t.style);
+        addPiece(t.text, t.style, t.at);
     }
 
     float y = 0;
@@ -152,12 +164,14 @@ std::vector<TextLine> layoutStyledText(TrueTypeFonts& fonts, const std::vector<S
         }
         if (l.pieces.empty()) asc = baseM.ascent, skip = baseM.lineSkip;
         l.y = y, l.ascent = asc, l.height = skip, l.width = width;
+        l.end = l.pieces.empty() ? l.start : l.pieces.back().start + l.pieces.back().text.size();
         y += skip;
         const HAlign align = l.pieces.empty() ? base.align : l.pieces.front().style.align;
         float shift = 0;
         if (alignWidth > 0 && align == HAlign::Center) shift = (alignWidth - width) / 2;
         if (alignWidth > 0 && align == HAlign::Right) shift = alignWidth - width;
         for (TextPiece& p : l.pieces) p.x += shift;
+        l.left = shift;
     }
     return lines;
 }
@@ -193,6 +207,7 @@ void TextField::setTextColor(uint32_t rgb) {
 }
 
 void TextField::setText(const std::string& text) {
+    selAnchor_ = selCaret_ = 0;
     runs_.clear();
     const std::string clean = utf8::sanitize(text);
     if (!clean.empty()) runs_.push_back({clean, base_});
@@ -200,8 +215,14 @@ void TextField::setText(const std::string& text) {
 }
 
 void TextField::setHtmlText(const std::string& html) {
+    selAnchor_ = selCaret_ = 0;
     runs_ = parseHtmlText(html, base_);
     changed();
+}
+
+void TextField::setSelectable(bool s) {
+    selectable_ = s;
+    if (!s) clearSelection();
 }
 
 void TextField::setWordWrap(bool w) {
@@ -304,12 +325,214 @@ void TextField::draw(Painter& painter, const RenderState& state) {
         imageValid_ = true;
     }
     drawWithEffects(*this, painter, state, [this, scale](Painter& p, const RenderState& s) {
+        drawSelection(p, s);
         if (auto* canvas = dynamic_cast<Canvas*>(&p)) {
             canvas->drawBitmap(image_, {0, 0, image_.width() / scale, image_.height() / scale}, s,
                                false);
         }
         drawOverlay(p, s);
     });
+}
+
+std::string TextField::shownText() const {
+    std::string out;
+    for (const StyledRun& r : drawnRuns()) out += r.text;
+    return out;
+}
+
+void TextField::applySelection(size_t anchor, size_t caret) {
+    const std::string shown = shownText();
+    auto snap = [&](size_t at) {
+        at = std::min(at, shown.size());
+        while (at > 0 && at < shown.size() && (static_cast<unsigned char>(shown[at]) & 0xC0) == 0x80)
+            --at;
+        return at;
+    };
+    selAnchor_ = snap(anchor);
+    selCaret_ = snap(caret);
+    invalidateCache();  // only the highlight changes
+}
+
+void TextField::select(size_t anchor, size_t caret, bool keepColumn) {
+    if (!keepColumn) goalX_.reset();
+    applySelection(anchor, caret);
+}
+
+void TextField::clearSelection() {
+    if (!hasSelection()) return;
+    const size_t at = shownCaret();
+    select(at, at);
+}
+
+void TextField::selectAllText() {
+    if (selectsText()) select(0, shownText().size());
+}
+
+std::string TextField::selectedText() {
+    // The shown text of a plain field is its text, a break shown as a blank
+    // still copied as a break.
+    const std::string t = text();
+    const size_t from = std::min({shownAnchor(), shownCaret(), t.size()});
+    const size_t to = std::min(std::max(shownAnchor(), shownCaret()), t.size());
+    return t.substr(from, to - from);
+}
+
+void TextField::pressAt(Point local, bool extend) {
+    if (!selectsText()) return;
+    const size_t at = offsetAt(local);
+    select(extend ? shownAnchor() : at, at);
+}
+
+void TextField::dragTo(Point local) {
+    if (selectsText()) select(shownAnchor(), offsetAt(local));
+}
+
+void TextField::selectWordAt(Point local) {
+    if (!selectsText()) return;
+    const auto [from, to] = utf8::wordBounds(shownText(), offsetAt(local));
+    select(from, to);
+}
+
+size_t TextField::lineOf(size_t offset) {
+    const auto& ls = lines();
+    size_t i = 0;
+    // The last line starting at or before the offset: a caret at a wrap
+    // point stands at the start of the next line.
+    while (i + 1 < ls.size() && ls[i + 1].start <= offset) ++i;
+    return i;
+}
+
+float TextField::xOnLine(const TextLine& line, size_t offset) {
+    if (line.pieces.empty() || !fonts_) return line.left;
+    if (offset <= line.pieces.front().start) return line.pieces.front().x;
+    for (const TextPiece& p : line.pieces) {
+        if (offset > p.start + p.text.size()) continue;
+        return p.x + measureText(*fonts_, p.text.substr(0, offset - p.start), p.style);
+    }
+    const TextPiece& last = line.pieces.back();
+    return last.x + last.width;
+}
+
+size_t TextField::offsetOnLine(const TextLine& line, float x) {
+    size_t best = line.start;
+    float bestDist = std::abs(x - xOnLine(line, line.start));
+    if (!fonts_) return best;
+    for (const TextPiece& p : line.pieces) {
+        for (size_t i = 0; i < p.text.size();) {
+            utf8::decode(p.text, i);
+            const float px = p.x + measureText(*fonts_, p.text.substr(0, i), p.style);
+            const float d = std::abs(x - px);
+            if (d < bestDist) bestDist = d, best = p.start + i;
+            if (px > x) break;
+        }
+    }
+    return best;
+}
+
+float TextField::xOfOffset(size_t offset) {
+    const auto& ls = lines();
+    if (ls.empty()) return 0;
+    return xOnLine(ls[lineOf(offset)], offset);
+}
+
+size_t TextField::offsetAt(Point local) {
+    const auto& ls = lines();
+    if (ls.empty()) return 0;
+    const float y = local.y - kGutter;
+    size_t i = 0;
+    while (i + 1 < ls.size() && y >= ls[i].y + ls[i].height) ++i;
+    return offsetOnLine(ls[i], local.x - kGutter + scrollX());
+}
+
+Rect TextField::caretRect(size_t offset) {
+    const auto& ls = lines();
+    if (ls.empty()) return {kGutter, kGutter, 1, base_.size * 1.2f};
+    const TextLine& l = ls[lineOf(offset)];
+    return {kGutter + xOnLine(l, offset) - scrollX(), kGutter + l.y, 1, l.height};
+}
+
+bool TextField::navigationKey(int32_t key, uint16_t mods, Clipboard* clipboard) {
+    if (!selectsText()) return false;
+    const bool shift = (mods & KMOD_SHIFT) != 0;
+    const bool command = (mods & (KMOD_CTRL | KMOD_GUI)) != 0;
+    const std::string shown = shownText();
+    const size_t caret = shownCaret(), anchor = shownAnchor();
+    const size_t from = std::min(caret, anchor), to = std::max(caret, anchor);
+    auto moveTo = [&](size_t at, bool keepColumn = false) {
+        select(shift ? anchor : at, at, keepColumn);
+    };
+    const auto& ls = lines();
+    const TextLine* line = ls.empty() ? nullptr : &ls[lineOf(caret)];
+    switch (key) {
+        case SDLK_LEFT:
+            moveTo(from != to && !shift ? from : utf8::prevBoundary(shown, caret));
+            return true;
+        case SDLK_RIGHT:
+            moveTo(from != to && !shift ? to : utf8::nextBoundary(shown, caret));
+            return true;
+        case SDLK_HOME:
+            moveTo(line ? line->start : 0);
+            return true;
+        case SDLK_END: {
+            size_t end = line ? line->end : shown.size();
+            // On a wrapped line the end is the next line's start; stop just
+            // before it so the caret stays on this line.
+            const size_t index = line ? static_cast<size_t>(line - ls.data()) : 0;
+            if (line && index + 1 < ls.size() && ls[index + 1].start == end && end > line->start)
+                end = utf8::prevBoundary(shown, end);
+            moveTo(end);
+            return true;
+        }
+        case SDLK_UP:
+        case SDLK_DOWN: {
+            const float goal = goalX_ ? *goalX_ : xOfOffset(caret);
+            const size_t index = line ? static_cast<size_t>(line - ls.data()) : 0;
+            size_t at;
+            if (key == SDLK_UP)
+                at = index == 0 ? 0 : offsetOnLine(ls[index - 1], goal);
+            else
+                at = !line || index + 1 >= ls.size() ? shown.size()
+                                                     : offsetOnLine(ls[index + 1], goal);
+            moveTo(at, true);
+            goalX_ = goal;
+            return true;
+        }
+        default:
+            break;
+    }
+    if (!command) return false;
+    if (key == SDLK_a) {
+        selectAllText();
+        return true;
+    }
+    if (key == SDLK_c) {
+        // A password never leaves its field.
+        if (from != to && mayCopy() && clipboard) clipboard->setText(selectedText());
+        return true;
+    }
+    return false;
+}
+
+void TextField::drawSelection(Painter& painter, const RenderState& state) {
+    if (!showsSelection() || !hasSelection()) return;
+    const size_t from = std::min(shownAnchor(), shownCaret());
+    const size_t to = std::max(shownAnchor(), shownCaret());
+    const auto& ls = lines();
+    for (size_t i = 0; i < ls.size(); ++i) {
+        const TextLine& l = ls[i];
+        const size_t lineEnd = i + 1 < ls.size() ? ls[i + 1].start : l.end;
+        if (to <= l.start || from >= std::max(lineEnd, l.start + 1)) continue;
+        const float x0 = xOnLine(l, std::max(from, l.start));
+        float x1 = xOnLine(l, std::min(to, l.end));
+        // A selected line break shows as a little room past the line's end.
+        if (to > l.end && i + 1 < ls.size()) x1 += base_.size * 0.3f;
+        if (x1 <= x0) continue;
+        DrawQuad q = Painter::quadFor(
+            {kGutter + x0 - scrollX(), kGutter + l.y, x1 - x0, l.height}, state);
+        q.color = kSelectionColor;
+        q.alpha = 0.45f;
+        painter.drawQuad(q);
+    }
 }
 
 }  // namespace vh

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,18 +13,26 @@
 
 namespace vh {
 
+class Clipboard;
 class TrueTypeFonts;
 
 // One piece of a laid-out line: text in one style at a horizontal position.
+// `start` is the byte offset of the piece in the runs' texts joined.
 struct TextPiece {
     std::string text;
     TextStyle style;
     float x = 0, width = 0;
+    size_t start = 0;
 };
 
+// A line covers the bytes [start, end) of the joined texts; a line break
+// that ends it lies just past `end`. `left` is where an empty line's caret
+// stands after alignment.
 struct TextLine {
     std::vector<TextPiece> pieces;
     float y = 0, width = 0, height = 0, ascent = 0;
+    size_t start = 0, end = 0;
+    float left = 0;
 };
 
 // Lays styled runs out at a scale (pixels per unit): hard breaks at "\n",
@@ -49,6 +58,8 @@ class TextField : public DisplayObject, public ClassicEffects {
     ~TextField() override = default;
 
     static constexpr float kGutter = 2;
+    // The highlight behind selected text (drawn at partial opacity).
+    static constexpr uint32_t kSelectionColor = 0x3390FF;
 
     // The box; setWidth and setHeight of a display object scale instead.
     float boxWidth() const { return boxW_; }
@@ -76,7 +87,7 @@ class TextField : public DisplayObject, public ClassicEffects {
     bool multiline() const { return multiline_; }
     void setMultiline(bool m);
     bool selectable() const { return selectable_; }
-    void setSelectable(bool s) { selectable_ = s; }
+    void setSelectable(bool s);
 
     // The measured text, in units, without the gutter.
     float textWidth();
@@ -86,7 +97,43 @@ class TextField : public DisplayObject, public ClassicEffects {
 
     Rect localBounds() const override { return {0, 0, boxW_, boxH_}; }
 
+    // Selecting text, in a field marked selectable (an input field always
+    // is): the focus manager hands it presses, drags and keys. A press puts
+    // the caret (or the anchor, when extending) at the nearest letter, a drag
+    // extends from there.
+    void pressAt(Point local, bool extend = false);
+    void dragTo(Point local);
+    void selectWordAt(Point local);
+    void selectAllText();
+    void clearSelection();
+    bool hasSelection() const { return shownAnchor() != shownCaret(); }
+    // The text a copy takes: the selected part of the real text.
+    virtual std::string selectedText();
+    // Arrows, Home, End (Shift extends), Ctrl+A and Ctrl+C; true when the
+    // key was one of them.
+    bool navigationKey(int32_t key, uint16_t mods, Clipboard* clipboard);
+
+    // Geometry of the shown text, in the field's own space: the byte offset
+    // of the letter boundary nearest a point, and the caret at an offset.
+    size_t offsetAt(Point local);
+    Rect caretRect(size_t shownOffset);
+
   protected:
+    virtual bool selectsText() const { return selectable_; }
+    virtual bool mayCopy() const { return true; }
+    // The selection as byte offsets of the shown text (the joined runs).
+    virtual size_t shownAnchor() const { return selAnchor_; }
+    virtual size_t shownCaret() const { return selCaret_; }
+    virtual void applySelection(size_t anchor, size_t caret);
+    // Whether the selection is drawn now.
+    virtual bool showsSelection() const { return selectsText(); }
+    std::string shownText() const;
+    // Moves the selection; any move but up and down forgets the column they keep.
+    void select(size_t anchor, size_t caret, bool keepColumn = false);
+    // The horizontal position of an offset on its line, in text units.
+    float xOfOffset(size_t shownOffset);
+    std::optional<float> goalX_;
+
     // The runs as drawn (input fields show their own text).
     virtual std::vector<StyledRun> drawnRuns() const { return runs_; }
     // Drawn after the text, in the field's space (input fields draw a caret).
@@ -105,12 +152,17 @@ class TextField : public DisplayObject, public ClassicEffects {
 
   private:
     std::vector<StyledRun> shownRuns() const;
+    void drawSelection(Painter& painter, const RenderState& state);
+    size_t lineOf(size_t shownOffset);
+    size_t offsetOnLine(const TextLine& line, float x);
+    float xOnLine(const TextLine& line, size_t shownOffset);
     float layoutWidth() const { return wordWrap_ ? std::max(1.f, boxW_ - 2 * kGutter) : 0; }
 
     float boxW_ = 100, boxH_ = 100;
     bool wordWrap_ = false;
     bool multiline_ = false;
     bool selectable_ = true;
+    size_t selAnchor_ = 0, selCaret_ = 0;
     // Layout in units at scale 1, for measuring.
     bool measured_ = false;
     std::vector<TextLine> lines_;

@@ -2,15 +2,43 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vh {
 
 void SdlTextInput::start(const Rect& r) {
-    SDL_Rect rect{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-                  static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
-    SDL_SetTextInputRect(&rect);
+    // Long compositions arrive whole instead of cut at the short event's size.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    moveCaret(r);
     SDL_StartTextInput();
+}
+
+void SdlTextInput::moveCaret(const Rect& r) {
+    auto px = [](float v) {
+        return std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, -1e6f, 1e6f))) : 0;
+    };
+    SDL_Rect rect{px(r.x), px(r.y), std::max(1, px(r.width)), std::max(1, px(r.height))};
+    SDL_SetTextInputRect(&rect);
+}
+
+std::optional<Composition> SdlTextInput::editingText(const SDL_Event& e) {
+    if (e.type == SDL_TEXTEDITING) {
+        const char* t = e.edit.text;
+        size_t n = 0;
+        while (n < sizeof(e.edit.text) && t[n] != '\0') ++n;
+        return Composition{std::string(t, n), static_cast<size_t>(std::max(0, e.edit.start))};
+    }
+    if (e.type == SDL_TEXTEDITING_EXT) {
+        Composition c;
+        if (e.editExt.text) {
+            c.text = e.editExt.text;
+            SDL_free(e.editExt.text);
+        }
+        c.cursor = static_cast<size_t>(std::max(0, e.editExt.start));
+        return c;
+    }
+    return std::nullopt;
 }
 
 void SdlTextInput::stop() {

@@ -47,6 +47,20 @@ void TextInputModel::setCaret(size_t byteOffset, bool extendSelection) {
     if (!extendSelection) anchor_ = at;
 }
 
+void TextInputModel::setSelection(size_t anchorOffset, size_t caretOffset) {
+    setCaret(anchorOffset);
+    setCaret(caretOffset, true);
+}
+
+void TextInputModel::selectWord(size_t byteOffset) {
+    const auto [from, to] = utf8::wordBounds(text_, byteOffset);
+    setSelection(from, to);
+}
+
+std::string TextInputModel::selectedText() const {
+    return text_.substr(selectionStart(), selectionEnd() - selectionStart());
+}
+
 void TextInputModel::selectAll() {
     anchor_ = 0;
     caret_ = text_.size();

@@ -31,7 +31,16 @@ class TextInputModel {
     size_t anchor() const { return anchor_; }
     bool hasSelection() const { return caret_ != anchor_; }
     void setCaret(size_t byteOffset, bool extendSelection = false);
+    // Both ends at once (each snapped onto a letter boundary).
+    void setSelection(size_t anchorOffset, size_t caretOffset);
     void selectAll();
+    // Selects the word around a byte offset (see utf8::wordBounds).
+    void selectWord(size_t byteOffset);
+    size_t selectionStart() const { return caret_ < anchor_ ? caret_ : anchor_; }
+    size_t selectionEnd() const { return caret_ < anchor_ ? anchor_ : caret_; }
+    // The selected part of the real text; the field decides whether it may
+    // leave (a password may not).
+    std::string selectedText() const;
 
     // Typed or pasted text at the caret, replacing the selection. Control
     // characters are dropped; line breaks only survive in a multi-line field

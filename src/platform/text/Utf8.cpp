@@ -1,5 +1,7 @@
 #include "platform/text/Utf8.h"
 
+#include <algorithm>
+
 namespace vh::utf8 {
 
 namespace {
@@ -101,6 +103,57 @@ size_t prevBoundary(std::string_view s, size_t i) {
     size_t probe = start;
     decode(s, probe);
     return probe == i ? start : i - 1;
+}
+
+size_t offsetOfLetter(std::string_view s, size_t letter) {
+    size_t at = 0;
+    for (size_t n = 0; n < letter && at < s.size(); ++n) at = nextBoundary(s, at);
+    return at;
+}
+
+namespace {
+
+enum class WordClass { Word, Blank, Sign, Break };
+
+WordClass classOf(char32_t c) {
+    if (c == U'\n' || c == U'\r') return WordClass::Break;
+    if (c == U' ' || c == U'\t' || c == 0xA0 || c == 0x3000) return WordClass::Blank;
+    if ((c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+        c == U'_')
+        return WordClass::Word;
+    // Everything beyond ASCII that is not punctuation counts as a letter:
+    // accented letters, other scripts, ideographs.
+    if (c >= 0x80 && c != kReplacement && !(c >= 0x2000 && c <= 0x206F) &&
+        !(c >= 0x3000 && c <= 0x303F) && c != 0xA1 && c != 0xBF && c != 0xAB && c != 0xBB)
+        return WordClass::Word;
+    return WordClass::Sign;
+}
+
+char32_t letterAt(std::string_view s, size_t i) {
+    return decode(s, i);
+}
+
+}  // namespace
+
+std::pair<size_t, size_t> wordBounds(std::string_view s, size_t i) {
+    i = std::min(i, s.size());
+    while (i > 0 && i < s.size() && isContinuation(static_cast<unsigned char>(s[i]))) --i;
+    // The letter under the offset, or the one before it at a line's end.
+    size_t at = i;
+    if (at >= s.size() || classOf(letterAt(s, at)) == WordClass::Break) {
+        if (at == 0) return {i, i};
+        at = prevBoundary(s, at);
+    }
+    const WordClass cls = classOf(letterAt(s, at));
+    if (cls == WordClass::Break) return {i, i};
+    size_t from = at, to = nextBoundary(s, at);
+    while (from > 0) {
+        const size_t prev = prevBoundary(s, from);
+        if (classOf(letterAt(s, prev)) != cls) break;
+        from = prev;
+    }
+    while (to < s.size() && classOf(letterAt(s, to)) == cls) to = nextBoundary(s, to);
+    return {from, to};
 }
 
 }  // namespace vh::utf8

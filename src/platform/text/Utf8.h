@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vh::utf8 {
 
@@ -33,5 +34,15 @@ size_t length(std::string_view s);
 // text), so an edit never splits a multi-byte letter.
 size_t nextBoundary(std::string_view s, size_t i);
 size_t prevBoundary(std::string_view s, size_t i);
+
+// The byte offset of the letter with index `letter` (the text's size when
+// there are fewer letters).
+size_t offsetOfLetter(std::string_view s, size_t letter);
+
+// The byte range [first, second) of the word around byte `i`, as a
+// double-click selects it: a run of letters and digits, of blanks, or of
+// other signs, never crossing a line break. At the end of a line (or of the
+// text) it is the run before the offset.
+std::pair<size_t, size_t> wordBounds(std::string_view s, size_t i);
 
 }  // namespace vh::utf8
