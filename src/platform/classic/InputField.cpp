@@ -281,7 +281,8 @@ void FocusManager::onPress(Event& e) {
         return;
     }
     const Point local = text->globalToLocal(e.stagePoint);
-    const bool twice = lastPressed_.lock() == text && now_ - lastPressTime_ <= kDoubleClickSeconds &&
+    const bool twice = lastPressed_.lock() == text &&
+                       now_ - lastPressTime_ <= kDoubleClickSeconds &&
                        std::hypot(e.stagePoint.x - lastPressPoint_.x,
                                   e.stagePoint.y - lastPressPoint_.y) <= kDoubleClickDistance;
     if (twice) {

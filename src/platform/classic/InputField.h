@@ -96,7 +96,7 @@ class InputField : public TextField {
     size_t fromShown(size_t shownOffset) const;
 
     TextInputModel model_;
-    std::string composition_;  // as shown (masked in a password field)
+    std::string composition_;       // as shown (masked in a password field)
     size_t compositionCursor_ = 0;  // bytes into composition_
     bool focused_ = false;
     bool caretShown_ = true;

@@ -344,7 +344,8 @@ void TextField::applySelection(size_t anchor, size_t caret) {
     const std::string shown = shownText();
     auto snap = [&](size_t at) {
         at = std::min(at, shown.size());
-        while (at > 0 && at < shown.size() && (static_cast<unsigned char>(shown[at]) & 0xC0) == 0x80)
+        while (at > 0 && at < shown.size() &&
+               (static_cast<unsigned char>(shown[at]) & 0xC0) == 0x80)
             --at;
         return at;
     };
@@ -413,13 +414,30 @@ float TextField::xOnLine(const TextLine& line, size_t offset) {
     return last.x + last.width;
 }
 
-size_t TextField::offsetOnLine(const TextLine& line, float x) {
+size_t TextField::lastCaretOnLine(size_t index) {
+    const auto& ls = lines();
+    const TextLine& l = ls[index];
+    // On a wrapped line the end is the next line's start, where a caret
+    // would show on the next line; the last place on this one is a letter
+    // before it.
+    if (index + 1 < ls.size() && ls[index + 1].start == l.end && l.end > l.start) {
+        std::string joined;
+        for (const TextPiece& p : l.pieces) joined += p.text;
+        return l.start + utf8::prevBoundary(joined, l.end - l.start);
+    }
+    return l.end;
+}
+
+size_t TextField::offsetOnLine(size_t index, float x) {
+    const TextLine& line = lines()[index];
     size_t best = line.start;
     float bestDist = std::abs(x - xOnLine(line, line.start));
     if (!fonts_) return best;
+    const size_t last = lastCaretOnLine(index);
     for (const TextPiece& p : line.pieces) {
         for (size_t i = 0; i < p.text.size();) {
             utf8::decode(p.text, i);
+            if (p.start + i > last) break;
             const float px = p.x + measureText(*fonts_, p.text.substr(0, i), p.style);
             const float d = std::abs(x - px);
             if (d < bestDist) bestDist = d, best = p.start + i;
@@ -441,7 +459,7 @@ size_t TextField::offsetAt(Point local) {
     const float y = local.y - kGutter;
     size_t i = 0;
     while (i + 1 < ls.size() && y >= ls[i].y + ls[i].height) ++i;
-    return offsetOnLine(ls[i], local.x - kGutter + scrollX());
+    return offsetOnLine(i, local.x - kGutter + scrollX());
 }
 
 Rect TextField::caretRect(size_t offset) {
@@ -473,26 +491,18 @@ bool TextField::navigationKey(int32_t key, uint16_t mods, Clipboard* clipboard) 
         case SDLK_HOME:
             moveTo(line ? line->start : 0);
             return true;
-        case SDLK_END: {
-            size_t end = line ? line->end : shown.size();
-            // On a wrapped line the end is the next line's start; stop just
-            // before it so the caret stays on this line.
-            const size_t index = line ? static_cast<size_t>(line - ls.data()) : 0;
-            if (line && index + 1 < ls.size() && ls[index + 1].start == end && end > line->start)
-                end = utf8::prevBoundary(shown, end);
-            moveTo(end);
+        case SDLK_END:
+            moveTo(line ? lastCaretOnLine(static_cast<size_t>(line - ls.data())) : shown.size());
             return true;
-        }
         case SDLK_UP:
         case SDLK_DOWN: {
             const float goal = goalX_ ? *goalX_ : xOfOffset(caret);
             const size_t index = line ? static_cast<size_t>(line - ls.data()) : 0;
             size_t at;
             if (key == SDLK_UP)
-                at = index == 0 ? 0 : offsetOnLine(ls[index - 1], goal);
+                at = index == 0 ? 0 : offsetOnLine(index - 1, goal);
             else
-                at = !line || index + 1 >= ls.size() ? shown.size()
-                                                     : offsetOnLine(ls[index + 1], goal);
+                at = !line || index + 1 >= ls.size() ? shown.size() : offsetOnLine(index + 1, goal);
             moveTo(at, true);
             goalX_ = goal;
             return true;
@@ -527,8 +537,8 @@ void TextField::drawSelection(Painter& painter, const RenderState& state) {
         // A selected line break shows as a little room past the line's end.
         if (to > l.end && i + 1 < ls.size()) x1 += base_.size * 0.3f;
         if (x1 <= x0) continue;
-        DrawQuad q = Painter::quadFor(
-            {kGutter + x0 - scrollX(), kGutter + l.y, x1 - x0, l.height}, state);
+        DrawQuad q =
+            Painter::quadFor({kGutter + x0 - scrollX(), kGutter + l.y, x1 - x0, l.height}, state);
         q.color = kSelectionColor;
         q.alpha = 0.45f;
         painter.drawQuad(q);

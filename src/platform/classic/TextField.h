@@ -154,7 +154,8 @@ class TextField : public DisplayObject, public ClassicEffects {
     std::vector<StyledRun> shownRuns() const;
     void drawSelection(Painter& painter, const RenderState& state);
     size_t lineOf(size_t shownOffset);
-    size_t offsetOnLine(const TextLine& line, float x);
+    size_t offsetOnLine(size_t lineIndex, float x);
+    size_t lastCaretOnLine(size_t lineIndex);
     float xOnLine(const TextLine& line, size_t shownOffset);
     float layoutWidth() const { return wordWrap_ ? std::max(1.f, boxW_ - 2 * kGutter) : 0; }
 

@@ -42,17 +42,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vh::TextInputModel m;
     m.setMaxChars(size % 7 == 0 ? 0 : size % 40);
     m.setPassword(size % 2 == 0);
+    m.setMultiline(size % 3 == 0);
     for (size_t i = 0; i < size; ++i) {
-        const uint8_t op = data[i] % 8;
+        const uint8_t op = data[i] % 12;
+        const size_t next = i + 1 < size ? data[i + 1] : 0;
         if (op == 0) m.backspace();
         if (op == 1) m.deleteForward();
-        if (op == 2) m.moveLeft(data[i] & 8);
-        if (op == 3) m.moveRight(data[i] & 8);
+        if (op == 2) m.moveLeft(data[i] & 16);
+        if (op == 3) m.moveRight(data[i] & 16);
         if (op == 4) m.setCaret(data[i]);
-        if (op >= 5) m.insert(text.substr(i, 3));
+        if (op == 5) m.selectWord(next);
+        if (op == 6) m.setSelection(data[i], next);
+        if (op == 7) (data[i] & 16) ? m.moveHome(true) : m.moveEnd(true);
+        if (op >= 8) m.insert(text.substr(i, 3));
         requireValid(m.text());
+        requireValid(m.selectedText());
         if (m.maxChars() && vh::utf8::length(m.text()) > m.maxChars()) std::abort();
-        if (m.caret() > m.text().size() || m.displayCaret() > m.displayText().size()) std::abort();
+        if (m.caret() > m.text().size() || m.anchor() > m.text().size() ||
+            m.displayCaret() > m.displayText().size())
+            std::abort();
+        if (m.selectionEnd() - m.selectionStart() != m.selectedText().size()) std::abort();
+        // A word never reaches over a line break.
+        const auto [from, to] = vh::utf8::wordBounds(m.text(), next);
+        if (from > to || to > m.text().size() ||
+            m.text().substr(from, to - from).find('\n') != std::string::npos)
+            std::abort();
     }
     return 0;
 }

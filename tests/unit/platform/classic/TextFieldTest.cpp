@@ -7,6 +7,7 @@
 #include "platform/classic/Sprite.h"
 #include "platform/classic/TextInputService.h"
 #include "platform/classic/TrueTypeFonts.h"
+#include "platform/text/Utf8.h"
 
 namespace vh {
 namespace {
@@ -186,6 +187,34 @@ struct InputFixture : ::testing::Test {
         target->dispatchEvent(e);
     }
     void key(int32_t k, uint16_t mods = 0) { stage->dispatchKeyDown(k, mods); }
+    void pointer(EventType type, Point p) {
+        Event e(type, true);
+        e.stagePoint = p;
+        stage->hitTest(p)->dispatchEvent(e);
+    }
+    // A press, a drag and a release, then time enough that the next press is
+    // not a double-click.
+    void drag(Point from, Point to) {
+        press(from);
+        pointer(EventType::PointerMove, to);
+        pointer(EventType::PointerRelease, to);
+        focus.advanceTime(1);
+    }
+    // The stage point of a text offset of a one-line field, measured apart
+    // from the field's own geometry.
+    Point at(const std::shared_ptr<TextField>& f, const std::string& before) {
+        return {f->x() + TextField::kGutter + measureText(*ttf, before, f->defaultFormat()),
+                f->y() + 12};
+    }
+    std::string selected(const std::shared_ptr<TextField>& f) { return f->selectedText(); }
+    // A multi-line, word-wrapped field below the two one-line ones.
+    std::shared_ptr<InputField> makeMultiline(float width) {
+        auto f = make(10, 100);
+        f->setBoxSize(width, 90);
+        f->setInputMultiline(true);
+        f->setWordWrap(true);
+        return f;
+    }
 };
 
 TEST_F(InputFixture, PressFocusesTypingEditsAndEnterIsAnEvent) {
@@ -317,6 +346,335 @@ TEST_F(InputFixture, ALongSingleLineScrollsToKeepTheCaretInView) {
         for (int y = 14; y < 30; ++y)
             if (f.argbAt(x, y) >> 24 > 0xC0) caret = true;
     EXPECT_TRUE(caret);
+}
+
+TEST_F(InputFixture, ShiftArrowsHomeEndAndSelectAllSelectWholeLetters) {
+    struct Case {
+        std::vector<std::pair<int32_t, uint16_t>> keys;
+        const char* selected;
+        const char* afterTyping;  // "Z" typed over the selection
+    } cases[] = {
+        {{{SDLK_LEFT, KMOD_SHIFT}, {SDLK_LEFT, KMOD_SHIFT}}, "\xC3\xB1o", "a\xC3\xB1Z"},
+        {{{SDLK_HOME, KMOD_SHIFT}}, "a\xC3\xB1\xC3\xB1o", "Z"},
+        {{{SDLK_HOME, 0}, {SDLK_RIGHT, KMOD_SHIFT}, {SDLK_RIGHT, KMOD_SHIFT}},
+         "a\xC3\xB1",
+         "Z\xC3\xB1o"},
+        {{{SDLK_HOME, 0}, {SDLK_RIGHT, 0}, {SDLK_END, KMOD_SHIFT}}, "\xC3\xB1\xC3\xB1o", "aZ"},
+        {{{SDLK_a, KMOD_CTRL}}, "a\xC3\xB1\xC3\xB1o", "Z"},
+        // Without Shift an arrow ends the selection at its own side.
+        {{{SDLK_a, KMOD_CTRL}, {SDLK_LEFT, 0}}, "", "Za\xC3\xB1\xC3\xB1o"},
+        {{{SDLK_LEFT, KMOD_SHIFT}, {SDLK_LEFT, KMOD_SHIFT}, {SDLK_RIGHT, KMOD_SHIFT}},
+         "o",
+         "a\xC3\xB1\xC3\xB1Z"},
+    };
+    focus.setFocus(field);
+    for (const auto& c : cases) {
+        field->setInputText("a\xC3\xB1\xC3\xB1o");  // añño, caret at the end
+        for (auto [k, mods] : c.keys) key(k, mods);
+        EXPECT_EQ(selected(field), c.selected) << c.afterTyping;
+        focus.textTyped("Z");
+        EXPECT_EQ(field->inputText(), c.afterTyping);
+    }
+    // Backspace and Delete remove a selection as a whole.
+    for (int32_t k : {SDLK_BACKSPACE, SDLK_DELETE}) {
+        field->setInputText(
+            "ab\xC3\xB1"
+            "cd");
+        key(SDLK_LEFT);
+        key(SDLK_LEFT, KMOD_SHIFT);
+        key(SDLK_LEFT, KMOD_SHIFT);
+        key(k);
+        EXPECT_EQ(field->inputText(), "abd");
+    }
+}
+
+TEST_F(InputFixture, DraggingAndDoubleClickingSelectInAnInputField) {
+    field->setInputText("uno d\xC3\xB3s tres");  // uno dós tres
+    // A drag from inside "uno" to the middle of "tres".
+    drag(at(field, "un"), at(field, "uno d\xC3\xB3s tr"));
+    EXPECT_EQ(focus.focus(), field);
+    EXPECT_EQ(selected(field), "o d\xC3\xB3s tr");
+    // Dragging backwards selects the same way.
+    drag(at(field, "uno d\xC3\xB3s t"), at(field, "u"));
+    EXPECT_EQ(selected(field), "no d\xC3\xB3s t");
+    // Two quick presses in one place select the word; typing replaces it.
+    press(at(field, "uno d\xC3\xB3"));
+    press(at(field, "uno d\xC3\xB3"));
+    EXPECT_EQ(selected(field), "d\xC3\xB3s");
+    focus.textTyped("cuatro");
+    EXPECT_EQ(field->inputText(), "uno cuatro tres");
+    // Presses too far apart in time are two single clicks.
+    press(at(field, "u"));
+    focus.advanceTime(FocusManager::kDoubleClickSeconds * 1.5);
+    press(at(field, "u"));
+    EXPECT_EQ(selected(field), "");
+}
+
+TEST_F(InputFixture, AClickPutsTheCaretAtTheNearestLetter) {
+    field->setInputText("W\xC3\xB1i");  // W ñ i: letters of clearly different widths
+    const float wide = measureText(*ttf, "W", field->defaultFormat());
+    const float both = measureText(*ttf, "W\xC3\xB1", field->defaultFormat());
+    struct Case {
+        float x;  // from the text's left edge
+        size_t caret;
+    } cases[] = {
+        {-1.5f, 0},
+        {wide * 0.3f, 0},
+        {wide * 0.8f, 1},
+        {wide + (both - wide) * 0.4f, 1},
+        {wide + (both - wide) * 0.6f, 3},  // past the middle of ñ: after both its bytes
+        {130, 4},
+    };
+    for (const auto& c : cases) {
+        press({field->x() + TextField::kGutter + c.x, field->y() + 12});
+        focus.advanceTime(1);
+        EXPECT_EQ(field->model().caret(), c.caret) << c.x;
+    }
+    // A click on the second line of a multi-line field lands on that line.
+    auto multi = makeMultiline(150);
+    multi->setInputText("first\nsecond");
+    press({multi->x() + 140, multi->y() + TextField::kGutter + multi->lines()[1].y + 3});
+    EXPECT_EQ(multi->model().caret(), multi->inputText().size());
+    focus.advanceTime(1);
+    press({multi->x() + 140, multi->y() + 4});
+    EXPECT_EQ(multi->model().caret(), 5u);  // the end of "first", before the break
+}
+
+TEST_F(InputFixture, CopyAndCutTakeTheSelectionButNeverAPassword) {
+    struct Case {
+        bool password;
+        int32_t k;
+        const char* clipboard;
+        const char* left;
+    } cases[] = {
+        {false, SDLK_c,
+         "\xC3\xB1"
+         "and\xC3\xBA",
+         "el \xC3\xB1"
+         "and\xC3\xBA"},
+        {false, SDLK_x,
+         "\xC3\xB1"
+         "and\xC3\xBA",
+         "el "},
+        {true, SDLK_c, "before",
+         "el \xC3\xB1"
+         "and\xC3\xBA"},
+        {true, SDLK_x, "before",
+         "el \xC3\xB1"
+         "and\xC3\xBA"},
+    };
+    focus.setFocus(field);
+    for (const auto& c : cases) {
+        field->setDisplayAsPassword(c.password);
+        field->setInputText(
+            "el \xC3\xB1"
+            "and\xC3\xBA");
+        clip->contents = "before";
+        key(SDLK_HOME, KMOD_SHIFT);
+        for (int i = 0; i < 3; ++i) key(SDLK_RIGHT, KMOD_SHIFT);  // "el " leaves the selection
+        key(SDLK_HOME);
+        key(SDLK_END);
+        for (int i = 0; i < 5; ++i) key(SDLK_LEFT, KMOD_SHIFT);
+        key(c.k, KMOD_CTRL);
+        EXPECT_EQ(clip->contents, c.clipboard) << c.password << " " << c.k;
+        EXPECT_EQ(field->inputText(), c.left) << c.password << " " << c.k;
+    }
+    // A masked selection still drags over the right letters of the real text.
+    field->setInputText("p\xC3\xA1ss");
+    drag(at(field, "*"), at(field, "***"));
+    EXPECT_EQ(field->model().selectedText(), "\xC3\xA1s");
+}
+
+TEST_F(InputFixture, UpAndDownKeepTheColumnAcrossAShorterLine) {
+    struct Case {
+        const char* text;
+        size_t start;  // the caret before the keys
+        std::vector<int32_t> keys;
+        std::vector<size_t> carets;  // after each key
+    } cases[] = {
+        {"abcdefgh\nab\nabcdefgh", 6, {SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_UP}, {11, 18, 11, 6}},
+        // The same with two-byte letters: columns are letters, not bytes.
+        {"\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\n\xC3\xB1\n\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1",
+         6,
+         {SDLK_DOWN, SDLK_DOWN, SDLK_UP},
+         {11, 18, 11}},
+        // Up on the first line goes to the start, down on the last to the end.
+        // (the column stays what it was for the next move).
+        {"abc\nabc", 2, {SDLK_UP, SDLK_DOWN, SDLK_DOWN}, {0, 6, 7}},
+        // A key other than up or down forgets the column.
+        {"abcdefgh\nab\nabcdefgh", 6, {SDLK_DOWN, SDLK_LEFT, SDLK_DOWN}, {11, 10, 13}},
+    };
+    auto multi = makeMultiline(300);
+    focus.setFocus(multi);
+    for (const auto& c : cases) {
+        multi->setInputText(c.text);
+        press(multi->localToGlobal({0, 0}));  // no selection left over
+        focus.advanceTime(1);
+        multi->pressAt({0, 0});
+        for (size_t n = 0; n < c.start; n = utf8::nextBoundary(c.text, n)) key(SDLK_RIGHT);
+        ASSERT_EQ(multi->model().caret(), c.start);
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            key(c.keys[i]);
+            EXPECT_EQ(multi->model().caret(), c.carets[i]) << c.text << " key " << i;
+        }
+    }
+}
+
+TEST_F(InputFixture, TheCaretFollowsWrappedLinesAndEnterBreaksAMultilineField) {
+    auto multi = makeMultiline(90);
+    listen(multi, "mail");
+    focus.setFocus(multi);
+    focus.textTyped("una carta muy larga que no cabe");
+    const auto lines = multi->lines();
+    ASSERT_GE(lines.size(), 3u);
+    // The caret at the end stands on the last wrapped line, and up moves it
+    // onto the line above, to a letter of that line.
+    Rect caret = multi->caretBounds();
+    EXPECT_FLOAT_EQ(caret.y, TextField::kGutter + lines.back().y);
+    key(SDLK_UP);
+    caret = multi->caretBounds();
+    const TextLine& above = lines[lines.size() - 2];
+    EXPECT_FLOAT_EQ(caret.y, TextField::kGutter + above.y);
+    EXPECT_GE(multi->model().caret(), above.start);
+    EXPECT_LE(multi->model().caret(), above.end);
+    // Home and End keep to the wrapped line the caret is on.
+    key(SDLK_HOME);
+    EXPECT_EQ(multi->model().caret(), above.start);
+    key(SDLK_END);
+    EXPECT_FLOAT_EQ(multi->caretBounds().y, TextField::kGutter + above.y);
+    // Enter starts a new line and is no Enter event in a multi-line field.
+    log.clear();
+    key(SDLK_END, KMOD_CTRL);
+    multi->setInputText("hola");
+    key(SDLK_RETURN);
+    focus.textTyped("adi\xC3\xB3s");
+    EXPECT_EQ(multi->inputText(), "hola\nadi\xC3\xB3s");
+    EXPECT_EQ(multi->numLines(), 2);
+    EXPECT_FLOAT_EQ(multi->caretBounds().y, TextField::kGutter + multi->lines()[1].y);
+    EXPECT_EQ(log, (std::vector<std::string>{"mail change", "mail change"}));
+}
+
+TEST_F(InputFixture, ACompositionShowsAtTheCaretUntilItIsCommitted) {
+    focus.setFocus(field);
+    focus.textTyped("ad");
+    key(SDLK_LEFT);
+    const float plainWidth = field->textWidth();
+    const float caretBefore = ime->rect.x;
+    focus.textEditing("\xC3\xA9\xC3\xA9", 1);  // éé being composed, its cursor after the first
+    EXPECT_EQ(field->inputText(), "ad");       // nothing is typed yet
+    EXPECT_EQ(field->composition(), "\xC3\xA9\xC3\xA9");
+    EXPECT_GT(field->textWidth(), plainWidth);  // but it is shown, in the middle
+    const float oneLetter = measureText(*ttf, "\xC3\xA9", field->defaultFormat());
+    EXPECT_NEAR(ime->rect.x, caretBefore + oneLetter, 1.5f);  // the candidates follow its cursor
+    focus.textEditing("\xC3\xA9", 1);
+    focus.textTyped("\xC3\xA9");  // committed
+    EXPECT_EQ(field->inputText(),
+              "a\xC3\xA9"
+              "d");
+    EXPECT_EQ(field->composition(), "");
+    EXPECT_EQ(field->model().caret(), 3u);
+    // An empty composition ends it with nothing added; so does losing the focus.
+    focus.textEditing("x", 1);
+    focus.textEditing("", 0);
+    EXPECT_EQ(field->inputText(),
+              "a\xC3\xA9"
+              "d");
+    EXPECT_FLOAT_EQ(field->textWidth(), measureText(*ttf,
+                                                    "a\xC3\xA9"
+                                                    "d",
+                                                    field->defaultFormat()));
+    focus.textEditing("x", 1);
+    focus.setFocus(other);
+    EXPECT_EQ(field->composition(), "");
+    // A password shows what is composed masked.
+    other->setDisplayAsPassword(true);
+    focus.textEditing("\xC3\xB1", 1);
+    EXPECT_EQ(other->composition(), "*");
+}
+
+TEST_F(InputFixture, TheCandidateWindowGoesToTheFocusedCaretInWindowSpace) {
+    other->setScale(2);
+    press(at(other, ""));
+    EXPECT_TRUE(ime->active);
+    EXPECT_NEAR(ime->rect.x, other->x() + 2 * TextField::kGutter, 1.f);
+    EXPECT_GE(ime->rect.y, other->y());
+    EXPECT_GT(ime->rect.height, 14.f);  // a line of 14-unit text, scaled twice
+    focus.textTyped("abc");
+    EXPECT_NEAR(
+        ime->rect.x,
+        other->x() + 2 * (TextField::kGutter + measureText(*ttf, "abc", other->defaultFormat())),
+        1.5f);
+}
+
+TEST_F(InputFixture, ASelectableTextSelectsAndCopiesButAPlainLabelDoesNot) {
+    auto label = std::make_shared<TextField>(ttf);
+    label->setDefaultTextFormat(format(14));
+    label->setBoxSize(200, 24);
+    label->setPosition(10, 150);
+    label->setText(
+        "c\xC3\xB3"
+        "digo ABC-123");
+    stage->addChild(label);
+    focus.setFocus(field);
+    drag(at(label,
+            "c\xC3\xB3"
+            "digo "),
+         at(label,
+            "c\xC3\xB3"
+            "digo ABC-123"));
+    EXPECT_EQ(focus.focus(), nullptr);  // the input field let the focus go
+    EXPECT_EQ(selected(label), "ABC-123");
+    key(SDLK_LEFT, KMOD_SHIFT);
+    key(SDLK_c, KMOD_CTRL);
+    EXPECT_EQ(clip->contents, "ABC-12");
+    key(SDLK_a, KMOD_CTRL);
+    key(SDLK_c, KMOD_CTRL);
+    EXPECT_EQ(clip->contents,
+              "c\xC3\xB3"
+              "digo ABC-123");
+    // A double-click takes one word, with its accented letter.
+    press(at(label, "c"));
+    press(at(label, "c"));
+    EXPECT_EQ(selected(label),
+              "c\xC3\xB3"
+              "digo");
+    // A press elsewhere ends the selection.
+    focus.advanceTime(1);
+    press({250, 190});
+    EXPECT_EQ(selected(label), "");
+    // Not selectable: no drag, no keys.
+    label->setSelectable(false);
+    clip->contents.reset();
+    drag(at(label, ""), at(label,
+                           "c\xC3\xB3"
+                           "digo"));
+    key(SDLK_a, KMOD_CTRL);
+    key(SDLK_c, KMOD_CTRL);
+    EXPECT_EQ(selected(label), "");
+    EXPECT_FALSE(clip->contents.has_value());
+}
+
+TEST_F(InputFixture, TheSelectionIsDrawnHighlightedBehindTheText) {
+    ClassicLayer layer(300, 200);
+    layer.stage()->addChild(field);
+    FocusManager layerFocus{layer.stage(), ime, clip};
+    layerFocus.setFocus(field);
+    layerFocus.textTyped("mmmm mmmm");
+    auto highlighted = [&](int x0, int x1) {
+        const BitmapData& f = layer.renderFrame();
+        int n = 0;
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t argb = f.argbAt(x, 28);
+            // Blue stronger than red: the highlight's colour, not black text.
+            n += (argb >> 24) > 0 && (argb & 0xFF) > ((argb >> 16) & 0xFF) + 40;
+        }
+        return n;
+    };
+    EXPECT_EQ(highlighted(10, 160), 0);
+    field->keyDown(SDLK_HOME, KMOD_SHIFT, nullptr);
+    EXPECT_GT(highlighted(12, 40), 5);
+    layerFocus.setFocus(nullptr);  // an unfocused field shows no selection
+    EXPECT_EQ(highlighted(10, 160), 0);
 }
 
 }  // namespace

@@ -130,5 +130,57 @@ TEST(TextInputModel, HomeAndEndStayOnTheCaretsLineInAMultilineField) {
     EXPECT_EQ(m.caret(), 5u);
 }
 
+TEST(TextInputModel, ADoubleClickSelectsTheWordAroundTheOffset) {
+    struct Case {
+        const char* text;
+        size_t at;
+        const char* selected;
+    } cases[] = {
+        {"hola pi\xC3\xB1"
+         "ata",
+         6,
+         "pi\xC3\xB1"
+         "ata"},  // a word with ñ in it
+        {"hola pi\xC3\xB1"
+         "ata",
+         8,
+         "pi\xC3\xB1"
+         "ata"},  // inside the two bytes of ñ
+        {"hola pi\xC3\xB1"
+         "ata",
+         11,
+         "pi\xC3\xB1"
+         "ata"},                  // at the end: the word before
+        {"one   two", 4, "   "},  // a run of blanks
+        {"\xC2\xA1"
+         "hola!",
+         0, "\xC2\xA1"},      // a sign is not part of the word
+        {"ab\ncd", 2, "ab"},  // at a line's end: that line's word
+        {"ab\n\ncd", 3, ""},  // an empty line has none
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        TextInputModel m;
+        m.setMultiline(true);
+        m.setText(c.text);
+        m.selectWord(c.at);
+        EXPECT_EQ(m.selectedText(), c.selected) << c.text << " @" << c.at;
+        EXPECT_EQ(m.caret(), m.selectionEnd());
+    }
+}
+
+TEST(TextInputModel, SelectionEndsSnapOntoLettersAndEitherOrderWorks) {
+    TextInputModel m;
+    m.setText("x\xE2\x88\x9Ey\xC3\xB1");  // x ∞ y ñ
+    m.setSelection(6, 2);                 // backwards, both ends inside letters
+    EXPECT_EQ(m.selectionStart(), 1u);
+    EXPECT_EQ(m.selectionEnd(), 5u);
+    EXPECT_EQ(m.selectedText(), "\xE2\x88\x9Ey");
+    EXPECT_EQ(m.anchor(), 5u);
+    EXPECT_EQ(m.caret(), 1u);
+    m.setSelection(0, 99);
+    EXPECT_EQ(m.selectedText(), m.text());
+}
+
 }  // namespace
 }  // namespace vh
