@@ -85,15 +85,23 @@ void InputField::refresh() {
     runs_.clear();
     if (!model_.text().empty()) runs_.push_back({model_.text(), base_});
     changed();
-    // Keep the caret in view on a single line.
+    // Keep the caret in view.
     if (!multiline()) {
         const float visible = std::max(1.f, boxWidth() - 2 * kGutter);
         const float cx = xOfOffset(shownCaret());
         if (cx - scrollX_ > visible) scrollX_ = cx - visible;
         if (cx < scrollX_) scrollX_ = cx;
         scrollX_ = std::max(0.f, scrollX_);
+        scrollY_ = 0;
     } else {
         scrollX_ = 0;
+        // Keep the caret's line in view, and no empty room below the text.
+        const float visible = std::max(1.f, boxHeight() - 2 * kGutter);
+        const Rect caret = caretRect(shownCaret());
+        const float top = caret.y - kGutter + scrollY_;
+        if (top + caret.height - scrollY_ > visible) scrollY_ = top + caret.height - visible;
+        if (top < scrollY_) scrollY_ = top;
+        scrollY_ = std::clamp(scrollY_, 0.f, std::max(0.f, textHeight() - visible));
     }
 }
 
@@ -198,7 +206,7 @@ bool InputField::keyDown(int32_t key, uint16_t mods, Clipboard* clipboard) {
 void InputField::drawOverlay(Painter& painter, const RenderState& state) {
     if (!focused_ || !caretShown_) return;
     const Rect r = caretBounds();
-    if (r.x > boxWidth()) return;
+    if (r.x > boxWidth() || r.bottom() < 0 || r.y > boxHeight()) return;
     DrawQuad q = Painter::quadFor(r, state);
     q.color = base_.color;
     painter.drawQuad(q);

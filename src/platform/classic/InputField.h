@@ -32,8 +32,8 @@ inline constexpr EventType kTextEnter =
 
 // An editable text field: single or multi-line, optionally masked as a
 // password, with a maximum length, a caret while it has the focus, a
-// selection, and horizontal scrolling that keeps the caret in view on one
-// line. It edits through the keys and typed text its FocusManager hands it;
+// selection, and scrolling that keeps the caret in view (sideways on one
+// line, up and down over several). It edits through the keys and typed text its FocusManager hands it;
 // text being composed in an input method shows underlined at the caret until
 // it is committed.
 class InputField : public TextField {
@@ -77,6 +77,7 @@ class InputField : public TextField {
     std::vector<StyledRun> drawnRuns() const override;
     void drawOverlay(Painter& painter, const RenderState& state) override;
     float scrollX() const override { return scrollX_; }
+    float scrollY() const override { return scrollY_; }
     bool selectsText() const override { return true; }
     bool mayCopy() const override { return !model_.password(); }
     size_t shownAnchor() const override;
@@ -100,7 +101,7 @@ class InputField : public TextField {
     size_t compositionCursor_ = 0;  // bytes into composition_
     bool focused_ = false;
     bool caretShown_ = true;
-    float scrollX_ = 0;
+    float scrollX_ = 0, scrollY_ = 0;
 };
 
 // Keeps the keyboard focus of one classic stage: a press on an input field

@@ -278,7 +278,7 @@ void TextField::draw(Painter& painter, const RenderState& state) {
         // huge box with a short text costs a short text's memory.
         float right = 0, bottom = 0;
         for (const TextLine& l : drawn) {
-            bottom = l.y + l.height;
+            bottom = l.y + l.height - scrollY();
             for (const TextPiece& p : l.pieces) right = std::max(right, p.x + p.width);
         }
         const float usedW = std::min(boxW_, right + 2 * kGutter + 2);
@@ -300,8 +300,8 @@ void TextField::draw(Painter& painter, const RenderState& state) {
                 if (!s) continue;
                 const float pieceAscent = TTF_FontAscent(f) / scale;
                 const int ox = static_cast<int>(std::lround((kGutter + p.x - scrollX()) * scale));
-                const int oy =
-                    static_cast<int>(std::lround((kGutter + l.y + l.ascent - pieceAscent) * scale));
+                const int oy = static_cast<int>(
+                    std::lround((kGutter + l.y - scrollY() + l.ascent - pieceAscent) * scale));
                 SDL_LockSurface(s);
                 for (int y = 0; y < s->h; ++y) {
                     const int ty = oy + y;
@@ -456,7 +456,7 @@ float TextField::xOfOffset(size_t offset) {
 size_t TextField::offsetAt(Point local) {
     const auto& ls = lines();
     if (ls.empty()) return 0;
-    const float y = local.y - kGutter;
+    const float y = local.y - kGutter + scrollY();
     size_t i = 0;
     while (i + 1 < ls.size() && y >= ls[i].y + ls[i].height) ++i;
     return offsetOnLine(i, local.x - kGutter + scrollX());
@@ -466,7 +466,7 @@ Rect TextField::caretRect(size_t offset) {
     const auto& ls = lines();
     if (ls.empty()) return {kGutter, kGutter, 1, base_.size * 1.2f};
     const TextLine& l = ls[lineOf(offset)];
-    return {kGutter + xOnLine(l, offset) - scrollX(), kGutter + l.y, 1, l.height};
+    return {kGutter + xOnLine(l, offset) - scrollX(), kGutter + l.y - scrollY(), 1, l.height};
 }
 
 bool TextField::navigationKey(int32_t key, uint16_t mods, Clipboard* clipboard) {
@@ -536,9 +536,10 @@ void TextField::drawSelection(Painter& painter, const RenderState& state) {
         float x1 = xOnLine(l, std::min(to, l.end));
         // A selected line break shows as a little room past the line's end.
         if (to > l.end && i + 1 < ls.size()) x1 += base_.size * 0.3f;
-        if (x1 <= x0) continue;
-        DrawQuad q =
-            Painter::quadFor({kGutter + x0 - scrollX(), kGutter + l.y, x1 - x0, l.height}, state);
+        const float top = kGutter + l.y - scrollY();
+        // Lines scrolled out of the box show no highlight.
+        if (x1 <= x0 || top + l.height <= 0 || top >= boxH_) continue;
+        DrawQuad q = Painter::quadFor({kGutter + x0 - scrollX(), top, x1 - x0, l.height}, state);
         q.color = kSelectionColor;
         q.alpha = 0.45f;
         painter.drawQuad(q);

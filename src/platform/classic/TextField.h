@@ -143,6 +143,7 @@ class TextField : public DisplayObject, public ClassicEffects {
     }
     // The horizontal offset of the text, for fields that scroll it.
     virtual float scrollX() const { return 0; }
+    virtual float scrollY() const { return 0; }
     void changed();
     std::shared_ptr<TrueTypeFonts> fonts_;
     TextStyle base_;

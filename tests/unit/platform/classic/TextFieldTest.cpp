@@ -677,5 +677,31 @@ TEST_F(InputFixture, TheSelectionIsDrawnHighlightedBehindTheText) {
     EXPECT_EQ(highlighted(10, 160), 0);
 }
 
+TEST_F(InputFixture, AMultilineFieldScrollsToKeepTheCaretsLineInView) {
+    auto multi = makeMultiline(150);
+    multi->setBoxSize(150, 40);  // room for about two lines
+    focus.setFocus(multi);
+    auto inBox = [&] {
+        const Rect c = multi->caretBounds();
+        return c.y >= 0 && c.bottom() <= multi->boxHeight() + 0.01f;
+    };
+    for (const char* line : {"uno", "dos", "tres", "cuatro", "cinco"}) {
+        focus.textTyped(line);
+        key(SDLK_RETURN);
+        EXPECT_TRUE(inBox()) << line;
+    }
+    EXPECT_LT(multi->caretBounds().y, multi->boxHeight());
+    // Back up to the first line: it scrolls into view again, at the top.
+    for (int i = 0; i < 5; ++i) key(SDLK_UP);
+    EXPECT_TRUE(inBox());
+    EXPECT_FLOAT_EQ(multi->caretBounds().y, TextField::kGutter);
+    // A click lands on the line shown there, not on the unscrolled one.
+    key(SDLK_DOWN, 0);
+    for (int i = 0; i < 4; ++i) key(SDLK_DOWN);
+    const Rect c = multi->caretBounds();
+    press(multi->localToGlobal({c.x, c.y + c.height / 2}));
+    EXPECT_EQ(multi->model().caret(), multi->inputText().size());
+}
+
 }  // namespace
 }  // namespace vh
