@@ -91,7 +91,12 @@ void InputField::refresh() {
         const float cx = xOfOffset(shownCaret());
         if (cx - scrollX_ > visible) scrollX_ = cx - visible;
         if (cx < scrollX_) scrollX_ = cx;
-        scrollX_ = std::max(0.f, scrollX_);
+        // Centred or right-aligned text wider than the box starts left of
+        // it; scrolling may go that far back.
+        const auto& ls = lines();
+        const float leftmost =
+            ls.empty() || ls.front().pieces.empty() ? 0.f : ls.front().pieces.front().x;
+        scrollX_ = std::max(std::min(0.f, leftmost), scrollX_);
         scrollY_ = 0;
     } else {
         scrollX_ = 0;

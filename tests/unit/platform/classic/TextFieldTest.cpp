@@ -703,5 +703,28 @@ TEST_F(InputFixture, AMultilineFieldScrollsToKeepTheCaretsLineInView) {
     EXPECT_EQ(multi->model().caret(), multi->inputText().size());
 }
 
+TEST_F(InputFixture, TheCaretOfACentredFieldStandsWithItsText) {
+    field->setTextFormat(format(14, false, HAlign::Center));
+    focus.setFocus(field);
+    const float middle = field->boxWidth() / 2;
+    EXPECT_NEAR(field->caretBounds().x, middle, 1.f);  // empty: in the middle
+    focus.textTyped(
+        "c\xC3\xB3"
+        "d");
+    const float w = measureText(*ttf,
+                                "c\xC3\xB3"
+                                "d",
+                                field->defaultFormat());
+    EXPECT_NEAR(field->caretBounds().x, middle + w / 2, 1.f);
+    key(SDLK_HOME);
+    EXPECT_NEAR(field->caretBounds().x, middle - w / 2, 1.f);
+    // Wider than the box, its start can still be scrolled to.
+    focus.textTyped("a long code that is much wider than the box is");
+    key(SDLK_HOME);
+    EXPECT_NEAR(field->caretBounds().x, TextField::kGutter, 1.f);
+    key(SDLK_END);
+    EXPECT_LE(field->caretBounds().x, field->boxWidth());
+}
+
 }  // namespace
 }  // namespace vh
