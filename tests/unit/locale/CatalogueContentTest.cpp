@@ -151,10 +151,17 @@ TEST_F(CatalogueContentTest, BothLanguagesCarryTheSameMarkers) {
     }
 }
 
-TEST_F(CatalogueContentTest, NoTextEndsWithALineBreak) {
+TEST_F(CatalogueContentTest, LineBreaksAtTheEdgesOfATextFollowTheDialogRule) {
+    // A dialog drops one leading line break, so a second one shows as an
+    // empty first line; only the market's price note, which is appended under
+    // other text, starts a paragraph of its own that way.
+    const std::set<std::string> twoLeadingBreaks = {"CURRENT_PRICES"};
     for (const auto& [key, texts] : table) {
         for (const auto& [language, t] : texts) {
             EXPECT_TRUE(t.empty() || t.back() != '\n') << key << " " << language;
+            const bool two = t.rfind("\n\n", 0) == 0;
+            EXPECT_EQ(two, twoLeadingBreaks.count(key) > 0) << key << " " << language;
+            EXPECT_NE(t.rfind("\n\n\n", 0), 0u) << key << " " << language;
         }
     }
 }
