@@ -76,16 +76,24 @@ size_t InputField::shownCaret() const {
 
 void InputField::applySelection(size_t anchor, size_t caret) {
     model_.setSelection(fromShown(anchor), fromShown(caret));
-    const auto keep = goalX_;
-    edited(false);
-    goalX_ = keep;
+    // Only the caret moved: the text keeps its layout, and its picture too
+    // unless the field had to scroll.
+    caretShown_ = true;
+    if (keepCaretInView())
+        redraw();
+    else
+        invalidateCache();
 }
 
 void InputField::refresh() {
     runs_.clear();
     if (!model_.text().empty()) runs_.push_back({model_.text(), base_});
     changed();
-    // Keep the caret in view.
+    keepCaretInView();
+}
+
+bool InputField::keepCaretInView() {
+    const float oldX = scrollX_, oldY = scrollY_;
     if (!multiline()) {
         const float visible = std::max(1.f, boxWidth() - 2 * kGutter);
         const float cx = xOfOffset(shownCaret());
@@ -108,6 +116,7 @@ void InputField::refresh() {
         if (top < scrollY_) scrollY_ = top;
         scrollY_ = std::clamp(scrollY_, 0.f, std::max(0.f, textHeight() - visible));
     }
+    return scrollX_ != oldX || scrollY_ != oldY;
 }
 
 void InputField::setInputText(const std::string& text) {

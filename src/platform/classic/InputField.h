@@ -33,9 +33,8 @@ inline constexpr EventType kTextEnter =
 // An editable text field: single or multi-line, optionally masked as a
 // password, with a maximum length, a caret while it has the focus, a
 // selection, and scrolling that keeps the caret in view (sideways on one
-// line, up and down over several). It edits through the keys and typed text its FocusManager hands it;
-// text being composed in an input method shows underlined at the caret until
-// it is committed.
+// line, up and down over several). It edits through the keys and typed text its FocusManager hands
+// it; text being composed in an input method shows underlined at the caret until it is committed.
 class InputField : public TextField {
   public:
     explicit InputField(std::shared_ptr<TrueTypeFonts> fonts);
@@ -91,6 +90,8 @@ class InputField : public TextField {
     void setCaretShown(bool shown);
     void edited(bool changedText);
     void refresh();
+    // Scrolls so the caret shows; true when the scroll changed.
+    bool keepCaretInView();
     // Offsets of the real text and of the shown text (masked, with the
     // composition at the caret).
     size_t toShown(size_t textOffset) const;

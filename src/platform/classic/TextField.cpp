@@ -184,6 +184,11 @@ void TextField::changed() {
     invalidateCache();
 }
 
+void TextField::redraw() {
+    imageValid_ = false;
+    invalidateCache();
+}
+
 void TextField::setBoxSize(float w, float h) {
     boxW_ = std::max(0.f, std::isfinite(w) ? w : 0.f);
     boxH_ = std::max(0.f, std::isfinite(h) ? h : 0.f);

@@ -145,6 +145,8 @@ class TextField : public DisplayObject, public ClassicEffects {
     virtual float scrollX() const { return 0; }
     virtual float scrollY() const { return 0; }
     void changed();
+    // The same text drawn anew (it scrolled), without laying it out again.
+    void redraw();
     std::shared_ptr<TrueTypeFonts> fonts_;
     TextStyle base_;
     std::vector<StyledRun> runs_;

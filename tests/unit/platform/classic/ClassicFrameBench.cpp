@@ -5,8 +5,10 @@
 
 #include "platform/classic/Bitmap.h"
 #include "platform/classic/ClassicLayer.h"
+#include "platform/classic/InputField.h"
 #include "platform/classic/Sprite.h"
 #include "platform/classic/TextField.h"
+#include "platform/classic/TextInputService.h"
 #include "platform/classic/TrueTypeFonts.h"
 
 namespace vh {
@@ -71,6 +73,38 @@ void BM_ClassicFrameUnchanged(benchmark::State& st) {
 BENCHMARK(BM_ClassicFrameShapes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassicFrameUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassicFrameWithText)->Unit(benchmark::kMillisecond);
+
+// A drag that selects in a long, wrapped mail body: one pointer move and the
+// frame after it, the selection's end going back and forth across the text.
+void BM_ClassicDragSelectMailBody(benchmark::State& st) {
+    ClassicLayer layer(1280, 800);
+    auto fonts = std::make_shared<TrueTypeFonts>();
+    fonts->registerFace("Alger", TrueTypeFonts::filesIn(VH_FONT_DIR));
+    auto body = std::make_shared<InputField>(fonts);
+    TextFormat f;
+    f.font = "Alger";
+    f.size = 12;
+    body->setDefaultTextFormat(f);
+    body->setBoxSize(300, 160);
+    body->setInputMultiline(true);
+    body->setWordWrap(true);
+    body->setScale(2.56f);
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "una palabra m\xC3\xA1s en la carta, ";
+    body->setInputText(text);
+    layer.stage()->addChild(body);
+    FocusManager focus(layer.stage(), std::make_shared<HeadlessTextInput>(),
+                       std::make_shared<HeadlessClipboard>());
+    focus.setFocus(body);
+    body->pressAt({5, 5});
+    bool far = false;
+    for (auto _ : st) {
+        far = !far;
+        body->dragTo(far ? Point{290, 150} : Point{150, 60});
+        benchmark::DoNotOptimize(layer.renderFrame().bytes().data());
+    }
+}
+BENCHMARK(BM_ClassicDragSelectMailBody)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vh
