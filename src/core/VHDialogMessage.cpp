@@ -1,5 +1,8 @@
 #include "core/VHDialogMessage.h"
 
+#include <algorithm>
+
+#include "core/OwnerCallback.h"
 #include "core/Vorhast.h"
 
 namespace vh {
@@ -19,7 +22,9 @@ void VHDialogMessage::startAnim() {
     msgLabel->setColor(0xFFFFFF);
     msgLabel->setWordWrap(true);
     msgLabel->setTouchable(false);
-    msgLabel->setBoxSize(static_cast<float>(320 - 25), 110);
+    // The margin is taken off in stage units before the whole label is
+    // scaled, so the text column narrows a little on larger stages.
+    msgLabel->setBoxSize(std::max(0.0f, static_cast<float>(320 - app.scaleVNumber(25))), 110);
     app.scaleLabel(*msgLabel);
     msgLabel->setPosition(static_cast<float>((box_->width() - msgLabel->width()) / 2),
                           static_cast<float>(app.scaleVNumber(15)));
@@ -55,8 +60,7 @@ void VHDialogMessage::showTextValue() {
 void VHDialogMessage::unLoad() {
     if (isUnloaded) return;
     if (parentVorhast) removeFromParent();
-    if (auto s = parentVHScreen.lock()) s->dialogClosed();
-    if (auto s = parentVHScreenEx.lock()) s->dialogClosed();
+    callOwners(parentVHScreen, parentVHScreenEx, [](auto& owner) { owner.dialogClosed(); });
     VHScreen::unLoad();
 }
 

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "core/OwnerCallback.h"
 #include "core/ScreenKit.h"
 #include "core/VHScreen.h"
 #include "core/VHScreenEx.h"
@@ -53,12 +55,9 @@ class VHStockDialog : public VHScreen {
     void layoutForText(std::string text);
     // Takes the window out of the classic layer while it still can.
     void takeOut();
-    // Calls the owner that is set, loaded or not: an owner unloaded just
-    // before its dialog still hears the dialog close.
     template <class F>
     void tellOwner(F&& f) {
-        if (auto s = parentVHScreen.lock()) f(*s);
-        if (auto s = parentVHScreenEx.lock()) f(*s);
+        callOwners(parentVHScreen, parentVHScreenEx, std::forward<F>(f));
     }
 
     std::shared_ptr<DisplayObject> box;

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "core/OwnerCallback.h"
 #include "core/ScreenKit.h"
 #include "core/VHScreen.h"
 #include "core/VHScreenEx.h"
@@ -54,8 +56,7 @@ class VHTutorialMsg : public VHScreen {
     void placeSkipBox();
     template <class F>
     void tellOwner(F&& f) {
-        if (auto s = parentVHScreen.lock()) f(*s);
-        if (auto s = parentVHScreenEx.lock()) f(*s);
+        callOwners(parentVHScreen, parentVHScreenEx, std::forward<F>(f));
     }
 
     std::shared_ptr<DisplayObject> skipBox_;

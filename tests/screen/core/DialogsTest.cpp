@@ -5,6 +5,8 @@
 #include "core/VHDialogWait.h"
 #include "core/VHLoading.h"
 
+#include <stdexcept>
+
 namespace vh::test {
 namespace {
 
@@ -171,6 +173,46 @@ TEST_F(Dialogs, MessageBoxShowsTheQueueInOrderThenCloses) {
     EXPECT_THAT(*log, ElementsAre("VHRooms.dialogClosed"));
     EXPECT_FALSE(app->getPreviousVHScreen("VHDialogMessage"));
     EXPECT_TRUE(VHDialogMessage::msgQueue.empty());
+}
+
+TEST_F(Dialogs, MessageBoxHangsFromTheTopEdgeWithItsMarginTakenBeforeScaling) {
+    ASSERT_GT(s(), 1.5) << "the margin rule only shows away from the design size";
+    auto box = std::static_pointer_cast<VHDialogMessage>(
+        app->transitionTo(std::nullopt, "VHDialogMessage"));
+    auto back = box->childByName("backmeswsage");
+    EXPECT_NEAR(back->width(), 320 * s(), 1e-3);
+    EXPECT_NEAR(back->height(), 150 * s(), 1e-3);
+    EXPECT_NEAR(box->x(), (app->stageW - 320 * s()) / 2, 1e-3);
+    EXPECT_NEAR(box->y(), -10 * s(), 1e-3);
+    auto label = box->msgLabel;
+    EXPECT_NEAR(label->width(), (320 - 25 * s()) * s(), 1e-3);
+    EXPECT_NEAR(label->height(), 110 * s(), 1e-3);
+    EXPECT_NEAR(label->x() + label->width() / 2, 160 * s(), 1e-3);
+    EXPECT_NEAR(label->y(), 15 * s(), 1e-3);
+    EXPECT_EQ(label->color(), 0xFFFFFFu);
+    auto ok = box->childByName("btnSubmit");
+    EXPECT_NEAR(ok->width(), 45 * s(), 1e-3);
+    EXPECT_NEAR(ok->x() + ok->width() / 2, 160 * s(), 1e-3);
+    EXPECT_NEAR(ok->y() + ok->height(), 148 * s(), 1e-3);
+}
+
+TEST_F(Dialogs, AnOwnerFailingInItsCallbackDoesNotStopTheWindowClosing) {
+    std::static_pointer_cast<RecordingScreen>(rooms)->onDialogClosed = [](RecordingScreen&) {
+        throw std::runtime_error("owner failed");
+    };
+    auto info = show(Kind::Info, "tap");
+    press("VHDialogInfo");
+    EXPECT_TRUE(info->isUnloaded);
+    EXPECT_EQ(info->numChildren(), 0);
+
+    // An opener that runs the message box itself hears no failure of its own
+    // callback either.
+    auto box = std::static_pointer_cast<VHDialogMessage>(
+        app->transitionTo(std::nullopt, "VHDialogMessage"));
+    box->parentVHScreen = rooms;
+    EXPECT_NO_THROW(box->showTextValue());
+    EXPECT_TRUE(box->isUnloaded);
+    EXPECT_EQ(count("VHRooms.dialogClosed"), 2u);
 }
 
 TEST_F(Dialogs, LoadingIndicatorTurnsAboutItsCentreAndClosesAfterThreeSeconds) {
