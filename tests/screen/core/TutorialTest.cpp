@@ -94,6 +94,25 @@ TEST_F(Tutorial, ConfirmingTheSkipTellsTheOpenerOnce) {
     EXPECT_FALSE(app->getPreviousVHScreen("VHTutorialMsg")) << "the opener's base took it away";
 }
 
+TEST_F(Tutorial, AGpuOpenerHearsContinueAndSkipAsAClassicOneDoes) {
+    auto duel = openEx("VHDuelEx");
+    auto open = [&](const std::string& code) {
+        auto t = step(code, "text");
+        t->parentVHScreen.reset();
+        t->parentVHScreenEx = duel;
+        return t;
+    };
+    log->clear();
+    open("DUELWELCOME1");
+    press("btnAddNew");
+    open("DUELWELCOME2");
+    press("muteMusicButton");
+    press("btnSubmit");
+    EXPECT_THAT(*log,
+                ElementsAre("VHDuelEx.tutorialStepDone(DUELWELCOME1)", "VHDuelEx.tutorialSkipped"));
+    EXPECT_FALSE(app->getPreviousVHScreen("VHTutorialMsg"));
+}
+
 TEST_F(Tutorial, ControlsSitOnTheLowerOfBoxAndText) {
     double s = app->rescaleRatio;
     auto shortText = step("A", "short", true, true, 300, 120);
