@@ -51,13 +51,16 @@ void VHTutorialMsg::showTutorial() {
     addChild(box);
 
     float textW = static_cast<float>(msgW - 50);
-    float textH = app.kit().calculateTextFieldH(msgText, textW, 12);
     auto text = app.kit().label(app.littleCenterFormat);
     text->setName("msgLabel");
     text->setColor(0x000000);
     text->setWordWrap(true);
     text->setTouchable(false);
     text->setText(msgText);
+    text->setBoxSize(textW, static_cast<float>(msgH - 30));
+    // The label grows to its text as it draws it, in its own face; the
+    // controls below follow that height.
+    float textH = text->textHeight();
     text->setBoxSize(textW, textH);
     app.scaleLabel(*text);
     text->setPosition(px(35), px(25));

@@ -7,6 +7,7 @@
 #include "core/VHScreenEx.h"
 #include "core/Vorhast.h"
 #include "core/kit/ClassicScreenKit.h"
+#include "core/tutorial/VHTutorialMsg.h"
 #include "platform/classic/ClassicLayer.h"
 #include "platform/classic/ClassicPresenter.h"
 #include "platform/gpu/GpuQuad.h"
@@ -123,6 +124,43 @@ TEST(DialogPicture, InformationDialogOverADimmedScreen) {
         }
     }
     EXPECT_GT(dark, 30) << "no text pixels in the label";
+}
+
+// With the running client's fonts: the tutorial overlay's controls follow
+// the text as its own label lays it out, not a measure in another face.
+TEST(DialogPicture, TutorialControlsFollowTheTextAsItsLabelDrawsIt) {
+    VirtualClock clock;
+    TimerService timers(clock);
+    HeadlessTcpFactory tcp;
+    HeadlessHttpClient http(&clock);
+    VorhastScreenPlatform p;
+    p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR, nullptr);
+    auto app = std::make_shared<Vorhast>(Vorhast::Services{clock, timers, tcp, http}, std::move(p));
+    ClassicLayer classic(kW, kH);
+    classic.stage()->addChild(app);
+    const double s = app->rescaleRatio;
+    ASSERT_GT(s, 0);
+
+    for (int length : {60, 300}) {
+        SCOPED_TRACE(length);
+        std::string text;
+        while (static_cast<int>(text.size()) < length) text += "Tap the shop to buy cards ";
+        auto t = std::static_pointer_cast<VHTutorialMsg>(
+            app->transitionTo(std::nullopt, "VHTutorialMsg"));
+        ASSERT_TRUE(t);
+        t->msgW = 300;
+        t->msgH = 20;  // a box shorter than any of these texts
+        t->msgText = text;
+        t->setStepCode("A");
+        t->showTutorial();
+        auto label = std::static_pointer_cast<KitLabel>(t->childByName("msgLabel"));
+        float textH = label->textHeight();
+        ASSERT_GT(25 + textH, 40.0f);
+        for (const char* name : {"btnAddNew", "muteMusicButton"}) {
+            EXPECT_NEAR(t->childByName(name)->y(), (25 + textH - 46) * s, 0.01) << name;
+        }
+        app->unloadPreviousVHScreen("VHTutorialMsg");
+    }
 }
 
 }  // namespace
