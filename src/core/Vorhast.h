@@ -340,7 +340,9 @@ class Vorhast : public Container {
     std::vector<HttpClient::RequestId> probes_;
 
     // The screen side.
-    void leaveScreen(std::string_view from, bool flush);
+    // The leaving steps of a switch; one that rebuilds the GPU layer also
+    // unloads the GPU screens left on it.
+    void leaveScreen(std::string_view from, bool flush, bool rebuildsGpu);
     void startGpuScreen(const std::shared_ptr<VHScreenEx>& s);
     // The loading indicator around an opening.
     void loadingBeforeOpening(std::string_view to, bool classic);

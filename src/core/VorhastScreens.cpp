@@ -42,10 +42,22 @@ void guarded(F&& f) {
 
 }  // namespace
 
-void Vorhast::leaveScreen(std::string_view from, bool flush) {
+void Vorhast::leaveScreen(std::string_view from, bool flush, bool rebuildsGpu) {
     for (auto name : kClosedBySwitch) unloadPreviousVHScreen(name);
     unloadPreviousVHScreenEx(from);
     unloadPreviousVHScreen(from);
+    if (rebuildsGpu && _gpuRoot) {
+        // The GPU layer is about to be disposed with everything under it.
+        // The screens still there end as every screen ends, before the
+        // caches are emptied, so none stays reply listener or keeps its
+        // timers once it is no longer shown.
+        for (const auto& c : std::vector(_gpuRoot->children())) {
+            auto s = std::dynamic_pointer_cast<VHScreenEx>(c);
+            if (!s) continue;
+            guarded([&] { s->unLoad(); });
+            if (_gpuRoot) _gpuRoot->removeChild(s, true);
+        }
+    }
     call(platform_.seams.stopGpuAnimations);
     if (flush) {
         call(platform_.seams.flushTextures);
@@ -57,14 +69,16 @@ void Vorhast::leaveScreen(std::string_view from, bool flush) {
 std::shared_ptr<VHScreen> Vorhast::transitionTo(std::optional<std::string_view> from,
                                                 std::string_view to, bool flush) {
     loadingBeforeOpening(to, true);
-    if (from) leaveScreen(*from, flush);
+    if (from) leaveScreen(*from, flush, false);
     call(platform_.seams.reclaimMemory);
     auto s = platform_.screens.buildClassic(to, *this);
     if (!s) return nullptr;
     classicScreens_->addChild(s);
     bringUpBlackBanners();
     guarded([&] { s->startLoad(); });
-    guarded([&] { s->startAnim(); });
+    // A screen that closed itself (or was switched away) while it built
+    // itself has let go of the application: it is not built further.
+    if (!s->isUnloaded) guarded([&] { s->startAnim(); });
     if (from && displacementW > 0 && !s->isUnloaded) addSideBars(*s);
     call(platform_.seams.bringUpSimpleChat);
     bringUpBlackBanners();
@@ -89,7 +103,7 @@ std::shared_ptr<VHScreenEx> Vorhast::transitionToEx(std::optional<std::string_vi
                                                     std::string_view to, bool flush,
                                                     const SetupEx& setup) {
     loadingBeforeOpening(to, false);
-    if (from) leaveScreen(*from, flush);
+    if (from) leaveScreen(*from, flush, true);
     call(platform_.seams.reclaimMemory);
     auto s = platform_.screens.buildGpu(to, *this);
     if (s && setup) {
@@ -123,19 +137,22 @@ std::shared_ptr<VHScreenEx> Vorhast::transitionToEx(std::optional<std::string_vi
 void Vorhast::startGpuScreen(const std::shared_ptr<VHScreenEx>& s) {
     _gpuRoot->addChild(s);
     guarded([&] { s->startLoad(); });
-    guarded([&] { s->startAnim(); });
-    guarded([&] { s->afterStart(); });
+    if (!s->isUnloaded) guarded([&] { s->startAnim(); });
+    if (!s->isUnloaded) guarded([&] { s->afterStart(); });
 }
 
 void Vorhast::embedPendingScreen() {
     if (!_gpuRoot) return;
     auto waiting = std::move(qeuedScreen);
     qeuedScreen.reset();
-    auto laidOver = std::move(qeuedLaidOver);
-    qeuedLaidOver.clear();
-    if (!waiting && laidOver.empty()) return;
+    if (!waiting && qeuedLaidOver.empty()) return;
     if (waiting) startGpuScreen(waiting);
-    for (auto& s : laidOver) {
+    // The laid-over screens stay queued until each starts: a start that
+    // clears every screen drops them, and one that rebuilds the GPU layer
+    // leaves them for the next context instead of a root that is gone.
+    while (!qeuedLaidOver.empty() && _gpuRoot && !isGpuContextLoading) {
+        auto s = qeuedLaidOver.front();
+        qeuedLaidOver.erase(qeuedLaidOver.begin());
         if (!s->isUnloaded) startGpuScreen(s);
     }
     call(platform_.seams.bringUpSimpleChat);
@@ -219,8 +236,13 @@ void Vorhast::connectScreenHooks() {
     connectionHooks.hasListener = [this] { return screen != nullptr || screenEx != nullptr; };
     connectionHooks.handlePackage = [this](const APIPackage& p) {
         // Only one of the pair is set; an unloaded listener hears nothing.
-        if (auto s = screen; s && !s->isUnloaded) guarded([&] { s->dataReceived(p); });
-        if (auto s = screenEx; s && !s->isUnloaded) guarded([&] { s->dataReceived(p); });
+        // The receiver is chosen before delivery: a screen that a classic
+        // listener opens while it handles the package, and that registers
+        // itself, does not get the same package too.
+        auto s = screen;
+        auto x = s ? nullptr : screenEx;
+        if (s && !s->isUnloaded) guarded([&] { s->dataReceived(p); });
+        if (x && !x->isUnloaded) guarded([&] { x->dataReceived(p); });
     };
     connectionHooks.notifyConnectionError = [this] {
         if (auto s = screen; s && !s->isUnloaded) guarded([&] { s->notifyConnectionError(); });

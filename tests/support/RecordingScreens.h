@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@ class Recording : public Base {
   public:
     Recording(Vorhast* app, std::shared_ptr<CallLog> log) : Base(app), log_(std::move(log)) {}
 
-    void startLoad() override { note("startLoad"); }
+    void startLoad() override {
+        note("startLoad");
+        if (onStartLoad) onStartLoad(*this);
+    }
     void startAnim() override { note("startAnim"); }
     void unLoad() override {
         note("unLoad");
@@ -45,8 +49,11 @@ class Recording : public Base {
     void notifyConnectionError() override { note("notifyConnectionError"); }
     void dataReceived(const APIPackage& p) override {
         note("dataReceived(" + p.rule().value_or("") + ")");
+        if (onData) onData(*this);
     }
 
+    std::function<void(Recording&)> onStartLoad;
+    std::function<void(Recording&)> onData;
     std::function<void(Recording&)> onDialogClosed;
     std::function<void(Recording&, const std::string&)> onStepDone;
 
@@ -62,7 +69,10 @@ using RecordingScreen = Recording<VHScreen>;
 class RecordingScreenEx : public Recording<VHScreenEx> {
   public:
     using Recording::Recording;
-    void startLoad() override { note("startLoad(" + duelId + ")"); }
+    void startLoad() override {
+        note("startLoad(" + duelId + ")");
+        if (onStartLoad) onStartLoad(*this);
+    }
     void afterStart() override { note("afterStart"); }
     // A field an opener sets before the start, as the duel's id.
     std::string duelId;

@@ -210,6 +210,99 @@ TEST_F(Switcher, GpuPopUpLaidOverWhileAContextIsPendingIsPlacedAboveTheWaitingSc
     EXPECT_THAT(gpuNames(), ElementsAre("VHMachViewEx", "VHDuelEx"));
 }
 
+TEST_F(Switcher, AStartThatRebuildsOrClearsTheLayerLeavesTheLaidOverScreensSafe) {
+    // The waiting duel starts with the new context while a bracket laid over
+    // during the rebuild waits to be placed above it; the duel's start then
+    // switches on (a new rebuild) or clears every screen.
+    struct Case {
+        const char* name;
+        std::function<void(Vorhast&)> duelStart;
+        std::vector<std::string> finally;
+    };
+    const Case cases[] = {
+        {"switch to another GPU screen",
+         [](Vorhast& v) { v.transitionToEx("VHDuelEx", "VHShopEx"); },
+         {"VHShopEx", "VHMachViewEx"}},
+        {"clear every screen", [](Vorhast& v) { v.unloadAllScreens(); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAt(1024, 768);
+        app->transitionTo("VHLogin", "VHRooms");
+        app->transitionToEx("VHRooms", "VHDuelEx", true, [this, &c](VHScreenEx& s) {
+            static_cast<RecordingScreenEx&>(s).onStartLoad = [this, &c](auto&) {
+                c.duelStart(*app);
+            };
+        });
+        app->transitionToEx(std::nullopt, "VHMachViewEx");
+        runFrames(2);
+        EXPECT_EQ(gpuNames(), c.finally);
+        EXPECT_EQ(count("VHMachViewEx.startLoad()"), c.finally.empty() ? 0u : 1u);
+        EXPECT_EQ(count("VHDuelEx.startAnim"), 0u) << "the duel was unloaded by its own start";
+    }
+}
+
+TEST_F(Switcher, AScreenUnloadedWhileItStartsIsNotBuiltFurther) {
+    // Each screen leaves itself from its own startLoad.
+    factory.addClassic("VHFriends", [log = log](Vorhast& v) {
+        auto s = std::make_shared<RecordingScreen>(&v, log);
+        s->onStartLoad = [](RecordingScreen& self) {
+            self.parentVorhast->transitionTo("VHFriends", "VHPlayers");
+        };
+        return s;
+    });
+    startAt(1024, 768);
+    app->transitionTo("VHLogin", "VHFriends");
+    app->transitionToEx(std::nullopt, "VHShopEx", true, [](VHScreenEx& s) {
+        static_cast<RecordingScreenEx&>(s).onStartLoad = [](auto& self) {
+            self.parentVorhast->transitionTo("VHShopEx", "VHRooms");
+        };
+    });
+    EXPECT_EQ(count("VHFriends.startAnim"), 0u);
+    EXPECT_EQ(count("VHShopEx.startAnim"), 0u);
+    EXPECT_EQ(count("VHShopEx.afterStart"), 0u);
+    EXPECT_EQ(count("VHPlayers.startAnim"), 1u);
+    EXPECT_EQ(count("VHRooms.startAnim"), 1u);
+    EXPECT_THAT(classicNames(), ElementsAre("VHPlayers", "VHRooms"));
+}
+
+TEST_F(Switcher, GpuScreensLeftOnTheOldLayerEndWithIt) {
+    app->transitionTo("VHLogin", "VHRooms");
+    app->transitionToEx("VHRooms", "VHShopEx");
+    runFrames(1);
+    auto popUp = openEx("VHMachViewEx");
+    app->setActualListenerEx(popUp);
+    log->clear();
+    app->transitionToEx("VHShopEx", "VHDeckEx");
+    EXPECT_THAT(*log, ElementsAre("VHShopEx.unLoad", "VHMachViewEx.unLoad"));
+    EXPECT_EQ(popUp->parentVorhast, nullptr);
+    app->connectionHooks.handlePackage(APIPackage("rc,match.getinfo,rc=true&"));
+    runFrames(1);
+    EXPECT_EQ(count("VHMachViewEx.dataReceived(match.getinfo)"), 0u);
+    EXPECT_THAT(gpuNames(), ElementsAre("VHDeckEx"));
+}
+
+TEST_F(Switcher, APackageReachesOneScreenEvenWhenItsListenerHandsOverTheRole) {
+    auto rooms = open("VHRooms");
+    app->setActualListener(rooms);
+    rooms->onData = [this](RecordingScreen&) {
+        // The hub opens a GPU pop-up that registers itself as it starts.
+        app->transitionToEx(std::nullopt, "VHShopEx", true, [](VHScreenEx& s) {
+            static_cast<RecordingScreenEx&>(s).onStartLoad = [](auto& self) {
+                self.parentVorhast->setActualListenerEx(
+                    std::static_pointer_cast<VHScreenEx>(self.shared_from_this()));
+            };
+        });
+    };
+    app->connectionHooks.handlePackage(APIPackage("rc,shop.getpacks,rc=true&"));
+    EXPECT_EQ(count("VHRooms.dataReceived(shop.getpacks)"), 1u);
+    EXPECT_EQ(count("VHShopEx.dataReceived(shop.getpacks)"), 0u);
+    rooms->onData = nullptr;
+    app->connectionHooks.handlePackage(APIPackage("rc,shop.buy,rc=true&"));
+    EXPECT_EQ(count("VHShopEx.dataReceived(shop.buy)"), 1u)
+        << "the next one goes to the new listener";
+}
+
 TEST_F(Switcher, UnloadScreenTakesOutAtMostThreeAndNeverAGpuScreen) {
     for (int i = 0; i < 4; ++i) open("VHNews");
     app->transitionToEx(std::nullopt, "VHShopEx");
