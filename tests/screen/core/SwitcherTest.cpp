@@ -324,8 +324,8 @@ TEST_F(Switcher, UnloadPreviousUnloadsAtMostTen) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "VHNews"), 1);
 }
 
-TEST_F(Switcher, UnloadAllKeepsChatPanelsAndForeignChildrenAndAnswersConfirmWithFalse) {
-    auto rooms = open("VHRooms");
+TEST_F(Switcher, UnloadAllKeepsChatPanelsAndForeignChildren) {
+    open("VHRooms");
     open("VHSimpleChat");
     open("VHChat");
     open("VHChatBallon");
@@ -336,13 +336,45 @@ TEST_F(Switcher, UnloadAllKeepsChatPanelsAndForeignChildrenAndAnswersConfirmWith
     impostor->setName("VHImpostor");
     app->classicScreens().addChild(impostor);
     app->transitionToEx(std::nullopt, "VHShopEx");
-    rooms->showDialogOption("leave?");
     log->clear();
     app->unloadAllScreens();
     EXPECT_THAT(classicNames(),
                 ElementsAre("VHSimpleChat", "VHChat", "VHChatBallon", "notAScreen", "VHImpostor"));
     EXPECT_TRUE(gpuNames().empty());
-    EXPECT_EQ(count("VHRooms.dialogOptionClosed(false)"), 1u);
+}
+
+TEST_F(Switcher, AConfirmDialogAnswersFalseWhenClearedAndNeverCallsAnOwnerThatEnded) {
+    // unloadAllScreens unloads the classic layer bottom to top, then the GPU
+    // layer: a GPU owner is still loaded when its dialog goes and hears the
+    // refusal; a classic owner below its dialog has already ended.
+    struct Case {
+        bool gpuOwner;
+        size_t told;
+    };
+    for (Case c : {Case{true, 1}, Case{false, 0}}) {
+        SCOPED_TRACE(c.gpuOwner ? "GPU owner" : "classic owner");
+        if (c.gpuOwner) {
+            openEx("VHShopEx")->showDialogOption("leave?");
+        } else {
+            open("VHRooms")->showDialogOption("leave?");
+        }
+        log->clear();
+        app->unloadAllScreens();
+        const char* owner = c.gpuOwner ? "VHShopEx" : "VHRooms";
+        EXPECT_EQ(count(std::string(owner) + ".dialogOptionClosed(false)"), c.told);
+        EXPECT_EQ(count(std::string(owner) + ".unLoad"), 1u);
+    }
+
+    // An owner that ended by itself while its dialog stayed open is not
+    // called when the player then taps the dialog.
+    auto rooms = open("VHRooms");
+    rooms->showDialogInfo("still here");
+    rooms->onDialogClosed = [](RecordingScreen& s) { s.parentVorhast->playSound("reached"); };
+    rooms->unLoad();
+    log->clear();
+    press("VHDialogInfo");
+    EXPECT_FALSE(app->getPreviousVHScreen("VHDialogInfo"));
+    EXPECT_TRUE(log->empty());
 }
 
 TEST_F(Switcher, SideBarsOnlyOnAClassicScreenThatReplacedAnother) {
