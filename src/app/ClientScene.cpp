@@ -56,7 +56,11 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     };
     p.initExtendedLocaleData = [] { VHLocale::initExtendedData(); };
     p.seams.getNlsString = [](std::string_view key) { return VHLocale::getNlsString(key); };
-    p.preferences = services_.preferences.get();
+    // The credential store answers on its polls, so the remembered password
+    // arrives a few frames after start.
+    if (services_.credentials) app_.loop().addPollable(services_.credentials);
+    preferences_ = std::make_unique<VHPreferences>(services_.preferences, services_.credentials);
+    p.preferences = preferences_.get();
     auto* self = this;
     p.kit = std::make_shared<ClassicScreenKit>(build::kBuildAssetDir, [self]() -> TexturePool* {
         auto& v = self->vorhast_;

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "core/Vorhast.h"
+#include "core/prefs/VHPreferences.h"
 #include "platform/classic/ClassicLayer.h"
 #include "platform/classic/ClassicPresenter.h"
 #include "platform/classic/InputField.h"
@@ -12,6 +13,7 @@
 #include "platform/net/TcpConnection.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/storage/CredentialStore.h"
 #include "platform/storage/PreferenceStore.h"
 
 union SDL_Event;
@@ -27,7 +29,10 @@ class ClientScene {
     struct Services {
         std::shared_ptr<TcpFactory> tcp;
         std::shared_ptr<HttpClient> http;
-        std::unique_ptr<PreferenceStore> preferences;
+        std::shared_ptr<PreferenceStore> preferences;
+        // The protected store of the remembered password; without one the
+        // password is kept for the run only.
+        std::shared_ptr<CredentialStore> credentials;
     };
 
     ClientScene(App& app, int windowW, int windowH, Services services);
@@ -55,6 +60,8 @@ class ClientScene {
     PointerRouter router_;
     // The composed classic layer as the top of the frame.
     ClassicPresenter presenter_;
+    // Declared before the application object, which reads it to its end.
+    std::unique_ptr<VHPreferences> preferences_;
     std::shared_ptr<Vorhast> vorhast_;
     std::shared_ptr<Pollable> gpuTurn_;
     const void* routedGpuStage_ = nullptr;

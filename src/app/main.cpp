@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 #include "app/ClientScene.h"
 #include "core/Vorhast.h"
+#include "core/prefs/VHPreferences.h"
 #include "core/stage/BuildFlags.h"
 #include "core/stage/InstallerWindow.h"
 #include "core/stage/VorhastSetStage.h"
@@ -16,6 +17,7 @@
 #include "platform/runtime/Sleeper.h"
 #include "platform/storage/DiskFileStore.h"
 #include "platform/storage/FilePreferenceStore.h"
+#include "platform/storage/SecretCredentialStore.h"
 #include "platform/system/SdlOrientation.h"
 #include "platform/system/SdlSystem.h"
 #include "platform/window/GlWindow.h"
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
     const vh::BuildSettings flags;
     auto folders =
         vh::DiskFileStore::applicationFolders(vh::build::kBuildAssetDir, "Vorhast", "Vorhast");
-    auto preferences = std::make_unique<vh::FilePreferenceStore>(folders.storage, "Vorhast");
+    std::shared_ptr<vh::PreferenceStore> preferences =
+        std::make_shared<vh::FilePreferenceStore>(folders.storage, "Vorhast");
 
     // The phones fix the allowed orientations when the window is made.
     vh::SdlOrientation orientation;
@@ -60,7 +63,8 @@ int main(int argc, char** argv) {
         // The installer's window follows the player's choice of resolution,
         // not the command line.
         vh::SdlSystem system(SDL_GL_GetCurrentWindow());
-        auto size = vh::InstallerWindow::apply(system, preferences->get("so.data.resol"));
+        auto size = vh::InstallerWindow::apply(
+            system, vh::VHPreferences(preferences, nullptr).getPreference("so.data.resol"));
         windowW = size.width;
         windowH = size.height;
     }
@@ -71,6 +75,9 @@ int main(int argc, char** argv) {
     services.tcp = std::make_shared<vh::SocketTcpFactory>();
     services.http = std::make_shared<vh::CurlHttpClient>(vh::CurlHttpClient::Options{});
     services.preferences = std::move(preferences);
+    // The remembered password lives in the desktop keyring, never in the
+    // preference file.
+    services.credentials = std::make_shared<vh::SecretCredentialStore>();
     vh::ClientScene scene(app, windowW, windowH, std::move(services));
 
     vh::AppEvents handlers = app.events();

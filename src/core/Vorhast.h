@@ -16,6 +16,7 @@
 #include "core/ScreenFactory.h"
 #include "core/ScreenKit.h"
 #include "core/ScreenSeams.h"
+#include "core/prefs/VHPreferences.h"
 #include "core/stage/BuildFlags.h"
 #include "core/stage/StageGeometry.h"
 #include "platform/classic/DropShadowFilter.h"
@@ -27,7 +28,6 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Timer.h"
 #include "platform/runtime/TimerService.h"
-#include "platform/storage/PreferenceStore.h"
 
 namespace vh {
 
@@ -55,7 +55,8 @@ struct VorhastScreenPlatform {
     // The device the GPU layer draws on; null leaves the client on its
     // splash.
     std::shared_ptr<GpuDevice> gpuDevice;
-    PreferenceStore* preferences = nullptr;
+    // The so.data.* settings; null keeps every preference unset.
+    VHPreferences* preferences = nullptr;
     ScreenSeams seams;
     // Whether the read-only application folder can be reached.
     std::function<bool()> probeAppFolder;
@@ -215,6 +216,13 @@ class Vorhast : public Container {
     static constexpr int maxCardsCachedLow = 12;
 
     const BuildSettings& flags() const { return platform_.flags; }
+
+    // ----- preferences -----
+
+    // The settings and progress marks by "so.data." key, for every screen:
+    // a set writes through at once; a key outside the list is not stored.
+    void setPreference(std::string_view key, std::string_view value);
+    std::optional<std::string> getPreference(std::string_view key) const;
 
     double stageW = 0;
     double stageH = 0;

@@ -96,8 +96,7 @@ void Vorhast::onAdded() {
             isFileCompatible = false;
         }
     }
-    auto* prefs = platform_.preferences;
-    if (prefs && !prefs->get("so.data.cardsize")) prefs->set("so.data.cardsize", "CS_MEDIUM");
+    if (!getPreference("so.data.cardsize")) setPreference("so.data.cardsize", "CS_MEDIUM");
 
     double screenW = st->stageWidth();
     double screenH = st->stageHeight();
@@ -160,10 +159,10 @@ void Vorhast::onAdded() {
     status->setVisible(false);
     addChild(status);
 
-    if (prefs) {
+    if (platform_.preferences) {
         VersionChange v =
-            VersionChange::decide(prefs->get("so.data.lastvhv"), appVersion, isFileCompatible);
-        prefs->set("so.data.lastvhv", v.versionToStore);
+            VersionChange::decide(getPreference("so.data.lastvhv"), appVersion, isFileCompatible);
+        setPreference("so.data.lastvhv", v.versionToStore);
         if (v.wipeDevicePictures) call(platform_.clearCacheDisk);
     }
     if (flags().isInstaller) checkInstallerVersion();
@@ -184,6 +183,15 @@ void Vorhast::checkInstallerVersion() {
     };
     *id = services_.http.get(url, std::move(handlers));
     probes_.push_back(*id);
+}
+
+void Vorhast::setPreference(std::string_view key, std::string_view value) {
+    if (platform_.preferences) platform_.preferences->setPreference(key, value);
+}
+
+std::optional<std::string> Vorhast::getPreference(std::string_view key) const {
+    if (!platform_.preferences) return std::nullopt;
+    return platform_.preferences->getPreference(key);
 }
 
 void Vorhast::onRenderStage() {
@@ -229,10 +237,8 @@ void Vorhast::initializePostDisplay() {
     filterDefaultShadow.quality = 1;
     filterDefaultShadow.hideObject = false;
 
-    if (auto* prefs = platform_.preferences) {
-        globalPlayMusic = prefs->get("so.data.mutemusic") != "1";
-        globalPlaySounds = prefs->get("so.data.mutesounds") != "1";
-    }
+    globalPlayMusic = getPreference("so.data.mutemusic") != "1";
+    globalPlaySounds = getPreference("so.data.mutesounds") != "1";
     initializeNewGpuContext();
     StageGeometry g;
     g.rescaleRatio = rescaleRatio;

@@ -7,6 +7,7 @@
 
 #include "core/HeadlessScreenKit.h"
 #include "core/Vorhast.h"
+#include "core/prefs/VHPreferences.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/HeadlessGpuDevice.h"
 #include "platform/input/PointerRouter.h"
@@ -67,7 +68,9 @@ class ScreenFixture : public HeadlessFixture {
     ScreenFactory factory;
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
     std::shared_ptr<CallLog> seamLog = std::make_shared<CallLog>();
-    MemoryPreferenceStore prefs;
+    // The device's store, and the preferences the client reads it through.
+    std::shared_ptr<MemoryPreferenceStore> prefStore = std::make_shared<MemoryPreferenceStore>();
+    VHPreferences prefs{prefStore, nullptr};
     std::shared_ptr<HeadlessTcpFactory> tcp = std::make_shared<HeadlessTcpFactory>();
     std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
     std::shared_ptr<HeadlessScreenKit> kit = std::make_shared<HeadlessScreenKit>();

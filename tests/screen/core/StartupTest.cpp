@@ -94,26 +94,30 @@ TEST_F(Startup, VersionChangeWipesTheDevicePicturesOnlyOnAnUpdateWithFiles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.value_or("<unset>"));
-        prefs.remove("so.data.lastvhv");
-        if (c.stored) prefs.set("so.data.lastvhv", *c.stored);
+        prefStore->remove("lastvhv");
+        if (c.stored) prefs.setPreference("so.data.lastvhv", *c.stored);
         appFolderMissing = c.filesMissing;
         seamLog->clear();
         startClient(1024, 768);
         EXPECT_EQ(seamCount("clearCacheDisk"), c.wiped ? 1u : 0u);
-        EXPECT_EQ(prefs.get("so.data.lastvhv"), "2.1.1");
+        EXPECT_EQ(prefs.getPreference("so.data.lastvhv"), "2.1.1");
         EXPECT_EQ(app->isFileCompatible, !c.filesMissing);
     }
 }
 
 TEST_F(Startup, PreferencesReadAtStartUp) {
     startClient(1024, 768);
-    EXPECT_EQ(prefs.get("so.data.cardsize"), "CS_MEDIUM");
-    prefs.set("so.data.cardsize", "CS_BIG");
-    prefs.set("so.data.mutemusic", "1");
-    prefs.set("so.data.mutesounds", "0");
+    EXPECT_EQ(app->getPreference("so.data.cardsize"), "CS_MEDIUM");
+    // The first start stores the card size and the version under the
+    // properties the options dialog and the next start read back.
+    EXPECT_EQ(prefStore->properties(), (std::vector<std::string>{"cardsize", "lastvhv"}));
+    // The options dialog writes through the same operations.
+    app->setPreference("so.data.cardsize", "CS_BIG");
+    app->setPreference("so.data.mutemusic", "1");
+    app->setPreference("so.data.mutesounds", "0");
     startClient(1024, 768);
     runFrames(6);
-    EXPECT_EQ(prefs.get("so.data.cardsize"), "CS_BIG");
+    EXPECT_EQ(prefs.getPreference("so.data.cardsize"), "CS_BIG");
     EXPECT_FALSE(app->globalPlayMusic);
     EXPECT_TRUE(app->globalPlaySounds);
 }
