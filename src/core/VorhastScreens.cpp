@@ -53,8 +53,9 @@ void Vorhast::leaveScreen(std::string_view from, bool flush, bool rebuildsGpu) {
         // timers once it is no longer shown.
         for (const auto& c : std::vector(_gpuRoot->children())) {
             auto s = std::dynamic_pointer_cast<VHScreenEx>(c);
-            if (!s) continue;
-            guarded([&] { s->unLoad(); });
+            // One that an earlier unLoad took away has been dealt with.
+            if (!s || !_gpuRoot || _gpuRoot->childIndex(s.get()) < 0) continue;
+            if (!s->isUnloaded) guarded([&] { s->unLoad(); });
             if (_gpuRoot) _gpuRoot->removeChild(s, true);
         }
     }

@@ -272,6 +272,8 @@ TEST_F(Switcher, GpuScreensLeftOnTheOldLayerEndWithIt) {
     runFrames(1);
     auto popUp = openEx("VHMachViewEx");
     app->setActualListenerEx(popUp);
+    // One its opener already ended but left in the layer ends only once.
+    openEx("VHDuelEx")->unLoad();
     log->clear();
     app->transitionToEx("VHShopEx", "VHDeckEx");
     EXPECT_THAT(*log, ElementsAre("VHShopEx.unLoad", "VHMachViewEx.unLoad"));
