@@ -40,6 +40,15 @@ void guarded(F&& f) {
     }
 }
 
+// Runs a screen's unLoad. One that fails before its base ran still ends:
+// the base's part runs then, so no screen out of its layer stays listener
+// or keeps the application.
+template <class S>
+void endScreen(S& s) {
+    guarded([&] { s.unLoad(); });
+    if (!s.isUnloaded) guarded([&] { s.S::unLoad(); });
+}
+
 }  // namespace
 
 void Vorhast::leaveScreen(std::string_view from, bool flush, bool rebuildsGpu) {
@@ -55,7 +64,7 @@ void Vorhast::leaveScreen(std::string_view from, bool flush, bool rebuildsGpu) {
             auto s = std::dynamic_pointer_cast<VHScreenEx>(c);
             // One that an earlier unLoad took away has been dealt with.
             if (!s || !_gpuRoot || _gpuRoot->childIndex(s.get()) < 0) continue;
-            if (!s->isUnloaded) guarded([&] { s->unLoad(); });
+            if (!s->isUnloaded) endScreen<VHScreenEx>(*s);
             if (_gpuRoot) _gpuRoot->removeChild(s, true);
         }
     }
@@ -173,7 +182,7 @@ void Vorhast::unloadPreviousVHScreen(std::string_view name) {
         auto child = classicScreens_->childByName(name);
         auto s = std::dynamic_pointer_cast<VHScreen>(child);
         if (!s) return;
-        guarded([&] { s->unLoad(); });
+        endScreen<VHScreen>(*s);
         classicScreens_->removeChild(s);
     }
 }
@@ -186,7 +195,7 @@ void Vorhast::unloadPreviousVHScreenEx(std::string_view name) {
     for (int i = 0; i < kMaxUnloads && _gpuRoot; ++i) {
         auto s = screenByName<VHScreenEx>(_gpuRoot.get(), name);
         if (!s) return;
-        guarded([&] { s->unLoad(); });
+        endScreen<VHScreenEx>(*s);
         if (_gpuRoot) _gpuRoot->removeChild(s, true);
     }
 }
@@ -252,7 +261,7 @@ void Vorhast::connectScreenHooks() {
         unloadAllScreens();
         // Nothing of the lost session stays, the chat panels included.
         for (auto& c : std::vector(classicScreens_->children())) {
-            if (auto s = std::dynamic_pointer_cast<VHScreen>(c)) guarded([&] { s->unLoad(); });
+            if (auto s = std::dynamic_pointer_cast<VHScreen>(c)) endScreen<VHScreen>(*s);
             classicScreens_->removeChild(c);
         }
         if (_gpuRoot) _gpuRoot->removeChildren(true);

@@ -27,6 +27,7 @@ class Recording : public Base {
     void startAnim() override { note("startAnim"); }
     void unLoad() override {
         note("unLoad");
+        if (onUnLoad) onUnLoad(*this);
         Base::unLoad();
     }
     void dialogClosed() override {
@@ -53,6 +54,8 @@ class Recording : public Base {
     }
 
     std::function<void(Recording&)> onStartLoad;
+    // Runs before the base's unLoad.
+    std::function<void(Recording&)> onUnLoad;
     std::function<void(Recording&)> onData;
     std::function<void(Recording&)> onDialogClosed;
     std::function<void(Recording&, const std::string&)> onStepDone;

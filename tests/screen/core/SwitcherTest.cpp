@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "CoreScreenFixture.h"
 #include "core/VHDialogInfo.h"
@@ -282,6 +283,35 @@ TEST_F(Switcher, GpuScreensLeftOnTheOldLayerEndWithIt) {
     runFrames(1);
     EXPECT_EQ(count("VHMachViewEx.dataReceived(match.getinfo)"), 0u);
     EXPECT_THAT(gpuNames(), ElementsAre("VHDeckEx"));
+}
+
+TEST_F(Switcher, AScreenWhoseUnloadFailsStillEndsAndHearsNoMoreReplies) {
+    auto fail = [](auto&) { throw std::runtime_error("unLoad failed"); };
+    for (bool gpu : {false, true}) {
+        SCOPED_TRACE(gpu ? "GPU screen" : "classic screen");
+        startAt(1024, 768);
+        std::shared_ptr<DisplayObject> left;
+        const char* name = gpu ? "VHShopEx" : "VHRooms";
+        if (gpu) {
+            auto shop = openEx(name);
+            shop->onUnLoad = fail;
+            app->setActualListenerEx(shop);
+            left = shop;
+        } else {
+            auto rooms = open(name);
+            rooms->onUnLoad = fail;
+            app->setActualListener(rooms);
+            left = rooms;
+        }
+        app->transitionTo(name, "VHPlayers");
+        log->clear();
+        app->connectionHooks.handlePackage(APIPackage("rc,player.getplayerinfo,rc=true&"));
+        EXPECT_TRUE(log->empty());
+        EXPECT_FALSE(left->parent());
+        bool unloaded = gpu ? std::static_pointer_cast<VHScreenEx>(left)->isUnloaded
+                            : std::static_pointer_cast<VHScreen>(left)->isUnloaded;
+        EXPECT_TRUE(unloaded);
+    }
 }
 
 TEST_F(Switcher, APackageReachesOneScreenEvenWhenItsListenerHandsOverTheRole) {
