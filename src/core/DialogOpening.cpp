@@ -1,5 +1,7 @@
 #include "core/DialogOpening.h"
 
+#include <vector>
+
 #include "core/VHStockDialog.h"
 #include "core/Vorhast.h"
 
@@ -18,7 +20,25 @@ std::string_view nameOf(Kind kind) {
 }
 
 void replaceOpen(Vorhast& app, Kind kind) {
-    if (app.getPreviousVHScreen(nameOf(kind))) app.unloadScreen(nameOf(kind));
+    takeAway(app, kind);
+}
+
+void takeAway(Vorhast& app, Kind kind) {
+    auto name = nameOf(kind);
+    std::vector<std::shared_ptr<VHStockDialog>> open;
+    for (const auto& c : app.classicScreens().children()) {
+        if (c->name() != name) continue;
+        if (auto d = std::dynamic_pointer_cast<VHStockDialog>(c)) open.push_back(d);
+    }
+    if (open.empty()) return;
+    app.unloadScreen(name);
+    for (const auto& d : open) {
+        // One beyond what a take-out removes is still shown, and its owner
+        // stays dimmed under it.
+        if (d->parent()) continue;
+        callOwners(d->parentVHScreen, d->parentVHScreenEx,
+                   [kind](auto& owner) { owner.undimFor(kind); });
+    }
 }
 
 std::shared_ptr<DisplayObject> makeDimmer(Vorhast& app, std::shared_ptr<DisplayObject> picture,

@@ -23,6 +23,11 @@ std::string_view nameOf(Kind kind);
 // the new one replaces it.
 void replaceOpen(Vorhast& app, Kind kind);
 
+// Takes every open dialog of that kind out of the classic layer without its
+// closing callback. Each owner still loses the dimming layer it laid under
+// its dialog, or its controls would stay blocked with nothing left to close.
+void takeAway(Vorhast& app, Kind kind);
+
 // A new dimming layer over a screen: the stage plus 50 design units on every
 // side, or, for `popUpRule` on a screen narrower than the stage, twice the
 // stage centred on the screen's origin.

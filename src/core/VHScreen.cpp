@@ -19,14 +19,29 @@ void VHScreen::unLoad() {
 }
 
 void VHScreen::dialogClosed() {
-    if (showBacks && backDisableDialog) removeChild(backDisableDialog);
+    undimFor(dialogs::Kind::Info);
 }
 
 void VHScreen::dialogOptionClosed(bool confirmed) {
     (void)confirmed;
-    if (backDisableDialogOption) {
-        removeChild(backDisableDialogOption);
-        backDisableDialogOption->setVisible(false);
+    undimFor(dialogs::Kind::Option);
+}
+
+void VHScreen::undimFor(dialogs::Kind kind) {
+    // The layers stay with the screen for its next dialog.
+    switch (kind) {
+        case dialogs::Kind::Info:
+            if (showBacks && backDisableDialog) removeChild(backDisableDialog);
+            break;
+        case dialogs::Kind::Option:
+            if (backDisableDialogOption) {
+                removeChild(backDisableDialogOption);
+                backDisableDialogOption->setVisible(false);
+            }
+            break;
+        case dialogs::Kind::Wait:
+            if (backDisableDialogWait) removeChild(backDisableDialogWait);
+            break;
     }
 }
 
@@ -76,12 +91,12 @@ void VHScreen::showDialogWait(const std::string& text, bool dim) {
 }
 
 void VHScreen::closeDialogWait() {
-    if (parentVorhast) parentVorhast->unloadScreen("VHDialogWait");
-    if (backDisableDialogWait) removeChild(backDisableDialogWait);
+    if (parentVorhast) dialogs::takeAway(*parentVorhast, dialogs::Kind::Wait);
+    undimFor(dialogs::Kind::Wait);
 }
 
 void VHScreen::closeDialogOption() {
-    if (parentVorhast) parentVorhast->unloadScreen("VHDialogOption");
+    if (parentVorhast) dialogs::takeAway(*parentVorhast, dialogs::Kind::Option);
 }
 
 void VHScreen::tutorialSkipped() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/APIPackage.h"
+#include "core/DialogOpening.h"
 #include "platform/display/Container.h"
 
 namespace vh {
@@ -60,6 +61,12 @@ class VHScreen : public Container {
     virtual void tutorialSkipped();
     // The answer of the server-map fetch this screen asked for.
     virtual void serverMapFetched(bool known) { (void)known; }
+
+    // Takes away the dimming layer laid under a dialog of that kind, as the
+    // dialog's closing does, but without any callback: for a dialog taken
+    // from this screen without being closed (replaced by another screen's,
+    // or removed by name).
+    void undimFor(dialogs::Kind kind);
 
   protected:
     // The dimming layers, made on first use and kept with the screen.

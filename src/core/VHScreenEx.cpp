@@ -34,12 +34,26 @@ void VHScreenEx::unLoad() {
 }
 
 void VHScreenEx::dialogClosed() {
-    dropDimmer(*this, backDisableDialog);
+    undimFor(dialogs::Kind::Info);
 }
 
 void VHScreenEx::dialogOptionClosed(bool confirmed) {
     (void)confirmed;
-    dropDimmer(*this, backDisableDialogOption);
+    undimFor(dialogs::Kind::Option);
+}
+
+void VHScreenEx::undimFor(dialogs::Kind kind) {
+    switch (kind) {
+        case dialogs::Kind::Info:
+            dropDimmer(*this, backDisableDialog);
+            break;
+        case dialogs::Kind::Option:
+            dropDimmer(*this, backDisableDialogOption);
+            break;
+        case dialogs::Kind::Wait:
+            dropDimmer(*this, backDisableDialogWait);
+            break;
+    }
 }
 
 void VHScreenEx::showDialogInfo(const std::optional<std::string>& text) {
@@ -84,8 +98,8 @@ void VHScreenEx::showDialogWait(const std::string& text, bool dim) {
 }
 
 void VHScreenEx::closeDialogWait() {
-    if (parentVorhast) parentVorhast->unloadScreen("VHDialogWait");
-    dropDimmer(*this, backDisableDialogWait);
+    if (parentVorhast) dialogs::takeAway(*parentVorhast, dialogs::Kind::Wait);
+    undimFor(dialogs::Kind::Wait);
 }
 
 void VHScreenEx::tutorialSkipped() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/APIPackage.h"
+#include "core/DialogOpening.h"
 #include "platform/display/Container.h"
 
 namespace vh {
@@ -49,6 +50,10 @@ class VHScreenEx : public Container {
     // the bracket's initializeInfo); the switcher runs it for every GPU
     // screen it embeds.
     virtual void afterStart() {}
+
+    // Disposes the dimming layer laid under a dialog of that kind without
+    // any callback (see VHScreen::undimFor).
+    void undimFor(dialogs::Kind kind);
 
   protected:
     // Dimming layers, made for one dialog and disposed when it closes.

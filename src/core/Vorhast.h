@@ -350,7 +350,17 @@ class Vorhast : public Container {
     // The screen side.
     // The leaving steps of a switch; one that rebuilds the GPU layer also
     // unloads the GPU screens left on it.
-    void leaveScreen(std::string_view from, bool flush, bool rebuildsGpu);
+    // False when a newer switch, started by a screen it called out to,
+    // took over before it was done: the caller then opens nothing.
+    bool leaveScreen(std::string_view from, bool flush, bool rebuildsGpu);
+    // Counts the switches that leave a screen and the clears of every
+    // screen, so a switch can tell that a newer one began inside it.
+    uint64_t switchSerial_ = 0;
+    // Whether the switch that runs an unload still has the last word; the
+    // unload stops between screens once it has not. Empty: unload them all.
+    using StillWanted = std::function<bool()>;
+    void unloadClassic(std::string_view name, const StillWanted& goOn);
+    void unloadGpu(std::string_view name, const StillWanted& goOn);
     void startGpuScreen(const std::shared_ptr<VHScreenEx>& s);
     // The loading indicator around an opening.
     void loadingBeforeOpening(std::string_view to, bool classic);

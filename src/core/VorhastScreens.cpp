@@ -51,22 +51,35 @@ void endScreen(S& s) {
 
 }  // namespace
 
-void Vorhast::leaveScreen(std::string_view from, bool flush, bool rebuildsGpu) {
-    for (auto name : kClosedBySwitch) unloadPreviousVHScreen(name);
-    unloadPreviousVHScreenEx(from);
-    unloadPreviousVHScreen(from);
+bool Vorhast::leaveScreen(std::string_view from, bool flush, bool rebuildsGpu) {
+    // The overlays' owners and the screens being left are called out to
+    // here, and any of them may switch screens itself. That newer switch
+    // has already left and opened what it wanted, so it has the last word:
+    // this one stops at the first step after it learns of it.
+    const uint64_t mine = ++switchSerial_;
+    const StillWanted ours = [this, mine] { return switchSerial_ == mine; };
+    for (auto name : kClosedBySwitch) {
+        unloadClassic(name, ours);
+        if (!ours()) return false;
+    }
+    unloadGpu(from, ours);
+    if (!ours()) return false;
+    unloadClassic(from, ours);
+    if (!ours()) return false;
     if (rebuildsGpu && _gpuRoot) {
         // The GPU layer is about to be disposed with everything under it.
         // The screens still there end as every screen ends, before the
         // caches are emptied, so none stays reply listener or keeps its
         // timers once it is no longer shown.
         for (const auto& c : std::vector(_gpuRoot->children())) {
+            if (!ours()) return false;
             auto s = std::dynamic_pointer_cast<VHScreenEx>(c);
             // One that an earlier unLoad took away has been dealt with.
             if (!s || !_gpuRoot || _gpuRoot->childIndex(s.get()) < 0) continue;
             if (!s->isUnloaded) endScreen<VHScreenEx>(*s);
             if (_gpuRoot) _gpuRoot->removeChild(s, true);
         }
+        if (!ours()) return false;
     }
     call(platform_.seams.stopGpuAnimations);
     if (flush) {
@@ -74,12 +87,14 @@ void Vorhast::leaveScreen(std::string_view from, bool flush, bool rebuildsGpu) {
         call(platform_.seams.flushImages);
         call(platform_.seams.flushPackedTextures);
     }
+    return true;
 }
 
 std::shared_ptr<VHScreen> Vorhast::transitionTo(std::optional<std::string_view> from,
                                                 std::string_view to, bool flush) {
     loadingBeforeOpening(to, true);
-    if (from) leaveScreen(*from, flush, false);
+    // A switch that a newer one overtook while it left opens nothing.
+    if (from && !leaveScreen(*from, flush, false)) return nullptr;
     call(platform_.seams.reclaimMemory);
     auto s = platform_.screens.buildClassic(to, *this);
     if (!s) return nullptr;
@@ -113,7 +128,7 @@ std::shared_ptr<VHScreenEx> Vorhast::transitionToEx(std::optional<std::string_vi
                                                     std::string_view to, bool flush,
                                                     const SetupEx& setup) {
     loadingBeforeOpening(to, false);
-    if (from) leaveScreen(*from, flush, true);
+    if (from && !leaveScreen(*from, flush, true)) return nullptr;
     call(platform_.seams.reclaimMemory);
     auto s = platform_.screens.buildGpu(to, *this);
     if (s && setup) {
@@ -178,7 +193,15 @@ void Vorhast::unloadScreen(std::string_view name) {
 }
 
 void Vorhast::unloadPreviousVHScreen(std::string_view name) {
-    for (int i = 0; i < kMaxUnloads; ++i) {
+    unloadClassic(name, {});
+}
+
+void Vorhast::unloadPreviousVHScreenEx(std::string_view name) {
+    unloadGpu(name, {});
+}
+
+void Vorhast::unloadClassic(std::string_view name, const StillWanted& goOn) {
+    for (int i = 0; i < kMaxUnloads && (!goOn || goOn()); ++i) {
         auto child = classicScreens_->childByName(name);
         auto s = std::dynamic_pointer_cast<VHScreen>(child);
         if (!s) return;
@@ -187,12 +210,12 @@ void Vorhast::unloadPreviousVHScreen(std::string_view name) {
     }
 }
 
-void Vorhast::unloadPreviousVHScreenEx(std::string_view name) {
+void Vorhast::unloadGpu(std::string_view name, const StillWanted& goOn) {
     // A screen of that name still waiting for the new context goes with it:
     // it was never started, so there is nothing to unload.
     if (qeuedScreen && qeuedScreen->name() == name) qeuedScreen.reset();
     std::erase_if(qeuedLaidOver, [&](const auto& s) { return s->name() == name; });
-    for (int i = 0; i < kMaxUnloads && _gpuRoot; ++i) {
+    for (int i = 0; i < kMaxUnloads && _gpuRoot && (!goOn || goOn()); ++i) {
         auto s = screenByName<VHScreenEx>(_gpuRoot.get(), name);
         if (!s) return;
         endScreen<VHScreenEx>(*s);
@@ -209,6 +232,9 @@ std::shared_ptr<VHScreenEx> Vorhast::getPreviousVHScreenEx(std::string_view name
 }
 
 void Vorhast::unloadAllScreens() {
+    // Its caller opens the next screen itself: a switch still leaving
+    // (whose screens' callbacks led here) must not open its own as well.
+    ++switchSerial_;
     // Screens still waiting for a new context were never started; they go
     // too, or they would appear under whatever opens next.
     qeuedScreen.reset();

@@ -1,6 +1,9 @@
 #include "CoreScreenFixture.h"
+#include "core/DialogOpening.h"
 #include "core/HeadlessScreenKit.h"
 #include "core/tutorial/VHTutorialMsg.h"
+
+#include <algorithm>
 
 namespace vh::test {
 namespace {
@@ -119,6 +122,81 @@ TEST_F(BaseScreens, UnloadEmptiesTheScreenAndForgetsTheApplication) {
     EXPECT_EQ(rooms->parentVorhast, nullptr);
     EXPECT_TRUE(part->disposed()) << "a GPU screen disposes its children";
     EXPECT_EQ(rooms->parent().get(), &app->classicScreens()) << "taking it out is the switcher's";
+}
+
+TEST_F(BaseScreens, AnOwnerWhoseDialogIsTakenAwayIsUndimmedWithoutACallback) {
+    // A's dialog goes without closing: another screen opens one of the same
+    // kind, or takes every dialog of that kind away by name. A hears nothing
+    // of it, but its dimming layer goes too, and its controls work again.
+    enum class Way { Replaced, TakenAway };
+    struct Case {
+        const char* name;
+        dialogs::Kind kind;
+        Way way;
+    };
+    const Case cases[] = {
+        {"information replaced", dialogs::Kind::Info, Way::Replaced},
+        {"confirm replaced", dialogs::Kind::Option, Way::Replaced},
+        {"wait replaced", dialogs::Kind::Wait, Way::Replaced},
+        {"confirm taken by closeDialogOption", dialogs::Kind::Option, Way::TakenAway},
+        {"wait taken by closeDialogWait", dialogs::Kind::Wait, Way::TakenAway},
+    };
+    auto show = [](auto& screen, dialogs::Kind kind) {
+        switch (kind) {
+            case dialogs::Kind::Info:
+                return screen.showDialogInfo("text");
+            case dialogs::Kind::Option:
+                return screen.showDialogOption("text");
+            case dialogs::Kind::Wait:
+                return screen.showDialogWait("text", true);
+        }
+    };
+    const char* dimmers[] = {"backDisableDialog", "backDisableDialogOption",
+                             "backDisableDialogWait"};
+    for (bool gpuOwner : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (gpuOwner ? ", GPU owner" : ", classic owner"));
+            startAt(1024, 768);
+            const char* dimmer = dimmers[static_cast<int>(c.kind)];
+            auto control = std::make_shared<KitPicture>("blank", 50, 50, gpuOwner);
+            control->setName("control");
+            std::shared_ptr<Container> owner;
+            if (gpuOwner) {
+                auto shop = openEx("VHShopEx");
+                shop->addChild(control);
+                show(*shop, c.kind);
+                owner = shop;
+            } else {
+                auto rooms = open("VHRooms");
+                rooms->addChild(control);
+                show(*rooms, c.kind);
+                owner = rooms;
+            }
+            auto ownDimmer = owner->childByName(dimmer);
+            ASSERT_TRUE(ownDimmer);
+            auto other = open("VHNews");
+            log->clear();
+            if (c.way == Way::Replaced) {
+                show(*other, c.kind);
+                // The other screen's dialog is closed as usual.
+                if (c.kind == dialogs::Kind::Info) press("VHDialogInfo");
+                if (c.kind == dialogs::Kind::Option) press("btnCancel");
+                if (c.kind == dialogs::Kind::Wait) other->closeDialogWait();
+            } else if (c.kind == dialogs::Kind::Option) {
+                other->closeDialogOption();
+            } else {
+                other->closeDialogWait();
+            }
+            EXPECT_FALSE(app->getPreviousVHScreen(dialogs::nameOf(c.kind)));
+            EXPECT_FALSE(owner->childByName(dimmer));
+            EXPECT_EQ(ownDimmer->disposed(), gpuOwner) << "a GPU screen's layer is thrown away";
+            EXPECT_TRUE(std::none_of(log->begin(), log->end(), [&](const std::string& l) {
+                return l.starts_with(owner->name() + ".");
+            })) << "the owner hears no callback";
+            log->clear();
+            press("control");
+        }
+    }
 }
 
 TEST_F(BaseScreens, TutorialHooksOfTheBases) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "CoreScreenFixture.h"
 #include "core/VHDialogInfo.h"
@@ -136,6 +138,67 @@ TEST_F(Switcher, OwnerMaySwitchScreensFromInsideDialogClosed) {
     EXPECT_THAT(classicNames(), ElementsAre("VHPlayers"));
     EXPECT_EQ(count("VHRooms.dialogClosed"), 1u);
     EXPECT_EQ(count("VHPlayers.startAnim"), 1u);
+}
+
+TEST_F(Switcher, ASwitchStartedWhileAnotherLeavesHasTheLastWord) {
+    // A screen called out to by the leaving steps (the information dialog's
+    // owner in dialogClosed, or the screen being left in its unLoad) makes a
+    // switch of its own; the switch that was leaving opens nothing then, and
+    // one full screen results.
+    using Act = std::function<void(Vorhast&)>;
+    struct Inner {
+        const char* name;
+        Act act;
+        std::vector<std::string> classic, gpu;
+    };
+    const Inner inners[] = {
+        {"to a classic screen",
+         [](Vorhast& v) { v.transitionTo("VHRooms", "VHPlayers"); },
+         {"VHPlayers"},
+         {}},
+        {"to a GPU screen",
+         [](Vorhast& v) { v.transitionToEx("VHRooms", "VHDeckEx"); },
+         {},
+         {"VHDeckEx"}},
+        {"a full clear, then a laid-over screen",
+         [](Vorhast& v) {
+             v.unloadAllScreens();
+             v.transitionTo(std::nullopt, "VHLogin");
+         },
+         {"VHLogin"},
+         {}},
+    };
+    for (bool fromUnLoad : {false, true}) {
+        for (bool outerGpu : {false, true}) {
+            for (const auto& inner : inners) {
+                SCOPED_TRACE(std::string(fromUnLoad ? "unLoad" : "dialogClosed") + ", " +
+                             (outerGpu ? "GPU" : "classic") + " switch, inner " + inner.name);
+                startAt(1024, 768);
+                auto rooms = std::static_pointer_cast<RecordingScreen>(
+                    app->transitionTo("VHLogin", "VHRooms"));
+                // Once: the inner switch unloads the same screen again.
+                auto once = [this, &inner, done = false](RecordingScreen&) mutable {
+                    if (std::exchange(done, true)) return;
+                    inner.act(*app);
+                };
+                if (fromUnLoad) {
+                    rooms->onUnLoad = once;
+                } else {
+                    rooms->onDialogClosed = once;
+                    rooms->showDialogInfo("bye");
+                }
+                log->clear();
+                bool opened = outerGpu ? app->transitionToEx("VHRooms", "VHShopEx") != nullptr
+                                       : app->transitionTo("VHRooms", "VHKingdom") != nullptr;
+                runFrames(2);
+                EXPECT_FALSE(opened);
+                EXPECT_EQ(classicNames(), inner.classic);
+                EXPECT_EQ(gpuNames(), inner.gpu);
+                EXPECT_EQ(count("VHKingdom.startLoad") + count("VHShopEx.startLoad()"), 0u);
+                EXPECT_FALSE(app->qeuedScreen);
+            }
+        }
+    }
 }
 
 TEST_F(Switcher, GpuSwitchReturnsTheScreenUnstartedAndStartsItWithTheNewContext) {
