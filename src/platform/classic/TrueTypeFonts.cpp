@@ -11,7 +11,9 @@ void TrueTypeFonts::Closer::operator()(TTF_Font* f) const {
 }
 
 TrueTypeFonts::TrueTypeFonts() {
-    ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    // The library counts its users: each set takes its own share and gives
+    // back only that, so one set ending never closes the library under another.
+    ready_ = TTF_Init() == 0;
 }
 
 TrueTypeFonts::~TrueTypeFonts() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_keycode.h>
+#include <SDL_ttf.h>
 
 #include "platform/classic/ClassicLayer.h"
 #include "platform/classic/InputField.h"
@@ -84,6 +85,20 @@ TEST(TextField, LineBreaksLongWordsAndSingleLineFields) {
     EXPECT_FLOAT_EQ(t.textHeight(), 4 * lineH);
     t.setMultiline(false);  // a single-line field shows breaks as blanks
     EXPECT_EQ(t.numLines(), 1);
+}
+
+TEST(TrueTypeFonts, OneSetOfFacesEndingLeavesTheOthersWorking) {
+    auto kept = fonts();
+    const TextStyle style{"Alger", 14};
+    const float before = measureText(*kept, "Dragon", style);
+    TTF_Font* open = kept->font("Alger", 14, false, false, false);
+    ASSERT_NE(open, nullptr);
+    fonts().reset();  // another set opens and closes while the first is in use
+    // The sizes the first set holds open still measure, and new ones still open.
+    int w = 0, h = 0;
+    EXPECT_EQ(TTF_SizeUTF8(open, "Dragon", &w, &h), 0);
+    EXPECT_NE(kept->font("Alger", 23, false, false, false), nullptr);
+    EXPECT_FLOAT_EQ(measureText(*kept, "Dragon", style), before);
 }
 
 TEST(TextField, HtmlStylesMeasureAndAlignLikeTheirFormats) {
