@@ -273,13 +273,17 @@ void FocusManager::setFocus(const std::shared_ptr<InputField>& field) {
     if (old == field) return;
     focus_ = field;
     blink_ = 0;
-    if (old) {
+    // A handler of these events may move the focus itself; the newest move
+    // wins, and a field that was about to gain the focus never hears it lost.
+    if (old && old->focused()) {
         old->setFocused(false);
         old->dispatchEvent(Event(kFocusOut, true));
+        if (focus_.lock() != field) return;
     }
     if (field) {
         field->setFocused(true);
         field->dispatchEvent(Event(kFocusIn, true));
+        if (focus_.lock() != field) return;
         if (textInput_) textInput_->start(caretInStage(*field));
     } else if (textInput_) {
         textInput_->stop();

@@ -281,6 +281,43 @@ TEST_F(InputFixture, FocusMovesByPressAndByCodeWithEventsInOrder) {
     EXPECT_EQ(field->inputText(), "");
 }
 
+TEST_F(InputFixture, AFocusHandlerThatMovesTheFocusHasTheLastWord) {
+    auto third = make(10, 110);
+    listen(field, "user");
+    listen(other, "pass");
+    listen(third, "mail");
+    struct Case {
+        EventType on;
+        std::shared_ptr<InputField> moveTo;
+        std::vector<std::string> events;
+    } cases[] = {
+        // Leaving the first field sends the focus to the third instead.
+        {kFocusOut, third, {"user out", "mail in"}},
+        // Gaining it sends the focus on at once; the text input stays on.
+        {kFocusIn, third, {"user out", "pass in", "pass out", "mail in"}},
+        // Gaining it takes it away again: nothing is focused, text input is off.
+        {kFocusIn, nullptr, {"user out", "pass in", "pass out"}},
+    };
+    for (const auto& c : cases) {
+        focus.setFocus(field);
+        log.clear();
+        const auto mover = c.on == kFocusOut ? field : other;
+        bool once = true;
+        auto target = c.moveTo;
+        const ListenerId id = mover->addListener(c.on, [&, target](Event&) {
+            if (std::exchange(once, false)) focus.setFocus(target);
+        });
+        focus.setFocus(other);
+        mover->removeListener(id);
+        EXPECT_EQ(log, c.events);
+        EXPECT_EQ(focus.focus(), c.moveTo);
+        for (const auto& f : {field, other, third})
+            EXPECT_EQ(f->focused(), f == c.moveTo) << (f == field ? "user" : "other");
+        EXPECT_EQ(ime->active, c.moveTo != nullptr);
+        focus.setFocus(nullptr);
+    }
+}
+
 TEST_F(InputFixture, PasswordMaxLengthAndPaste) {
     other->setDisplayAsPassword(true);
     other->setMaxChars(6);
