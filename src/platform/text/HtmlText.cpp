@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 #include "platform/text/Utf8.h"
@@ -28,8 +29,11 @@ bool isSpace(char c) {
 // Decodes the entity that starts at s[i] == '&'; on success appends it and
 // moves i past the ';'.
 bool decodeEntity(std::string_view s, size_t& i, std::string& out) {
-    const size_t semi = s.find(';', i + 1);
-    if (semi == std::string_view::npos || semi - i > 12) return false;
+    // Entities are short: look no further than the longest, so a text full
+    // of "&" costs no more than its length.
+    const size_t found = s.substr(i + 1, 12).find(';');
+    if (found == std::string_view::npos) return false;
+    const size_t semi = i + 1 + found;
     const std::string_view body = s.substr(i + 1, semi - i - 1);
     if (body.empty()) return false;
     char32_t cp = 0;
@@ -209,10 +213,15 @@ class Builder {
             }
         }
         stack_.push_back({t.name, std::move(s)});
+        ++openCount_[t.name];
     }
     void close(const std::string& name) {
+        // A closing tag with nothing of its name open is dropped at once, so
+        // a run of them costs no search through every open tag.
+        if (openCount_[name] == 0) return;
         for (size_t k = stack_.size(); k-- > 1;) {
             if (stack_[k].first != name) continue;
+            for (size_t j = k; j < stack_.size(); ++j) --openCount_[stack_[j].first];
             stack_.resize(k);
             // The break after a paragraph is shown only when text follows it.
             if (name == "p") pendingBreak_ = true;
@@ -232,6 +241,7 @@ class Builder {
     }
 
     std::vector<std::pair<std::string, TextStyle>> stack_;
+    std::map<std::string, size_t> openCount_;
     std::vector<StyledRun> runs_;
     bool pendingBreak_ = false;
 };
@@ -244,6 +254,13 @@ std::vector<StyledRun> parseHtmlText(std::string_view html, const TextStyle& bas
     auto flush = [&] {
         b.text(pending);
         pending.clear();
+    };
+    // Where the next ">" and "<" after a "<" lie, kept between tags so that a
+    // text full of "<" is read once, not once per "<".
+    size_t nextClose = 0, nextOpen = 0;
+    auto after = [&](char ch, size_t from, size_t& cached) {
+        if (cached != std::string_view::npos && cached < from) cached = html.find(ch, from);
+        return cached;
     };
     for (size_t i = 0; i < html.size();) {
         const char c = html[i];
@@ -264,10 +281,10 @@ std::vector<StyledRun> parseHtmlText(std::string_view html, const TextStyle& bas
             continue;
         }
         if (c == '<') {
-            const size_t close = html.find('>', i + 1);
-            const size_t nextOpen = html.find('<', i + 1);
+            const size_t close = after('>', i + 1, nextClose);
+            const size_t open = after('<', i + 1, nextOpen);
             if (close != std::string_view::npos &&
-                (nextOpen == std::string_view::npos || nextOpen > close)) {
+                (open == std::string_view::npos || open > close)) {
                 auto tag = parseTag(html.substr(i + 1, close - i - 1));
                 if (tag && knownTag(tag->name)) {
                     flush();
