@@ -256,6 +256,11 @@ void Vorhast::unloadAllScreens() {
         for (const auto& n : classicNames) unloadPreviousVHScreen(n);
         for (const auto& n : gpuNames) unloadPreviousVHScreenEx(n);
     }
+    // A callback of a screen being unloaded may have switched to a GPU
+    // screen that now waits for its context; it would appear beside the
+    // screen the caller opens next.
+    qeuedScreen.reset();
+    qeuedLaidOver.clear();
 }
 
 void Vorhast::setActualListener(const std::shared_ptr<VHScreen>& listener) {

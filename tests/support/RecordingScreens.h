@@ -38,6 +38,7 @@ class Recording : public Base {
     void dialogOptionClosed(bool ok) override {
         note(std::string("dialogOptionClosed(") + (ok ? "true" : "false") + ")");
         Base::dialogOptionClosed(ok);
+        if (onDialogOptionClosed) onDialogOptionClosed(*this, ok);
     }
     void tutorialStepDone(const std::string& code) override {
         note("tutorialStepDone(" + code + ")");
@@ -58,6 +59,7 @@ class Recording : public Base {
     std::function<void(Recording&)> onUnLoad;
     std::function<void(Recording&)> onData;
     std::function<void(Recording&)> onDialogClosed;
+    std::function<void(Recording&, bool)> onDialogOptionClosed;
     std::function<void(Recording&, const std::string&)> onStepDone;
 
   protected:

@@ -201,6 +201,28 @@ TEST_F(Switcher, ASwitchStartedWhileAnotherLeavesHasTheLastWord) {
     }
 }
 
+TEST_F(Switcher, AGpuSwitchFromInsideAFullClearLeavesOnlyTheScreenOpenedAfterIt) {
+    // A GPU owner hears its confirm dialog close while everything is cleared
+    // (the move into a tournament duel) and switches to a GPU screen of its
+    // own; the duel the caller lays over next must be the only screen.
+    auto deck = std::static_pointer_cast<RecordingScreenEx>(
+        app->transitionToEx(std::nullopt, "VHDeckEx"));
+    ASSERT_TRUE(deck);
+    deck->onDialogOptionClosed = [this, done = false](auto&, bool) mutable {
+        if (std::exchange(done, true)) return;
+        app->transitionToEx("VHDeckEx", "VHShopEx");
+    };
+    deck->showDialogOption("leave?");
+    app->unloadAllScreens();
+    app->transitionToEx(std::nullopt, "VHDuelEx", true, [](VHScreenEx& s) {
+        static_cast<RecordingScreenEx&>(s).duelId = "5";
+    });
+    runFrames(2);
+    EXPECT_EQ(gpuNames(), std::vector<std::string>{"VHDuelEx"});
+    EXPECT_EQ(count("VHShopEx.startLoad()"), 0u);
+    EXPECT_EQ(count("VHDuelEx.startLoad(5)"), 1u);
+}
+
 TEST_F(Switcher, GpuSwitchReturnsTheScreenUnstartedAndStartsItWithTheNewContext) {
     app->transitionTo("VHLogin", "VHRooms");
     log->clear();
