@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -30,11 +31,23 @@ void onChannelFinished(int channel) {
     if (channel >= 0 && channel < kChannels) gFinished[channel].fetch_add(1);
 }
 
-std::shared_ptr<Mix_Chunk> decode(std::string_view bytes) {
+}  // namespace
+
+// Shared by the mixer and every decoder thread, which keeps its own
+// reference, so a thread that outlives the audio touches nothing freed.
+struct MixerAudio::DecoderGate {
     // One decode at a time, on whichever thread: the decoders and SDL's
-    // converters are not documented as safe to run side by side.
-    static std::mutex decoder;
-    std::lock_guard serial(decoder);
+    // converters are not documented as safe to run side by side. Closing the
+    // mixer takes it too, so no decode runs while the mixer shuts down.
+    std::mutex mutex;
+    // False once the mixer closed; later decodes do nothing.
+    bool open = true;
+};
+
+namespace {
+
+// Decodes with the gate held by the caller.
+std::shared_ptr<Mix_Chunk> decode(std::string_view bytes) {
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return nullptr;
     // The source is closed here: the mixer leaks it on some decode failures
@@ -45,12 +58,25 @@ std::shared_ptr<Mix_Chunk> decode(std::string_view bytes) {
     return std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
 }
 
+// Clamps into range; a value that is not a number (a corrupt setting, a
+// fade over no time) counts as `fallback`, since clamp lets NaN through and
+// its conversion to an integer is undefined.
+double bounded(double value, double low, double high, double fallback) {
+    return std::isnan(value) ? fallback : std::clamp(value, low, high);
+}
+double boundedVolume(double volume) {
+    return bounded(volume, 0.0, 1.0, 0.0);
+}
+double boundedPan(double pan) {
+    return bounded(pan, -1.0, 1.0, 0.0);
+}
+
 int mixerVolume(double volume) {
-    return static_cast<int>(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME + 0.5);
+    return static_cast<int>(boundedVolume(volume) * MIX_MAX_VOLUME + 0.5);
 }
 
 void applyPan(int channel, double pan) {
-    pan = std::clamp(pan, -1.0, 1.0);
+    pan = boundedPan(pan);
     const auto left = static_cast<Uint8>(255 * std::min(1.0, 1.0 - pan));
     const auto right = static_cast<Uint8>(255 * std::min(1.0, 1.0 + pan));
     Mix_SetPanning(channel, left, right);
@@ -75,12 +101,12 @@ class MixerAudio::Track final : public AudioChannel {
     }
 
     void setVolume(double volume) override {
-        volume_ = std::clamp(volume, 0.0, 1.0);
+        volume_ = boundedVolume(volume);
         if (state_ == State::Playing && gMixerOpen) Mix_Volume(channel_, mixerVolume(volume_));
     }
     double volume() const override { return volume_; }
     void setPan(double pan) override {
-        pan_ = std::clamp(pan, -1.0, 1.0);
+        pan_ = boundedPan(pan);
         if (state_ == State::Playing && gMixerOpen) applyPan(channel_, pan_);
     }
     double pan() const override { return pan_; }
@@ -157,7 +183,7 @@ class MixerAudio::Track final : public AudioChannel {
     std::function<void()> onComplete_;
 };
 
-MixerAudio::MixerAudio() {
+MixerAudio::MixerAudio() : gate_(std::make_shared<DecoderGate>()) {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         ownsSdlAudio_ = true;
@@ -177,6 +203,10 @@ MixerAudio::~MixerAudio() {
         Mix_HaltChannel(-1);
         effects_.clear();
         tracks_.clear();
+        // Waits for a decode in progress (only at shutdown); the ones still
+        // queued then find the gate closed.
+        std::lock_guard serial(gate_->mutex);
+        gate_->open = false;
         Mix_CloseAudio();
         gMixerOpen = false;
     }
@@ -191,7 +221,11 @@ MixerAudio::~MixerAudio() {
 
 bool MixerAudio::loadEffect(const std::string& name, std::string_view bytes) {
     if (!open_) return false;
-    auto chunk = decode(bytes);
+    std::shared_ptr<Mix_Chunk> chunk;
+    {
+        std::lock_guard serial(gate_->mutex);
+        chunk = decode(bytes);
+    }
     if (!chunk) return false;
     effects_[name] = chunk;
     return true;
@@ -209,18 +243,25 @@ bool MixerAudio::playEffect(const std::string& name) {
 }
 
 std::shared_ptr<AudioChannel> MixerAudio::playTrack(std::string bytes, double volume, double pan) {
-    auto track = std::make_shared<Track>(std::clamp(volume, 0.0, 1.0), std::clamp(pan, -1.0, 1.0));
+    auto track = std::make_shared<Track>(boundedVolume(volume), boundedPan(pan));
     tracks_.push_back(track);
     if (!open_) return track;
     auto decoding = std::make_shared<Decoding>();
     track->decoding_ = decoding;
     try {
-        std::thread([decoding, bytes = std::move(bytes)] {
-            auto chunk = decode(bytes);
+        std::thread([gate = gate_, decoding, bytes = std::move(bytes)]() mutable {
             {
-                std::lock_guard lock(decoding->mutex);
-                decoding->chunk = std::move(chunk);
-                decoding->done = true;
+                std::lock_guard serial(gate->mutex);
+                std::shared_ptr<Mix_Chunk> chunk;
+                if (gate->open) chunk = decode(bytes);
+                {
+                    std::lock_guard lock(decoding->mutex);
+                    decoding->chunk = std::move(chunk);
+                    decoding->done = true;
+                }
+                // Let go inside the gate: when the track was dropped meanwhile
+                // this frees the chunk, which must not overlap the close.
+                decoding.reset();
             }
             // SDL keeps per-thread data (its error text) that it frees only
             // for its own threads.

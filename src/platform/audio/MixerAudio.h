@@ -34,8 +34,10 @@ class MixerAudio final : public Audio {
     void poll() override;
 
     class Track;
+    struct DecoderGate;
 
   private:
+    std::shared_ptr<DecoderGate> gate_;
     bool open_ = false;
     bool ownsSdlAudio_ = false;
     std::map<std::string, std::shared_ptr<void>> effects_;

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <thread>
+#include <vector>
 
 namespace vh {
 namespace {
@@ -114,6 +116,57 @@ TEST_F(MixerAudioTest, TracksSoundTogetherAndOneCompletionMayStartTheNext) {
     EXPECT_TRUE(fading->playing());
     fading->setVolume(0.1);
     EXPECT_DOUBLE_EQ(fading->volume(), 0.1);
+}
+
+TEST_F(MixerAudioTest, VolumeAndPanStayInRangeWhateverTheyAreGiven) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double given;
+        double volume;
+        double pan;
+    };
+    const std::vector<Case> cases = {
+        {0.25, 0.25, 0.25}, {-3, 0, -1}, {7, 1, 1}, {inf, 1, 1}, {-inf, 0, -1}, {nan, 0, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.given);
+        auto track = audio.playTrack(wav(500), test.given, test.given);
+        EXPECT_DOUBLE_EQ(track->volume(), test.volume);
+        EXPECT_DOUBLE_EQ(track->pan(), test.pan);
+        // Once decoded it plays, and a value set now reaches the mixer.
+        for (int i = 0; i < 25; ++i) {
+            audio.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(track->playing());
+        track->setVolume(test.given);
+        track->setPan(test.given);
+        EXPECT_DOUBLE_EQ(track->volume(), test.volume);
+        EXPECT_DOUBLE_EQ(track->pan(), test.pan);
+        track->stop();
+    }
+}
+
+TEST(MixerAudio, ClosingWhileTracksStillDecodeLeavesThemSafe) {
+    // Decodes run one at a time off the loop; closing the audio right after
+    // starting several leaves some queued and one running, and tracks kept
+    // by their callers past the close.
+    std::vector<std::shared_ptr<AudioChannel>> kept;
+    {
+        MixerAudio audio;
+        if (!audio.ready()) GTEST_SKIP() << "no audio driver could open";
+        for (int i = 0; i < 8; ++i) {
+            auto track = audio.playTrack(wav(10000));
+            if (i % 2 == 0) kept.push_back(track);
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (auto& track : kept) {
+        track->setVolume(0.5);
+        track->stop();
+        EXPECT_FALSE(track->playing());
+    }
 }
 
 }  // namespace
