@@ -23,12 +23,17 @@ struct CurlHttpClient::Transfer {
 
 namespace {
 
-size_t collect(char* data, size_t size, size_t count, void* user) {
+size_t collect(char* data, size_t size, size_t count, void* user) noexcept {
     auto* transfer = static_cast<CurlHttpClient::Transfer*>(user);
     const size_t bytes = size * count;
     // Returning less than offered makes curl end the transfer with an error.
     if (transfer->body.size() + bytes > transfer->maxBody) return 0;
-    transfer->body.append(data, bytes);
+    // Out of memory fails this download; it must not unwind through curl.
+    try {
+        transfer->body.append(data, bytes);
+    } catch (...) {
+        return 0;
+    }
     return bytes;
 }
 
@@ -150,8 +155,12 @@ void CurlHttpClient::poll() {
         auto it = transfers_.find(id);
         if (it == transfers_.end() || !it->second->easy) continue;
         Transfer& transfer = *it->second;
-        const auto received = static_cast<int64_t>(transfer.body.size());
-        if (received == transfer.reportedReceived || received == 0) continue;
+        // Counted on the wire, as the announced total is: a compressed reply
+        // decodes to more bytes than its total.
+        curl_off_t wire = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_SIZE_DOWNLOAD_T, &wire);
+        const auto received = static_cast<int64_t>(wire);
+        if (received == transfer.reportedReceived || received <= 0) continue;
         transfer.reportedReceived = received;
         transfer.lastActivity = std::chrono::steady_clock::now();
         curl_off_t total = -1;

@@ -52,6 +52,17 @@ class HttpClientTest : public ::testing::Test {
                     return true;
                 });
         });
+        server_.Get("/packed", [](const httplib::Request&, httplib::Response& res) {
+            // 20000 times "a", compressed to 55 bytes on the wire.
+            res.set_content(std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xed\xc1\x31"
+                                        "\x01\x00\x00\x00\xc2\xa0\xac\xeb\x5f\xc2\x1a\x1e\x40"
+                                        "\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                                        "\x00\x00\x00\x00\x00\x00\xf0\x60\x31\x87\xbd\xca\x20"
+                                        "\x4e\x00\x00",
+                                        55),
+                            "text/plain");
+            res.set_header("Content-Encoding", "gzip");
+        });
         server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/text");
         });
@@ -152,6 +163,22 @@ TEST_F(HttpClientTest, ReportsEachKindOfFailure) {
         EXPECT_EQ(result.status, test.status);
         EXPECT_TRUE(result.body.empty());
     }
+}
+
+TEST_F(HttpClientTest, ACompressedReplyReportsProgressWithinItsTotal) {
+    // The announced total counts the bytes on the wire; the progress must
+    // count the same bytes, or a loading bar runs past its end.
+    CurlHttpClient client;
+    std::vector<std::pair<int64_t, int64_t>> progress;
+    const HttpResult result = fetch(client, url("/packed"), &progress);
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_EQ(result.body, std::string(20000, 'a'));
+    ASSERT_FALSE(progress.empty());
+    for (const auto& [received, total] : progress) {
+        SCOPED_TRACE(testing::PrintToString(progress));
+        EXPECT_TRUE(total == -1 || received <= total);
+    }
+    EXPECT_EQ(progress.back().first, progress.back().second);
 }
 
 TEST_F(HttpClientTest, ASlowDownloadThatKeepsMovingIsNotCut) {
