@@ -19,7 +19,12 @@ class RecordingAudio final : public Audio {
         double volume() const override { return volume_; }
         void setPan(double pan) override { pan_ = pan; }
         double pan() const override { return pan_; }
-        void stop() override { playing_ = false; }
+        // An end that is due but not yet reported is dropped too, as a real
+        // channel stopped before the poll that would report its end.
+        void stop() override {
+            playing_ = false;
+            endDue_ = false;
+        }
         bool playing() const override { return playing_; }
         void setOnComplete(std::function<void()> onComplete) override {
             onComplete_ = std::move(onComplete);

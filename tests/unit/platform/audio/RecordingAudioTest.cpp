@@ -27,7 +27,14 @@ TEST(RecordingAudio, RecordsPlaysAndEndsTracksOnTheNextPoll) {
     audio.finish(stopped);
     audio.poll();
     EXPECT_EQ(ends, 1) << "a stopped track reports no end";
-    EXPECT_EQ(audio.tracks().size(), 2u);
+
+    auto endedThenStopped = audio.playTrack("battle2");
+    endedThenStopped->setOnComplete([&] { ++ends; });
+    audio.finish(endedThenStopped);
+    endedThenStopped->stop();
+    audio.poll();
+    EXPECT_EQ(ends, 1) << "nor does one stopped before its end was reported";
+    EXPECT_EQ(audio.tracks().size(), 3u);
     EXPECT_EQ(audio.tracks()[0]->bytes(), "intro");
 }
 
