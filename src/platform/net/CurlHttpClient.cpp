@@ -107,6 +107,11 @@ HttpClient::RequestId CurlHttpClient::get(const std::string& url, Handlers handl
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Ending a transfer whose name lookup still runs (a cancel, a time-out)
+    // would otherwise wait for the lookup thread, which holds the frame for as
+    // long as the name server takes; the thread then finishes and cleans up
+    // by itself.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(options_.maxBodyBytes));

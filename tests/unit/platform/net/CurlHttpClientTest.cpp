@@ -1,17 +1,65 @@
 #include "platform/net/CurlHttpClient.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// A name server that does not answer: lookups of this host wait until the
+// test lets them go, or give up after five seconds.
+constexpr const char* kStuckHost = "stuck.invalid";
+
+struct StuckLookups {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    int waiting = 0;
+    bool gaveUp = false;
+};
+
+StuckLookups& stuckLookups() {
+    static StuckLookups lookups;
+    return lookups;
+}
+
+}  // namespace
+
+// Takes the place of the C library's lookup for the whole test program; every
+// other host goes on to the real one.
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints,
+                           addrinfo** result) {
+    if (node != nullptr && std::strcmp(node, kStuckHost) == 0) {
+        auto& stuck = stuckLookups();
+        std::unique_lock lock(stuck.mutex);
+        ++stuck.waiting;
+        stuck.changed.notify_all();
+        if (!stuck.changed.wait_for(lock, std::chrono::seconds(5),
+                                    [&] { return stuck.released; })) {
+            stuck.gaveUp = true;
+        }
+        --stuck.waiting;
+        stuck.changed.notify_all();
+        return EAI_NONAME;
+    }
+    using Lookup = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+    static const auto real = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    return real(node, service, hints, result);
+}
 
 namespace vh {
 namespace {
@@ -221,6 +269,35 @@ TEST_F(HttpClientTest, ACancelledDownloadReportsNothing) {
     ASSERT_TRUE(second.has_value());
     EXPECT_TRUE(second->ok());
     EXPECT_FALSE(reported);
+}
+
+TEST(CurlHttpClient, CancellingDuringANameLookupDoesNotWaitForIt) {
+    CurlHttpClient client;
+    bool reported = false;
+    const auto id = client.get(
+        std::string("http://") + kStuckHost + "/servermap.txt",
+        {[&](int64_t, int64_t) { reported = true; }, [&](const HttpResult&) { reported = true; }});
+    auto& stuck = stuckLookups();
+    for (int i = 0; i < 2000; ++i) {
+        client.poll();
+        std::lock_guard lock(stuck.mutex);
+        if (stuck.waiting > 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    {
+        std::lock_guard lock(stuck.mutex);
+        ASSERT_EQ(stuck.waiting, 1) << "the lookup never started";
+    }
+    // The lookup is let go only once cancel() returned; a cancel that waits
+    // for it holds the frame until the lookup gives up.
+    client.cancel(id);
+    std::unique_lock lock(stuck.mutex);
+    stuck.released = true;
+    stuck.changed.notify_all();
+    EXPECT_FALSE(stuck.gaveUp) << "cancel() waited for the name lookup";
+    stuck.changed.wait_for(lock, std::chrono::seconds(5), [&] { return stuck.waiting == 0; });
+    EXPECT_FALSE(reported);
+    EXPECT_EQ(client.activeCount(), 0u);
 }
 
 }  // namespace
