@@ -42,6 +42,9 @@ struct Event {
     Point stagePoint;
     int pointerId = 0;
     TouchPhase phase = TouchPhase::Began;
+    // An Ended touch that did not come from a release (the application lost
+    // the front, the release went missing): gestures end, nothing triggers.
+    bool cancelled = false;
     // Keyboard: an SDL key code and modifier mask.
     int32_t keyCode = 0;
     uint16_t keyMods = 0;

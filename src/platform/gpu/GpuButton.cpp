@@ -35,7 +35,7 @@ void GpuButton::onTouch(Event& e) {
             pressed_ = over;
             break;
         case TouchPhase::Ended: {
-            bool fire = pressed_ && over;
+            bool fire = pressed_ && over && !e.cancelled;
             pressed_ = false;
             show();
             if (fire) dispatchEvent(Event(EventType::Triggered, true));

@@ -8,7 +8,8 @@ namespace vh {
 
 // A two-state GPU button: it shows its down texture while a touch that began
 // on it is over it, and sends Triggered (bubbling) when that touch ends over
-// it. Without a down texture the up texture is shown in both states.
+// it (a cancelled touch never triggers). Without a down texture the up
+// texture is shown in both states.
 class GpuButton : public GpuImage {
   public:
     GpuButton(std::shared_ptr<Texture> up, std::shared_ptr<Texture> down = nullptr);

@@ -12,12 +12,13 @@ bool sameOrInside(const std::shared_ptr<DisplayObject>& obj,
 }
 
 void send(const std::shared_ptr<DisplayObject>& target, EventType type, Point stagePoint,
-          int64_t id, TouchPhase phase = TouchPhase::Began) {
+          int64_t id, TouchPhase phase = TouchPhase::Began, bool cancelled = false) {
     if (!target || target->disposed()) return;
     Event e(type, true);
     e.stagePoint = stagePoint;
     e.pointerId = static_cast<int>(id);
     e.phase = phase;
+    e.cancelled = cancelled;
     target->dispatchEvent(e);
 }
 }  // namespace
@@ -107,7 +108,8 @@ void PointerRouter::gpuStep(const PointerInput& in) {
             break;
         case PointerInput::Kind::Up:
         case PointerInput::Kind::Cancel:
-            send(touchTarget_.lock(), EventType::Touch, p, in.id, TouchPhase::Ended);
+            send(touchTarget_.lock(), EventType::Touch, p, in.id, TouchPhase::Ended,
+                 in.kind == PointerInput::Kind::Cancel);
             break;
     }
 }

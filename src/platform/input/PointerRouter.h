@@ -26,8 +26,9 @@ class PointerRouter {
 
     void handle(const PointerInput& in);
     // Ends the held pointer, if any, as a Cancel at its last position (a
-    // release without a click); called when the application loses the front,
-    // as the pointer's own release may then never come.
+    // release without a click, a touch end marked cancelled); called when
+    // the application loses the front, as the pointer's own release may then
+    // never come.
     void cancel();
     // Key presses go to both stages.
     void handleKey(const KeyInput& key);

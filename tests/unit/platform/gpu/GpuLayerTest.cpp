@@ -2,10 +2,13 @@
 
 #include <SDL_surface.h>
 
+#include <functional>
+
 #include "platform/gpu/GpuButton.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/gpu/GpuQuad.h"
 #include "platform/gpu/HeadlessGpuDevice.h"
+#include "platform/input/PointerRouter.h"
 #include "platform/render/NullRenderer.h"
 #include "unit/platform/display/TestShapes.h"
 
@@ -294,6 +297,47 @@ TEST(GpuButtons, ShowTheirDownStateAndTriggerOnlyWhenReleasedOverThemselves) {
     touch(TouchPhase::Ended, 25, 15);
     EXPECT_EQ(triggered, 1);
     EXPECT_EQ(button->texture(), up);
+}
+
+TEST(GpuButtons, APressThatEndsWithoutARealReleaseNeverTriggers) {
+    using Kind = PointerInput::Kind;
+    struct Case {
+        const char* what;
+        std::function<void(PointerRouter&)> end;
+        int triggered;
+    };
+    const Case cases[] = {
+        {"released over it",
+         [](PointerRouter& r) {
+             r.handle({Kind::Up, 0, {15, 15}});
+         },
+         1},
+        {"the application left the front", [](PointerRouter& r) { r.cancel(); }, 0},
+        {"its release went missing",
+         [](PointerRouter& r) {
+             r.handle({Kind::Down, 0, {15, 15}});
+         },
+         0},
+    };
+    TexturePool pool(std::make_shared<HeadlessTextureBackend>());
+    auto face = pool.fromPixels(pixels(20, 10));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto classic = std::make_shared<Stage>(100, 50);
+        auto gpu = std::make_shared<Stage>(100, 50);
+        auto button = std::make_shared<GpuButton>(face);
+        button->setPosition(10, 10);
+        gpu->addChild(button);
+        int triggered = 0;
+        gpu->addListener(EventType::Triggered, [&](Event&) { ++triggered; });
+        PointerRouter router;
+        router.setClassicStage(classic);
+        router.setGpuStage(gpu, {0, 0});
+        router.handle({Kind::Down, 0, {15, 15}});
+        ASSERT_TRUE(button->pressed());
+        c.end(router);
+        EXPECT_EQ(triggered, c.triggered);
+    }
 }
 
 }  // namespace
