@@ -28,8 +28,10 @@ std::optional<PointerInput> SdlInputTranslator::pointer(const SDL_Event& e, int 
             p.kind = e.type == SDL_FINGERDOWN ? PointerInput::Kind::Down
                      : e.type == SDL_FINGERUP ? PointerInput::Kind::Up
                                               : PointerInput::Kind::Move;
-            // Finger ids can be 0 on some devices; keep them apart from the mouse.
-            p.id = static_cast<int64_t>(e.tfinger.fingerId) + 1;
+            // Finger ids can be 0 on some devices; keep them apart from the
+            // mouse. Shifted in unsigned arithmetic: the largest id wraps
+            // instead of overflowing.
+            p.id = static_cast<int64_t>(static_cast<uint64_t>(e.tfinger.fingerId) + 1u);
             if (p.id == 0) p.id = 1;
             p.position = {e.tfinger.x * static_cast<float>(windowW),
                           e.tfinger.y * static_cast<float>(windowH)};

@@ -2,6 +2,8 @@
 
 #include <SDL_touch.h>
 
+#include <cstdint>
+
 #include "platform/input/SdlInputTranslator.h"
 
 namespace vh {
@@ -38,6 +40,14 @@ TEST(SdlInputTranslator, MouseAndFingersBecomeOneStream) {
     EXPECT_NE(p->id, 0);  // never mistaken for the mouse
     EXPECT_EQ(p->position.x, 400);
     EXPECT_EQ(p->position.y, 150);
+    // Whatever number the device gives a finger, even the extremes.
+    for (SDL_FingerID id : {INT64_MIN, int64_t{-1}, INT64_MAX}) {
+        SCOPED_TRACE(id);
+        finger.tfinger.fingerId = id;
+        p = SdlInputTranslator::pointer(finger, 800, 600);
+        ASSERT_TRUE(p);
+        EXPECT_NE(p->id, 0);
+    }
 
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
