@@ -15,8 +15,9 @@ class GpuImage : public DisplayObject {
     explicit GpuImage(std::shared_ptr<Texture> texture);
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
-    // The new texture fills the image's current rectangle.
-    void setTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
+    // The new texture fills the image's current rectangle; an image that has
+    // none yet (made without a texture) takes the texture's size.
+    void setTexture(std::shared_ptr<Texture> texture);
     // Tint multiplied into the texture (0xRRGGBB).
     uint32_t color() const { return color_; }
     void setColor(uint32_t rgb) { color_ = rgb; }

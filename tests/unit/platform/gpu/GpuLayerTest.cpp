@@ -250,6 +250,14 @@ TEST(GpuImages, TextureSwapFillsTheRectangleAndTheGreyFilterReachesThePainter) {
     image->setTexture(big);
     EXPECT_FLOAT_EQ(image->width(), 50);
     EXPECT_FLOAT_EQ(image->height(), 40);
+    // An image (or button) made before its texture existed shows the first
+    // one it is given at that texture's size.
+    auto late = std::make_shared<GpuImage>(nullptr);
+    late->setTexture(big);
+    EXPECT_FLOAT_EQ(late->width(), 64);
+    auto lateButton = std::make_shared<GpuButton>(nullptr);
+    lateButton->setUpTexture(small);
+    EXPECT_FLOAT_EQ(lateButton->height(), 2);
 
     ColorMatrix grey;
     grey.adjustSaturation(-1).adjustBrightness(-0.1f);
