@@ -56,7 +56,8 @@ std::shared_ptr<Texture> TexturePool::fromSurface(SDL_Surface* surface) {
 }
 
 std::shared_ptr<Texture> TexturePool::fromCompressed(const CompressedImage& image) {
-    if (!state_->open || image.data.size() < etcLevelSize(image.width, image.height)) {
+    if (!state_->open || image.width <= 0 || image.height <= 0 ||
+        image.data.size() < etcLevelSize(image.width, image.height)) {
         return wrap(0, image.width, image.height, image.format);
     }
     TextureBackend& gpu = *state_->backend;

@@ -149,12 +149,18 @@ TEST(CompressedTextures, GoToTheGpuUndecodedWhereTheFormatIsTaken) {
             EXPECT_EQ(backend->lastPixels.rgba.size(), 30u * 22 * 4);
         }
     }
-    // Short data never reaches the GPU.
+    // Short data and sizes of no area never reach the GPU.
     auto backend = std::make_shared<HeadlessTextureBackend>();
     TexturePool pool(backend);
     CompressedImage shortData = *img;
     shortData.data.resize(8);
-    EXPECT_FALSE(pool.fromCompressed(shortData)->valid());
+    CompressedImage noWidth = *img;
+    noWidth.width = 0;
+    CompressedImage negative = *img;
+    negative.height = -4;
+    for (const CompressedImage* bad : {&shortData, &noWidth, &negative}) {
+        EXPECT_FALSE(pool.fromCompressed(*bad)->valid());
+    }
     EXPECT_EQ(backend->compressedUploads + backend->pixelUploads, 0);
 }
 
