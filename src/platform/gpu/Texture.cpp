@@ -2,6 +2,8 @@
 
 #include <SDL_surface.h>
 
+#include <cstddef>
+
 #include "platform/gpu/EtcDecoder.h"
 #include "platform/gpu/TexturePool.h"
 
@@ -44,9 +46,13 @@ std::shared_ptr<Texture> TexturePool::fromSurface(SDL_Surface* surface) {
             image.height = rgba->h;
             image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
             SDL_LockSurface(rgba);
+            // Offsets in size_t: a large picture's byte count passes what an int holds.
+            const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
             for (int y = 0; y < rgba->h; ++y) {
-                const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-                std::copy(row, row + rgba->w * 4, image.rgba.begin() + y * rgba->w * 4);
+                const auto* row = static_cast<const uint8_t*>(rgba->pixels) +
+                                  static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+                std::copy(row, row + rowBytes,
+                          image.rgba.begin() + static_cast<ptrdiff_t>(y * rowBytes));
             }
             SDL_UnlockSurface(rgba);
             SDL_FreeSurface(rgba);
