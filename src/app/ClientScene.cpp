@@ -96,9 +96,10 @@ void ClientScene::input(const SDL_Event& e) {
 void ClientScene::draw() {
     vorhast_->onRenderStage();
     GpuLayer* gpu = vorhast_->_gpu.get();
-    if (gpu && gpu->stage().get() != routedGpuStage_) {
-        // A rebuilt GPU layer has a new stage for the touches.
-        routedGpuStage_ = gpu->stage().get();
+    if (gpu && gpu->stage() != routedGpuStage_.lock()) {
+        // A rebuilt GPU layer has a new stage for the touches. Held weakly
+        // rather than by address: a new stage may reuse a freed one's memory.
+        routedGpuStage_ = gpu->stage();
         router_.setGpuStage(gpu->stage(), {static_cast<float>(vorhast_->displacementW), 0});
     }
     renderer_.renderFrame(gpu, presenter_.present(classic_));

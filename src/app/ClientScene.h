@@ -64,7 +64,7 @@ class ClientScene {
     std::unique_ptr<VHPreferences> preferences_;
     std::shared_ptr<Vorhast> vorhast_;
     std::shared_ptr<Pollable> gpuTurn_;
-    const void* routedGpuStage_ = nullptr;
+    std::weak_ptr<Stage> routedGpuStage_;
 };
 
 }  // namespace vh
