@@ -56,10 +56,14 @@ TTF_Font* TrueTypeFonts::font(std::string_view face, int pixelSize, bool bold, b
         const auto key = std::make_tuple(it->first + "|" + *path, pixelSize);
         auto found = open_.find(key);
         if (found == open_.end()) {
-            TTF_Font* opened = TTF_OpenFont(path->c_str(), pixelSize);
-            if (!opened) continue;
-            found = open_.emplace(key, std::unique_ptr<TTF_Font, Closer>(opened)).first;
+            // A file that cannot be opened is remembered as such: text is
+            // measured many times a frame, and each try would read the disk.
+            found = open_
+                        .emplace(key, std::unique_ptr<TTF_Font, Closer>(
+                                          TTF_OpenFont(path->c_str(), pixelSize)))
+                        .first;
         }
+        if (!found->second) continue;
         font = found->second.get();
         if (path != wanted)
             synthetic = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL_error.h>
 #include <SDL_keycode.h>
 #include <SDL_ttf.h>
 
@@ -99,6 +100,16 @@ TEST(TrueTypeFonts, OneSetOfFacesEndingLeavesTheOthersWorking) {
     EXPECT_EQ(TTF_SizeUTF8(open, "Dragon", &w, &h), 0);
     EXPECT_NE(kept->font("Alger", 23, false, false, false), nullptr);
     EXPECT_FLOAT_EQ(measureText(*kept, "Dragon", style), before);
+}
+
+TEST(TrueTypeFonts, AFileThatCannotBeOpenedIsNotTriedAgainAtEachMeasure) {
+    TrueTypeFonts missing;
+    missing.registerFace("Gone", TrueTypeFonts::filesIn("/nonexistent"));
+    EXPECT_EQ(missing.font("Gone", 14, true, false, false), nullptr);
+    SDL_ClearError();
+    EXPECT_EQ(missing.font("Gone", 14, true, false, false), nullptr);
+    EXPECT_GT(measureText(missing, "Dragon", {"Gone", 14}), 0);  // an estimate still
+    EXPECT_STREQ(SDL_GetError(), "");                            // no file was opened again
 }
 
 TEST(TextField, HtmlStylesMeasureAndAlignLikeTheirFormats) {
