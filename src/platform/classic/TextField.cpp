@@ -93,21 +93,38 @@ std::vector<TextLine> layoutStyledText(TrueTypeFonts& fonts, const std::vector<S
     std::vector<TextLine> lines(1);
     float pen = 0;
     bool wrappedLine = false;
+    // Without wrapping nothing needs the pen while a piece grows, so a grown
+    // piece is measured once when it is complete: measuring it again for each
+    // word made a long unwrapped line cost the square of its length.
+    bool unmeasured = false;
+    auto settle = [&] {
+        if (!unmeasured) return;
+        unmeasured = false;
+        TextPiece& p = lines.back().pieces.back();
+        p.width = measureText(fonts, p.text, p.style, scale);
+        pen = p.x + p.width;
+    };
     auto addPiece = [&](const std::string& text, size_t si, size_t at) {
         TextLine& l = lines.back();
         if (!l.pieces.empty() && l.pieces.back().style == styles[si] &&
             l.pieces.back().start + l.pieces.back().text.size() == at) {
             TextPiece& p = l.pieces.back();
             p.text += text;
-            p.width = measureText(fonts, p.text, p.style, scale);
-            pen = p.x + p.width;
+            if (wrapWidth > 0) {
+                p.width = measureText(fonts, p.text, p.style, scale);
+                pen = p.x + p.width;
+            } else {
+                unmeasured = true;
+            }
         } else {
+            settle();
             const float w = measureText(fonts, text, styles[si], scale);
             l.pieces.push_back({text, styles[si], pen, w, at});
             pen += w;
         }
     };
     auto newLine = [&](bool wrapped, size_t at) {
+        settle();
         lines.emplace_back();
         lines.back().start = at;
         pen = 0;
@@ -147,6 +164,7 @@ std::vector<TextLine> layoutStyledText(TrueTypeFonts& fonts, const std::vector<S
         }
         addPiece(t.text, t.style, t.at);
     }
+    settle();
 
     float y = 0;
     const Metrics baseM = metricsOf(fonts, base, scale);
@@ -440,13 +458,30 @@ size_t TextField::offsetOnLine(size_t index, float x) {
     if (!fonts_) return best;
     const size_t last = lastCaretOnLine(index);
     for (const TextPiece& p : line.pieces) {
+        // The letter boundaries a caret may take in this piece.
+        std::vector<size_t> ends;
         for (size_t i = 0; i < p.text.size();) {
             utf8::decode(p.text, i);
             if (p.start + i > last) break;
-            const float px = p.x + measureText(*fonts_, p.text.substr(0, i), p.style);
-            const float d = std::abs(x - px);
-            if (d < bestDist) bestDist = d, best = p.start + i;
-            if (px > x) break;
+            ends.push_back(i);
+        }
+        auto xAt = [&](size_t i) {
+            return p.x + measureText(*fonts_, p.text.substr(0, i), p.style);
+        };
+        // Places grow along the piece, so the nearest is the first one past x
+        // or the one before it; halving finds them without measuring every
+        // letter of a long line.
+        size_t lo = 0, hi = ends.size();
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (xAt(ends[mid]) > x)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        for (size_t k = lo > 0 ? lo - 1 : 0; k <= lo && k < ends.size(); ++k) {
+            const float d = std::abs(x - xAt(ends[k]));
+            if (d < bestDist) bestDist = d, best = p.start + ends[k];
         }
     }
     return best;

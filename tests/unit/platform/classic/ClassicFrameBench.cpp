@@ -74,25 +74,31 @@ BENCHMARK(BM_ClassicFrameShapes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassicFrameUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassicFrameWithText)->Unit(benchmark::kMillisecond);
 
+// An input field of the packaged face on the layer.
+std::shared_ptr<InputField> inputOn(ClassicLayer& layer, float size, float width, float height) {
+    auto fonts = std::make_shared<TrueTypeFonts>();
+    fonts->registerFace("Alger", TrueTypeFonts::filesIn(VH_FONT_DIR));
+    auto field = std::make_shared<InputField>(fonts);
+    TextFormat f;
+    f.font = "Alger";
+    f.size = size;
+    field->setDefaultTextFormat(f);
+    field->setBoxSize(width, height);
+    layer.stage()->addChild(field);
+    return field;
+}
+
 // A drag that selects in a long, wrapped mail body: one pointer move and the
 // frame after it, the selection's end going back and forth across the text.
 void BM_ClassicDragSelectMailBody(benchmark::State& st) {
     ClassicLayer layer(1280, 800);
-    auto fonts = std::make_shared<TrueTypeFonts>();
-    fonts->registerFace("Alger", TrueTypeFonts::filesIn(VH_FONT_DIR));
-    auto body = std::make_shared<InputField>(fonts);
-    TextFormat f;
-    f.font = "Alger";
-    f.size = 12;
-    body->setDefaultTextFormat(f);
-    body->setBoxSize(300, 160);
+    auto body = inputOn(layer, 12, 300, 160);
     body->setInputMultiline(true);
     body->setWordWrap(true);
     body->setScale(2.56f);
     std::string text;
     for (int i = 0; i < 40; ++i) text += "una palabra m\xC3\xA1s en la carta, ";
     body->setInputText(text);
-    layer.stage()->addChild(body);
     FocusManager focus(layer.stage(), std::make_shared<HeadlessTextInput>(),
                        std::make_shared<HeadlessClipboard>());
     focus.setFocus(body);
@@ -105,6 +111,35 @@ void BM_ClassicDragSelectMailBody(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_ClassicDragSelectMailBody)->Unit(benchmark::kMillisecond);
+
+// A long pasted line in a one-line field without a maximum length: a letter
+// typed at its end, or a click on it, and the frame after. Their cost must
+// grow with the line's length, not with its square.
+void editLongLine(benchmark::State& st, bool click) {
+    ClassicLayer layer(1280, 800);
+    auto field = inputOn(layer, 14, 300, 24);
+    FocusManager focus(layer.stage(), std::make_shared<HeadlessTextInput>(),
+                       std::make_shared<HeadlessClipboard>());
+    focus.setFocus(field);
+    std::string text;
+    while (text.size() < static_cast<size_t>(st.range(0))) text += "word ";
+    field->setInputText(text);
+    for (auto _ : st) {
+        if (click)
+            field->pressAt({250, 10});
+        else
+            field->typed("x");
+        benchmark::DoNotOptimize(layer.renderFrame().bytes().data());
+    }
+}
+void BM_TypeAtTheEndOfALongLine(benchmark::State& st) {
+    editLongLine(st, false);
+}
+void BM_ClickOnALongLine(benchmark::State& st) {
+    editLongLine(st, true);
+}
+BENCHMARK(BM_TypeAtTheEndOfALongLine)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickOnALongLine)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vh
