@@ -332,9 +332,22 @@ void FocusManager::onMove(Event& e) {
     caretMoved();
 }
 
+namespace {
+
+// Hidden itself or inside a hidden container: no text box takes keys then.
+bool shown(const DisplayObject& object) {
+    if (!object.visible()) return false;
+    for (auto c = object.parent(); c; c = c->parent())
+        if (!c->visible()) return false;
+    return true;
+}
+
+}  // namespace
+
 bool FocusManager::onThisStage(const std::shared_ptr<TextField>& field) {
-    if (field && field->stage() == stage_.lock()) return true;
-    // It left the stage: nothing of it is edited or selected any more.
+    if (field && field->stage() == stage_.lock() && shown(*field)) return true;
+    // It left the stage or was hidden: nothing of it is edited or selected
+    // any more.
     if (field && field == focus_.lock()) setFocus(nullptr);
     if (field == dragging_.lock()) dragging_.reset();
     if (field == selectionOwner_.lock()) selectionOwner_.reset();

@@ -4,6 +4,8 @@
 #include <SDL_keycode.h>
 #include <SDL_ttf.h>
 
+#include <functional>
+
 #include "platform/classic/ClassicLayer.h"
 #include "platform/classic/InputField.h"
 #include "platform/classic/Sprite.h"
@@ -395,6 +397,30 @@ TEST_F(InputFixture, AFieldThatLeftTheStageLosesTheFocus) {
     focus.textTyped("lost");
     EXPECT_EQ(field->inputText(), "");
     EXPECT_EQ(focus.focus(), nullptr);
+}
+
+TEST_F(InputFixture, AHiddenFieldTakesNoKeysAndLosesTheFocus) {
+    listen(other, "chat");
+    auto panel = std::make_shared<Sprite>();
+    stage->addChild(panel);
+    panel->addChild(other);
+    const std::function<void(bool)> hide[] = {
+        [&](bool h) { other->setVisible(!h); },  // the field itself
+        [&](bool h) { panel->setVisible(!h); },  // the panel it sits in
+    };
+    for (const auto& setHidden : hide) {
+        other->setInputText("hi");
+        focus.setFocus(other);
+        setHidden(true);
+        log.clear();
+        key(SDLK_RETURN);  // no message is sent from a closed chat box
+        focus.textTyped("x");
+        EXPECT_EQ(other->inputText(), "hi");
+        EXPECT_EQ(log, (std::vector<std::string>{"chat out"}));
+        EXPECT_EQ(focus.focus(), nullptr);
+        EXPECT_FALSE(ime->active);
+        setHidden(false);
+    }
 }
 
 TEST_F(InputFixture, ALongSingleLineScrollsToKeepTheCaretInView) {
