@@ -65,8 +65,9 @@ void ClassicEffects::drawWithEffects(
               by1 = clampI(std::ceil(r.bottom())) + margin;
 
     CanvasLayer layer;
-    const bool cacheFits = cache_ && cache_->a == state.matrix.a && cache_->b == state.matrix.b &&
-                           cache_->c == state.matrix.c && cache_->d == state.matrix.d;
+    const bool cacheFits = cache_ && cache_->whole && cache_->a == state.matrix.a &&
+                           cache_->b == state.matrix.b && cache_->c == state.matrix.c &&
+                           cache_->d == state.matrix.d;
     if (cacheAsBitmap_ && cacheFits) {
         // Moved only: the same picture, shifted by whole pixels.
         layer = cache_->layer;
@@ -88,8 +89,12 @@ void ClassicEffects::drawWithEffects(
             layer = canvas->endLayer();
         }
         if (cacheAsBitmap_) {
-            Cache c{cropToPixels(layer), state.matrix.a,  state.matrix.b, state.matrix.c,
-                    state.matrix.d,      state.matrix.tx, state.matrix.ty};
+            // Drawn partly off the canvas, the picture lacks what was cut off:
+            // it may be shown again only where it stands now.
+            const bool whole = bx0 + 1 >= 0 && by0 + 1 >= 0 && bx1 - 1 <= canvas->width() &&
+                               by1 - 1 <= canvas->height();
+            Cache c{cropToPixels(layer), state.matrix.a,  state.matrix.b,  state.matrix.c,
+                    state.matrix.d,      state.matrix.tx, state.matrix.ty, whole};
             cache_ = std::move(c);
         }
     }

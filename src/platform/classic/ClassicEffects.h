@@ -57,6 +57,8 @@ class ClassicEffects {
     struct Cache {
         CanvasLayer layer;  // cropped to its pixels, at the canvas position drawn
         float a, b, c, d, tx, ty;
+        // Nothing of the drawing was cut off by the canvas's edges.
+        bool whole;
     };
 
     std::shared_ptr<DisplayObject> mask_;

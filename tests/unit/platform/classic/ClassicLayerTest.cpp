@@ -150,6 +150,24 @@ TEST(ClassicLayer, ACachedDrawingIsReusedWhenMovedAndRedrawnWhenChanged) {
     s->setScale(2);  // a new scale draws afresh
     layer.renderFrame();
     EXPECT_FALSE(s->drewFromCache());
+
+    // A drawing cached while wholly or partly off the layer (a panel sliding
+    // in) is drawn anew when it comes into view, never shown cut.
+    for (float offAt : {40.f, 27.f, -3.f}) {
+        ClassicLayer l(30, 10);
+        auto panel = box(5, 5, 0x0000FF);
+        panel->setCacheAsBitmap(true);
+        panel->setX(offAt);
+        l.stage()->addChild(panel);
+        l.renderFrame();
+        panel->setX(10);
+        l.renderFrame();
+        for (int x = 10; x < 15; ++x) EXPECT_EQ(at(l, x, 2), 0xFF0000FFu) << offAt << " " << x;
+        panel->setX(20);  // cached whole now: moving reuses it
+        l.renderFrame();
+        EXPECT_TRUE(panel->drewFromCache()) << offAt;
+        EXPECT_EQ(at(l, 22, 2), 0xFF0000FFu) << offAt;
+    }
 }
 
 TEST(ClassicLayer, AFrameIsComposedOnlyWhenSomethingChanged) {
