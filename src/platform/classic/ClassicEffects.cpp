@@ -65,9 +65,15 @@ void ClassicEffects::drawWithEffects(
               by1 = clampI(std::ceil(r.bottom())) + margin;
 
     CanvasLayer layer;
+    // The picture holds the colours it was drawn in: a new colour matrix (the
+    // object or a container greyed) draws afresh.
+    const auto tint = [](const std::optional<ColorMatrix>& m) {
+        return m && !m->isIdentity() ? std::optional(m->values()) : std::nullopt;
+    };
     const bool cacheFits = cache_ && cache_->whole && cache_->a == state.matrix.a &&
                            cache_->b == state.matrix.b && cache_->c == state.matrix.c &&
-                           cache_->d == state.matrix.d;
+                           cache_->d == state.matrix.d &&
+                           cache_->colorMatrix == tint(state.colorMatrix);
     if (cacheAsBitmap_ && cacheFits) {
         // Moved only: the same picture, shifted by whole pixels.
         layer = cache_->layer;
@@ -93,8 +99,9 @@ void ClassicEffects::drawWithEffects(
             // it may be shown again only where it stands now.
             const bool whole = bx0 + 1 >= 0 && by0 + 1 >= 0 && bx1 - 1 <= canvas->width() &&
                                by1 - 1 <= canvas->height();
-            Cache c{cropToPixels(layer), state.matrix.a,  state.matrix.b,  state.matrix.c,
-                    state.matrix.d,      state.matrix.tx, state.matrix.ty, whole};
+            Cache c{cropToPixels(layer), state.matrix.a, state.matrix.b,
+                    state.matrix.c,      state.matrix.d, state.matrix.tx,
+                    state.matrix.ty,     whole,          tint(state.colorMatrix)};
             cache_ = std::move(c);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,7 @@ class ClassicEffects {
         float a, b, c, d, tx, ty;
         // Nothing of the drawing was cut off by the canvas's edges.
         bool whole;
+        std::optional<std::array<float, 20>> colorMatrix;
     };
 
     std::shared_ptr<DisplayObject> mask_;

@@ -150,6 +150,22 @@ TEST(ClassicLayer, ACachedDrawingIsReusedWhenMovedAndRedrawnWhenChanged) {
     s->setScale(2);  // a new scale draws afresh
     layer.renderFrame();
     EXPECT_FALSE(s->drewFromCache());
+    // So does a new colour matrix, its own or a container's.
+    auto holder = std::make_shared<Sprite>();
+    layer.stage()->addChild(holder);
+    holder->addChild(s);
+    s->setScale(1);
+    layer.renderFrame();
+    for (Sprite* greyed : {s.get(), holder.get()}) {
+        greyed->setColorMatrix(ColorMatrix().adjustSaturation(-1));
+        layer.renderFrame();
+        EXPECT_FALSE(s->drewFromCache());
+        const uint32_t grey = at(layer, 12, 2);
+        EXPECT_EQ(grey >> 16 & 0xFF, grey >> 8 & 0xFF);  // no longer green
+        greyed->setColorMatrix(std::nullopt);
+        layer.renderFrame();
+        EXPECT_EQ(at(layer, 12, 2), 0xFF00FF00u);
+    }
 
     // A drawing cached while wholly or partly off the layer (a panel sliding
     // in) is drawn anew when it comes into view, never shown cut.
