@@ -61,7 +61,7 @@ const RegisteredFont* BitmapTextField::font() const {
 
 const BitmapTextLayout& BitmapTextField::layout() const {
     const RegisteredFont* f = font();
-    const BitmapFont* bf = f ? f->font.get() : nullptr;
+    const std::shared_ptr<const BitmapFont> bf = f ? f->font : nullptr;
     if (!layout_ || layoutFont_ != bf) {
         layoutFont_ = bf;
         if (!bf) {

@@ -72,7 +72,9 @@ class BitmapTextField : public DisplayObject {
     bool autoSizeV_ = false;
     // Laid out when first measured or drawn after a change.
     mutable std::optional<BitmapTextLayout> layout_;
-    mutable const BitmapFont* layoutFont_ = nullptr;
+    // Held, not only pointed at: a font registered in its place can never
+    // take its address and pass for it.
+    mutable std::shared_ptr<const BitmapFont> layoutFont_;
 };
 
 }  // namespace vh

@@ -54,6 +54,29 @@ TEST_F(Fonts, GrowsToFitItsTextWhenAskedAndFallsBackBySize) {
     EXPECT_FALSE(big.layout().glyphs.empty());
 }
 
+TEST_F(Fonts, AFontRegisteredAgainUnderItsNameLaysTheTextOutAnew) {
+    // Fonts of one name and size whose glyphs differ only in advance.
+    auto font = [](int advance) {
+        auto f = std::make_shared<BitmapFont>();
+        f->face = "label";
+        f->size = f->lineHeight = 10;
+        f->scaleW = f->scaleH = 64;
+        f->pages.emplace_back();
+        f->glyphs[U'a'] = BitmapGlyph{U'a', 0, 0, 4, 4, 0, 0, advance, 0};
+        return f;
+    };
+    BitmapTextField t(registry, 200, 20, "aa", "label", 10);
+    t.setHAlign(HAlign::Left);
+    for (int advance : {5, 7, 9, 11}) {
+        // Replaced twice between layouts: the newest may well reuse the
+        // memory of the font the field last laid out with.
+        registry->add(font(1));
+        registry->add(font(advance));
+        ASSERT_EQ(t.layout().glyphs.size(), 2u);
+        EXPECT_FLOAT_EQ(t.layout().glyphs[1].x - t.layout().glyphs[0].x, advance);
+    }
+}
+
 TEST_F(Fonts, MissingFontsAndFreedAtlasesDrawNothing) {
     BitmapTextField none(registry, 100, 20, "text", "noborder15", 15);
     test::RecordingPainter p;
