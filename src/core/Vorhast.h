@@ -172,6 +172,9 @@ class Vorhast : public Container {
     std::shared_ptr<TcpConnection> socket;
     std::string sessionId;
     std::deque<QueuedRequest> ruleQueue;
+    // Entries put back by a flush that a failed write cut short; they do not
+    // take the room that new requests have while the connection opens.
+    size_t requeuedRequests = 0;
     bool firstRead = true;
     bool connectedPrimary = false;
     bool connectedSecondary = false;

@@ -92,8 +92,9 @@ void Vorhast::sendRequestStatic(const std::string& rule, const std::string& para
         return;
     }
     ruleQueue.push_back({rule, params});
-    if (ruleQueue.size() > kMaxQueuedRequests) {
+    if (ruleQueue.size() > kMaxQueuedRequests + requeuedRequests) {
         ruleQueue.clear();
+        requeuedRequests = 0;
         sockectErr();
     }
 }
@@ -146,12 +147,14 @@ void Vorhast::takeSessionId(const std::string& id) {
     firstRead = false;
     std::deque<QueuedRequest> waiting;
     waiting.swap(ruleQueue);
+    requeuedRequests = 0;
     for (auto& request : waiting) {
         if (sessionId.empty()) {
             // A write failed and a reconnection began: the rest waits behind
             // the world login and the failed request, in order, without
             // counting against the cap that guards new requests.
             ruleQueue.push_back(std::move(request));
+            ++requeuedRequests;
         } else {
             sendRequestStatic(request.rule, request.params);
         }
@@ -212,6 +215,7 @@ void Vorhast::resetToInitalStatus() {
     globalPassword.reset();
     globalPlayer.reset();
     ruleQueue.clear();
+    requeuedRequests = 0;
 }
 
 void Vorhast::initPinger() {

@@ -259,9 +259,15 @@ TEST_F(VorhastConnection, WriteFailureWhileFlushingTheQueueKeepsEveryEntryInOrde
     ASSERT_EQ(tcp.connections().size(), 2u) << "one reconnection, no loop";
     auto fresh = tcp.last();
     pump();
+    // The player acts while the new connection opens: the re-queued entries
+    // leave new requests the room they have after any reconnection.
+    app.sendRequest("late", "");
+    expected.push_back(request("late", "SID2", ""));
+    EXPECT_TRUE(resets.empty());
     serverSends(fresh, "SID2@#@");
     EXPECT_EQ(linesSent(fresh), expected);
     EXPECT_EQ(tcp.connections().size(), 2u);
+    EXPECT_TRUE(resets.empty());
 }
 
 TEST_F(VorhastConnection, CloseOfTheNewWorldConnectionResetsOnlyBeforeDataCame) {
