@@ -365,15 +365,8 @@ std::string TextField::shownText() const {
 
 void TextField::applySelection(size_t anchor, size_t caret) {
     const std::string shown = shownText();
-    auto snap = [&](size_t at) {
-        at = std::min(at, shown.size());
-        while (at > 0 && at < shown.size() &&
-               (static_cast<unsigned char>(shown[at]) & 0xC0) == 0x80)
-            --at;
-        return at;
-    };
-    selAnchor_ = snap(anchor);
-    selCaret_ = snap(caret);
+    selAnchor_ = utf8::floorBoundary(shown, anchor);
+    selCaret_ = utf8::floorBoundary(shown, caret);
     invalidateCache();  // only the highlight changes
 }
 

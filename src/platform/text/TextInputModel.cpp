@@ -39,10 +39,7 @@ void TextInputModel::setText(std::string_view t) {
 }
 
 void TextInputModel::setCaret(size_t byteOffset, bool extendSelection) {
-    size_t at = std::min(byteOffset, text_.size());
-    // Snap onto a letter boundary.
-    while (at > 0 && at < text_.size() && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80)
-        --at;
+    const size_t at = utf8::floorBoundary(text_, byteOffset);
     caret_ = at;
     if (!extendSelection) anchor_ = at;
 }

@@ -105,6 +105,12 @@ size_t prevBoundary(std::string_view s, size_t i) {
     return probe == i ? start : i - 1;
 }
 
+size_t floorBoundary(std::string_view s, size_t i) {
+    i = std::min(i, s.size());
+    while (i > 0 && i < s.size() && isContinuation(static_cast<unsigned char>(s[i]))) --i;
+    return i;
+}
+
 size_t offsetOfLetter(std::string_view s, size_t letter) {
     size_t at = 0;
     for (size_t n = 0; n < letter && at < s.size(); ++n) at = nextBoundary(s, at);
@@ -136,8 +142,7 @@ char32_t letterAt(std::string_view s, size_t i) {
 }  // namespace
 
 std::pair<size_t, size_t> wordBounds(std::string_view s, size_t i) {
-    i = std::min(i, s.size());
-    while (i > 0 && i < s.size() && isContinuation(static_cast<unsigned char>(s[i]))) --i;
+    i = floorBoundary(s, i);
     // The letter under the offset, or the one before it at a line's end.
     size_t at = i;
     if (at >= s.size() || classOf(letterAt(s, at)) == WordClass::Break) {

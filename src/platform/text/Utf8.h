@@ -34,6 +34,9 @@ size_t length(std::string_view s);
 // text), so an edit never splits a multi-byte letter.
 size_t nextBoundary(std::string_view s, size_t i);
 size_t prevBoundary(std::string_view s, size_t i);
+// Byte `i` clamped to the text and moved back onto the start of the letter
+// it falls inside (an offset from outside, such as a press, may split one).
+size_t floorBoundary(std::string_view s, size_t i);
 
 // The byte offset of the letter with index `letter` (the text's size when
 // there are fewer letters).
