@@ -171,7 +171,7 @@ void InputField::typed(std::string_view text) {
 void InputField::setComposition(std::string_view text, size_t cursorLetters) {
     std::string shown;
     for (char32_t c : utf8::toCodePoints(text)) {
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) continue;
+        if (utf8::isControl(c)) continue;
         utf8::append(shown, c);
     }
     if (model_.password()) shown = std::string(utf8::length(shown), '*');

@@ -23,7 +23,7 @@ std::u32string clean(std::string_view in, bool keepBreaks) {
             continue;
         }
         if (c == U'\t') c = U' ';
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) continue;
+        if (utf8::isControl(c)) continue;
         out += c;
     }
     return out;

@@ -10,6 +10,12 @@ namespace vh::utf8 {
 // The replacement letter for bytes that are not valid UTF-8.
 inline constexpr char32_t kReplacement = 0xFFFD;
 
+// The C0 and C1 control characters and DEL, which typed or composed text
+// never keeps.
+constexpr bool isControl(char32_t c) {
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
+}
+
 // Decodes the code point that starts at byte `i` and moves `i` past it. A
 // malformed sequence (stray continuation, overlong form, surrogate, beyond
 // U+10FFFF, cut short) yields kReplacement and moves one byte, so decoding
