@@ -267,8 +267,7 @@ std::vector<StyledRun> TextField::shownRuns() const {
 
 const std::vector<TextLine>& TextField::lines() {
     if (!measured_) {
-        lines_ = fonts_ ? layoutStyledText(*fonts_, shownRuns(), base_, layoutWidth(),
-                                           std::max(0.f, boxW_ - 2 * kGutter))
+        lines_ = fonts_ ? layoutStyledText(*fonts_, shownRuns(), base_, layoutWidth(), alignWidth())
                         : std::vector<TextLine>{};
         measured_ = true;
     }
@@ -295,8 +294,7 @@ void TextField::draw(Painter& painter, const RenderState& state) {
     const float scale = std::clamp(std::hypot(state.matrix.c, state.matrix.d), 0.05f, 16.f);
     if (!imageValid_ || imageScale_ != scale) {
         const auto drawn =
-            layoutStyledText(*fonts_, shownRuns(), base_, layoutWidth() > 0 ? layoutWidth() : 0,
-                             std::max(0.f, boxW_ - 2 * kGutter), scale);
+            layoutStyledText(*fonts_, shownRuns(), base_, layoutWidth(), alignWidth(), scale);
         // The picture covers the box only as far as the text reaches, so a
         // huge box with a short text costs a short text's memory.
         float right = 0, bottom = 0;

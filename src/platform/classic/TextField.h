@@ -160,7 +160,10 @@ class TextField : public DisplayObject, public ClassicEffects {
     size_t offsetOnLine(size_t lineIndex, float x);
     size_t lastCaretOnLine(size_t lineIndex);
     float xOnLine(const TextLine& line, size_t shownOffset);
-    float layoutWidth() const { return wordWrap_ ? std::max(1.f, boxW_ - 2 * kGutter) : 0; }
+    // The room inside the gutter lines are aligned in, and wrapped at when
+    // wrapping is on.
+    float alignWidth() const { return std::max(0.f, boxW_ - 2 * kGutter); }
+    float layoutWidth() const { return wordWrap_ ? std::max(1.f, alignWidth()) : 0; }
 
     float boxW_ = 100, boxH_ = 100;
     bool wordWrap_ = false;
