@@ -33,6 +33,12 @@ Rgba sample(const BitmapData& src, float sx, float sy, bool smoothing) {
             mix(a.a, b.a, c.a, d.a)};
 }
 
+// A 0xRRGGBB colour at an opacity, premultiplied.
+Rgba premultiplied(uint32_t rgb, float a) {
+    return {((rgb >> 16) & 0xFF) / 255.f * a, ((rgb >> 8) & 0xFF) / 255.f * a,
+            (rgb & 0xFF) / 255.f * a, a};
+}
+
 // Applies a colour matrix to a premultiplied colour.
 Rgba applyMatrix(const ColorMatrix& m, Rgba c) {
     if (c.a <= 0) return c;
@@ -155,8 +161,7 @@ void Canvas::rasterize(const std::array<Point, 4>& c, Fn&& fn) {
 
 void Canvas::drawQuad(const DrawQuad& q) {
     const float a = std::clamp(q.alpha, 0.f, 1.f);
-    Rgba col{((q.color >> 16) & 0xFF) / 255.f * a, ((q.color >> 8) & 0xFF) / 255.f * a,
-             (q.color & 0xFF) / 255.f * a, a};
+    Rgba col = premultiplied(q.color, a);
     if (q.colorMatrix) col = applyMatrix(*q.colorMatrix, col);
     const Solid solid = Solid::of(col.r, col.g, col.b, col.a, q.blend);
     if (solid.c[3] == 0 && !solid.add) return;
@@ -169,8 +174,7 @@ void Canvas::drawBitmap(const BitmapData& src, const Rect& local, const RenderSt
     if (src.empty() || local.empty()) return;
     DrawQuad geom = Painter::quadFor(local, state);
     const float a = std::clamp(state.alpha, 0.f, 1.f);
-    const float tr = ((tint >> 16) & 0xFF) / 255.f, tg = ((tint >> 8) & 0xFF) / 255.f,
-                tb = (tint & 0xFF) / 255.f;
+    const Rgba tc = premultiplied(tint, 1);
     const ColorMatrix* cm = state.colorMatrix ? &*state.colorMatrix : nullptr;
     const float w = static_cast<float>(src.width()), h = static_cast<float>(src.height());
     // Drawn at its own size on whole pixels (text rendered at the scale it is
@@ -205,7 +209,7 @@ void Canvas::drawBitmap(const BitmapData& src, const Rect& local, const RenderSt
     }
     rasterize(geom.corners, [&](uint8_t* p, float s, float t, float, float, float, float) {
         Rgba c = sample(src, s * w, t * h, smoothing);
-        c = {c.r * tr * a, c.g * tg * a, c.b * tb * a, c.a * a};
+        c = {c.r * tc.r * a, c.g * tc.g * a, c.b * tc.b * a, c.a * a};
         if (cm) c = applyMatrix(*cm, c);
         blendPixel(p, c.r, c.g, c.b, c.a, state.blend);
     });
@@ -216,14 +220,22 @@ void Canvas::fillRoundRect(const Rect& local, float ellipseW, float ellipseH, ui
     if (local.empty()) return;
     DrawQuad geom = Painter::quadFor(local, state);
     const float a = std::clamp(alpha * state.alpha, 0.f, 1.f);
-    Rgba col{((rgb >> 16) & 0xFF) / 255.f * a, ((rgb >> 8) & 0xFF) / 255.f * a,
-             (rgb & 0xFF) / 255.f * a, a};
+    Rgba col = premultiplied(rgb, a);
     if (state.colorMatrix) col = applyMatrix(*state.colorMatrix, col);
     const float rx = std::clamp(ellipseW / 2, 0.f, local.width / 2);
     const float ry = std::clamp(ellipseH / 2, 0.f, local.height / 2);
     const bool rounded = rx > 0 && ry > 0;
     const Solid solid = Solid::of(col.r, col.g, col.b, col.a, state.blend);
     if (solid.c[3] == 0 && !solid.add) return;
+    // A pixel on the curved edge, covered by `hits` of its four samples.
+    auto blendCovered = [&](uint8_t* p, int hits) {
+        if (hits == 4) {
+            solid.blend(p);
+        } else if (hits > 0) {
+            const float cover = hits / 4.f;
+            blendPixel(p, col.r * cover, col.g * cover, col.b * cover, col.a * cover, state.blend);
+        }
+    };
     auto inside = [&](float lx, float ly) {
         if (!rounded) return true;
         const float cx = std::clamp(lx, rx, local.width - rx);
@@ -259,41 +271,30 @@ void Canvas::fillRoundRect(const Rect& local, float ellipseW, float ellipseH, ui
                 for (float ox : {-0.25f, 0.25f})
                     for (float oy : {-0.25f, 0.25f})
                         hits += inside((px + ox) / sx, (py + oy) / sy) ? 1 : 0;
-                if (hits == 4) {
-                    solid.blend(p);
-                } else if (hits > 0) {
-                    const float cover = hits / 4.f;
-                    blendPixel(p, col.r * cover, col.g * cover, col.b * cover, col.a * cover,
-                               state.blend);
-                }
+                blendCovered(p, hits);
             }
         }
         return;
     }
-    rasterize(geom.corners, [&](uint8_t* p, float s, float t, float dsdx, float dsdy, float dtdx,
-                                float dtdy) {
-        const float lx = s * local.width, ly = t * local.height;
-        const bool nearCorner = rounded && (lx < rx + 1 || lx > local.width - rx - 1) &&
-                                (ly < ry + 1 || ly > local.height - ry - 1);
-        if (!nearCorner) {
-            solid.blend(p);
-            return;
-        }
-        // Four samples inside the pixel smooth the curved corners.
-        int hits = 0;
-        for (float ox : {-0.25f, 0.25f})
-            for (float oy : {-0.25f, 0.25f}) {
-                const float ss = s + ox * dsdx + oy * dsdy;
-                const float tt = t + ox * dtdx + oy * dtdy;
-                hits += inside(ss * local.width, tt * local.height) ? 1 : 0;
-            }
-        if (hits == 4) {
-            solid.blend(p);
-        } else if (hits > 0) {
-            const float cover = hits / 4.f;
-            blendPixel(p, col.r * cover, col.g * cover, col.b * cover, col.a * cover, state.blend);
-        }
-    });
+    rasterize(geom.corners,
+              [&](uint8_t* p, float s, float t, float dsdx, float dsdy, float dtdx, float dtdy) {
+                  const float lx = s * local.width, ly = t * local.height;
+                  const bool nearCorner = rounded && (lx < rx + 1 || lx > local.width - rx - 1) &&
+                                          (ly < ry + 1 || ly > local.height - ry - 1);
+                  if (!nearCorner) {
+                      solid.blend(p);
+                      return;
+                  }
+                  // Four samples inside the pixel smooth the curved corners.
+                  int hits = 0;
+                  for (float ox : {-0.25f, 0.25f})
+                      for (float oy : {-0.25f, 0.25f}) {
+                          const float ss = s + ox * dsdx + oy * dsdy;
+                          const float tt = t + ox * dtdx + oy * dtdy;
+                          hits += inside(ss * local.width, tt * local.height) ? 1 : 0;
+                      }
+                  blendCovered(p, hits);
+              });
 }
 
 void Canvas::beginLayer(int x0, int y0, int x1, int y1) {
