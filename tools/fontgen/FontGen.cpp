@@ -1,4 +1,4 @@
-// Renders a TrueType font into bitmap fonts (BMFont XML description plus a
+// Renders a TrueType font into bitmap fonts (XML glyph description plus a
 // PNG glyph atlas) at build time, so no generated picture lives in git.
 //
 //   vh_fontgen <text.ttf> <numbers.ttf> <out-dir>

@@ -40,7 +40,7 @@ BitmapData makeDropShadow(const BitmapData& layer, const DropShadowFilter& f) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             a[static_cast<size_t>(y) * w + x] = layer.pixel(x, y)[3] / 255.f;
-    // Flash-like blur amounts are the full width of the box.
+    // A blur amount is the full width of the box, so each side takes half.
     const int passes = std::clamp(f.quality, 1, 3);
     const float rx = std::clamp(f.blurX, 0.f, 64.f) / 2, ry = std::clamp(f.blurY, 0.f, 64.f) / 2;
     for (int p = 0; p < passes; ++p) {

@@ -18,7 +18,7 @@ struct BitmapGlyph {
     int page = 0;
 };
 
-// A bitmap font as its BMFont XML description gives it. Every field is valid
+// A bitmap font as its XML glyph description gives it. Every field is valid
 // whatever the description held: the reader clamps and fills in.
 struct BitmapFont {
     std::string face;
@@ -46,7 +46,7 @@ struct BitmapFont {
     }
 };
 
-// Reads a BMFont description in its XML form. Missing attributes take
+// Reads a bitmap-font glyph description in its XML form. Missing attributes take
 // neutral values, out-of-range ones are clamped, glyphs that cannot be placed
 // are dropped; the result is empty only when the text is not XML or has no
 // <font> element.
