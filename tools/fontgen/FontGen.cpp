@@ -212,6 +212,10 @@ bool writeFont(const std::string& ttf, const Family& fam, int size, const std::s
         out << "    <kerning first=\"" << k.a << "\" second=\"" << k.b << "\" amount=\"" << k.amount
             << "\"/>\n";
     out << "  </kernings>\n</font>\n";
+    // Closed before judging it: a write that fails while the buffer is
+    // flushed (a full disk) must fail the build, not leave a cut description.
+    out.close();
+    if (!out) std::fprintf(stderr, "fontgen: cannot write %s.fnt\n", name.c_str());
     return static_cast<bool>(out);
 }
 
