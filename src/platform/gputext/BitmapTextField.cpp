@@ -60,7 +60,10 @@ const RegisteredFont* BitmapTextField::font() const {
 }
 
 const BitmapTextLayout& BitmapTextField::layout() const {
-    const RegisteredFont* f = font();
+    return layoutFor(font());
+}
+
+const BitmapTextLayout& BitmapTextField::layoutFor(const RegisteredFont* f) const {
     const std::shared_ptr<const BitmapFont> bf = f ? f->font : nullptr;
     if (!layout_ || layoutFont_ != bf) {
         layoutFont_ = bf;
@@ -97,7 +100,7 @@ Rect BitmapTextField::localBounds() const {
 void BitmapTextField::draw(Painter& painter, const RenderState& state) {
     const RegisteredFont* f = font();
     if (!f) return;
-    const auto& l = layout();
+    const auto& l = layoutFor(f);
     for (const PlacedGlyph& g : l.glyphs) {
         if (g.page < 0 || static_cast<size_t>(g.page) >= f->pages.size()) continue;
         const Texture* tex = f->pages[g.page].get();

@@ -58,6 +58,8 @@ class BitmapTextField : public DisplayObject {
 
   private:
     const RegisteredFont* font() const;
+    // The layout for the font already looked up (drawing needs both).
+    const BitmapTextLayout& layoutFor(const RegisteredFont* font) const;
     void changed() { layout_.reset(); }
 
     std::shared_ptr<const FontRegistry> fonts_;

@@ -23,8 +23,9 @@ const RegisteredFont* FontRegistry::findOrFallback(std::string_view name, float 
     for (const auto& [key, reg] : fonts_) {
         if (key.rfind(fallbackFamily_, 0) != 0) continue;
         // The family's own names only ("border15" is not of "bo"+"rder15").
-        const std::string rest = key.substr(fallbackFamily_.size());
-        if (rest.empty() || rest.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string_view rest = std::string_view(key).substr(fallbackFamily_.size());
+        if (rest.empty() || rest.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
         const int s = reg.font->size;
         if (!largest || s > largest->font->size) largest = &reg;
         if (s >= size && (!best || s < best->font->size)) best = &reg;
