@@ -61,8 +61,6 @@ class InputField : public TextField {
     void typed(std::string_view text);
     // Handles an editing key; true when the key was the field's.
     bool keyDown(int32_t key, uint16_t mods, Clipboard* clipboard);
-    // Puts the caret at a point of the field's space.
-    void placeCaret(Point local) { pressAt(local); }
     // The text an input method is composing, with its cursor in letters;
     // empty text ends the composition without adding anything.
     void setComposition(std::string_view text, size_t cursorLetters);
