@@ -18,6 +18,11 @@ float clamp01(float v) {
     return std::clamp(v, 0.f, 1.f);
 }
 
+// The colour channels in the order their random spreads are drawn, which the
+// same seed must keep giving the same particles.
+constexpr float ParticleColor::*kChannels[] = {&ParticleColor::r, &ParticleColor::g,
+                                               &ParticleColor::b, &ParticleColor::a};
+
 }  // namespace
 
 ParticleEmitter::ParticleEmitter(ParticleConfig config, std::shared_ptr<Random> random)
@@ -80,21 +85,12 @@ bool ParticleEmitter::spawn() {
     p.rotation = rotStart;
     p.rotationDelta = (rotEnd - rotStart) / life;
 
-    auto channel = [&](float start, float startVar, float end, float endVar, float& value,
-                       float& delta) {
-        const float s = clamp01(start + startVar * spread());
-        const float e = clamp01(end + endVar * spread());
-        value = s;
-        delta = (e - s) / life;
-    };
-    channel(c.startColor.r, c.startColorVariance.r, c.endColor.r, c.endColorVariance.r, p.color.r,
-            p.colorDelta.r);
-    channel(c.startColor.g, c.startColorVariance.g, c.endColor.g, c.endColorVariance.g, p.color.g,
-            p.colorDelta.g);
-    channel(c.startColor.b, c.startColorVariance.b, c.endColor.b, c.endColorVariance.b, p.color.b,
-            p.colorDelta.b);
-    channel(c.startColor.a, c.startColorVariance.a, c.endColor.a, c.endColorVariance.a, p.color.a,
-            p.colorDelta.a);
+    for (const auto ch : kChannels) {
+        const float start = clamp01(c.startColor.*ch + c.startColorVariance.*ch * spread());
+        const float end = clamp01(c.endColor.*ch + c.endColorVariance.*ch * spread());
+        p.color.*ch = start;
+        p.colorDelta.*ch = (end - start) / life;
+    }
     particles_.push_back(p);
     return true;
 }
@@ -118,10 +114,7 @@ void ParticleEmitter::step(Particle& p, float dt) const {
     }
     p.size = std::max(0.f, p.size + p.sizeDelta * dt);
     p.rotation += p.rotationDelta * dt;
-    p.color.r = clamp01(p.color.r + p.colorDelta.r * dt);
-    p.color.g = clamp01(p.color.g + p.colorDelta.g * dt);
-    p.color.b = clamp01(p.color.b + p.colorDelta.b * dt);
-    p.color.a = clamp01(p.color.a + p.colorDelta.a * dt);
+    for (const auto ch : kChannels) p.color.*ch = clamp01(p.color.*ch + p.colorDelta.*ch * dt);
 }
 
 void ParticleEmitter::advanceTime(double seconds) {
