@@ -18,9 +18,8 @@ std::shared_ptr<SimpleButton> SimpleButton::create(std::shared_ptr<DisplayObject
 }
 
 void SimpleButton::attach() {
-    auto self = std::static_pointer_cast<SimpleButton>(shared_from_this());
-    addListener(EventType::PointerPress, self, [](SimpleButton& b, Event&) { b.onPress(); });
-    addListener(EventType::PointerMove, self, [](SimpleButton& b, Event&) { b.onHover(); });
+    addListener(EventType::PointerPress, self(), [](SimpleButton& b, Event&) { b.onPress(); });
+    addListener(EventType::PointerMove, self(), [](SimpleButton& b, Event&) { b.onHover(); });
 }
 
 std::shared_ptr<DisplayObject> SimpleButton::currentLook() const {
@@ -52,8 +51,7 @@ void SimpleButton::onPress() {
     pressed_ = true;
     state_ = State::Down;
     if (auto st = stage()) {
-        auto weak =
-            std::weak_ptr<SimpleButton>(std::static_pointer_cast<SimpleButton>(shared_from_this()));
+        std::weak_ptr<SimpleButton> weak = self();
         stageRelease_ = st->subscribe(EventType::PointerRelease, [weak](Event&) {
             if (auto b = weak.lock()) b->onStageRelease();
         });
@@ -64,8 +62,7 @@ void SimpleButton::onHover() {
     if (pressed_ || state_ == State::Over) return;
     state_ = State::Over;
     if (auto st = stage()) {
-        auto weak =
-            std::weak_ptr<SimpleButton>(std::static_pointer_cast<SimpleButton>(shared_from_this()));
+        std::weak_ptr<SimpleButton> weak = self();
         stageMove_ = st->subscribe(EventType::PointerMove, [weak](Event& e) {
             if (auto b = weak.lock()) b->onStageMove(e);
         });

@@ -43,6 +43,9 @@ class SimpleButton : public DisplayObject {
   private:
     SimpleButton() = default;
     void attach();
+    std::shared_ptr<SimpleButton> self() {
+        return std::static_pointer_cast<SimpleButton>(shared_from_this());
+    }
     void onPress();
     void onHover();
     void onStageMove(const Event& e);
