@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 namespace vh {
 
+class Container;
 class DisplayObject;
 class Vorhast;
 class VHScreen;
@@ -19,23 +21,19 @@ enum class Kind { Info, Option, Wait };
 
 std::string_view nameOf(Kind kind);
 
-// Takes an open dialog of that kind away (without its closing callback) so
-// the new one replaces it.
-void replaceOpen(Vorhast& app, Kind kind);
-
 // Takes every open dialog of that kind out of the classic layer without its
 // closing callback. Each owner still loses the dimming layer it laid under
 // its dialog, or its controls would stay blocked with nothing left to close.
 void takeAway(Vorhast& app, Kind kind);
 
-// A new dimming layer over a screen: the stage plus 50 design units on every
-// side, or, for `popUpRule` on a screen narrower than the stage, twice the
-// stage centred on the screen's origin.
-std::shared_ptr<DisplayObject> makeDimmer(Vorhast& app, std::shared_ptr<DisplayObject> picture,
-                                          std::string_view name, float screenWidth, bool popUpRule);
-
-// Lays the dialog over everything, gives it its owner, then its text.
-void open(Vorhast& app, Kind kind, const std::optional<std::string>& text,
+// Opens a dialog of that kind over `screen`, the owner named by one of the
+// two owner pointers: plays the pop-up sound, replaces an open dialog of that
+// kind, lays `layer` on the screen when `dim` (made from `picture()` if the
+// screen holds none, shown again if it was hidden), then opens the dialog and
+// gives it its owner and its text.
+void show(Vorhast& app, Kind kind, const std::optional<std::string>& text, Container& screen,
+          std::shared_ptr<DisplayObject>& layer, bool dim,
+          const std::function<std::shared_ptr<DisplayObject>()>& picture,
           const std::shared_ptr<VHScreen>& classicOwner,
           const std::shared_ptr<VHScreenEx>& gpuOwner);
 

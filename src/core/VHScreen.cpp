@@ -27,67 +27,45 @@ void VHScreen::dialogOptionClosed(bool confirmed) {
     undimFor(dialogs::Kind::Option);
 }
 
-void VHScreen::undimFor(dialogs::Kind kind) {
-    // The layers stay with the screen for its next dialog.
+std::shared_ptr<DisplayObject>& VHScreen::dimmerFor(dialogs::Kind kind) {
     switch (kind) {
-        case dialogs::Kind::Info:
-            if (showBacks && backDisableDialog) removeChild(backDisableDialog);
-            break;
         case dialogs::Kind::Option:
-            if (backDisableDialogOption) {
-                removeChild(backDisableDialogOption);
-                backDisableDialogOption->setVisible(false);
-            }
-            break;
+            return backDisableDialogOption;
         case dialogs::Kind::Wait:
-            if (backDisableDialogWait) removeChild(backDisableDialogWait);
+            return backDisableDialogWait;
+        case dialogs::Kind::Info:
             break;
     }
+    return backDisableDialog;
+}
+
+void VHScreen::undimFor(dialogs::Kind kind) {
+    // The layers stay with the screen for its next dialog; the confirm one is
+    // also hidden until then.
+    auto& layer = dimmerFor(kind);
+    if (!layer || (kind == dialogs::Kind::Info && !showBacks)) return;
+    removeChild(layer);
+    if (kind == dialogs::Kind::Option) layer->setVisible(false);
+}
+
+void VHScreen::showDialog(dialogs::Kind kind, const std::optional<std::string>& text, bool dim) {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    dialogs::show(
+        app, kind, text, *this, dimmerFor(kind), dim,
+        [&app] { return app.kit().picture("backDisabled"); }, self(), nullptr);
 }
 
 void VHScreen::showDialogInfo(const std::optional<std::string>& text) {
-    if (!parentVorhast) return;
-    Vorhast& app = *parentVorhast;
-    app.playSound("popUp");
-    dialogs::replaceOpen(app, dialogs::Kind::Info);
-    if (showBacks) {
-        if (!backDisableDialog) {
-            backDisableDialog = dialogs::makeDimmer(app, app.kit().picture("backDisabled"),
-                                                    "backDisableDialog", width(), false);
-        }
-        addChild(backDisableDialog);
-    }
-    dialogs::open(app, dialogs::Kind::Info, text, self(), nullptr);
+    showDialog(dialogs::Kind::Info, text, showBacks);
 }
 
 void VHScreen::showDialogOption(const std::string& question) {
-    if (!parentVorhast) return;
-    Vorhast& app = *parentVorhast;
-    app.playSound("popUp");
-    dialogs::replaceOpen(app, dialogs::Kind::Option);
-    if (!backDisableDialogOption) {
-        backDisableDialogOption = dialogs::makeDimmer(app, app.kit().picture("backDisabled"),
-                                                      "backDisableDialogOption", width(), true);
-    } else {
-        backDisableDialogOption->setVisible(true);
-    }
-    addChild(backDisableDialogOption);
-    dialogs::open(app, dialogs::Kind::Option, question, self(), nullptr);
+    showDialog(dialogs::Kind::Option, question, true);
 }
 
 void VHScreen::showDialogWait(const std::string& text, bool dim) {
-    if (!parentVorhast) return;
-    Vorhast& app = *parentVorhast;
-    app.playSound("popUp");
-    dialogs::replaceOpen(app, dialogs::Kind::Wait);
-    if (dim) {
-        if (!backDisableDialogWait) {
-            backDisableDialogWait = dialogs::makeDimmer(app, app.kit().picture("backDisabled"),
-                                                        "backDisableDialogWait", width(), false);
-        }
-        addChild(backDisableDialogWait);
-    }
-    dialogs::open(app, dialogs::Kind::Wait, text, self(), nullptr);
+    showDialog(dialogs::Kind::Wait, text, dim);
 }
 
 void VHScreen::closeDialogWait() {

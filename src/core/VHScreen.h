@@ -74,6 +74,11 @@ class VHScreen : public Container {
     std::shared_ptr<DisplayObject> backDisableDialogOption;
     std::shared_ptr<DisplayObject> backDisableDialogWait;
 
+    // The layer laid under a dialog of that kind.
+    std::shared_ptr<DisplayObject>& dimmerFor(dialogs::Kind kind);
+    // The shared steps of the three showDialog* calls.
+    void showDialog(dialogs::Kind kind, const std::optional<std::string>& text, bool dim);
+
     // This screen as a shared object of its own class.
     template <class T = VHScreen>
     std::shared_ptr<T> self() {

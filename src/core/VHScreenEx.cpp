@@ -6,17 +6,6 @@
 
 namespace vh {
 
-namespace {
-
-// A GPU dimming layer is made for one dialog and thrown away with it.
-void dropDimmer(Container& screen, std::shared_ptr<DisplayObject>& layer) {
-    if (!layer) return;
-    screen.removeChild(layer, true);
-    layer.reset();
-}
-
-}  // namespace
-
 void VHScreenEx::dataReceived(const APIPackage& package) {
     (void)package;
 }
@@ -42,59 +31,44 @@ void VHScreenEx::dialogOptionClosed(bool confirmed) {
     undimFor(dialogs::Kind::Option);
 }
 
-void VHScreenEx::undimFor(dialogs::Kind kind) {
+std::shared_ptr<DisplayObject>& VHScreenEx::dimmerFor(dialogs::Kind kind) {
     switch (kind) {
-        case dialogs::Kind::Info:
-            dropDimmer(*this, backDisableDialog);
-            break;
         case dialogs::Kind::Option:
-            dropDimmer(*this, backDisableDialogOption);
-            break;
+            return backDisableDialogOption;
         case dialogs::Kind::Wait:
-            dropDimmer(*this, backDisableDialogWait);
+            return backDisableDialogWait;
+        case dialogs::Kind::Info:
             break;
     }
+    return backDisableDialog;
+}
+
+void VHScreenEx::undimFor(dialogs::Kind kind) {
+    // A GPU dimming layer is made for one dialog and thrown away with it.
+    auto& layer = dimmerFor(kind);
+    if (!layer) return;
+    removeChild(layer, true);
+    layer.reset();
+}
+
+void VHScreenEx::showDialog(dialogs::Kind kind, const std::optional<std::string>& text, bool dim) {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    dialogs::show(
+        app, kind, text, *this, dimmerFor(kind), dim,
+        [&app] { return app.kit().gpuImage("backDisabled"); }, nullptr, self());
 }
 
 void VHScreenEx::showDialogInfo(const std::optional<std::string>& text) {
-    if (!parentVorhast) return;
-    Vorhast& app = *parentVorhast;
-    app.playSound("popUp");
-    dialogs::replaceOpen(app, dialogs::Kind::Info);
-    if (!backDisableDialog) {
-        backDisableDialog = dialogs::makeDimmer(app, app.kit().gpuImage("backDisabled"),
-                                                "backDisableDialog", width(), false);
-    }
-    addChild(backDisableDialog);
-    dialogs::open(app, dialogs::Kind::Info, text, nullptr, self());
+    showDialog(dialogs::Kind::Info, text, true);
 }
 
 void VHScreenEx::showDialogOption(const std::string& question) {
-    if (!parentVorhast) return;
-    Vorhast& app = *parentVorhast;
-    app.playSound("popUp");
-    dialogs::replaceOpen(app, dialogs::Kind::Option);
-    if (!backDisableDialogOption) {
-        backDisableDialogOption = dialogs::makeDimmer(app, app.kit().gpuImage("backDisabled"),
-                                                      "backDisableDialogOption", width(), true);
-    }
-    addChild(backDisableDialogOption);
-    dialogs::open(app, dialogs::Kind::Option, question, nullptr, self());
+    showDialog(dialogs::Kind::Option, question, true);
 }
 
 void VHScreenEx::showDialogWait(const std::string& text, bool dim) {
-    if (!parentVorhast) return;
-    Vorhast& app = *parentVorhast;
-    app.playSound("popUp");
-    dialogs::replaceOpen(app, dialogs::Kind::Wait);
-    if (dim) {
-        if (!backDisableDialogWait) {
-            backDisableDialogWait = dialogs::makeDimmer(app, app.kit().gpuImage("backDisabled"),
-                                                        "backDisableDialogWait", width(), false);
-        }
-        addChild(backDisableDialogWait);
-    }
-    dialogs::open(app, dialogs::Kind::Wait, text, nullptr, self());
+    showDialog(dialogs::Kind::Wait, text, dim);
 }
 
 void VHScreenEx::closeDialogWait() {
