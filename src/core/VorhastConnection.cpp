@@ -1,10 +1,10 @@
 // The connection of the application object to the game servers: the request
 // line, the session id and the queue before it, the framing of replies, the
 // reconnection in the playing phase, the keep-alive and the reset.
-#include <exception>
 #include <string>
 
 #include "core/Vorhast.h"
+#include "platform/runtime/Guarded.h"
 
 namespace vh {
 
@@ -14,11 +14,7 @@ namespace {
 // reaches the platform's event delivery.
 template <typename Fn, typename... Args>
 void callHook(const Fn& hook, Args&&... args) {
-    if (!hook) return;
-    try {
-        hook(std::forward<Args>(args)...);
-    } catch (...) {
-    }
+    if (hook) runGuarded([&] { hook(std::forward<Args>(args)...); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/VHScreen.h"
 #include "core/VHScreenEx.h"
 #include "core/Vorhast.h"
+#include "platform/runtime/Guarded.h"
 
 namespace vh {
 
@@ -30,23 +31,13 @@ std::shared_ptr<T> screenByName(const Container* layer, std::string_view name) {
     return std::dynamic_pointer_cast<T>(layer->childByName(name));
 }
 
-// Runs a screen's own step; a failure inside it is the screen's and ends
-// only that step.
-template <class F>
-void guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 // Runs a screen's unLoad. One that fails before its base ran still ends:
 // the base's part runs then, so no screen out of its layer stays listener
 // or keeps the application.
 template <class S>
 void endScreen(S& s) {
-    guarded([&] { s.unLoad(); });
-    if (!s.isUnloaded) guarded([&] { s.S::unLoad(); });
+    runGuarded([&] { s.unLoad(); });
+    if (!s.isUnloaded) runGuarded([&] { s.S::unLoad(); });
 }
 
 }  // namespace
@@ -100,10 +91,10 @@ std::shared_ptr<VHScreen> Vorhast::transitionTo(std::optional<std::string_view> 
     if (!s) return nullptr;
     classicScreens_->addChild(s);
     bringUpBlackBanners();
-    guarded([&] { s->startLoad(); });
+    runGuarded([&] { s->startLoad(); });
     // A screen that closed itself (or was switched away) while it built
     // itself has let go of the application: it is not built further.
-    if (!s->isUnloaded) guarded([&] { s->startAnim(); });
+    if (!s->isUnloaded) runGuarded([&] { s->startAnim(); });
     if (from && displacementW > 0 && !s->isUnloaded) addSideBars(*s);
     call(platform_.seams.bringUpSimpleChat);
     bringUpBlackBanners();
@@ -131,14 +122,8 @@ std::shared_ptr<VHScreenEx> Vorhast::transitionToEx(std::optional<std::string_vi
     if (from && !leaveScreen(*from, flush, true)) return nullptr;
     call(platform_.seams.reclaimMemory);
     auto s = platform_.screens.buildGpu(to, *this);
-    if (s && setup) {
-        try {
-            setup(*s);
-        } catch (...) {
-            // An opener that cannot set the screen up gets none.
-            s.reset();
-        }
-    }
+    // An opener that cannot set the screen up gets none.
+    if (s && setup && !runGuarded([&] { setup(*s); })) s.reset();
     if (from) {
         // The switched-to screen waits for the new context; a second switch
         // before it comes replaces it, and an unknown name empties the slot.
@@ -161,9 +146,9 @@ std::shared_ptr<VHScreenEx> Vorhast::transitionToEx(std::optional<std::string_vi
 
 void Vorhast::startGpuScreen(const std::shared_ptr<VHScreenEx>& s) {
     _gpuRoot->addChild(s);
-    guarded([&] { s->startLoad(); });
-    if (!s->isUnloaded) guarded([&] { s->startAnim(); });
-    if (!s->isUnloaded) guarded([&] { s->afterStart(); });
+    runGuarded([&] { s->startLoad(); });
+    if (!s->isUnloaded) runGuarded([&] { s->startAnim(); });
+    if (!s->isUnloaded) runGuarded([&] { s->afterStart(); });
 }
 
 void Vorhast::embedPendingScreen() {
@@ -282,11 +267,11 @@ void Vorhast::connectScreenHooks() {
         // itself, does not get the same package too.
         auto s = screen;
         auto x = s ? nullptr : screenEx;
-        if (s && !s->isUnloaded) guarded([&] { s->dataReceived(p); });
-        if (x && !x->isUnloaded) guarded([&] { x->dataReceived(p); });
+        if (s && !s->isUnloaded) runGuarded([&] { s->dataReceived(p); });
+        if (x && !x->isUnloaded) runGuarded([&] { x->dataReceived(p); });
     };
     connectionHooks.notifyConnectionError = [this] {
-        if (auto s = screen; s && !s->isUnloaded) guarded([&] { s->notifyConnectionError(); });
+        if (auto s = screen; s && !s->isUnloaded) runGuarded([&] { s->notifyConnectionError(); });
     };
     connectionHooks.showLoginAfterReset = [this](const std::string& key) {
         unloadAllScreens();
