@@ -7,9 +7,6 @@ namespace vh {
 namespace {
 constexpr uint32_t kGlEtc1 = 0x8D64;
 constexpr uint32_t kGlEtc2Rgb8 = 0x9274;
-// Larger than any GPU of ours takes; keeps hostile headers from asking for huge sizes.
-constexpr int kMaxSide = 16384;
-
 uint16_t be16(const uint8_t* p) {
     return static_cast<uint16_t>((p[0] << 8) | p[1]);
 }
@@ -22,7 +19,7 @@ uint32_t u32(const uint8_t* p, bool swap) {
 
 std::optional<CompressedImage> make(TextureFormat f, int w, int h, const uint8_t* data,
                                     uint64_t available) {
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
+    if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide) return std::nullopt;
     uint64_t need = etcLevelSize(w, h);
     if (available < need) return std::nullopt;
     CompressedImage img;
@@ -98,7 +95,7 @@ std::optional<CompressedImage> CompressedTextureFile::parseKtx(std::span<const u
     if (offset + 4 > bytes.size()) return std::nullopt;
     uint32_t imageSize = u32(p + offset, swap);
     offset += 4;
-    if (w > static_cast<uint32_t>(kMaxSide) || h > static_cast<uint32_t>(kMaxSide)) {
+    if (w > static_cast<uint32_t>(kMaxTextureSide) || h > static_cast<uint32_t>(kMaxTextureSide)) {
         return std::nullopt;
     }
     uint64_t available = std::min<uint64_t>(imageSize, bytes.size() - offset);

@@ -156,9 +156,8 @@ void EtcDecoder::decodeBlock(const uint8_t* block, bool etc2, uint8_t out[64]) {
 }
 
 std::optional<PixelImage> EtcDecoder::decode(const CompressedImage& image) {
-    // 16384 is beyond any texture a GPU of ours takes; it also keeps the
-    // allocation below bounded for hostile headers.
-    if (image.width <= 0 || image.height <= 0 || image.width > 16384 || image.height > 16384) {
+    if (image.width <= 0 || image.height <= 0 || image.width > kMaxTextureSide ||
+        image.height > kMaxTextureSide) {
         return std::nullopt;
     }
     if (image.data.size() < etcLevelSize(image.width, image.height)) return std::nullopt;

@@ -7,6 +7,11 @@ namespace vh {
 
 enum class TextureFormat : uint8_t { Rgba8, Etc1Rgb8, Etc2Rgb8 };
 
+// Larger than any texture a GPU of ours takes; a file or decode that asks for
+// more is refused, which also keeps hostile headers from asking for huge
+// allocations.
+inline constexpr int kMaxTextureSide = 16384;
+
 // Decoded pixels: 4 bytes a pixel, R G B A, straight alpha, rows top down.
 struct PixelImage {
     int width = 0;
