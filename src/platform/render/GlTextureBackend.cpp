@@ -31,6 +31,14 @@ GLuint newTexture() {
     return id;
 }
 
+// Forgets errors left by earlier calls, so the next check sees only its
+// own. Bounded: each distinct error flag is reported once, and a driver that
+// keeps answering with an error must not hold up the frame.
+void clearErrors() {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
 // Drops a texture the GL refused; 0 tells the caller.
 uint32_t checked(GLuint id) {
     if (glGetError() == GL_NO_ERROR) return id;
@@ -40,8 +48,7 @@ uint32_t checked(GLuint id) {
 }  // namespace
 
 GlTextureBackend::GlTextureBackend() {
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    clearErrors();
     // ETC2 is part of every GLES 3.0 context; ETC1 needs the extension.
     etc2_ = true;
     etc1_ = hasExtension("GL_OES_compressed_ETC1_RGB8_texture");
@@ -54,8 +61,7 @@ void GlTextureBackend::refuse(TextureFormat format) {
 
 uint32_t GlTextureBackend::uploadPixels(const PixelImage& image) {
     if (abandoned_) return 0;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    clearErrors();
     GLuint id = newTexture();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
@@ -71,8 +77,7 @@ bool GlTextureBackend::supportsCompressed(TextureFormat format) const {
 
 uint32_t GlTextureBackend::uploadCompressed(const CompressedImage& image) {
     if (abandoned_ || !supportsCompressed(image.format)) return 0;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    clearErrors();
     GLuint id = newTexture();
     GLenum format = image.format == TextureFormat::Etc1Rgb8 ? kEtc1 : GL_COMPRESSED_RGB8_ETC2;
     glCompressedTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0,
