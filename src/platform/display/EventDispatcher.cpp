@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Guarded.h"
+
 namespace vh {
 
 EventDispatcher::EventDispatcher() : state_(std::make_shared<State>()) {}
@@ -61,11 +63,8 @@ void EventDispatcher::invokeListeners(Event& e) {
     }
     for (const auto& entry : snapshot) {
         if (entry->removed) continue;
-        try {
-            entry->fn(e);
-        } catch (...) {
-            // A failing listener drops what it was doing; the others still run.
-        }
+        // A failing listener drops what it was doing; the others still run.
+        runGuarded([&] { entry->fn(e); });
         if (e.immediateStopped()) break;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/gpu/GpuLayer.h"
 
+#include "platform/runtime/Guarded.h"
+
 namespace vh {
 
 GpuLayer::GpuLayer(std::shared_ptr<GpuDevice> device, Rect viewport, RootFactory rootKind)
@@ -31,11 +33,8 @@ void GpuLayer::poll() {
     generation_ = device_->contextGeneration();
     pool_ = std::make_unique<TexturePool>(device_->textureBackend());
     if (!root_ && rootKind_) {
-        try {
-            root_ = rootKind_();
-        } catch (...) {
-            root_ = nullptr;
-        }
+        // A root that fails to build leaves the layer empty, not the loop broken.
+        runGuarded([&] { root_ = rootKind_(); });
         if (root_) stage_->addChild(root_);
     }
     Event e(EventType::ContextCreated);
