@@ -42,7 +42,6 @@ class App {
     // What each frame draws before it is presented; the window is cleared to
     // black without one.
     void setScene(std::function<void()> drawScene) { scene_ = std::move(drawScene); }
-    Window& window() { return *platform_.window; }
     // The GPU layer's clock, which the screen switcher purges.
     AnimClock& gpuClock() { return *gpuClock_; }
     // The classic layer's clock.

@@ -41,7 +41,6 @@ class ClientScene {
     ClientScene& operator=(const ClientScene&) = delete;
 
     Vorhast& vorhast() { return *vorhast_; }
-    ClassicLayer& classic() { return classic_; }
     // Gives one SDL event to the pointer and key input.
     void input(const SDL_Event& e);
     // One frame: the start-up's frame count, then the two layers.

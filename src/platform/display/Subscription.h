@@ -33,12 +33,6 @@ class Subscription {
         remove_ = nullptr;
         source_.reset();
     }
-    // Forgets the registration without removing it: the listener then lives as
-    // long as its source.
-    void release() {
-        remove_ = nullptr;
-        source_.reset();
-    }
     bool active() const { return remove_ && !source_.expired(); }
 
   private:

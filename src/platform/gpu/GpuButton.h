@@ -16,7 +16,6 @@ class GpuButton : public GpuImage {
 
     void setUpTexture(std::shared_ptr<Texture> t);
     void setDownTexture(std::shared_ptr<Texture> t);
-    const std::shared_ptr<Texture>& upTexture() const { return up_; }
     bool pressed() const { return pressed_; }
     void dispose() override;
 

@@ -28,7 +28,6 @@ class TexturePool {
     // Frees every texture made here; they all become empty. Nothing more can be made.
     void invalidateAll();
     bool open() const { return state_->open; }
-    size_t liveCount() const { return state_->live.size(); }
 
   private:
     std::shared_ptr<Texture> wrap(uint32_t id, int w, int h, TextureFormat f);
