@@ -99,7 +99,7 @@ void Tween::advanceTime(double seconds) {
         finished_ = true;
         return;
     }
-    const double step = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+    const double step = sanitize(seconds);
     if (step == 0.0 && duration_ > 0.0) {
         return;
     }
