@@ -52,7 +52,7 @@ void Timer::start() {
     if (!slot_ || !core || slot_->running) {
         return;
     }
-    if (slot_->repeatCount > 0 && slot_->currentCount >= slot_->repeatCount) {
+    if (slot_->countReached()) {
         // A finished counted timer starts again from the first tick.
         slot_->currentCount = 0;
     }
@@ -104,7 +104,7 @@ void Timer::setRepeatCount(int count) {
         return;
     }
     slot_->repeatCount = std::max(count, 0);
-    if (slot_->repeatCount > 0 && slot_->currentCount >= slot_->repeatCount) {
+    if (slot_->countReached()) {
         slot_->running = false;
     }
 }

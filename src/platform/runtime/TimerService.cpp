@@ -70,8 +70,7 @@ void TimerService::update() {
         if (auto tick = slot.onTick) {
             runGuarded(tick);
         }
-        if (slot.alive && slot.running && slot.repeatCount > 0 &&
-            slot.currentCount >= slot.repeatCount) {
+        if (slot.alive && slot.running && slot.countReached()) {
             slot.running = false;
             if (auto complete = slot.onComplete) {
                 runGuarded(complete);

@@ -52,6 +52,9 @@ class TimerService {
         int ticksThisUpdate = 0;
         std::function<void()> onTick;
         std::function<void()> onComplete;
+
+        // A counted timer that has made all its ticks.
+        bool countReached() const { return repeatCount > 0 && currentCount >= repeatCount; }
     };
 
     struct Core {
