@@ -16,7 +16,7 @@ constexpr size_t kMaxFileBytes = 4 << 20;
 FilePreferenceStore::FilePreferenceStore(std::filesystem::path folder, const std::string& name) {
     if (!FileNames::isPlainName(name)) return;
     file_ = std::move(folder) / (name + ".json");
-    if (auto text = AtomicFile::read(file_, kMaxFileBytes)) values_ = decode(*text);
+    if (auto text = AtomicFile::read(file_, kMaxFileBytes)) values() = decode(*text);
 }
 
 std::string FilePreferenceStore::encode(const std::map<std::string, std::string>& values) {
@@ -47,33 +47,11 @@ std::map<std::string, std::string> FilePreferenceStore::decode(const std::string
     return values;
 }
 
-std::optional<std::string> FilePreferenceStore::get(const std::string& property) const {
-    auto it = values_.find(property);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
-}
-
-bool FilePreferenceStore::set(const std::string& property, const std::string& value) {
-    values_[property] = value;
-    return flush();
-}
-
-bool FilePreferenceStore::remove(const std::string& property) {
-    values_.erase(property);
-    return flush();
-}
-
 bool FilePreferenceStore::flush() {
     if (file_.empty()) return false;
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    return AtomicFile::write(file_, encode(values_));
-}
-
-std::vector<std::string> FilePreferenceStore::properties() const {
-    std::vector<std::string> out;
-    for (const auto& [property, value] : values_) out.push_back(property);
-    return out;
+    return AtomicFile::write(file_, encode(values()));
 }
 
 }  // namespace vh

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/storage/PreferenceStore.h"
+#include "platform/storage/MapPreferenceStore.h"
 
 namespace vh {
 
@@ -11,17 +11,13 @@ namespace vh {
 // folder. It is read once when made; a missing, torn or corrupt file gives an
 // empty store. Every change rewrites the whole file atomically, so a crash
 // leaves the values of the last completed change.
-class FilePreferenceStore final : public PreferenceStore {
+class FilePreferenceStore final : public MapPreferenceStore {
   public:
     // `name` must be a plain file name; any other gives a store that keeps
     // values in memory only and reports every write as refused.
     FilePreferenceStore(std::filesystem::path folder, const std::string& name);
 
-    std::optional<std::string> get(const std::string& property) const override;
-    bool set(const std::string& property, const std::string& value) override;
-    bool remove(const std::string& property) override;
     bool flush() override;
-    std::vector<std::string> properties() const override;
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -32,7 +28,6 @@ class FilePreferenceStore final : public PreferenceStore {
 
   private:
     std::filesystem::path file_;
-    std::map<std::string, std::string> values_;
 };
 
 }  // namespace vh
