@@ -51,23 +51,24 @@ DiskFileStore::Folders DiskFileStore::applicationFolders(const std::filesystem::
     return folders;
 }
 
+const std::filesystem::path& DiskFileStore::base(Folder folder) const {
+    switch (folder) {
+        case Folder::App:
+            return folders_.app;
+        case Folder::Storage:
+            return folders_.storage;
+        case Folder::Documents:
+            break;
+    }
+    return folders_.documents;
+}
+
 std::optional<std::filesystem::path> DiskFileStore::resolve(Folder folder,
                                                             const std::string& name) const {
     if (!acceptsName(folder, name)) return std::nullopt;
-    const std::filesystem::path* base = nullptr;
-    switch (folder) {
-        case Folder::App:
-            base = &folders_.app;
-            break;
-        case Folder::Storage:
-            base = &folders_.storage;
-            break;
-        case Folder::Documents:
-            base = &folders_.documents;
-            break;
-    }
-    if (base == nullptr || base->empty()) return std::nullopt;
-    return *base / name;
+    const std::filesystem::path& folderPath = base(folder);
+    if (folderPath.empty()) return std::nullopt;
+    return folderPath / name;
 }
 
 bool DiskFileStore::exists(Folder folder, const std::string& name) const {
@@ -113,12 +114,10 @@ bool DiskFileStore::remove(Folder folder, const std::string& name) {
 
 std::vector<std::string> DiskFileStore::list(Folder folder) const {
     std::vector<std::string> names;
-    const std::filesystem::path* base = folder == Folder::App       ? &folders_.app
-                                        : folder == Folder::Storage ? &folders_.storage
-                                                                    : &folders_.documents;
+    const std::filesystem::path& folderPath = base(folder);
     std::error_code error;
-    if (base->empty()) return names;
-    for (std::filesystem::directory_iterator it(*base, error), end; !error && it != end;
+    if (folderPath.empty()) return names;
+    for (std::filesystem::directory_iterator it(folderPath, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
         // Hidden files are the atomic writes' temporaries, not content.
@@ -131,8 +130,10 @@ std::vector<std::string> DiskFileStore::list(Folder folder) const {
 }
 
 std::optional<std::string> DiskFileStore::nativePath(Folder folder, const std::string& name) const {
-    if (!exists(folder, name)) return std::nullopt;
-    return resolve(folder, name)->string();
+    auto path = resolve(folder, name);
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(*path, error)) return std::nullopt;
+    return path->string();
 }
 
 void DiskFileStore::poll() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -44,6 +43,8 @@ class DiskFileStore final : public FileStore {
 
   private:
     struct Reading;
+    // The folder's path on disk; empty when the device has none.
+    const std::filesystem::path& base(Folder folder) const;
     std::optional<std::filesystem::path> resolve(Folder folder, const std::string& name) const;
 
     Folders folders_;
