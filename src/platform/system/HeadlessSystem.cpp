@@ -21,11 +21,4 @@ bool HeadlessSystem::setFullscreen() {
     return true;
 }
 
-void HeadlessSystem::setActive(bool active) {
-    if (active == active_) return;
-    active_ = active;
-    const auto handler = active ? handlers_.onActivate : handlers_.onDeactivate;
-    if (handler) handler();
-}
-
 }  // namespace vh

@@ -8,13 +8,8 @@ namespace vh {
 // changes and reads which addresses were opened.
 class HeadlessSystem final : public SystemServices {
   public:
-    void setHandlers(Handlers handlers) override { handlers_ = std::move(handlers); }
-    void clearHandlers() override { handlers_ = {}; }
-    bool active() const override { return active_; }
     std::vector<std::string> preferredLocales() const override { return locales_; }
     bool openUrl(const std::string& url) override;
-    void quit() override { quit_ = true; }
-    bool quitRequested() const override { return quit_; }
     Size screenSize() const override { return screen_; }
     Size windowSize() const override { return window_; }
     bool setWindowSize(Size size) override;
@@ -24,14 +19,11 @@ class HeadlessSystem final : public SystemServices {
     void setPreferredLocales(std::vector<std::string> locales) { locales_ = std::move(locales); }
     void setScreenSize(Size size) { screen_ = size; }
     // Sends activate or deactivate when the state changes, as a device does.
-    void setActive(bool active);
+    void setActive(bool active) { changeActive(active); }
     const std::vector<std::string>& openedUrls() const { return opened_; }
     bool fullscreen() const { return fullscreen_; }
 
   private:
-    Handlers handlers_;
-    bool active_ = true;
-    bool quit_ = false;
     bool fullscreen_ = false;
     std::vector<std::string> locales_{"en_US"};
     std::vector<std::string> opened_;

@@ -5,7 +5,7 @@ namespace vh {
 bool SdlSystem::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            quit_ = true;
+            quit();
             return true;
         case SDL_APP_WILLENTERBACKGROUND:
             changeActive(false);
@@ -26,13 +26,6 @@ bool SdlSystem::handleEvent(const SDL_Event& event) {
         default:
             return false;
     }
-}
-
-void SdlSystem::changeActive(bool active) {
-    if (active == active_) return;
-    active_ = active;
-    const auto handler = active ? handlers_.onActivate : handlers_.onDeactivate;
-    if (handler) handler();
 }
 
 std::vector<std::string> SdlSystem::preferredLocales() const {

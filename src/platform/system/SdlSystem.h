@@ -18,25 +18,15 @@ class SdlSystem final : public SystemServices {
     // True when the event was about focus, foreground or quitting.
     bool handleEvent(const SDL_Event& event);
 
-    void setHandlers(Handlers handlers) override { handlers_ = std::move(handlers); }
-    void clearHandlers() override { handlers_ = {}; }
-    bool active() const override { return active_; }
     std::vector<std::string> preferredLocales() const override;
     bool openUrl(const std::string& url) override;
-    void quit() override { quit_ = true; }
-    bool quitRequested() const override { return quit_; }
     Size screenSize() const override;
     Size windowSize() const override;
     bool setWindowSize(Size size) override;
     bool setFullscreen() override;
 
   private:
-    void changeActive(bool active);
-
     SDL_Window* window_;
-    Handlers handlers_;
-    bool active_ = true;
-    bool quit_ = false;
 };
 
 }  // namespace vh

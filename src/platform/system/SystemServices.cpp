@@ -31,4 +31,11 @@ bool SystemServices::isBrowsableAddress(const std::string& url) {
     return true;
 }
 
+void SystemServices::changeActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    const auto handler = active ? handlers_.onActivate : handlers_.onDeactivate;
+    if (handler) handler();
+}
+
 }  // namespace vh

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vh {
@@ -23,9 +24,9 @@ class SystemServices {
     };
 
     virtual ~SystemServices() = default;
-    virtual void setHandlers(Handlers handlers) = 0;
-    virtual void clearHandlers() = 0;
-    virtual bool active() const = 0;
+    void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+    void clearHandlers() { handlers_ = {}; }
+    bool active() const { return active_; }
 
     // The device's preferred locales, most wanted first ("es_ES", "en").
     virtual std::vector<std::string> preferredLocales() const = 0;
@@ -39,8 +40,8 @@ class SystemServices {
     static bool isBrowsableAddress(const std::string& url);
 
     // Asks the frame loop to end after the current turn.
-    virtual void quit() = 0;
-    virtual bool quitRequested() const = 0;
+    void quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
 
     // The display's full size, and the window's inner size.
     virtual Size screenSize() const = 0;
@@ -50,6 +51,16 @@ class SystemServices {
     virtual bool setWindowSize(Size size) = 0;
     // Full screen at the screen's size.
     virtual bool setFullscreen() = 0;
+
+  protected:
+    // Records a focus or foreground change and tells the handlers, once per
+    // change however often the device repeats it.
+    void changeActive(bool active);
+
+  private:
+    Handlers handlers_;
+    bool active_ = true;
+    bool quit_ = false;
 };
 
 }  // namespace vh
