@@ -234,8 +234,7 @@ bool MixerAudio::loadEffect(const std::string& name, std::string_view bytes) {
 bool MixerAudio::playEffect(const std::string& name) {
     auto it = effects_.find(name);
     if (!open_ || it == effects_.end()) return false;
-    auto* chunk = static_cast<Mix_Chunk*>(it->second.get());
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    const int channel = Mix_PlayChannel(-1, it->second.get(), 0);
     if (channel < 0) return false;
     Mix_Volume(channel, MIX_MAX_VOLUME);
     Mix_SetPanning(channel, 255, 255);

@@ -7,6 +7,8 @@
 
 #include "platform/audio/Audio.h"
 
+struct Mix_Chunk;
+
 namespace vh {
 
 // Audio through SDL2_mixer. Effects and tracks are decoded into chunks and
@@ -40,7 +42,7 @@ class MixerAudio final : public Audio {
     std::shared_ptr<DecoderGate> gate_;
     bool open_ = false;
     bool ownsSdlAudio_ = false;
-    std::map<std::string, std::shared_ptr<void>> effects_;
+    std::map<std::string, std::shared_ptr<Mix_Chunk>> effects_;
     std::vector<std::weak_ptr<Track>> tracks_;
 };
 
