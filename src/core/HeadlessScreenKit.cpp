@@ -4,17 +4,9 @@
 #include <cmath>
 
 #include "core/UiPictures.h"
+#include "platform/text/Utf8.h"
 
 namespace vh {
-
-namespace {
-
-size_t utf8Length(std::string_view s) {
-    return static_cast<size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-}  // namespace
 
 KitButton::KitButton(std::shared_ptr<KitPicture> u, std::shared_ptr<KitPicture> d)
     : up(std::move(u)), down(std::move(d)) {}
@@ -45,7 +37,7 @@ float KitTextLabel::textHeight() const {
 }
 
 float KitTextLabel::textWidth() const {
-    return static_cast<float>(utf8Length(text_)) * format.size.value_or(12) * 0.55f + 4;
+    return static_cast<float>(utf8::length(text_)) * format.size.value_or(12) * 0.55f + 4;
 }
 
 float HeadlessScreenKit::measure(std::string_view text, float width, float fontSize) {
@@ -56,7 +48,7 @@ float HeadlessScreenKit::measure(std::string_view text, float width, float fontS
     while (true) {
         size_t end = text.find('\n', start);
         auto part = text.substr(start, end == std::string_view::npos ? end : end - start);
-        lines += std::max<int>(1, static_cast<int>((utf8Length(part) + perLine - 1) / perLine));
+        lines += std::max<int>(1, static_cast<int>((utf8::length(part) + perLine - 1) / perLine));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
