@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace vh::standin {
@@ -30,6 +31,14 @@ std::optional<int64_t> toNumber(std::string_view text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
     return value;
+}
+
+// A number kept in an int (a connection, a count, a total): one beyond its
+// range is refused rather than wrapped into another value.
+std::optional<int> toInt(std::string_view text) {
+    auto n = toNumber(text);
+    if (!n || *n > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(*n);
 }
 
 std::vector<std::string> splitColumns(std::string_view text) {
@@ -165,9 +174,9 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
                     step.silent = true;
                     continue;
                 }
-                auto n = toNumber(word2);
+                auto n = toInt(word2);
                 if (!n || *n == 0) return fail("connect takes a connection number from 1");
-                step.connection = static_cast<int>(*n);
+                step.connection = *n;
             }
             scenario.onConnect.push_back(std::move(step));
             actions = &scenario.onConnect.back().actions;
@@ -178,9 +187,9 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
             while (!rest.empty()) {
                 std::string_view condition = nextWord(rest);
                 if (condition == "times") {
-                    auto n = toNumber(nextWord(rest));
+                    auto n = toInt(nextWord(rest));
                     if (!n || *n == 0) return fail("times needs a count from 1");
-                    rule.times = static_cast<int>(*n);
+                    rule.times = *n;
                     continue;
                 }
                 size_t eq = condition.find('=');
@@ -203,10 +212,10 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
                     word == "answer" ? answerMessage(rule, rest) : eventMessage(rule, rest);
             } else if (word == "collection") {
                 std::string_view rule = nextWord(rest);
-                auto total = toNumber(nextWord(rest));
+                auto total = toInt(nextWord(rest));
                 if (rule.empty() || !total) return fail("collection needs a rule and a total");
                 collectionRule = std::string(rule);
-                collectionTotal = static_cast<int>(*total);
+                collectionTotal = *total;
                 actions->push_back(action);
                 collection = &actions->back().bytes;
                 continue;

@@ -80,6 +80,10 @@ TEST(Scenario, MalformedLinesAreReportedWithTheirNumber) {
         {"when r\n  raw \\x4", "line 2: bad escape in raw bytes"},
         {"when\n", "line 1: when needs a rule"},
         {"when r\n  collection r", "line 2: collection needs a rule and a total"},
+        // Beyond an int: refused, not wrapped to connection 1, no limit, a total of 0.
+        {"connect 4294967297", "line 1: connect takes a connection number from 1"},
+        {"when r times 4294967296", "line 1: times needs a count from 1"},
+        {"when r\n  collection r 4294967296", "line 2: collection needs a rule and a total"},
     };
     for (const auto& c : cases) {
         std::string error;
