@@ -304,9 +304,11 @@ void TextField::draw(Painter& painter, const RenderState& state) {
         }
         const float usedW = std::min(boxW_, right + 2 * kGutter + 2);
         const float usedH = std::min(boxH_, bottom + 2 * kGutter + 2);
-        const int w = static_cast<int>(std::ceil(std::max(0.f, usedW) * scale));
-        const int h = static_cast<int>(std::ceil(std::max(0.f, usedH) * scale));
-        image_ = BitmapData(w, h);
+        image_ = BitmapData(static_cast<int>(std::ceil(std::max(0.f, usedW) * scale)),
+                            static_cast<int>(std::ceil(std::max(0.f, usedH) * scale)));
+        // The picture may have been made smaller than asked (its sides are
+        // capped): glyphs are cut at its real edges, never written past them.
+        const int w = image_.width(), h = image_.height();
         for (const TextLine& l : drawn) {
             for (const TextPiece& p : l.pieces) {
                 TTF_Font* f = fontFor(*fonts_, p.style, scale);

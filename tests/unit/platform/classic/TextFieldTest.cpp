@@ -184,6 +184,28 @@ TEST(TextField, AHugeBoxWithAShortTextDrawsWithoutAHugePicture) {
     EXPECT_GT(ink, 20);
 }
 
+TEST(TextField, TextTallerThanTheLargestPictureIsCutNotWrittenPast) {
+    // Scaled up, many lines reach past the largest picture a field may
+    // render; what lies beyond it is left out.
+    auto ttf = fonts();
+    ClassicLayer layer(60, 40);
+    auto t = std::make_shared<TextField>(ttf);
+    t->setDefaultTextFormat(format(12));
+    t->setMultiline(true);
+    t->setBoxSize(12, 1e7f);
+    t->setScale(4);
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "I\n";
+    t->setText(text);
+    ASSERT_GT(t->textHeight() * 4, BitmapData::kMaxSide);
+    layer.stage()->addChild(t);
+    const BitmapData& f = layer.renderFrame();
+    int ink = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) ink += f.argbAt(x, y) != 0;
+    EXPECT_GT(ink, 20);
+}
+
 struct InputFixture : ::testing::Test {
     std::shared_ptr<TrueTypeFonts> ttf = fonts();
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(300, 200);
