@@ -127,10 +127,11 @@ bool SecretCredentialStore::available() const {
 namespace {
 
 // Starts one libsecret call. `finish` reads the answer and gives back the
-// caller's callback, which runs once the store has noted a missing service; `failed` is what the caller hears when
-// the store is unavailable or the call times out; `launch` makes the call
-// with the given cancellable and ticket. An unavailable store answers on the
-// next poll, never from inside the caller's own call.
+// caller's callback, which runs once the store has noted a missing service;
+// `failed` is what the caller hears when the store is unavailable or the
+// call times out; `launch` makes the call with the given cancellable and
+// ticket. An unavailable store answers on the next poll, never from inside
+// the caller's own call.
 void startCall(const std::shared_ptr<SecretCredentialStore::Shared>& shared,
                std::function<std::function<void()>(GAsyncResult*, GError**)> finish,
                std::function<void()> failed,
