@@ -2,6 +2,7 @@
 
 #include "core/DialogOpening.h"
 #include "core/Vorhast.h"
+#include "platform/runtime/Guarded.h"
 
 namespace vh {
 
@@ -10,10 +11,7 @@ void VHScreen::dataReceived(const APIPackage& package) {
 }
 
 void VHScreen::unLoad() {
-    try {
-        removeChildren();
-    } catch (...) {
-    }
+    runGuarded([this] { removeChildren(); });
     isUnloaded = true;
     parentVorhast = nullptr;
 }

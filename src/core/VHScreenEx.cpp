@@ -3,6 +3,7 @@
 #include "core/DialogOpening.h"
 #include "core/VHScreen.h"
 #include "core/Vorhast.h"
+#include "platform/runtime/Guarded.h"
 
 namespace vh {
 
@@ -13,10 +14,7 @@ void VHScreenEx::dataReceived(const APIPackage& package) {
 void VHScreenEx::unLoad() {
     isUnloaded = true;
     parentVorhast = nullptr;
-    try {
-        removeChildren(true);
-    } catch (...) {
-    }
+    runGuarded([this] { removeChildren(true); });
     backDisableDialog.reset();
     backDisableDialogOption.reset();
     backDisableDialogWait.reset();

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/runtime/Guarded.h"
+
 namespace vh {
 
 namespace {
@@ -23,12 +25,9 @@ void VHPreferences::PasswordState::markLoaded() {
     loaded = true;
     auto due = std::move(waiters);
     waiters.clear();
+    // A failing listener must not keep the others from hearing.
     for (auto& done : due) {
-        try {
-            if (done) done();
-        } catch (...) {
-            // A failing listener must not keep the others from hearing.
-        }
+        if (done) runGuarded(done);
     }
 }
 
