@@ -56,16 +56,14 @@ ClassicScreenKit::ClassicScreenKit(std::string assetDir, std::function<TexturePo
     fonts_->registerFace(kFace, TrueTypeFonts::filesIn(assetDir_ + "/fonts"));
 }
 
-const ClassicScreenKit::Decoded& ClassicScreenKit::decoded(std::string_view name) {
+ClassicScreenKit::Decoded& ClassicScreenKit::decoded(std::string_view name) {
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second;
     Decoded d;
     std::string path = assetDir_ + "/" + UiPictures::path(name);
     SDL_Surface* raw = IMG_Load(path.c_str());
-    auto bitmap = std::make_shared<BitmapData>(BitmapData::fromSurface(raw));
+    d.bitmap = std::make_shared<BitmapData>(BitmapData::fromSurface(raw));
     if (raw) SDL_FreeSurface(raw);
-    d.straight = {bitmap->width(), bitmap->height(), bitmap->toStraightRgba()};
-    d.bitmap = std::move(bitmap);
     return cache_.emplace(std::string(name), std::move(d)).first->second;
 }
 
@@ -84,10 +82,13 @@ std::shared_ptr<DisplayObject> ClassicScreenKit::picture(std::string_view name) 
 }
 
 std::shared_ptr<DisplayObject> ClassicScreenKit::gpuImage(std::string_view name) {
-    const Decoded& d = decoded(name);
+    Decoded& d = decoded(name);
+    if (!d.straight) {
+        d.straight = PixelImage{d.bitmap->width(), d.bitmap->height(), d.bitmap->toStraightRgba()};
+    }
     TexturePool* pool = textures_ ? textures_() : nullptr;
     if (!pool || !pool->open()) pool = &noContext_;
-    auto img = std::make_shared<GpuImage>(pool->fromPixels(d.straight));
+    auto img = std::make_shared<GpuImage>(pool->fromPixels(*d.straight));
     sizeToDesign(*img, name);
     return img;
 }

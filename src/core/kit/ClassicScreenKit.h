@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,11 +34,13 @@ class ClassicScreenKit : public ScreenKit {
 
   private:
     struct Decoded {
-        PixelImage straight;
         std::shared_ptr<const BitmapData> bitmap;
+        // The pixels a GPU image is made from, converted on the first GPU
+        // use: most pictures are only ever shown on the classic layer.
+        std::optional<PixelImage> straight;
     };
     // The decoded picture, read once; an unreadable file gives an empty one.
-    const Decoded& decoded(std::string_view name);
+    Decoded& decoded(std::string_view name);
     void sizeToDesign(DisplayObject& o, std::string_view name) const;
 
     std::string assetDir_;
