@@ -26,7 +26,6 @@ class TrueTypeFonts {
     TrueTypeFonts& operator=(const TrueTypeFonts&) = delete;
 
     void registerFace(const std::string& name, Files files);
-    bool hasFace(std::string_view name) const { return faces_.count(std::string(name)) != 0; }
 
     // A font at a pixel size (clamped to 1..512) with the style set for this
     // use, or null when no file of the face could be opened.
