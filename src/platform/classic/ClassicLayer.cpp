@@ -1,5 +1,6 @@
 #include "platform/classic/ClassicLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/classic/Canvas.h"
@@ -58,8 +59,13 @@ uint64_t ClassicLayer::signature() const {
 }
 
 const BitmapData& ClassicLayer::renderFrame() {
-    const int w = static_cast<int>(std::ceil(stage_->stageWidth()));
-    const int h = static_cast<int>(std::ceil(stage_->stageHeight()));
+    // Compared with the frame as it can be made: a stage beyond the largest
+    // picture would otherwise look resized, and be drawn anew, every frame.
+    const auto side = [](float v) {
+        return static_cast<int>(std::clamp(std::ceil(v), 0.f, float{BitmapData::kMaxSide}));
+    };
+    const int w = side(stage_->stageWidth());
+    const int h = side(stage_->stageHeight());
     const uint64_t sig = signature();
     const bool resized = frame_.width() != w || frame_.height() != h;
     changed_ = forced_ || resized || sig != lastSignature_;

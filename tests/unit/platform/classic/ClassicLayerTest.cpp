@@ -217,6 +217,17 @@ TEST(ClassicLayer, AFrameIsComposedOnlyWhenSomethingChanged) {
     }
 }
 
+TEST(ClassicLayer, AStageWiderThanTheLargestFrameIsNotComposedAgainEachFrame) {
+    // The frame is capped at the largest picture; an unchanged stage beyond
+    // that size must not count as resized on every frame.
+    ClassicLayer layer(static_cast<float>(BitmapData::kMaxSide) + 100, 4);
+    layer.stage()->addChild(box(2, 2, 0xFF0000));
+    layer.renderFrame();
+    EXPECT_TRUE(layer.frameChanged());
+    layer.renderFrame();
+    EXPECT_FALSE(layer.frameChanged());
+}
+
 TEST(ClassicLayer, DrawingIntoABitmapOverWhiteKeepsWhatNothingCovers) {
     ClassicLayer layer(20, 10);
     auto s = box(5, 5, 0x000000);
