@@ -5,6 +5,7 @@
 
 #include "core/Vorhast.h"
 #include "platform/runtime/Guarded.h"
+#include "utils/RequestText.h"
 
 namespace vh {
 
@@ -96,10 +97,15 @@ void Vorhast::sendRequestStatic(const std::string& rule, const std::string& para
 }
 
 std::string Vorhast::getSecondaryLoginRequest() const {
+    // The nick comes from the server's character list and the others from
+    // whatever stored them; none may add a parameter or end the request.
+    auto value = [](const std::optional<std::string>& v) {
+        return withoutRequestSeparators(v.value_or(""));
+    };
     std::string text = "fetchmatch=1&isvhmode=1&islight=1&nick=";
-    text.append(globalPlayer.value_or(""));
-    text.append("&user=").append(globalUser.value_or(""));
-    text.append("&pass=").append(globalPassword.value_or(""));
+    text.append(value(globalPlayer));
+    text.append("&user=").append(value(globalUser));
+    text.append("&pass=").append(value(globalPassword));
     return text;
 }
 

@@ -436,6 +436,9 @@ TEST_F(VorhastConnection, WorldLoginText) {
         {"Hero", "u", "", "fetchmatch=1&isvhmode=1&islight=1&nick=Hero&user=u&pass="},
         {std::nullopt, std::nullopt, std::nullopt,
          "fetchmatch=1&isvhmode=1&islight=1&nick=&user=&pass="},
+        // A value with a request's own characters adds no pair and ends no line.
+        {"He&ro", "u=admin", "p\"w\n&pass=x",
+         "fetchmatch=1&isvhmode=1&islight=1&nick=Hero&user=uadmin&pass=pwpassx"},
     };
     for (const auto& c : cases) {
         app.globalPlayer = c.player;
