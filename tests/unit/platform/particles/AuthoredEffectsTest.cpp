@@ -17,7 +17,7 @@ TEST(AuthoredEffects, EachEffectEmitsAndDiesOutAfterStop) {
                              "GreenAura", "Smoke",     "DeathMode", "Blood",  "Life",
                              "con",       "Destroy",   "Selector"};
     for (const char* name : effects) {
-        std::ifstream in(std::string(VH_PARTICLE_DIR) + "/" + name + ".pex");
+        std::ifstream in(std::string(VH_PARTICLE_DIR) + "/" + name + ".xml");
         ASSERT_TRUE(in) << name;
         std::stringstream ss;
         ss << in.rdbuf();
