@@ -3,6 +3,9 @@
 #include "locale/CatalogueParser.h"
 #include "locale/EmbeddedCatalogue.h"
 
+#include <iterator>
+#include <vector>
+
 namespace vh {
 
 std::unordered_map<std::string, std::string> VHLocale::dictionary;
@@ -16,14 +19,27 @@ std::string compositeKey(std::string_view key, std::string_view language) {
     return composite;
 }
 
-// Stores the entries of every packaged file that the filter accepts, in file
-// order, so a later text replaces an earlier one.
+// The entries of every packaged file, in file order, parsed once: the two
+// start-up stages read the same immutable text.
+const std::vector<CatalogueParser::Entry>& embeddedEntries() {
+    static const std::vector<CatalogueParser::Entry> all = [] {
+        std::vector<CatalogueParser::Entry> entries;
+        for (const auto& file : embeddedCatalogue()) {
+            auto parsed = CatalogueParser::parse(file.text).entries;
+            entries.insert(entries.end(), std::make_move_iterator(parsed.begin()),
+                           std::make_move_iterator(parsed.end()));
+        }
+        return entries;
+    }();
+    return all;
+}
+
+// Stores the entries that the filter accepts, in file order, so a later text
+// replaces an earlier one.
 template <typename Filter>
 void storeEmbedded(Filter accept) {
-    for (const auto& file : embeddedCatalogue()) {
-        for (const auto& entry : CatalogueParser::parse(file.text).entries) {
-            if (accept(entry.key)) VHLocale::store(entry.key, entry.language, entry.text);
-        }
+    for (const auto& entry : embeddedEntries()) {
+        if (accept(entry.key)) VHLocale::store(entry.key, entry.language, entry.text);
     }
 }
 
