@@ -9,7 +9,7 @@ enum class TweenProp { X, Y, Width, Height, Alpha, ScaleX, ScaleY, Rotation };
 // emitters (X and Y are the emitter position). Tweens hold their target
 // weakly, so a target must be owned by a std::shared_ptr.
 class Tweenable {
-public:
+  public:
     virtual ~Tweenable() = default;
     virtual float tweenGet(TweenProp prop) const = 0;
     virtual void tweenSet(TweenProp prop, float value) = 0;

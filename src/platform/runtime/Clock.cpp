@@ -14,7 +14,9 @@ int64_t steadyNs() {
 
 SystemClock::SystemClock() : startNs_(steadyNs()) {}
 
-int64_t SystemClock::nowMs() const { return (steadyNs() - startNs_) / 1'000'000; }
+int64_t SystemClock::nowMs() const {
+    return (steadyNs() - startNs_) / 1'000'000;
+}
 
 int64_t SystemClock::epochMs() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(

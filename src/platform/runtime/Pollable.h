@@ -6,7 +6,7 @@ namespace vh {
 // reads, the credential store). poll() must never block; what it delivers
 // reaches its handlers from inside poll(), on the loop's one thread.
 class Pollable {
-public:
+  public:
     virtual ~Pollable() = default;
     virtual void poll() = 0;
 };

@@ -7,7 +7,7 @@ namespace vh {
 
 // A uniform random source in [0, 1); injected so tests can replay a sequence.
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     virtual double next() = 0;
 };
@@ -16,21 +16,21 @@ public:
 // (the distribution is computed here, not by the standard library, whose
 // uniform_real_distribution differs between implementations).
 class SeededRandom final : public Random {
-public:
+  public:
     explicit SeededRandom(uint64_t seed) : engine_(seed) {}
     double next() override { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 
 // The real source, seeded from the device.
 class SystemRandom final : public Random {
-public:
+  public:
     SystemRandom() : inner_(std::random_device{}()) {}
     double next() override { return inner_.next(); }
 
-private:
+  private:
     SeededRandom inner_;
 };
 

@@ -205,8 +205,8 @@ TEST_F(Switcher, AGpuSwitchFromInsideAFullClearLeavesOnlyTheScreenOpenedAfterIt)
     // A GPU owner hears its confirm dialog close while everything is cleared
     // (the move into a tournament duel) and switches to a GPU screen of its
     // own; the duel the caller lays over next must be the only screen.
-    auto deck = std::static_pointer_cast<RecordingScreenEx>(
-        app->transitionToEx(std::nullopt, "VHDeckEx"));
+    auto deck =
+        std::static_pointer_cast<RecordingScreenEx>(app->transitionToEx(std::nullopt, "VHDeckEx"));
     ASSERT_TRUE(deck);
     deck->onDialogOptionClosed = [this, done = false](auto&, bool) mutable {
         if (std::exchange(done, true)) return;
@@ -214,9 +214,8 @@ TEST_F(Switcher, AGpuSwitchFromInsideAFullClearLeavesOnlyTheScreenOpenedAfterIt)
     };
     deck->showDialogOption("leave?");
     app->unloadAllScreens();
-    app->transitionToEx(std::nullopt, "VHDuelEx", true, [](VHScreenEx& s) {
-        static_cast<RecordingScreenEx&>(s).duelId = "5";
-    });
+    app->transitionToEx(std::nullopt, "VHDuelEx", true,
+                        [](VHScreenEx& s) { static_cast<RecordingScreenEx&>(s).duelId = "5"; });
     runFrames(2);
     EXPECT_EQ(gpuNames(), std::vector<std::string>{"VHDuelEx"});
     EXPECT_EQ(count("VHShopEx.startLoad()"), 0u);
