@@ -44,6 +44,7 @@ class App {
     void setScene(std::function<void()> drawScene) { scene_ = std::move(drawScene); }
     // The GPU layer's clock, which the screen switcher purges.
     AnimClock& gpuClock() { return *gpuClock_; }
+    const std::shared_ptr<AnimClock>& gpuClockPtr() const { return gpuClock_; }
     // The classic layer's clock.
     AnimClock& classicClock() { return *classicClock_; }
 

@@ -2,6 +2,7 @@
 
 #include <SDL_events.h>
 
+#include "core/ClientAssembly.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "core/stage/BuildFlags.h"
 #include "locale/VHLocale.h"
@@ -9,23 +10,23 @@
 #include "screens/ScreenTable.h"
 
 #include <filesystem>
+
 #include "platform/classic/TextInputService.h"
+#include "platform/gpu/GpuLayer.h"
 #include "platform/input/SdlInputTranslator.h"
 
 namespace vh {
 
 namespace {
 
-// The frame loop's turn for the GPU layer.
-class GpuTurn : public Pollable {
+// The media layer of the desktop build as far as it is built: the packaged
+// files are found where the build put them.
+class DesktopCaches : public MediaCaches {
   public:
-    explicit GpuTurn(std::weak_ptr<Vorhast> v) : v_(std::move(v)) {}
-    void poll() override {
-        if (auto v = v_.lock()) v->pollGpu();
+    bool packagedFilesReachable() const override {
+        std::error_code ec;
+        return std::filesystem::is_directory(build::kBuildAssetDir, ec);
     }
-
-  private:
-    std::weak_ptr<Vorhast> v_;
 };
 
 }  // namespace
@@ -46,16 +47,9 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     VorhastScreenPlatform p;
     addAllScreens(p.screens);
     p.gpuDevice = device_;
-    p.probeAppFolder = [] {
-        std::error_code ec;
-        return std::filesystem::is_directory(build::kBuildAssetDir, ec);
-    };
-    p.initLocaleData = [] {
-        std::string language = SdlSystem().deviceLanguage();
-        VHLocale::initData(language.empty() ? std::nullopt : std::optional(language));
-    };
-    p.initExtendedLocaleData = [] { VHLocale::initExtendedData(); };
-    p.seams.getNlsString = [](std::string_view key) { return VHLocale::getNlsString(key); };
+    p.caches = std::make_shared<DesktopCaches>();
+    p.deviceLanguage = SdlSystem().deviceLanguage();
+    p.gpuClock = app_.gpuClockPtr();
     // The credential store answers on its polls, so the remembered password
     // arrives a few frames after start.
     if (services_.credentials) app_.loop().addPollable(services_.credentials);
@@ -63,21 +57,14 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     p.preferences = preferences_.get();
     auto* self = this;
     p.kit = std::make_shared<ClassicScreenKit>(build::kBuildAssetDir, [self]() -> TexturePool* {
-        auto& v = self->vorhast_;
-        return v && v->_gpu ? &v->_gpu->textures() : nullptr;
+        GpuLayer* gpu = self->vorhast_ ? self->vorhast_->gpuLayer() : nullptr;
+        return gpu ? &gpu->textures() : nullptr;
     });
-    AnimClock* gpuClock = &app_.gpuClock();
-    p.seams.stopGpuAnimations = [gpuClock] { gpuClock->purge(); };
-    vorhast_ = std::make_shared<Vorhast>(
-        Vorhast::Services{app_.clock(), app_.loop().timers(), *services_.tcp, *services_.http},
-        std::move(p));
-    if (auto tcp = std::dynamic_pointer_cast<Pollable>(services_.tcp)) app_.loop().addPollable(tcp);
-    app_.loop().addPollable(services_.http);
-    gpuTurn_ = std::make_shared<GpuTurn>(vorhast_);
-    app_.loop().addPollable(gpuTurn_);
     router_.setClassicStage(classic_.stage());
     // Placing it on the stage runs the start-up: stage size, splash.
-    classic_.stage()->addChild(vorhast_);
+    vorhast_ =
+        assembleClient({app_.loop(), app_.clock(), services_.tcp, services_.http, std::move(p)},
+                       *classic_.stage());
     app_.setScene([this] { draw(); });
 }
 
@@ -94,8 +81,7 @@ void ClientScene::input(const SDL_Event& e) {
 }
 
 void ClientScene::draw() {
-    vorhast_->onRenderStage();
-    GpuLayer* gpu = vorhast_->_gpu.get();
+    GpuLayer* gpu = vorhast_->gpuLayer();
     if (gpu && gpu->stage() != routedGpuStage_.lock()) {
         // A rebuilt GPU layer has a new stage for the touches. Held weakly
         // rather than by address: a new stage may reuse a freed one's memory.

@@ -62,7 +62,6 @@ class ClientScene {
     // Declared before the application object, which reads it to its end.
     std::unique_ptr<VHPreferences> preferences_;
     std::shared_ptr<Vorhast> vorhast_;
-    std::shared_ptr<Pollable> gpuTurn_;
     std::weak_ptr<Stage> routedGpuStage_;
 };
 

@@ -33,8 +33,7 @@ void takeAway(Vorhast& app, Kind kind) {
         // One beyond what a take-out removes is still shown, and its owner
         // stays dimmed under it.
         if (d->parent()) continue;
-        callOwners(d->parentVHScreen, d->parentVHScreenEx,
-                   [kind](auto& owner) { owner.undimFor(kind); });
+        callOwner(d->owner, [kind](ScreenBase& owner) { owner.undimFor(kind); });
     }
 }
 
@@ -52,10 +51,9 @@ std::string_view dimmerName(Kind kind) {
     return {};
 }
 
-// Sizes a new dimming layer: the stage plus 50 design units on every side,
-// or, under a confirm dialog on a screen narrower than the stage (a pop-up),
-// twice the stage centred on the screen's origin.
-void fitDimmer(Vorhast& app, DisplayObject& picture, Kind kind, float screenWidth) {
+}  // namespace
+
+void fitDimmer(const Vorhast& app, DisplayObject& picture, Kind kind, float screenWidth) {
     picture.setName(std::string(dimmerName(kind)));
     auto w = static_cast<float>(app.stageW);
     auto h = static_cast<float>(app.stageH);
@@ -69,32 +67,6 @@ void fitDimmer(Vorhast& app, DisplayObject& picture, Kind kind, float screenWidt
         picture.setHeight(h + 2 * margin);
         picture.setPosition(-margin, -margin);
     }
-}
-
-}  // namespace
-
-void show(Vorhast& app, Kind kind, const std::optional<std::string>& text, Container& screen,
-          std::shared_ptr<DisplayObject>& layer, bool dim,
-          const std::function<std::shared_ptr<DisplayObject>()>& picture,
-          const std::shared_ptr<VHScreen>& classicOwner,
-          const std::shared_ptr<VHScreenEx>& gpuOwner) {
-    app.playSound("popUp");
-    // Taking the open one away may undim (and hide) this screen's layer, so
-    // the layer is laid only after it.
-    takeAway(app, kind);
-    if (dim) {
-        if (!layer) {
-            layer = picture();
-            fitDimmer(app, *layer, kind, screen.width());
-        }
-        layer->setVisible(true);
-        screen.addChild(layer);
-    }
-    auto d = std::dynamic_pointer_cast<VHStockDialog>(app.transitionTo(std::nullopt, nameOf(kind)));
-    if (!d) return;
-    d->parentVHScreen = classicOwner;
-    d->parentVHScreenEx = gpuOwner;
-    d->setTextValue(text);
 }
 
 }  // namespace vh::dialogs

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace vh {
@@ -11,8 +8,6 @@ namespace vh {
 class Container;
 class DisplayObject;
 class Vorhast;
-class VHScreen;
-class VHScreenEx;
 
 // The steps the two base screens share when they open a stock dialog.
 namespace dialogs {
@@ -26,16 +21,11 @@ std::string_view nameOf(Kind kind);
 // its dialog, or its controls would stay blocked with nothing left to close.
 void takeAway(Vorhast& app, Kind kind);
 
-// Opens a dialog of that kind over `screen`, the owner named by one of the
-// two owner pointers: plays the pop-up sound, replaces an open dialog of that
-// kind, lays `layer` on the screen when `dim` (made from `picture()` if the
-// screen holds none, shown again if it was hidden), then opens the dialog and
-// gives it its owner and its text.
-void show(Vorhast& app, Kind kind, const std::optional<std::string>& text, Container& screen,
-          std::shared_ptr<DisplayObject>& layer, bool dim,
-          const std::function<std::shared_ptr<DisplayObject>()>& picture,
-          const std::shared_ptr<VHScreen>& classicOwner,
-          const std::shared_ptr<VHScreenEx>& gpuOwner);
+// Names and sizes a new dimming layer for a dialog of that kind over a
+// screen of that width: the stage plus 50 design units on every side, or,
+// under a confirm dialog on a screen narrower than the stage (a pop-up),
+// twice the stage centred on the screen's origin.
+void fitDimmer(const Vorhast& app, DisplayObject& picture, Kind kind, float screenWidth);
 
 }  // namespace dialogs
 }  // namespace vh

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "core/ScreenBase.h"
 #include "core/VHDialogInfo.h"
 #include "core/VHDialogMessage.h"
 #include "core/VHDialogOption.h"
 #include "core/VHDialogWait.h"
 #include "core/VHLoading.h"
-#include "core/VHScreen.h"
-#include "core/VHScreenEx.h"
 #include "core/tutorial/VHTutorialMsg.h"
 
 namespace vh {
@@ -46,20 +45,6 @@ constexpr std::array<std::string_view, 14> kGpu = {
     "VHMarketBuyEx", "VHInMarketEx",     "VHDeckEx",         "VHAlbumEx",
 };
 
-template <class Map, class Screen>
-std::shared_ptr<Screen> build(const Map& makers, std::string_view name, Vorhast& app) {
-    auto it = makers.find(name);
-    if (it == makers.end() || !it->second) return nullptr;
-    std::shared_ptr<Screen> s;
-    try {
-        s = it->second(app);
-    } catch (...) {
-        return nullptr;
-    }
-    if (s) s->setName(std::string(name));
-    return s;
-}
-
 }  // namespace
 
 std::span<const std::string_view> ScreenFactory::classicNames() {
@@ -75,33 +60,61 @@ bool ScreenFactory::isGpuName(std::string_view name) {
     return std::find(kGpu.begin(), kGpu.end(), name) != kGpu.end();
 }
 
-bool ScreenFactory::addClassic(std::string_view name, ClassicMaker maker) {
-    if (!isClassicName(name)) return false;
-    classic_[std::string(name)] = std::move(maker);
+bool ScreenFactory::add(std::string_view name, ScreenLayer layer, Maker maker, Opener opener) {
+    if (!(layer == ScreenLayer::Classic ? isClassicName(name) : isGpuName(name))) return false;
+    entries_[std::string(name)] = {layer, std::move(maker), std::move(opener)};
     return true;
 }
 
-bool ScreenFactory::addGpu(std::string_view name, GpuMaker maker) {
-    if (!isGpuName(name)) return false;
-    gpu_[std::string(name)] = std::move(maker);
-    return true;
+bool ScreenFactory::addClassic(std::string_view name, Maker maker, Opener opener) {
+    return add(name, ScreenLayer::Classic, std::move(maker), std::move(opener));
+}
+
+bool ScreenFactory::addGpu(std::string_view name, Maker maker, Opener opener) {
+    return add(name, ScreenLayer::Gpu, std::move(maker), std::move(opener));
+}
+
+const ScreenFactory::Entry* ScreenFactory::entry(std::string_view name, ScreenLayer layer) const {
+    auto it = entries_.find(name);
+    if (it == entries_.end() || it->second.layer != layer || !it->second.maker) return nullptr;
+    return &it->second;
 }
 
 bool ScreenFactory::hasClassic(std::string_view name) const {
-    auto it = classic_.find(name);
-    return it != classic_.end() && it->second;
+    return entry(name, ScreenLayer::Classic) != nullptr;
 }
+
 bool ScreenFactory::hasGpu(std::string_view name) const {
-    auto it = gpu_.find(name);
-    return it != gpu_.end() && it->second;
+    return entry(name, ScreenLayer::Gpu) != nullptr;
 }
 
-std::shared_ptr<VHScreen> ScreenFactory::buildClassic(std::string_view name, Vorhast& app) const {
-    return build<decltype(classic_), VHScreen>(classic_, name, app);
+std::shared_ptr<ScreenBase> ScreenFactory::build(std::string_view name, ScreenLayer layer,
+                                                 Vorhast& app) const {
+    const Entry* e = entry(name, layer);
+    if (!e) return nullptr;
+    std::shared_ptr<ScreenBase> s;
+    try {
+        s = e->maker(app);
+    } catch (...) {
+        return nullptr;
+    }
+    // A maker that made a screen of the other layer has made nothing usable.
+    if (!s || s->layer() != layer) return nullptr;
+    s->setName(std::string(name));
+    return s;
 }
 
-std::shared_ptr<VHScreenEx> ScreenFactory::buildGpu(std::string_view name, Vorhast& app) const {
-    return build<decltype(gpu_), VHScreenEx>(gpu_, name, app);
+std::shared_ptr<ScreenBase> ScreenFactory::buildClassic(std::string_view name, Vorhast& app) const {
+    return build(name, ScreenLayer::Classic, app);
+}
+
+std::shared_ptr<ScreenBase> ScreenFactory::buildGpu(std::string_view name, Vorhast& app) const {
+    return build(name, ScreenLayer::Gpu, app);
+}
+
+ScreenFactory::Opener ScreenFactory::testOpener(std::string_view name) const {
+    auto it = entries_.find(name);
+    return it == entries_.end() ? Opener{} : it->second.opener;
 }
 
 void ScreenFactory::addCoreScreens() {

@@ -10,8 +10,8 @@
 namespace vh {
 
 class Vorhast;
-class VHScreen;
-class VHScreenEx;
+class ScreenBase;
+enum class ScreenLayer;
 
 // The screens the switcher can open, by class name. The set of names is
 // fixed (42 classic and 14 GPU screens); each module registers the makers of
@@ -19,8 +19,11 @@ class VHScreenEx;
 // builds nothing, exactly like a name outside the set.
 class ScreenFactory {
   public:
-    using ClassicMaker = std::function<std::shared_ptr<VHScreen>(Vorhast&)>;
-    using GpuMaker = std::function<std::shared_ptr<VHScreenEx>(Vorhast&)>;
+    using Maker = std::function<std::shared_ptr<ScreenBase>(Vorhast&)>;
+    // How a test opens the screen the way its openers do (over a full
+    // screen, with the fields its opener sets); registered beside the maker
+    // so the test that opens every screen at every size grows with the table.
+    using Opener = std::function<void(Vorhast&)>;
 
     static std::span<const std::string_view> classicNames();
     static std::span<const std::string_view> gpuNames();
@@ -29,32 +32,44 @@ class ScreenFactory {
 
     // Registers (or replaces) the maker of a screen; false, and nothing
     // registered, for a name outside its layer's set.
-    bool addClassic(std::string_view name, ClassicMaker maker);
-    bool addGpu(std::string_view name, GpuMaker maker);
+    bool addClassic(std::string_view name, Maker maker, Opener opener = {});
+    bool addGpu(std::string_view name, Maker maker, Opener opener = {});
     template <class T>
-    bool addClassic(std::string_view name) {
-        return addClassic(name, [](Vorhast& v) { return std::make_shared<T>(&v); });
+    bool addClassic(std::string_view name, Opener opener = {}) {
+        return addClassic(
+            name, [](Vorhast& v) { return std::make_shared<T>(&v); }, std::move(opener));
     }
     template <class T>
-    bool addGpu(std::string_view name) {
-        return addGpu(name, [](Vorhast& v) { return std::make_shared<T>(&v); });
+    bool addGpu(std::string_view name, Opener opener = {}) {
+        return addGpu(
+            name, [](Vorhast& v) { return std::make_shared<T>(&v); }, std::move(opener));
     }
 
     bool hasClassic(std::string_view name) const;
     bool hasGpu(std::string_view name) const;
 
-    // A new screen named after its class, or null. A maker that fails (throws
-    // or gives null) builds nothing.
-    std::shared_ptr<VHScreen> buildClassic(std::string_view name, Vorhast& app) const;
-    std::shared_ptr<VHScreenEx> buildGpu(std::string_view name, Vorhast& app) const;
+    // A new screen named after its class, or null. A maker that fails (throws,
+    // gives null or a screen of the other layer) builds nothing.
+    std::shared_ptr<ScreenBase> buildClassic(std::string_view name, Vorhast& app) const;
+    std::shared_ptr<ScreenBase> buildGpu(std::string_view name, Vorhast& app) const;
+    // The test opener registered with the screen; empty when none was.
+    Opener testOpener(std::string_view name) const;
 
     // The makers of the core's own windows: the stock dialogs, the loading
     // indicator and the tutorial overlay.
     void addCoreScreens();
 
   private:
-    std::map<std::string, ClassicMaker, std::less<>> classic_;
-    std::map<std::string, GpuMaker, std::less<>> gpu_;
+    struct Entry {
+        ScreenLayer layer;
+        Maker maker;
+        Opener opener;
+    };
+    bool add(std::string_view name, ScreenLayer layer, Maker maker, Opener opener);
+    const Entry* entry(std::string_view name, ScreenLayer layer) const;
+    std::shared_ptr<ScreenBase> build(std::string_view name, ScreenLayer layer, Vorhast& app) const;
+
+    std::map<std::string, Entry, std::less<>> entries_;
 };
 
 }  // namespace vh

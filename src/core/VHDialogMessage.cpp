@@ -60,7 +60,7 @@ void VHDialogMessage::showTextValue() {
 void VHDialogMessage::unLoad() {
     if (isUnloaded) return;
     if (parentVorhast) removeFromParent();
-    callOwners(parentVHScreen, parentVHScreenEx, [](auto& owner) { owner.dialogClosed(); });
+    callOwner(owner, [](ScreenBase& o) { o.dialogClosed(); });
     VHScreen::unLoad();
 }
 

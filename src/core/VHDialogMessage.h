@@ -6,7 +6,6 @@
 
 #include "core/ScreenKit.h"
 #include "core/VHScreen.h"
-#include "core/VHScreenEx.h"
 
 namespace vh {
 
@@ -20,8 +19,9 @@ class VHDialogMessage : public VHScreen {
     static inline std::deque<std::string> msgQueue;
     static void addMessage(std::string text) { msgQueue.push_back(std::move(text)); }
 
-    std::weak_ptr<VHScreen> parentVHScreen;
-    std::weak_ptr<VHScreenEx> parentVHScreenEx;
+    // The screen that opened it, held weakly: a window never keeps its
+    // opener alive.
+    std::weak_ptr<ScreenBase> owner;
     std::shared_ptr<KitLabel> msgLabel;
 
     void startAnim() override;

@@ -9,7 +9,6 @@
 #include "core/OwnerCallback.h"
 #include "core/ScreenKit.h"
 #include "core/VHScreen.h"
-#include "core/VHScreenEx.h"
 
 namespace vh {
 
@@ -20,10 +19,9 @@ class VHStockDialog : public VHScreen {
   public:
     using VHScreen::VHScreen;
 
-    // The opener; at most one is set. Held weakly: a dialog never keeps its
+    // The screen that opened it, held weakly: a window never keeps its
     // opener alive.
-    std::weak_ptr<VHScreen> parentVHScreen;
-    std::weak_ptr<VHScreenEx> parentVHScreenEx;
+    std::weak_ptr<ScreenBase> owner;
 
     // Shows the text, sizes the box to it and centres the window.
     virtual void setTextValue(const std::optional<std::string>& text) = 0;
@@ -57,7 +55,7 @@ class VHStockDialog : public VHScreen {
     void takeOut();
     template <class F>
     void tellOwner(F&& f) {
-        callOwners(parentVHScreen, parentVHScreenEx, std::forward<F>(f));
+        callOwner(owner, std::forward<F>(f));
     }
 
     std::shared_ptr<DisplayObject> box;

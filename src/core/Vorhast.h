@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,27 +10,24 @@
 
 #include "api/APIPackage.h"
 #include "core/GpuStarter.h"
-#include "core/ReplyFramer.h"
+#include "core/MediaCaches.h"
+#include "core/ScreenBase.h"
 #include "core/ScreenFactory.h"
 #include "core/ScreenKit.h"
-#include "core/ScreenSeams.h"
+#include "core/net/GameConnection.h"
 #include "core/prefs/VHPreferences.h"
 #include "core/stage/BuildFlags.h"
 #include "core/stage/StageGeometry.h"
 #include "platform/classic/DropShadowFilter.h"
 #include "platform/display/Container.h"
 #include "platform/gpu/GpuDevice.h"
-#include "platform/gpu/GpuLayer.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/TcpConnection.h"
-#include "platform/runtime/Clock.h"
-#include "platform/runtime/Timer.h"
-#include "platform/runtime/TimerService.h"
+#include "platform/runtime/Pollable.h"
 
 namespace vh {
 
-class VHScreen;
-class VHScreenEx;
+class AnimClock;
+class Audio;
+class GpuLayer;
 
 // The platform flags a Vorhast runs with: this build's values by default;
 // tests may run the phone builds' rules.
@@ -57,68 +52,37 @@ struct VorhastScreenPlatform {
     std::shared_ptr<GpuDevice> gpuDevice;
     // The so.data.* settings; null keeps every preference unset.
     VHPreferences* preferences = nullptr;
-    ScreenSeams seams;
-    // Whether the read-only application folder can be reached.
-    std::function<bool()> probeAppFolder;
-    // Deletes the device's cached pictures.
-    std::function<void()> clearCacheDisk;
-    // The text table's first load (language choice and the start-up
-    // message) and the rest of it at the first GPU context.
-    std::function<void()> initLocaleData;
-    std::function<void()> initExtendedLocaleData;
+    // Sound effects (and, once it is built, the music); null plays nothing.
+    std::shared_ptr<Audio> audio;
+    // The media layer's caches; null is a media layer that holds nothing.
+    std::shared_ptr<MediaCaches> caches;
+    // The GPU layer's animation clock, emptied by every switch that leaves a
+    // screen; null when nothing animates on the GPU layer.
+    std::shared_ptr<AnimClock> gpuClock;
+    // The device's language for the text table ("es", "en-GB"...); empty
+    // when the device does not say.
+    std::string deviceLanguage;
     // The content base URL until a server map names one ("http://", the
     // content host, "/", the content folder, "/"); empty when none is known.
     std::string baseURL = build::kContentBaseURL;
 };
 
-// The application object: there is exactly one. It holds the connection to
-// the game servers and its request queue, and (in the parts built on top of
-// it) the screen switcher, the global state, preferences and sound. The
-// system keeps this state class-wide; here it lives on the one instance, so
-// a fresh Vorhast always starts from the initial values.
-class Vorhast : public Container {
+// The application object: there is exactly one. It is the facade the
+// screens know: the connection to the game servers (GameConnection), the
+// screen switcher, the start-up and the stage, each operation under the
+// name the game gives it. A fresh Vorhast starts every piece of class-wide
+// state from its initial values, so no client sees another one's leftovers.
+class Vorhast : public Container,
+                public Pollable,
+                public ConnectionSettings,
+                private ConnectionListener {
   public:
     // The platform services the application runs on; they must outlive it.
-    struct Services {
-        const Clock& clock;
-        TimerService& timers;
-        TcpFactory& tcp;
-        HttpClient& http;
-    };
+    using Services = GameConnection::Services;
+    using QueuedRequest = GameConnection::QueuedRequest;
 
-    // What the connection needs from the screen side of the application,
-    // which is built elsewhere: the listener pair of the screen switcher, the
-    // global reply handling, the active classic screen and the reset of the
-    // display. An unset hook means "no such screen" and does nothing.
-    struct ConnectionHooks {
-        // Whether a classic or GPU screen holds the listener role.
-        std::function<bool()> hasListener;
-        // The global handling and routing of one package.
-        std::function<void(const APIPackage&)> handlePackage;
-        // notifyConnectionError of the active classic listener, when there is
-        // one (a GPU listener is not told).
-        std::function<void()> notifyConnectionError;
-        // The display part of a reset: unload all screens and both chat
-        // panels, remove whatever the application still shows, open the
-        // login screen with no screen being left and show on it the
-        // information dialog with the text of `messageKey`.
-        std::function<void(const std::string& messageKey)> showLoginAfterReset;
-        // Whether the GPU listener, the classic listener, the hub or the chat
-        // panel knows the application object.
-        std::function<bool()> screensKnowApplication;
-    };
-
-    // One request waiting for the session id.
-    struct QueuedRequest {
-        std::string rule;
-        std::string params;
-        bool operator==(const QueuedRequest&) const = default;
-    };
-
-    static constexpr size_t kMaxQueuedRequests = 10;
-    static constexpr int64_t kPingerDelayMs = 300000;
-    static constexpr int64_t kInternetCheckDelayMs = 2000;
-    static constexpr const char* kConnectionResetMessage = "MSG_CONNECTRESETED";
+    static constexpr size_t kMaxQueuedRequests = GameConnection::kMaxQueuedRequests;
+    static constexpr const char* kConnectionResetMessage = GameConnection::kConnectionResetMessage;
 
     // The screen side (switcher, start-up, dialogs) runs on `screens`; left
     // out, the client has only its connection and headless screen parts.
@@ -127,80 +91,39 @@ class Vorhast : public Container {
     Vorhast(const Vorhast&) = delete;
     Vorhast& operator=(const Vorhast&) = delete;
 
-    ConnectionHooks connectionHooks;
-
     // --- Connection and request line -------------------------------------
 
-    // Close any connection and open one to the account server or the world
-    // server. Requests made meanwhile wait for the session id.
-    void connectPrimary();
-    void connectSecondary();
-    // Close the connection (it reports nothing more) and forget the session
-    // id. The queue stays: a reconnection fills it just before.
-    void disconnectAll();
-    // Send a request; failures are never reported to the caller.
-    void sendRequest(const std::string& rule, const std::string& params);
-    void sendRequestStatic(const std::string& rule, const std::string& params);
-    // The world login parameter text.
-    std::string getSecondaryLoginRequest() const;
-    // Start the keep-alive once; later calls do nothing.
-    void initPinger();
-    void pingerActions();
-    // Probe the web host 2000 ms from now (restarting a pending delay).
-    void checkInternetConnectionDelayed();
-    void internetTimeActions();
-    void checkInternetConnection();
-    // A connection failure or close; also run when the queue overflows.
-    void sockectErr();
+    void connectPrimary() { connection_.connectPrimary(); }
+    void connectSecondary() { connection_.connectSecondary(); }
+    void disconnectAll() { connection_.disconnectAll(); }
+    void sendRequest(const std::string& rule, const std::string& params) {
+        connection_.sendRequest(rule, params);
+    }
+    void sendRequestStatic(const std::string& rule, const std::string& params) {
+        connection_.sendRequest(rule, params);
+    }
+    std::string getSecondaryLoginRequest() const { return connection_.getSecondaryLoginRequest(); }
+    void initPinger() { connection_.initPinger(); }
+    void pingerActions() { connection_.pingerActions(); }
+    void checkInternetConnectionDelayed() { connection_.checkInternetConnectionDelayed(); }
+    void internetTimeActions() { connection_.internetTimeActions(); }
+    void checkInternetConnection() { connection_.checkInternetConnection(); }
+    void sockectErr() { connection_.sockectErr(); }
     // The connection's security error: nothing to do.
     void securityError() {}
-    // Drop everything and return to the login screen.
-    void resetToInitalStatus();
+    void resetToInitalStatus() { connection_.resetToInitalStatus(); }
+    const std::string& sessionId() const { return connection_.sessionId(); }
+    bool connectedPrimary() const { return connection_.connectedPrimary(); }
+    bool connectedSecondary() const { return connection_.connectedSecondary(); }
     // The application object as the screens know it, or null.
     Vorhast* getParentVorhastFromLocal();
-    // The bytes of one arrival.
-    void socketData(std::string_view bytes);
+    // The connection itself, for the parts of the core that drive it.
+    GameConnection& connection() { return connection_; }
+    const GameConnection& connection() const { return connection_; }
 
-    // The unfinished tail of the world connection's last read.
-    const std::string& lastTruncated() const { return framer_.carriedTail(); }
-    // The largest unfinished message carried between reads; past it the
-    // connection counts as failed.
-    void setMaxCarriedMessageBytes(size_t bytes) { framer_ = ReplyFramer(bytes); }
-
-    // --- Connection state -------------------------------------------------
-
-    std::shared_ptr<TcpConnection> socket;
-    std::string sessionId;
-    std::deque<QueuedRequest> ruleQueue;
-    // Entries put back by a flush that a failed write cut short; they do not
-    // take the room that new requests have while the connection opens.
-    size_t requeuedRequests = 0;
-    bool firstRead = true;
-    bool connectedPrimary = false;
-    bool connectedSecondary = false;
-    bool notifyOnError = false;
-    bool tryReconnect = false;
-    bool tryReconnectRetried = false;
-    std::unique_ptr<Timer> pinger;
-    std::unique_ptr<Timer> internetTime;
-
-    // Server addresses (from the server map) and the connectivity probe
-    // address ("checkconn.txt" on the web host; no probe while empty).
-    std::string serverIP;
-    int serverPort = 0;
-    std::string serverIPSecondary;
-    int serverPortSecondary = 0;
-    int policyPort = 0;
-    std::string baseURLCheckInternet;
     // Content base URL: pictures, the card catalogue, the news and the
     // installer's version file are fetched under it.
     std::string baseURL;
-
-    // --- Global player state read by the world login ------------------------
-
-    std::optional<std::string> globalUser;
-    std::optional<std::string> globalPassword;
-    std::optional<std::string> globalPlayer;
 
     // ----- screens: start-up, stage, scaling and the screen switcher -----
 
@@ -252,15 +175,23 @@ class Vorhast : public Container {
     // The shadow screens put on classic texts, built with the formats.
     DropShadowFilter filterDefaultShadow;
 
-    // The GPU layer, its root and the context state.
-    std::unique_ptr<GpuLayer> _gpu;
-    std::shared_ptr<GpuStarter> _gpuRoot;
+    // The GPU layer and its context state.
     bool isGpuContextLoading = false;
     bool contextCreatedFirstTimeCreated = true;
     // How many GPU layers were made so far (one per rebuild).
     int gpuLayersMade = 0;
+    // The current GPU layer and its root, or null while none exists: the
+    // layer is replaced by every switch to a GPU screen from another screen.
+    GpuLayer* gpuLayer() const { return gpu_.get(); }
+    GpuStarter* gpuRoot() const;
     // The frame loop's turn for the GPU layer: its context arrives here.
     void pollGpu();
+    // The client's turn in each frame: the GPU layer, then the start-up's
+    // frame count.
+    void poll() override {
+        pollGpu();
+        onRenderStage();
+    }
 
     // Start-up on the stage: runs when the object is placed on a stage whose
     // size is the device's screen (or the window, in the desktop build).
@@ -285,10 +216,12 @@ class Vorhast : public Container {
     void bringUpBlackBanners();
 
     ScreenKit& kit() { return *platform_.kit; }
-    const ScreenSeams& seams() const { return platform_.seams; }
+    // Plays a named sound effect, unless the player muted sounds.
     void playSound(std::string_view name);
-    // A text of the text table by key; the key itself without a table.
+    // A text of the text table by key; the key itself when it has none.
     std::string getNlsString(std::string_view key) const;
+    // Raises the compact chat above everything in the classic layer.
+    void bringUpSimpleChat();
 
     // ----- screen switcher -----
 
@@ -300,23 +233,33 @@ class Vorhast : public Container {
 
     // Runs on a GPU screen after it is built and before it is placed and
     // started, so an opener can give it fields its start needs.
-    using SetupEx = std::function<void(VHScreenEx&)>;
+    using SetupEx = std::function<void(ScreenBase&)>;
 
-    std::shared_ptr<VHScreen> transitionTo(std::optional<std::string_view> from,
-                                           std::string_view to, bool flush = true);
-    std::shared_ptr<VHScreenEx> transitionToEx(std::optional<std::string_view> from,
+    // Screens are handed out as their common base: a caller that needs its
+    // own class casts to it.
+    std::shared_ptr<ScreenBase> transitionTo(std::optional<std::string_view> from,
+                                             std::string_view to, bool flush = true);
+    std::shared_ptr<ScreenBase> transitionToEx(std::optional<std::string_view> from,
                                                std::string_view to, bool flush = true,
                                                const SetupEx& setup = {});
     void embedPendingScreen();
     void unloadScreen(std::string_view name);
     void unloadPreviousVHScreen(std::string_view name);
     void unloadPreviousVHScreenEx(std::string_view name);
-    std::shared_ptr<VHScreen> getPreviousVHScreen(std::string_view name) const;
-    std::shared_ptr<VHScreenEx> getPreviousVHScreenEx(std::string_view name) const;
+    std::shared_ptr<ScreenBase> getPreviousVHScreen(std::string_view name) const;
+    std::shared_ptr<ScreenBase> getPreviousVHScreenEx(std::string_view name) const;
     void unloadAllScreens();
-    void setActualListener(const std::shared_ptr<VHScreen>& listener);
-    void setActualListenerEx(const std::shared_ptr<VHScreenEx>& listener);
-    std::shared_ptr<VHScreen> getActualListener() const { return screen; }
+    // The reply listener pair: at most one is set, the classic or the GPU one.
+    void setActualListener(const std::shared_ptr<ScreenBase>& listener);
+    void setActualListenerEx(const std::shared_ptr<ScreenBase>& listener);
+    std::shared_ptr<ScreenBase> getActualListener() const { return screen_; }
+    std::shared_ptr<ScreenBase> getActualListenerEx() const { return screenEx_; }
+    // The GPU screen a switch built, waiting for the new context, and those
+    // laid over meanwhile, to be placed above it when the context comes.
+    std::shared_ptr<ScreenBase> waitingScreen() const { return qeuedScreen_; }
+    const std::vector<std::shared_ptr<ScreenBase>>& waitingLaidOver() const {
+        return qeuedLaidOver_;
+    }
     // Pictures still loading: the loading indicator is laid over while any
     // are (only in builds with the indicator).
     static void reportImagesPending(int count);
@@ -324,30 +267,15 @@ class Vorhast : public Container {
     // The application object as the current listener knows it.
     static Vorhast* fetchParentVorhastFromCR();
 
-    // The reply listener pair: at most one is set.
-    std::shared_ptr<VHScreen> screen;
-    std::shared_ptr<VHScreenEx> screenEx;
-    // The GPU screen a switch built, waiting for the new context.
-    std::shared_ptr<VHScreenEx> qeuedScreen;
-    // GPU screens laid over while a new context was still being made; they
-    // are placed above the waiting screen when it comes.
-    std::vector<std::shared_ptr<VHScreenEx>> qeuedLaidOver;
-
   private:
-    void connectTo(const std::string& host, int port, bool secondary);
-    void takeSessionId(const std::string& id);
-    void handleMessage(const std::string& text);
-    // The carried-over message grew past its cap: this connection is
-    // treated as failed, as if the server had closed it.
-    void dropOverflowingConnection();
+    // What the connection tells the screen side.
+    bool hasReplyListener() override;
+    void packageArrived(const APIPackage& package) override;
+    void connectionFailed() override;
+    void sessionLost(const std::string& messageKey) override;
 
     Services services_;
-    ReplyFramer framer_;
-    // Bumped whenever the connection is closed or replaced, so the rest of an
-    // arrival that belonged to the old connection is dropped.
-    uint64_t connectionSerial_ = 0;
-    // The open connection goes to the world server.
-    bool toWorldServer_ = false;
+    GameConnection connection_;
     std::vector<HttpClient::RequestId> probes_;
 
     // The screen side.
@@ -362,31 +290,33 @@ class Vorhast : public Container {
     // Whether the switch that runs an unload still has the last word; the
     // unload stops between screens once it has not. Empty: unload them all.
     using StillWanted = std::function<bool()>;
-    void unloadClassic(std::string_view name, const StillWanted& goOn);
+    void unloadIn(Container* layer, std::string_view name, const StillWanted& goOn);
     void unloadGpu(std::string_view name, const StillWanted& goOn);
-    void startGpuScreen(const std::shared_ptr<VHScreenEx>& s);
+    void startGpuScreen(const std::shared_ptr<ScreenBase>& s);
     // The loading indicator around an opening.
     void loadingBeforeOpening(std::string_view to, bool classic);
     void loadingAfterOpening(std::string_view to, bool classic);
     void showLoadingFor(int pending);
-    void addSideBars(VHScreen& s);
+    void addSideBars(ScreenBase& s);
     void removeSplash();
     // The installer build's check for a newer installer; sets isAppObsolete.
     void checkInstallerVersion();
-    // Layers replaced while one of them was reporting; freed on the next poll.
-    std::vector<std::unique_ptr<GpuLayer>> retiredGpu_;
-    void call(const std::function<void()>& f) const {
-        if (f) f();
-    }
+    MediaCaches& caches() { return *platform_.caches; }
 
     VorhastScreenPlatform platform_;
     std::shared_ptr<Container> classicScreens_;
+    std::unique_ptr<GpuLayer> gpu_;
+    std::shared_ptr<GpuStarter> gpuRoot_;
+    // Layers replaced while one of them was reporting; freed on the next poll.
+    std::vector<std::unique_ptr<GpuLayer>> retiredGpu_;
+    std::shared_ptr<ScreenBase> screen_;
+    std::shared_ptr<ScreenBase> screenEx_;
+    std::shared_ptr<ScreenBase> qeuedScreen_;
+    std::vector<std::shared_ptr<ScreenBase>> qeuedLaidOver_;
     int renderedFrames_ = 0;
     bool postDisplayDone_ = false;
     bool started_ = false;
     void initScreenPart();
-    // Fills the connection's hooks from the switcher's listener pair.
-    void connectScreenHooks();
     void detachScreens();
 };
 

@@ -1,9 +1,10 @@
 // The screen switcher of the application object.
 #include <array>
 
-#include "core/VHScreen.h"
-#include "core/VHScreenEx.h"
+#include "core/GpuStarter.h"
 #include "core/Vorhast.h"
+#include "platform/anim/AnimClock.h"
+#include "platform/gpu/GpuLayer.h"
 #include "platform/runtime/Guarded.h"
 
 namespace vh {
@@ -25,19 +26,17 @@ bool startsWithVH(const std::string& name) {
     return name.size() >= 2 && name[0] == 'V' && name[1] == 'H';
 }
 
-template <class T>
-std::shared_ptr<T> screenByName(const Container* layer, std::string_view name) {
+std::shared_ptr<ScreenBase> screenByName(const Container* layer, std::string_view name) {
     if (!layer) return nullptr;
-    return std::dynamic_pointer_cast<T>(layer->childByName(name));
+    return std::dynamic_pointer_cast<ScreenBase>(layer->childByName(name));
 }
 
 // Runs a screen's unLoad. One that fails before its base ran still ends:
 // the base's part runs then, so no screen out of its layer stays listener
 // or keeps the application.
-template <class S>
-void endScreen(S& s) {
+void endScreen(ScreenBase& s) {
     runGuarded([&] { s.unLoad(); });
-    if (!s.isUnloaded) runGuarded([&] { s.S::unLoad(); });
+    if (!s.isUnloaded) runGuarded([&] { s.ScreenBase::unLoad(); });
 }
 
 }  // namespace
@@ -50,43 +49,43 @@ bool Vorhast::leaveScreen(std::string_view from, bool flush, bool rebuildsGpu) {
     const uint64_t mine = ++switchSerial_;
     const StillWanted ours = [this, mine] { return switchSerial_ == mine; };
     for (auto name : kClosedBySwitch) {
-        unloadClassic(name, ours);
+        unloadIn(classicScreens_.get(), name, ours);
         if (!ours()) return false;
     }
     unloadGpu(from, ours);
     if (!ours()) return false;
-    unloadClassic(from, ours);
+    unloadIn(classicScreens_.get(), from, ours);
     if (!ours()) return false;
-    if (rebuildsGpu && _gpuRoot) {
+    if (rebuildsGpu && gpuRoot_) {
         // The GPU layer is about to be disposed with everything under it.
         // The screens still there end as every screen ends, before the
         // caches are emptied, so none stays reply listener or keeps its
         // timers once it is no longer shown.
-        for (const auto& c : std::vector(_gpuRoot->children())) {
+        for (const auto& c : std::vector(gpuRoot_->children())) {
             if (!ours()) return false;
-            auto s = std::dynamic_pointer_cast<VHScreenEx>(c);
+            auto s = std::dynamic_pointer_cast<ScreenBase>(c);
             // One that an earlier unLoad took away has been dealt with.
-            if (!s || !_gpuRoot || _gpuRoot->childIndex(s.get()) < 0) continue;
-            if (!s->isUnloaded) endScreen<VHScreenEx>(*s);
-            if (_gpuRoot) _gpuRoot->removeChild(s, true);
+            if (!s || !gpuRoot_ || gpuRoot_->childIndex(s.get()) < 0) continue;
+            if (!s->isUnloaded) endScreen(*s);
+            if (gpuRoot_) gpuRoot_->removeChild(s, true);
         }
         if (!ours()) return false;
     }
-    call(platform_.seams.stopGpuAnimations);
+    if (platform_.gpuClock) platform_.gpuClock->purge();
     if (flush) {
-        call(platform_.seams.flushTextures);
-        call(platform_.seams.flushImages);
-        call(platform_.seams.flushPackedTextures);
+        caches().flushTextures();
+        caches().flushImages();
+        caches().flushPackedTextures();
     }
     return true;
 }
 
-std::shared_ptr<VHScreen> Vorhast::transitionTo(std::optional<std::string_view> from,
-                                                std::string_view to, bool flush) {
+std::shared_ptr<ScreenBase> Vorhast::transitionTo(std::optional<std::string_view> from,
+                                                  std::string_view to, bool flush) {
     loadingBeforeOpening(to, true);
     // A switch that a newer one overtook while it left opens nothing.
     if (from && !leaveScreen(*from, flush, false)) return nullptr;
-    call(platform_.seams.reclaimMemory);
+    caches().reclaimMemory();
     auto s = platform_.screens.buildClassic(to, *this);
     if (!s) return nullptr;
     classicScreens_->addChild(s);
@@ -96,13 +95,13 @@ std::shared_ptr<VHScreen> Vorhast::transitionTo(std::optional<std::string_view> 
     // itself has let go of the application: it is not built further.
     if (!s->isUnloaded) runGuarded([&] { s->startAnim(); });
     if (from && displacementW > 0 && !s->isUnloaded) addSideBars(*s);
-    call(platform_.seams.bringUpSimpleChat);
+    bringUpSimpleChat();
     bringUpBlackBanners();
     loadingAfterOpening(to, true);
     return s;
 }
 
-void Vorhast::addSideBars(VHScreen& s) {
+void Vorhast::addSideBars(ScreenBase& s) {
     auto bar = [&](const char* name, double x) {
         auto b = kit().picture("backOpaque");
         b->setName(name);
@@ -115,57 +114,57 @@ void Vorhast::addSideBars(VHScreen& s) {
     bar("lBlack", -displacementW);
 }
 
-std::shared_ptr<VHScreenEx> Vorhast::transitionToEx(std::optional<std::string_view> from,
+std::shared_ptr<ScreenBase> Vorhast::transitionToEx(std::optional<std::string_view> from,
                                                     std::string_view to, bool flush,
                                                     const SetupEx& setup) {
     loadingBeforeOpening(to, false);
     if (from && !leaveScreen(*from, flush, true)) return nullptr;
-    call(platform_.seams.reclaimMemory);
+    caches().reclaimMemory();
     auto s = platform_.screens.buildGpu(to, *this);
     // An opener that cannot set the screen up gets none.
     if (s && setup && !runGuarded([&] { setup(*s); })) s.reset();
     if (from) {
         // The switched-to screen waits for the new context; a second switch
         // before it comes replaces it, and an unknown name empties the slot.
-        qeuedScreen = s;
+        qeuedScreen_ = s;
         initializeNewGpuContext();
         return s;
     }
     if (!s) return nullptr;
-    if (isGpuContextLoading || !_gpuRoot) {
+    if (isGpuContextLoading || !gpuRoot_) {
         // The current root is gone or about to be: the screen joins the new
         // layer above the waiting one instead of being lost with the old.
-        qeuedLaidOver.push_back(s);
+        qeuedLaidOver_.push_back(s);
         return s;
     }
-    qeuedScreen = s;
+    qeuedScreen_ = s;
     embedPendingScreen();
     loadingAfterOpening(to, false);
     return s;
 }
 
-void Vorhast::startGpuScreen(const std::shared_ptr<VHScreenEx>& s) {
-    _gpuRoot->addChild(s);
+void Vorhast::startGpuScreen(const std::shared_ptr<ScreenBase>& s) {
+    gpuRoot_->addChild(s);
     runGuarded([&] { s->startLoad(); });
     if (!s->isUnloaded) runGuarded([&] { s->startAnim(); });
     if (!s->isUnloaded) runGuarded([&] { s->afterStart(); });
 }
 
 void Vorhast::embedPendingScreen() {
-    if (!_gpuRoot) return;
-    auto waiting = std::move(qeuedScreen);
-    qeuedScreen.reset();
-    if (!waiting && qeuedLaidOver.empty()) return;
+    if (!gpuRoot_) return;
+    auto waiting = std::move(qeuedScreen_);
+    qeuedScreen_.reset();
+    if (!waiting && qeuedLaidOver_.empty()) return;
     if (waiting) startGpuScreen(waiting);
     // The laid-over screens stay queued until each starts: a start that
     // clears every screen drops them, and one that rebuilds the GPU layer
     // leaves them for the next context instead of a root that is gone.
-    while (!qeuedLaidOver.empty() && _gpuRoot && !isGpuContextLoading) {
-        auto s = qeuedLaidOver.front();
-        qeuedLaidOver.erase(qeuedLaidOver.begin());
+    while (!qeuedLaidOver_.empty() && gpuRoot_ && !isGpuContextLoading) {
+        auto s = qeuedLaidOver_.front();
+        qeuedLaidOver_.erase(qeuedLaidOver_.begin());
         if (!s->isUnloaded) startGpuScreen(s);
     }
-    call(platform_.seams.bringUpSimpleChat);
+    bringUpSimpleChat();
     bringUpBlackBanners();
 }
 
@@ -178,42 +177,40 @@ void Vorhast::unloadScreen(std::string_view name) {
 }
 
 void Vorhast::unloadPreviousVHScreen(std::string_view name) {
-    unloadClassic(name, {});
+    unloadIn(classicScreens_.get(), name, {});
 }
 
 void Vorhast::unloadPreviousVHScreenEx(std::string_view name) {
     unloadGpu(name, {});
 }
 
-void Vorhast::unloadClassic(std::string_view name, const StillWanted& goOn) {
-    for (int i = 0; i < kMaxUnloads && (!goOn || goOn()); ++i) {
-        auto child = classicScreens_->childByName(name);
-        auto s = std::dynamic_pointer_cast<VHScreen>(child);
+void Vorhast::unloadIn(Container* layer, std::string_view name, const StillWanted& goOn) {
+    // The GPU root may go while a screen unloads (a switch from inside it),
+    // so the layer is asked for again before each screen.
+    const bool gpu = layer != classicScreens_.get();
+    auto current = [&]() -> Container* { return gpu ? gpuRoot_.get() : classicScreens_.get(); };
+    for (int i = 0; i < kMaxUnloads && current() && (!goOn || goOn()); ++i) {
+        auto s = screenByName(current(), name);
         if (!s) return;
-        endScreen<VHScreen>(*s);
-        classicScreens_->removeChild(s);
+        endScreen(*s);
+        if (auto* l = current()) l->removeChild(s, gpu);
     }
 }
 
 void Vorhast::unloadGpu(std::string_view name, const StillWanted& goOn) {
     // A screen of that name still waiting for the new context goes with it:
     // it was never started, so there is nothing to unload.
-    if (qeuedScreen && qeuedScreen->name() == name) qeuedScreen.reset();
-    std::erase_if(qeuedLaidOver, [&](const auto& s) { return s->name() == name; });
-    for (int i = 0; i < kMaxUnloads && _gpuRoot && (!goOn || goOn()); ++i) {
-        auto s = screenByName<VHScreenEx>(_gpuRoot.get(), name);
-        if (!s) return;
-        endScreen<VHScreenEx>(*s);
-        if (_gpuRoot) _gpuRoot->removeChild(s, true);
-    }
+    if (qeuedScreen_ && qeuedScreen_->name() == name) qeuedScreen_.reset();
+    std::erase_if(qeuedLaidOver_, [&](const auto& s) { return s->name() == name; });
+    if (gpuRoot_) unloadIn(gpuRoot_.get(), name, goOn);
 }
 
-std::shared_ptr<VHScreen> Vorhast::getPreviousVHScreen(std::string_view name) const {
-    return screenByName<VHScreen>(classicScreens_.get(), name);
+std::shared_ptr<ScreenBase> Vorhast::getPreviousVHScreen(std::string_view name) const {
+    return screenByName(classicScreens_.get(), name);
 }
 
-std::shared_ptr<VHScreenEx> Vorhast::getPreviousVHScreenEx(std::string_view name) const {
-    return screenByName<VHScreenEx>(_gpuRoot.get(), name);
+std::shared_ptr<ScreenBase> Vorhast::getPreviousVHScreenEx(std::string_view name) const {
+    return screenByName(gpuRoot_.get(), name);
 }
 
 void Vorhast::unloadAllScreens() {
@@ -222,12 +219,12 @@ void Vorhast::unloadAllScreens() {
     ++switchSerial_;
     // Screens still waiting for a new context were never started; they go
     // too, or they would appear under whatever opens next.
-    qeuedScreen.reset();
-    qeuedLaidOver.clear();
+    qeuedScreen_.reset();
+    qeuedLaidOver_.clear();
     for (int pass = 0; pass < kUnloadAllPasses; ++pass) {
         std::vector<std::string> gpuNames;
-        if (_gpuRoot) {
-            for (const auto& c : _gpuRoot->children()) {
+        if (gpuRoot_) {
+            for (const auto& c : gpuRoot_->children()) {
                 if (startsWithVH(c->name())) gpuNames.push_back(c->name());
             }
         }
@@ -244,58 +241,34 @@ void Vorhast::unloadAllScreens() {
     // A callback of a screen being unloaded may have switched to a GPU
     // screen that now waits for its context; it would appear beside the
     // screen the caller opens next.
-    qeuedScreen.reset();
-    qeuedLaidOver.clear();
+    qeuedScreen_.reset();
+    qeuedLaidOver_.clear();
 }
 
-void Vorhast::setActualListener(const std::shared_ptr<VHScreen>& listener) {
-    screen = listener;
-    screenEx.reset();
+void Vorhast::setActualListener(const std::shared_ptr<ScreenBase>& listener) {
+    screen_ = listener;
+    screenEx_.reset();
 }
 
-void Vorhast::setActualListenerEx(const std::shared_ptr<VHScreenEx>& listener) {
-    screenEx = listener;
-    screen.reset();
+void Vorhast::setActualListenerEx(const std::shared_ptr<ScreenBase>& listener) {
+    screenEx_ = listener;
+    screen_.reset();
 }
 
-void Vorhast::connectScreenHooks() {
-    connectionHooks.hasListener = [this] { return screen != nullptr || screenEx != nullptr; };
-    connectionHooks.handlePackage = [this](const APIPackage& p) {
-        // Only one of the pair is set; an unloaded listener hears nothing.
-        // The receiver is chosen before delivery: a screen that a classic
-        // listener opens while it handles the package, and that registers
-        // itself, does not get the same package too.
-        auto s = screen;
-        auto x = s ? nullptr : screenEx;
-        if (s && !s->isUnloaded) runGuarded([&] { s->dataReceived(p); });
-        if (x && !x->isUnloaded) runGuarded([&] { x->dataReceived(p); });
-    };
-    connectionHooks.notifyConnectionError = [this] {
-        if (auto s = screen; s && !s->isUnloaded) runGuarded([&] { s->notifyConnectionError(); });
-    };
-    connectionHooks.showLoginAfterReset = [this](const std::string& key) {
-        unloadAllScreens();
-        // Nothing of the lost session stays, the chat panels included.
-        for (auto& c : std::vector(classicScreens_->children())) {
-            if (auto s = std::dynamic_pointer_cast<VHScreen>(c)) endScreen<VHScreen>(*s);
-            classicScreens_->removeChild(c);
-        }
-        if (_gpuRoot) _gpuRoot->removeChildren(true);
-        if (auto login = transitionTo(std::nullopt, "VHLogin"))
-            login->showDialogInfo(getNlsString(key));
-    };
-    connectionHooks.screensKnowApplication = [this] {
-        // A listener answers for itself, even once it has let go of the
-        // application; without one, the hub or the chat panel may still hold it.
-        if (screenEx) return screenEx->parentVorhast != nullptr;
-        if (screen) return screen->parentVorhast != nullptr;
-        for (std::string_view name : {"VHRooms", "VHChat"}) {
-            if (auto s = std::dynamic_pointer_cast<VHScreen>(classicScreens_->childByName(name))) {
-                return s->parentVorhast != nullptr;
-            }
-        }
-        return false;
-    };
+void Vorhast::sessionLost(const std::string& key) {
+    unloadAllScreens();
+    // Nothing of the lost session stays, the chat panels included.
+    for (auto& c : std::vector(classicScreens_->children())) {
+        if (auto s = std::dynamic_pointer_cast<ScreenBase>(c)) endScreen(*s);
+        classicScreens_->removeChild(c);
+    }
+    if (gpuRoot_) gpuRoot_->removeChildren(true);
+    if (auto login = transitionTo(std::nullopt, "VHLogin"))
+        login->showDialogInfo(getNlsString(key));
+}
+
+void Vorhast::bringUpSimpleChat() {
+    if (auto chat = classicScreens_->childByName("VHSimpleChat")) classicScreens_->addChild(chat);
 }
 
 void Vorhast::loadingBeforeOpening(std::string_view to, bool classic) {
@@ -310,8 +283,7 @@ void Vorhast::loadingBeforeOpening(std::string_view to, bool classic) {
 
 void Vorhast::loadingAfterOpening(std::string_view to, bool classic) {
     if (!flags().showLoadingScreen || to == "VHLoading") return;
-    const auto& pending = classic ? platform_.seams.pendingImages : platform_.seams.pendingImagesEx;
-    if (pending) showLoadingFor(pending());
+    showLoadingFor(classic ? caches().pendingImages() : caches().pendingImagesEx());
 }
 
 void Vorhast::showLoadingFor(int pending) {

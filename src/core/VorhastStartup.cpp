@@ -2,16 +2,20 @@
 // steps, the GPU layer and its contexts, and the scaling helpers.
 #include <array>
 
+#include "core/GpuStarter.h"
 #include "core/HeadlessScreenKit.h"
+#include "core/VHDialogInfo.h"
 #include "core/VHDialogMessage.h"
-#include "core/VHScreen.h"
-#include "core/VHScreenEx.h"
+#include "core/VHDialogOption.h"
 #include "core/Vorhast.h"
 #include "core/stage/InstallerVersion.h"
 #include "core/stage/InstallerWindow.h"
 #include "core/stage/VersionChange.h"
 #include "core/tutorial/VHTutorialMsg.h"
+#include "locale/VHLocale.h"
+#include "platform/audio/Audio.h"
 #include "platform/display/Stage.h"
+#include "platform/gpu/GpuLayer.h"
 
 namespace vh {
 
@@ -43,12 +47,16 @@ TextFormat style(float size, bool bold, HAlign align, bool underline = false) {
 void Vorhast::initScreenPart() {
     classicScreens_ = std::make_shared<Container>();
     if (!platform_.kit) platform_.kit = std::make_shared<HeadlessScreenKit>();
+    if (!platform_.caches) platform_.caches = std::make_shared<MediaCaches>();
     platform_.screens.addCoreScreens();
-    // Class-wide state of the core's windows starts afresh with each client.
+    // Class-wide state starts afresh with each client: the text table, the
+    // tutorial counts, the queued messages and the dialogs' sizes.
+    VHLocale::reset();
     VHTutorialMsg::flushTutorialStepsDone();
     VHDialogMessage::msgQueue.clear();
+    VHDialogInfo::showLarge = false;
+    VHDialogOption::showLarge = false;
     g_current = this;
-    connectScreenHooks();
     addListener(EventType::AddedToStage, [this](Event& e) {
         if (e.target.get() == this && !started_) onAdded();
     });
@@ -58,30 +66,26 @@ void Vorhast::detachScreens() {
     if (g_current == this) g_current = nullptr;
     // Screens may outlive the client in a callback's hands; they must find
     // it gone rather than reach it.
-    auto detach = [](Container* layer) {
-        if (!layer) return;
-        for (const auto& c : layer->children()) {
-            if (auto s = std::dynamic_pointer_cast<VHScreen>(c)) {
-                s->parentVorhast = nullptr;
-                s->isUnloaded = true;
-            } else if (auto x = std::dynamic_pointer_cast<VHScreenEx>(c)) {
-                x->parentVorhast = nullptr;
-                x->isUnloaded = true;
-            }
-        }
+    auto detach = [](ScreenBase& s) {
+        s.parentVorhast = nullptr;
+        s.isUnloaded = true;
     };
-    detach(classicScreens_.get());
-    detach(_gpuRoot.get());
-    for (auto& s : qeuedLaidOver) s->parentVorhast = nullptr;
-    if (qeuedScreen) qeuedScreen->parentVorhast = nullptr;
-    if (_gpu) _gpu->dispose();
+    for (Container* layer : {classicScreens_.get(), static_cast<Container*>(gpuRoot_.get())}) {
+        if (!layer) continue;
+        for (const auto& c : layer->children()) {
+            if (auto s = std::dynamic_pointer_cast<ScreenBase>(c)) detach(*s);
+        }
+    }
+    for (auto& s : qeuedLaidOver_) detach(*s);
+    if (qeuedScreen_) detach(*qeuedScreen_);
+    if (gpu_) gpu_->dispose();
     retiredGpu_.clear();
 }
 
 Vorhast* Vorhast::fetchParentVorhastFromCR() {
     if (!g_current) return nullptr;
-    if (g_current->screenEx) return g_current->screenEx->parentVorhast;
-    if (g_current->screen) return g_current->screen->parentVorhast;
+    if (g_current->screenEx_) return g_current->screenEx_->parentVorhast;
+    if (g_current->screen_) return g_current->screen_->parentVorhast;
     return nullptr;
 }
 
@@ -89,12 +93,10 @@ void Vorhast::onAdded() {
     auto st = stage();
     if (!st || started_) return;
     started_ = true;
-    if (platform_.probeAppFolder) {
-        try {
-            isFileCompatible = platform_.probeAppFolder();
-        } catch (...) {
-            isFileCompatible = false;
-        }
+    try {
+        isFileCompatible = caches().packagedFilesReachable();
+    } catch (...) {
+        isFileCompatible = false;
     }
     if (!getPreference("so.data.cardsize")) setPreference("so.data.cardsize", "CS_MEDIUM");
 
@@ -115,7 +117,9 @@ void Vorhast::onAdded() {
     classicScreens_->setPosition(static_cast<float>(displacementW), 0);
     addChild(classicScreens_);
 
-    call(platform_.initLocaleData);
+    VHLocale::initData(platform_.deviceLanguage.empty()
+                           ? std::nullopt
+                           : std::optional<std::string>(platform_.deviceLanguage));
 
     // The splash: background, logo and clock sized in design units and
     // scaled; the status line exists but is never shown.
@@ -163,7 +167,7 @@ void Vorhast::onAdded() {
         VersionChange v =
             VersionChange::decide(getPreference("so.data.lastvhv"), appVersion, isFileCompatible);
         setPreference("so.data.lastvhv", v.versionToStore);
-        if (v.wipeDevicePictures) call(platform_.clearCacheDisk);
+        if (v.wipeDevicePictures) caches().clearCacheDisk();
     }
     if (flags().isInstaller) checkInstallerVersion();
 }
@@ -249,32 +253,32 @@ void Vorhast::initializePostDisplay() {
 
 void Vorhast::initializeNewGpuContext() {
     isGpuContextLoading = true;
-    if (_gpu) {
+    if (gpu_) {
         // The old layer may be the one reporting right now; it is disposed at
         // once and freed on the next poll.
-        _gpu->dispose();
-        retiredGpu_.push_back(std::move(_gpu));
+        gpu_->dispose();
+        retiredGpu_.push_back(std::move(gpu_));
     }
     // Everything under the old root went with the layer.
-    _gpuRoot.reset();
+    gpuRoot_.reset();
     if (!platform_.gpuDevice) return;
     Rect viewport{static_cast<float>(displacementW), 0, static_cast<float>(stageW),
                   static_cast<float>(stageH)};
-    _gpu = std::make_unique<GpuLayer>(platform_.gpuDevice, viewport,
+    gpu_ = std::make_unique<GpuLayer>(platform_.gpuDevice, viewport,
                                       [] { return std::make_shared<GpuStarter>(); });
     ++gpuLayersMade;
-    _gpu->setAutoRestore(!flags().isIOS);
+    gpu_->setAutoRestore(!flags().isIOS);
     // A client not owned by a shared pointer hears of no context.
     std::weak_ptr<Vorhast> weak = std::static_pointer_cast<Vorhast>(weak_from_this().lock());
-    _gpu->addListener(EventType::ContextCreated, [weak](Event&) {
+    gpu_->addListener(EventType::ContextCreated, [weak](Event&) {
         if (auto v = weak.lock()) v->onContextCreated();
     });
-    _gpu->start();
+    gpu_->start();
 }
 
 void Vorhast::pollGpu() {
     retiredGpu_.clear();
-    if (_gpu) _gpu->poll();
+    if (gpu_) gpu_->poll();
 }
 
 void Vorhast::removeSplash() {
@@ -287,38 +291,39 @@ void Vorhast::onContextCreated() {
     removeSplash();
     isGpuContextLoading = false;
     auto takeRoot = [this] {
-        _gpuRoot.reset();
-        if (_gpu && _gpu->stage()) {
-            _gpuRoot =
-                std::dynamic_pointer_cast<GpuStarter>(_gpu->stage()->childByName("GpuStart"));
+        gpuRoot_.reset();
+        if (gpu_ && gpu_->stage()) {
+            gpuRoot_ =
+                std::dynamic_pointer_cast<GpuStarter>(gpu_->stage()->childByName("GpuStart"));
         }
-        if (_gpuRoot) {
-            _gpuRoot->parentVorhast = this;
-            _gpuRoot->loadContent();
+        if (gpuRoot_) {
+            gpuRoot_->parentVorhast = this;
+            gpuRoot_->loadContent();
         }
     };
     if (contextCreatedFirstTimeCreated) {
         contextCreatedFirstTimeCreated = false;
-        call(platform_.initExtendedLocaleData);
+        VHLocale::initExtendedData();
         takeRoot();
         transitionTo(std::nullopt, "VHLogin");
     } else {
-        call(platform_.seams.resetFonts);
+        caches().resetFonts();
         takeRoot();
-        if (qeuedScreen || !qeuedLaidOver.empty()) embedPendingScreen();
+        if (qeuedScreen_ || !qeuedLaidOver_.empty()) embedPendingScreen();
     }
 }
 
 void Vorhast::onActivate() {
     if (!flags().isAndroid && !flags().isIOS) return;
-    if (_gpu) _gpu->start();
+    if (gpu_) gpu_->start();
     if (flags().isIOS) checkInternetConnectionDelayed();
 }
 
 void Vorhast::onDeactivate() {
     if (!flags().isAndroid && !flags().isIOS) return;
-    if (_gpu) _gpu->stop();
-    if (flags().isAndroid) call(platform_.seams.stopMusic);
+    if (gpu_) gpu_->stop();
+    // The music module stops its track here once it exists; this build has
+    // no music playing yet.
 }
 
 double Vorhast::scaleVNumberDown(double pixels) const {
@@ -343,12 +348,11 @@ void Vorhast::bringUpBlackBanners() {
 }
 
 void Vorhast::playSound(std::string_view name) {
-    if (platform_.seams.playSound) platform_.seams.playSound(name);
+    if (platform_.audio) platform_.audio->playEffect(std::string(name));
 }
 
 std::string Vorhast::getNlsString(std::string_view key) const {
-    if (platform_.seams.getNlsString) return platform_.seams.getNlsString(key);
-    return std::string(key);
+    return VHLocale::getNlsString(key);
 }
 
 }  // namespace vh

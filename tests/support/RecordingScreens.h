@@ -5,20 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "core/VHScreen.h"
-#include "core/VHScreenEx.h"
+#include "core/ScreenBase.h"
 
 namespace vh::test {
 
 // One line per call a screen heard: "<name>.<call>[(argument)]".
 using CallLog = std::vector<std::string>;
 
-// Screens that record their life cycle and callbacks into a shared log and
-// may run a test's action from inside a callback.
-template <class Base>
-class Recording : public Base {
+// A screen of either layer that records its life cycle and callbacks into a
+// shared log and may run a test's action from inside a callback.
+class RecordingScreen : public ScreenBase {
   public:
-    Recording(Vorhast* app, std::shared_ptr<CallLog> log) : Base(app), log_(std::move(log)) {}
+    RecordingScreen(Vorhast* app, ScreenLayer layer, std::shared_ptr<CallLog> log)
+        : ScreenBase(app, layer), log_(std::move(log)) {}
 
     void startLoad() override {
         note("startLoad");
@@ -28,16 +27,16 @@ class Recording : public Base {
     void unLoad() override {
         note("unLoad");
         if (onUnLoad) onUnLoad(*this);
-        Base::unLoad();
+        ScreenBase::unLoad();
     }
     void dialogClosed() override {
         note("dialogClosed");
-        Base::dialogClosed();
+        ScreenBase::dialogClosed();
         if (onDialogClosed) onDialogClosed(*this);
     }
     void dialogOptionClosed(bool ok) override {
         note(std::string("dialogOptionClosed(") + (ok ? "true" : "false") + ")");
-        Base::dialogOptionClosed(ok);
+        ScreenBase::dialogOptionClosed(ok);
         if (onDialogOptionClosed) onDialogOptionClosed(*this, ok);
     }
     void tutorialStepDone(const std::string& code) override {
@@ -46,7 +45,7 @@ class Recording : public Base {
     }
     void tutorialSkipped() override {
         note("tutorialSkipped");
-        Base::tutorialSkipped();
+        ScreenBase::tutorialSkipped();
     }
     void notifyConnectionError() override { note("notifyConnectionError"); }
     void dataReceived(const APIPackage& p) override {
@@ -54,26 +53,24 @@ class Recording : public Base {
         if (onData) onData(*this);
     }
 
-    std::function<void(Recording&)> onStartLoad;
+    std::function<void(RecordingScreen&)> onStartLoad;
     // Runs before the base's unLoad.
-    std::function<void(Recording&)> onUnLoad;
-    std::function<void(Recording&)> onData;
-    std::function<void(Recording&)> onDialogClosed;
-    std::function<void(Recording&, bool)> onDialogOptionClosed;
-    std::function<void(Recording&, const std::string&)> onStepDone;
+    std::function<void(RecordingScreen&)> onUnLoad;
+    std::function<void(RecordingScreen&)> onData;
+    std::function<void(RecordingScreen&)> onDialogClosed;
+    std::function<void(RecordingScreen&, bool)> onDialogOptionClosed;
+    std::function<void(RecordingScreen&, const std::string&)> onStepDone;
 
   protected:
-    void note(const std::string& what) { log_->push_back(this->name() + "." + what); }
+    void note(const std::string& what) { log_->push_back(name() + "." + what); }
     std::shared_ptr<CallLog> log_;
 };
 
-using RecordingScreen = Recording<VHScreen>;
-
 // A GPU screen that also records its after-start step and the fields its
 // opener gave it before it started.
-class RecordingScreenEx : public Recording<VHScreenEx> {
+class RecordingScreenEx : public RecordingScreen {
   public:
-    using Recording::Recording;
+    using RecordingScreen::RecordingScreen;
     void startLoad() override {
         note("startLoad(" + duelId + ")");
         if (onStartLoad) onStartLoad(*this);

@@ -2,7 +2,9 @@
 
 #include <sstream>
 
+#include "core/ClientAssembly.h"
 #include "platform/classic/InputField.h"
+#include "platform/gpu/GpuLayer.h"
 
 namespace vh::test {
 
@@ -43,13 +45,15 @@ std::vector<std::string> namesOf(const Container* c) {
 }  // namespace
 
 void ScreenFixture::addRecording(std::string_view name) {
-    factory.addClassic(
-        name, [log = log](Vorhast& v) { return std::make_shared<RecordingScreen>(&v, log); });
+    factory.addClassic(name, [log = log](Vorhast& v) {
+        return std::make_shared<RecordingScreen>(&v, ScreenLayer::Classic, log);
+    });
 }
 
 void ScreenFixture::addRecordingEx(std::string_view name) {
-    factory.addGpu(
-        name, [log = log](Vorhast& v) { return std::make_shared<RecordingScreenEx>(&v, log); });
+    factory.addGpu(name, [log = log](Vorhast& v) {
+        return std::make_shared<RecordingScreenEx>(&v, ScreenLayer::Gpu, log);
+    });
 }
 
 void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flags) {
@@ -59,54 +63,13 @@ void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flag
     p.kit = kit;
     p.gpuDevice = gpu;
     p.preferences = &prefs;
-    auto note = [seamLog = seamLog](std::string what) {
-        return [seamLog, what] { seamLog->push_back(what); };
-    };
-    p.seams.flushTextures = note("flushTextures");
-    p.seams.flushImages = note("flushImages");
-    p.seams.flushPackedTextures = note("flushPackedTextures");
-    p.seams.reclaimMemory = note("reclaimMemory");
-    p.seams.bringUpSimpleChat = note("bringUpSimpleChat");
-    p.seams.resetFonts = note("resetFonts");
-    p.seams.stopMusic = note("stopMusic");
-    std::weak_ptr<AnimClock> gpuClock = anim;
-    p.seams.stopGpuAnimations = [seamLog = seamLog, gpuClock] {
-        seamLog->push_back("stopGpuAnimations");
-        if (auto c = gpuClock.lock()) c->purge();
-    };
-    p.seams.playSound = [seamLog = seamLog](std::string_view s) {
-        seamLog->push_back("sound:" + std::string(s));
-    };
-    p.seams.pendingImages = [this] { return pendingImages; };
-    p.seams.pendingImagesEx = [this] { return pendingImages; };
-    p.seams.getNlsString = [](std::string_view key) { return "<" + std::string(key) + ">"; };
-    p.probeAppFolder = [this] { return !appFolderMissing; };
-    p.clearCacheDisk = note("clearCacheDisk");
-    p.initLocaleData = note("initLocaleData");
-    p.initExtendedLocaleData = note("initExtendedLocaleData");
+    p.audio = audio;
+    p.caches = caches;
+    p.gpuClock = anim;
+    p.deviceLanguage = deviceLanguage;
     p.baseURL = contentBaseURL;
-
     stage = std::make_shared<Stage>(screenW, screenH);
-    app = std::make_shared<Vorhast>(Vorhast::Services{clock, loop.timers(), *tcp, *http},
-                                    std::move(p));
-    if (!gpuPolled_) {
-        struct GpuTurn : Pollable {
-            explicit GpuTurn(ScreenFixture* f) : f(f) {}
-            void poll() override {
-                if (f->app) f->app->pollGpu();
-            }
-            ScreenFixture* f;
-        };
-        gpuTurn_ = std::make_shared<GpuTurn>(this);
-        loop.addPollable(gpuTurn_);
-        loop.addPollable(tcp);
-        loop.addPollable(http);
-    }
-    gpuPolled_ = true;
-    loop.setDraw([weak = std::weak_ptr<Vorhast>(app)] {
-        if (auto a = weak.lock()) a->onRenderStage();
-    });
-    stage->addChild(app);
+    app = assembleClient({loop, clock, tcp, http, std::move(p)}, *stage);
 }
 
 void ScreenFixture::reachFirstContext() {
@@ -115,7 +78,7 @@ void ScreenFixture::reachFirstContext() {
 
 std::shared_ptr<DisplayObject> ScreenFixture::find(std::string_view name) const {
     if (auto c = topmostByName(&app->classicScreens(), name)) return c;
-    return topmostByName(app->_gpuRoot.get(), name);
+    return topmostByName(app->gpuRoot(), name);
 }
 
 void ScreenFixture::press(std::string_view name) {
@@ -126,7 +89,8 @@ void ScreenFixture::press(std::string_view name) {
 
 void ScreenFixture::press(const std::shared_ptr<DisplayObject>& target) {
     ASSERT_TRUE(target);
-    bool gpu = app->_gpu && target->stage() == app->_gpu->stage();
+    GpuLayer* layer = app->gpuLayer();
+    bool gpu = layer && target->stage() == layer->stage();
     Rect r = target->bounds();
     Point p{r.x + r.width / 2, r.y + r.height / 2};
     if (gpu) p.x += static_cast<float>(app->displacementW);
@@ -138,7 +102,7 @@ void ScreenFixture::press(const std::shared_ptr<DisplayObject>& target) {
                               << "," << p.y << "\n"
                               << dumpTree();
         Point local{p.x - static_cast<float>(app->displacementW), p.y};
-        hit = app->_gpu->stage()->hitTest(local);
+        hit = layer->stage()->hitTest(local);
     }
     bool reaches = false;
     for (auto o = hit; o; o = o->parent()) reaches = reaches || o == target;
@@ -150,8 +114,8 @@ void ScreenFixture::press(const std::shared_ptr<DisplayObject>& target) {
 
 void ScreenFixture::tapAt(Point windowPoint) {
     router_.setClassicStage(stage);
-    if (app->_gpu) {
-        router_.setGpuStage(app->_gpu->stage(), {static_cast<float>(app->displacementW), 0});
+    if (GpuLayer* layer = app->gpuLayer()) {
+        router_.setGpuStage(layer->stage(), {static_cast<float>(app->displacementW), 0});
     }
     router_.handle({PointerInput::Kind::Down, 0, windowPoint});
     router_.handle({PointerInput::Kind::Up, 0, windowPoint});
@@ -179,6 +143,11 @@ void ScreenFixture::serverSends(const std::string& text) {
     runFrames(1);
 }
 
+void ScreenFixture::deliver(const std::string& message) {
+    if (!tcp->last()) connectWorld();
+    serverSends(message + "@#@");
+}
+
 std::vector<std::string> ScreenFixture::requests() {
     std::vector<std::string> lines;
     if (auto conn = tcp->last()) {
@@ -193,7 +162,7 @@ std::string ScreenFixture::dumpTree() const {
     out << "classic:\n";
     dump(out, *app, 1);
     out << "gpu:\n";
-    if (app->_gpuRoot) dump(out, *app->_gpuRoot, 1);
+    if (auto* root = app->gpuRoot()) dump(out, *root, 1);
     return out.str();
 }
 
@@ -202,7 +171,11 @@ std::vector<std::string> ScreenFixture::classicNames() const {
 }
 
 std::vector<std::string> ScreenFixture::gpuNames() const {
-    return namesOf(app->_gpuRoot.get());
+    return namesOf(app->gpuRoot());
+}
+
+void RecordingCaches::note(const char* what) const {
+    log->push_back(what);
 }
 
 void ScreenFixture::TearDown() {

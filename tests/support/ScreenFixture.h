@@ -8,6 +8,7 @@
 #include "core/HeadlessScreenKit.h"
 #include "core/Vorhast.h"
 #include "core/prefs/VHPreferences.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/HeadlessGpuDevice.h"
 #include "platform/input/PointerRouter.h"
@@ -19,9 +20,35 @@
 
 namespace vh::test {
 
+// The media layer's caches as a log of the calls the core makes into them,
+// with the answers a test sets.
+class RecordingCaches : public MediaCaches {
+  public:
+    explicit RecordingCaches(std::shared_ptr<CallLog> log) : log(std::move(log)) {}
+    void flushTextures() override { note("flushTextures"); }
+    void flushImages() override { note("flushImages"); }
+    void flushPackedTextures() override { note("flushPackedTextures"); }
+    void reclaimMemory() override { note("reclaimMemory"); }
+    void resetFonts() override { note("resetFonts"); }
+    void clearCacheDisk() override { note("clearCacheDisk"); }
+    bool packagedFilesReachable() const override { return !appFolderMissing; }
+    int pendingImages() const override { return pending; }
+    int pendingImagesEx() const override { return pending; }
+
+    std::shared_ptr<CallLog> log;
+    // Pictures the caches report as still loading.
+    int pending = 0;
+    // Set to make the packaged folder unreachable.
+    bool appFolderMissing = false;
+
+  private:
+    void note(const char* what) const;
+};
+
 // Screen tests on the headless platform: a fresh Vorhast on a stage of a
-// chosen size, the virtual clock and frame loop, a headless GPU device and
-// the headless kit; every seam call is written to `seamLog`.
+// chosen size, the virtual clock and frame loop, a headless GPU device, the
+// headless kit and audio; every call into the caches is written to
+// `seamLog`.
 class ScreenFixture : public HeadlessFixture {
   protected:
     // Registers recording screens (before startClient) under these names.
@@ -51,6 +78,9 @@ class ScreenFixture : public HeadlessFixture {
     void connectWorld(const std::string& sessionId = "SID");
     // Text from the server, delivered on the next frame.
     void serverSends(const std::string& text);
+    // One reply or event as the server sends it (a world connection is
+    // opened first when none is), handled on the next frame.
+    void deliver(const std::string& message);
     // Request lines the client wrote since the last call.
     std::vector<std::string> requests();
 
@@ -75,21 +105,24 @@ class ScreenFixture : public HeadlessFixture {
     std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
     std::shared_ptr<HeadlessScreenKit> kit = std::make_shared<HeadlessScreenKit>();
     std::shared_ptr<HeadlessGpuDevice> gpu = std::make_shared<HeadlessGpuDevice>();
+    std::shared_ptr<RecordingAudio> audio = makeAudio();
+    std::shared_ptr<RecordingCaches> caches = std::make_shared<RecordingCaches>(seamLog);
+    // The device's language the text table starts from.
+    std::string deviceLanguage = "en";
     std::shared_ptr<Stage> stage;
     std::shared_ptr<Vorhast> app;
-    // Pictures the headless caches report as still loading.
-    int pendingImages = 0;
-    // Set to make the file-storage probe fail.
-    bool appFolderMissing = false;
     // The content base URL the client starts with.
     std::string contentBaseURL = "http://content.test/vh/";
 
     void TearDown() override;
 
   private:
-    bool gpuPolled_ = false;
+    static std::shared_ptr<RecordingAudio> makeAudio() {
+        auto a = std::make_shared<RecordingAudio>();
+        a->setAcceptAnyEffect(true);
+        return a;
+    }
     PointerRouter router_;
-    std::shared_ptr<Pollable> gpuTurn_;
 };
 
 }  // namespace vh::test

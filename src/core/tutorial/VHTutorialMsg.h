@@ -9,7 +9,6 @@
 #include "core/OwnerCallback.h"
 #include "core/ScreenKit.h"
 #include "core/VHScreen.h"
-#include "core/VHScreenEx.h"
 
 namespace vh {
 
@@ -33,8 +32,9 @@ class VHTutorialMsg : public VHScreen {
     std::string msgText;
     bool showOk = true;
     bool showSkip = true;
-    std::weak_ptr<VHScreen> parentVHScreen;
-    std::weak_ptr<VHScreenEx> parentVHScreenEx;
+    // The screen that opened it, held weakly: a window never keeps its
+    // opener alive.
+    std::weak_ptr<ScreenBase> owner;
     std::string stepCode;
     bool isMusicChecked = false;
 
@@ -56,7 +56,7 @@ class VHTutorialMsg : public VHScreen {
     void placeSkipBox();
     template <class F>
     void tellOwner(F&& f) {
-        callOwners(parentVHScreen, parentVHScreenEx, std::forward<F>(f));
+        callOwner(owner, std::forward<F>(f));
     }
 
     std::shared_ptr<DisplayObject> skipBox_;

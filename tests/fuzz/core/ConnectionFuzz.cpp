@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/Vorhast.h"
+#include "core/net/GameConnection.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
 #include "platform/runtime/TimerService.h"
+#include "support/ConnectionHooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -21,13 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vh::TimerService timers(clock);
     vh::HeadlessTcpFactory tcp;
     vh::HeadlessHttpClient http(&clock);
-    vh::Vorhast app({clock, timers, tcp, http});
+    vh::ConnectionSettings settings;
+    vh::test::ConnectionHooks hooks;
+    vh::GameConnection app({clock, timers, tcp, http}, settings, hooks);
     app.setMaxCarriedMessageBytes(256);
-    app.globalPlayer = "p";
-    app.notifyOnError = mode & 1;
-    app.tryReconnect = mode & 2;
-    app.connectionHooks.hasListener = [] { return true; };
-    app.connectionHooks.handlePackage = [&](const vh::APIPackage& p) {
+    settings.globalPlayer = "p";
+    settings.notifyOnError = mode & 1;
+    settings.tryReconnect = mode & 2;
+    hooks.hasListener = [] { return true; };
+    hooks.handlePackage = [&](const vh::APIPackage& p) {
         const std::string rule = p.rule().value_or("");
         if (rule.starts_with("s")) app.sendRequest(rule, "k=v&");
         if (rule == "reset") app.resetToInitalStatus();
@@ -46,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (pos < stream.size()) {
         seed = seed * 1103515245u + 12345u;
         const size_t len = 1 + (seed >> 16) % 64;
-        if (!app.socket) app.connectSecondary();
+        if (!app.isOpen()) app.connectSecondary();
         auto conn = tcp.last();
         if ((seed >> 8) % 16 == 0) conn->breakConnection();
         conn->pushData(std::string(stream.substr(pos, len)));
@@ -55,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if ((seed >> 12) % 8 == 0) app.sendRequest("world.ping", "");
         pos += len;
 
-        if (app.ruleQueue.size() > vh::Vorhast::kMaxQueuedRequests + 1) std::abort();
+        if (app.queuedRequests().size() > vh::GameConnection::kMaxQueuedRequests + 1) std::abort();
         if (app.lastTruncated().size() > 256) std::abort();
-        if (app.sessionId.find("@#@") != std::string::npos) std::abort();
+        if (app.sessionId().find("@#@") != std::string::npos) std::abort();
     }
     return 0;
 }

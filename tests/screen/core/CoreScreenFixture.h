@@ -24,6 +24,7 @@ class CoreScreens : public ScreenFixture {
         reachFirstContext();
         log->clear();
         seamLog->clear();
+        audio->clearEffects();
     }
     std::shared_ptr<RecordingScreen> open(std::string_view name) {
         return std::static_pointer_cast<RecordingScreen>(app->transitionTo(std::nullopt, name));
@@ -35,7 +36,8 @@ class CoreScreens : public ScreenFixture {
         return static_cast<size_t>(std::count(log->begin(), log->end(), line));
     }
     size_t sounds(const std::string& name) const {
-        return static_cast<size_t>(std::count(seamLog->begin(), seamLog->end(), "sound:" + name));
+        const auto& played = audio->effects();
+        return static_cast<size_t>(std::count(played.begin(), played.end(), name));
     }
     static int indexOf(const CallLog& l, const std::string& line) {
         auto it = std::find(l.begin(), l.end(), line);

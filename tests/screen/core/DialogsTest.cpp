@@ -4,6 +4,7 @@
 #include "core/VHDialogOption.h"
 #include "core/VHDialogWait.h"
 #include "core/VHLoading.h"
+#include "locale/VHLocale.h"
 
 #include <stdexcept>
 
@@ -37,7 +38,7 @@ class Dialogs : public CoreScreens {
         return nullptr;
     }
     double s() const { return app->rescaleRatio; }
-    std::shared_ptr<VHScreen> rooms;
+    std::shared_ptr<ScreenBase> rooms;
 };
 
 TEST_F(Dialogs, OneLeadingLineBreakIsDropped) {
@@ -103,7 +104,8 @@ TEST_F(Dialogs, BoxFollowsTheTextAndTheWindowIsCentred) {
 
 TEST_F(Dialogs, InformationWithoutTextShowsTheUnknownMessageAndStillCallsBack) {
     auto d = show(Kind::Info, std::nullopt);
-    EXPECT_EQ(d->msgLabel->text(), "<UNKNOW_MSG>");
+    EXPECT_EQ(d->msgLabel->text(), VHLocale::getNlsString("UNKNOW_MSG"));
+    EXPECT_NE(d->msgLabel->text(), "UNKNOW_MSG");
     press(d->childByName("box"));
     EXPECT_THAT(*log, ElementsAre("VHRooms.dialogClosed"));
     EXPECT_EQ(sounds("btnLPressed"), 1u);
@@ -159,7 +161,7 @@ TEST_F(Dialogs, MessageBoxShowsTheQueueInOrderThenCloses) {
     ASSERT_FALSE(box);
     box = std::static_pointer_cast<VHDialogMessage>(
         app->transitionTo(std::nullopt, "VHDialogMessage"));
-    box->parentVHScreen = rooms;
+    box->owner = rooms;
     EXPECT_EQ(box->msgLabel->text(), "");
     box->showTextValue();
     std::vector<std::string> shown{box->msgLabel->text()};
@@ -209,7 +211,7 @@ TEST_F(Dialogs, AnOwnerFailingInItsCallbackDoesNotStopTheWindowClosing) {
     // callback either.
     auto box = std::static_pointer_cast<VHDialogMessage>(
         app->transitionTo(std::nullopt, "VHDialogMessage"));
-    box->parentVHScreen = rooms;
+    box->owner = rooms;
     EXPECT_NO_THROW(box->showTextValue());
     EXPECT_TRUE(box->isUnloaded);
     EXPECT_EQ(count("VHRooms.dialogClosed"), 2u);

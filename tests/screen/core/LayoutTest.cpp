@@ -108,7 +108,7 @@ TEST_F(Layout, EveryRegisteredScreenStaysOnTheStage) {
             float top = name == "VHDialogMessage" ? static_cast<float>(app->scaleVNumber(10)) : 0;
             std::vector<std::string> outside;
             const DisplayObject& space = ScreenFactory::isGpuName(name)
-                                             ? static_cast<DisplayObject&>(*app->_gpuRoot)
+                                             ? static_cast<DisplayObject&>(*app->gpuRoot())
                                              : app->classicScreens();
             collectOutside(*screen, space, top, outside);
             EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside) << "\n" << dumpTree();

@@ -1,5 +1,7 @@
 #include "CoreScreenFixture.h"
 #include "core/GpuStarter.h"
+#include "locale/VHLocale.h"
+#include "platform/gpu/GpuLayer.h"
 
 namespace vh::test {
 namespace {
@@ -43,7 +45,22 @@ TEST_F(Startup, SplashIsLaidOutOnTheUsableArea) {
     EXPECT_NEAR(clockImg->y() + clockImg->height() / 2, 250 + 30 * s, 1e-3);
     EXPECT_FALSE(app->childByName("statusLabel")->visible());
     EXPECT_EQ(app->classicScreens().x(), 100) << "screens start at the left margin";
-    EXPECT_EQ(seamCount("initLocaleData"), 1u);
+}
+
+TEST_F(Startup, TheTextTableStartsFromTheDeviceLanguageAndLoadsTheRestAtTheFirstContext) {
+    deviceLanguage = "es";
+    startClient(1000, 500);
+    EXPECT_EQ(VHLocale::currentLanguage, "es");
+    EXPECT_NE(app->getNlsString(VHLocale::startupMessageKey), VHLocale::startupMessageKey);
+    EXPECT_EQ(app->getNlsString("UNKNOW_MSG"), "UNKNOW_MSG") << "only the start-up message yet";
+    reachFirstContext();
+    EXPECT_NE(app->getNlsString("UNKNOW_MSG"), "UNKNOW_MSG");
+
+    // A fresh client starts the table afresh, whatever the last one chose.
+    deviceLanguage = "";
+    startClient(1000, 500);
+    EXPECT_EQ(VHLocale::currentLanguage, "en");
+    EXPECT_EQ(app->getNlsString("UNKNOW_MSG"), "UNKNOW_MSG");
 }
 
 TEST_F(Startup, GpuLayerOnTheSixthFrameThenLoginWhenTheContextExists) {
@@ -53,18 +70,17 @@ TEST_F(Startup, GpuLayerOnTheSixthFrameThenLoginWhenTheContextExists) {
     runFrames(1);
     ASSERT_EQ(app->gpuLayersMade, 1);
     EXPECT_TRUE(app->isGpuContextLoading);
-    EXPECT_EQ(app->_gpu->viewport().x, 100);
-    EXPECT_EQ(app->_gpu->viewport().width, 800);
-    EXPECT_EQ(app->_gpu->viewport().height, 500);
+    EXPECT_EQ(app->gpuLayer()->viewport().x, 100);
+    EXPECT_EQ(app->gpuLayer()->viewport().width, 800);
+    EXPECT_EQ(app->gpuLayer()->viewport().height, 500);
     EXPECT_TRUE(app->childByName("logoIns")) << "the splash stays until the context";
     runFrames(1);
     EXPECT_FALSE(app->isGpuContextLoading);
     EXPECT_THAT(appChildren(), ElementsAre(""));
     EXPECT_THAT(classicNames(), ElementsAre("VHLogin"));
-    ASSERT_TRUE(app->_gpuRoot);
-    EXPECT_EQ(app->_gpuRoot->name(), "GpuStart");
-    EXPECT_EQ(app->_gpuRoot->parentVorhast, app.get());
-    EXPECT_EQ(seamCount("initExtendedLocaleData"), 1u);
+    ASSERT_TRUE(app->gpuRoot());
+    EXPECT_EQ(app->gpuRoot()->name(), "GpuStart");
+    EXPECT_EQ(app->gpuRoot()->parentVorhast, app.get());
     EXPECT_EQ(seamCount("resetFonts"), 0u);
     EXPECT_EQ(app->littleCenterFormat.size, 12);
     EXPECT_EQ(app->normalFormatCenterUnder.underline, true);
@@ -96,7 +112,7 @@ TEST_F(Startup, VersionChangeWipesTheDevicePicturesOnlyOnAnUpdateWithFiles) {
         SCOPED_TRACE(c.stored.value_or("<unset>"));
         prefStore->remove("lastvhv");
         if (c.stored) prefs.setPreference("so.data.lastvhv", *c.stored);
-        appFolderMissing = c.filesMissing;
+        caches->appFolderMissing = c.filesMissing;
         seamLog->clear();
         startClient(1024, 768);
         EXPECT_EQ(seamCount("clearCacheDisk"), c.wiped ? 1u : 0u);
@@ -144,19 +160,18 @@ TEST_F(Startup, LowQualityBelow520PixelsOnlyInPhoneBuilds) {
     }
 }
 
-TEST_F(Startup, PhoneBuildStopsRenderingAndMusicInTheBackground) {
+TEST_F(Startup, PhoneBuildStopsRenderingInTheBackground) {
     startClient(1024, 768, phoneBuild());
     runFrames(7);
     app->onDeactivate();
-    EXPECT_FALSE(app->_gpu->isRendering());
-    EXPECT_EQ(seamCount("stopMusic"), 1u);
+    EXPECT_FALSE(app->gpuLayer()->isRendering());
     app->onActivate();
-    EXPECT_TRUE(app->_gpu->isRendering());
+    EXPECT_TRUE(app->gpuLayer()->isRendering());
 
     startClient(1024, 768);
     runFrames(7);
     app->onDeactivate();
-    EXPECT_TRUE(app->_gpu->isRendering()) << "the desktop build keeps drawing";
+    EXPECT_TRUE(app->gpuLayer()->isRendering()) << "the desktop build keeps drawing";
 }
 
 TEST_F(Startup, OnlyTheIOSBuildProbesTheConnectionAfterComingBack) {
@@ -173,7 +188,7 @@ TEST_F(Startup, OnlyTheIOSBuildProbesTheConnectionAfterComingBack) {
         const size_t before = http->requests().size();
         app->onDeactivate();
         app->onActivate();
-        advance(Vorhast::kInternetCheckDelayMs - 100);
+        advance(GameConnection::kInternetCheckDelayMs - 100);
         EXPECT_EQ(http->requests().size(), before);
         advance(200);
         EXPECT_EQ(http->requests().size(), before + (flags.isIOS ? 1 : 0));

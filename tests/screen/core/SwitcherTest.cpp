@@ -11,8 +11,10 @@
 #include "core/VHDialogOption.h"
 #include "core/VHDialogWait.h"
 #include "core/VHStockDialog.h"
+#include "locale/VHLocale.h"
 #include "platform/classic/InputField.h"
 #include "platform/classic/TrueTypeFonts.h"
+#include "platform/gpu/GpuLayer.h"
 
 namespace vh::test {
 namespace {
@@ -45,19 +47,22 @@ TEST_F(Switcher, LeavingStepsRunInOrderBeforeTheNewScreenIsBuilt) {
     rooms->showDialogInfo("about to leave");
     log->clear();
     seamLog->clear();
+    anim->delayCall([] {}, 10);
     app->transitionToEx("VHRooms", "VHShopEx");
     // The information dialog's owner hears it close before it is unloaded,
     // and the caches are emptied only after every screen let go.
     EXPECT_THAT(*log, ElementsAre("VHRooms.dialogClosed", "VHRooms.unLoad"));
-    EXPECT_THAT(*seamLog, ElementsAre("stopGpuAnimations", "flushTextures", "flushImages",
-                                      "flushPackedTextures", "reclaimMemory"));
+    EXPECT_THAT(*seamLog, ElementsAre("flushTextures", "flushImages", "flushPackedTextures",
+                                      "reclaimMemory"));
+    EXPECT_TRUE(anim->empty()) << "the GPU layer's animations stop with the switch";
 }
 
 TEST_F(Switcher, GpuScreenIsLeftBeforeAClassicOneOfTheSameName) {
     // The GPU and the classic layer may each hold a screen of the left name.
     app->transitionToEx(std::nullopt, "VHDeckEx");
     factory.addClassic("VHDeckEx", nullptr);
-    app->classicScreens().addChild(std::make_shared<RecordingScreen>(app.get(), log));
+    app->classicScreens().addChild(
+        std::make_shared<RecordingScreen>(app.get(), ScreenLayer::Classic, log));
     app->classicScreens().childAt(app->classicScreens().numChildren() - 1)->setName("VHDeckEx");
     log->clear();
     app->transitionTo("VHDeckEx", "VHRooms");
@@ -88,7 +93,7 @@ TEST_F(Switcher, UnknownOrUnbuiltNameStillRunsTheLeavingSteps) {
         EXPECT_EQ(app->gpuLayersMade, layers + (c.gpu ? 1 : 0))
             << "a GPU switch rebuilds the layer";
         runFrames(1);
-        EXPECT_FALSE(app->qeuedScreen);
+        EXPECT_FALSE(app->waitingScreen());
     }
 }
 
@@ -99,8 +104,7 @@ TEST_F(Switcher, WithoutAScreenBeingLeftFlushChangesNothing) {
         seamLog->clear();
         app->transitionTo(std::nullopt, "VHNews", flush);
         app->transitionToEx(std::nullopt, "VHShopEx", flush);
-        EXPECT_THAT(*seamLog, ElementsAre("reclaimMemory", "bringUpSimpleChat", "reclaimMemory",
-                                          "bringUpSimpleChat"));
+        EXPECT_THAT(*seamLog, ElementsAre("reclaimMemory", "reclaimMemory"));
     }
     EXPECT_TRUE(app->getPreviousVHScreen("VHDialogInfo"));
     EXPECT_FALSE(rooms->isUnloaded);
@@ -109,9 +113,10 @@ TEST_F(Switcher, WithoutAScreenBeingLeftFlushChangesNothing) {
 TEST_F(Switcher, KingdomScreensSwitchWithoutEmptyingTheCaches) {
     open("VHKingdom");
     seamLog->clear();
+    anim->delayCall([] {}, 10);
     app->transitionTo("VHKingdom", "VHKingdom", false);
     EXPECT_EQ(std::count(seamLog->begin(), seamLog->end(), "flushTextures"), 0);
-    EXPECT_EQ(std::count(seamLog->begin(), seamLog->end(), "stopGpuAnimations"), 1);
+    EXPECT_TRUE(anim->empty()) << "the GPU layer's animations stop all the same";
 }
 
 TEST_F(Switcher, ConfirmAndWaitDialogsSurviveASwitchTheInformationDialogDoesNot) {
@@ -195,7 +200,7 @@ TEST_F(Switcher, ASwitchStartedWhileAnotherLeavesHasTheLastWord) {
                 EXPECT_EQ(classicNames(), inner.classic);
                 EXPECT_EQ(gpuNames(), inner.gpu);
                 EXPECT_EQ(count("VHKingdom.startLoad") + count("VHShopEx.startLoad()"), 0u);
-                EXPECT_FALSE(app->qeuedScreen);
+                EXPECT_FALSE(app->waitingScreen());
             }
         }
     }
@@ -215,7 +220,7 @@ TEST_F(Switcher, AGpuSwitchFromInsideAFullClearLeavesOnlyTheScreenOpenedAfterIt)
     deck->showDialogOption("leave?");
     app->unloadAllScreens();
     app->transitionToEx(std::nullopt, "VHDuelEx", true,
-                        [](VHScreenEx& s) { static_cast<RecordingScreenEx&>(s).duelId = "5"; });
+                        [](ScreenBase& s) { static_cast<RecordingScreenEx&>(s).duelId = "5"; });
     runFrames(2);
     EXPECT_EQ(gpuNames(), std::vector<std::string>{"VHDuelEx"});
     EXPECT_EQ(count("VHShopEx.startLoad()"), 0u);
@@ -243,7 +248,7 @@ TEST_F(Switcher, LaidOverGpuScreenStartsBeforeTheCallReturns) {
     auto shop = app->transitionToEx(std::nullopt, "VHShopEx");
     EXPECT_THAT(*log,
                 ElementsAre("VHShopEx.startLoad()", "VHShopEx.startAnim", "VHShopEx.afterStart"));
-    EXPECT_EQ(shop->parent().get(), app->_gpuRoot.get());
+    EXPECT_EQ(shop->parent().get(), app->gpuRoot());
 }
 
 TEST_F(Switcher, SecondGpuSwitchBeforeTheContextReplacesTheWaitingScreen) {
@@ -262,7 +267,7 @@ TEST_F(Switcher, TournamentDuelGetsItsIdBeforeItStarts) {
     // laid over with its id given between its building and its start.
     auto openDuel = [this](const std::string& id) {
         app->unloadAllScreens();
-        return app->transitionToEx(std::nullopt, "VHDuelEx", true, [id](VHScreenEx& s) {
+        return app->transitionToEx(std::nullopt, "VHDuelEx", true, [id](ScreenBase& s) {
             static_cast<RecordingScreenEx&>(s).duelId = id;
         });
     };
@@ -283,14 +288,14 @@ TEST_F(Switcher, TournamentDuelGetsItsIdBeforeItStarts) {
     EXPECT_THAT(*log,
                 ElementsAre("VHDuelEx.startLoad(12)", "VHDuelEx.startAnim", "VHDuelEx.afterStart"));
     EXPECT_THAT(gpuNames(), ElementsAre("VHDuelEx"));
-    EXPECT_EQ(duel->parent().get(), app->_gpuRoot.get());
+    EXPECT_EQ(duel->parent().get(), app->gpuRoot());
 }
 
 TEST_F(Switcher, GpuPopUpLaidOverWhileAContextIsPendingIsPlacedAboveTheWaitingScreen) {
     app->transitionTo("VHLogin", "VHRooms");
     app->transitionToEx("VHRooms", "VHMachViewEx");
     auto duel = app->transitionToEx(std::nullopt, "VHDuelEx");
-    EXPECT_TRUE(app->qeuedScreen) << "the waiting screen keeps its slot";
+    EXPECT_TRUE(app->waitingScreen()) << "the waiting screen keeps its slot";
     runFrames(1);
     EXPECT_THAT(gpuNames(), ElementsAre("VHMachViewEx", "VHDuelEx"));
 }
@@ -314,7 +319,7 @@ TEST_F(Switcher, AStartThatRebuildsOrClearsTheLayerLeavesTheLaidOverScreensSafe)
         SCOPED_TRACE(c.name);
         startAt(1024, 768);
         app->transitionTo("VHLogin", "VHRooms");
-        app->transitionToEx("VHRooms", "VHDuelEx", true, [this, &c](VHScreenEx& s) {
+        app->transitionToEx("VHRooms", "VHDuelEx", true, [this, &c](ScreenBase& s) {
             static_cast<RecordingScreenEx&>(s).onStartLoad = [this, &c](auto&) {
                 c.duelStart(*app);
             };
@@ -330,7 +335,7 @@ TEST_F(Switcher, AStartThatRebuildsOrClearsTheLayerLeavesTheLaidOverScreensSafe)
 TEST_F(Switcher, AScreenUnloadedWhileItStartsIsNotBuiltFurther) {
     // Each screen leaves itself from its own startLoad.
     factory.addClassic("VHFriends", [log = log](Vorhast& v) {
-        auto s = std::make_shared<RecordingScreen>(&v, log);
+        auto s = std::make_shared<RecordingScreen>(&v, ScreenLayer::Classic, log);
         s->onStartLoad = [](RecordingScreen& self) {
             self.parentVorhast->transitionTo("VHFriends", "VHPlayers");
         };
@@ -338,7 +343,7 @@ TEST_F(Switcher, AScreenUnloadedWhileItStartsIsNotBuiltFurther) {
     });
     startAt(1024, 768);
     app->transitionTo("VHLogin", "VHFriends");
-    app->transitionToEx(std::nullopt, "VHShopEx", true, [](VHScreenEx& s) {
+    app->transitionToEx(std::nullopt, "VHShopEx", true, [](ScreenBase& s) {
         static_cast<RecordingScreenEx&>(s).onStartLoad = [](auto& self) {
             self.parentVorhast->transitionTo("VHShopEx", "VHRooms");
         };
@@ -363,7 +368,7 @@ TEST_F(Switcher, GpuScreensLeftOnTheOldLayerEndWithIt) {
     app->transitionToEx("VHShopEx", "VHDeckEx");
     EXPECT_THAT(*log, ElementsAre("VHShopEx.unLoad", "VHMachViewEx.unLoad"));
     EXPECT_EQ(popUp->parentVorhast, nullptr);
-    app->connectionHooks.handlePackage(APIPackage("rc,match.getinfo,rc=true&"));
+    deliver("rc,match.getinfo,rc=true&");
     runFrames(1);
     EXPECT_EQ(count("VHMachViewEx.dataReceived(match.getinfo)"), 0u);
     EXPECT_THAT(gpuNames(), ElementsAre("VHDeckEx"));
@@ -389,11 +394,11 @@ TEST_F(Switcher, AScreenWhoseUnloadFailsStillEndsAndHearsNoMoreReplies) {
         }
         app->transitionTo(name, "VHPlayers");
         log->clear();
-        app->connectionHooks.handlePackage(APIPackage("rc,player.getplayerinfo,rc=true&"));
+        deliver("rc,player.getplayerinfo,rc=true&");
         EXPECT_TRUE(log->empty());
         EXPECT_FALSE(left->parent());
-        bool unloaded = gpu ? std::static_pointer_cast<VHScreenEx>(left)->isUnloaded
-                            : std::static_pointer_cast<VHScreen>(left)->isUnloaded;
+        bool unloaded = gpu ? std::static_pointer_cast<ScreenBase>(left)->isUnloaded
+                            : std::static_pointer_cast<ScreenBase>(left)->isUnloaded;
         EXPECT_TRUE(unloaded);
     }
 }
@@ -403,18 +408,18 @@ TEST_F(Switcher, APackageReachesOneScreenEvenWhenItsListenerHandsOverTheRole) {
     app->setActualListener(rooms);
     rooms->onData = [this](RecordingScreen&) {
         // The hub opens a GPU pop-up that registers itself as it starts.
-        app->transitionToEx(std::nullopt, "VHShopEx", true, [](VHScreenEx& s) {
+        app->transitionToEx(std::nullopt, "VHShopEx", true, [](ScreenBase& s) {
             static_cast<RecordingScreenEx&>(s).onStartLoad = [](auto& self) {
                 self.parentVorhast->setActualListenerEx(
-                    std::static_pointer_cast<VHScreenEx>(self.shared_from_this()));
+                    std::static_pointer_cast<ScreenBase>(self.shared_from_this()));
             };
         });
     };
-    app->connectionHooks.handlePackage(APIPackage("rc,shop.getpacks,rc=true&"));
+    deliver("rc,shop.getpacks,rc=true&");
     EXPECT_EQ(count("VHRooms.dataReceived(shop.getpacks)"), 1u);
     EXPECT_EQ(count("VHShopEx.dataReceived(shop.getpacks)"), 0u);
     rooms->onData = nullptr;
-    app->connectionHooks.handlePackage(APIPackage("rc,shop.buy,rc=true&"));
+    deliver("rc,shop.buy,rc=true&");
     EXPECT_EQ(count("VHShopEx.dataReceived(shop.buy)"), 1u)
         << "the next one goes to the new listener";
 }
@@ -454,8 +459,9 @@ TEST_F(Switcher, UnloadAllKeepsChatPanelsAndForeignChildren) {
     app->transitionToEx(std::nullopt, "VHShopEx");
     log->clear();
     app->unloadAllScreens();
+    // The compact chat was raised above everything by the last opening.
     EXPECT_THAT(classicNames(),
-                ElementsAre("VHSimpleChat", "VHChat", "VHChatBallon", "notAScreen", "VHImpostor"));
+                ElementsAre("VHChat", "VHChatBallon", "notAScreen", "VHImpostor", "VHSimpleChat"));
     EXPECT_TRUE(gpuNames().empty());
 }
 
@@ -527,10 +533,10 @@ TEST_F(Switcher, LastListenerWinsAcrossLayers) {
     app->setActualListener(rooms);
     app->setActualListenerEx(shop);
     EXPECT_EQ(app->getActualListener(), nullptr);
-    EXPECT_EQ(app->screenEx, shop);
+    EXPECT_EQ(app->getActualListenerEx(), shop);
     EXPECT_EQ(Vorhast::fetchParentVorhastFromCR(), app.get());
     app->setActualListener(rooms);
-    EXPECT_EQ(app->screenEx, nullptr);
+    EXPECT_EQ(app->getActualListenerEx(), nullptr);
     rooms->unLoad();
     EXPECT_EQ(Vorhast::fetchParentVorhastFromCR(), nullptr);
 }
@@ -591,17 +597,18 @@ TEST_F(Switcher, SwitchStopsTheGpuAnimationsButNotTheClassicOnes) {
 TEST_F(Switcher, RepliesAndConnectionFailuresReachOnlyTheLoadedListener) {
     auto rooms = open("VHRooms");
     auto shop = openEx("VHShopEx");
-    APIPackage reply("rc,player.getplayerinfo,rc=true&");
+    const std::string reply = "rc,player.getplayerinfo,rc=true&";
+    connectWorld();
     log->clear();
     app->notifyOnError = true;
     app->setActualListener(rooms);
-    app->connectionHooks.handlePackage(reply);
+    deliver(reply);
     app->sockectErr();
     app->setActualListenerEx(shop);
-    app->connectionHooks.handlePackage(reply);
+    deliver(reply);
     app->sockectErr();
     shop->unLoad();
-    app->connectionHooks.handlePackage(reply);
+    deliver(reply);
     EXPECT_THAT(
         *log,
         ElementsAre("VHRooms.dataReceived(player.getplayerinfo)", "VHRooms.notifyConnectionError",
@@ -615,7 +622,8 @@ TEST_F(Switcher, ResetLeavesOnlyTheLoginScreenWithTheResetMessage) {
     app->resetToInitalStatus();
     EXPECT_THAT(classicNames(), ElementsAre("VHLogin", "VHDialogInfo"));
     EXPECT_TRUE(gpuNames().empty());
-    EXPECT_EQ(classic<VHStockDialog>("VHDialogInfo")->msgLabel->text(), "<MSG_CONNECTRESETED>");
+    EXPECT_EQ(classic<VHStockDialog>("VHDialogInfo")->msgLabel->text(),
+              VHLocale::getNlsString("MSG_CONNECTRESETED"));
 }
 
 TEST_F(Switcher, ServerTextReachesTheListenerAndRequestsAreReadBack) {
@@ -659,13 +667,13 @@ TEST_F(Switcher, LoadingIndicatorFollowsOpeningsWhilePicturesLoad) {
     BuildSettings flags;
     flags.showLoadingScreen = true;
     startAt(1024, 768, flags);
-    pendingImages = 3;
+    caches->pending = 3;
     app->transitionTo("VHLogin", "VHRooms");
     EXPECT_THAT(classicNames(), ElementsAre("VHRooms", "VHLoading"));
     // The news leaves the indicator where it is.
     open("VHNews");
     EXPECT_THAT(classicNames(), ElementsAre("VHRooms", "VHLoading", "VHNews"));
-    pendingImages = 0;
+    caches->pending = 0;
     open("VHPJView");
     EXPECT_THAT(classicNames(), ElementsAre("VHRooms", "VHNews", "VHPJView"));
 }

@@ -25,7 +25,7 @@ class Tutorial : public CoreScreens {
         t->msgText = text;
         t->showOk = ok;
         t->showSkip = skip;
-        t->parentVHScreen = rooms;
+        t->owner = rooms;
         t->setStepCode(code);
         t->showTutorial();
         t->setPosition(static_cast<float>((app->stageW - t->getMsgW()) / 2),
@@ -98,8 +98,8 @@ TEST_F(Tutorial, AGpuOpenerHearsContinueAndSkipAsAClassicOneDoes) {
     auto duel = openEx("VHDuelEx");
     auto open = [&](const std::string& code) {
         auto t = step(code, "text");
-        t->parentVHScreen.reset();
-        t->parentVHScreenEx = duel;
+
+        t->owner = duel;
         return t;
     };
     log->clear();

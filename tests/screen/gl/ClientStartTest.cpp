@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/ClientScene.h"
+#include "platform/gpu/GpuLayer.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
 #include "platform/runtime/Sleeper.h"
@@ -55,15 +56,15 @@ TEST(ClientStart, ShowsTheSplashThenTheGpuLayer) {
     EXPECT_EQ(v.displacementW, 16);
     EXPECT_TRUE(v.childByName("logoIns"));
     EXPECT_GT(litPixels(), kW * kH / 20) << "the splash shows";
-    EXPECT_FALSE(v._gpu);
+    EXPECT_FALSE(v.gpuLayer());
 
     for (int i = 0; i < 10 && v.contextCreatedFirstTimeCreated; ++i) app.loop().step();
     ASSERT_FALSE(v.contextCreatedFirstTimeCreated);
-    ASSERT_TRUE(v._gpu);
-    EXPECT_TRUE(v._gpu->isRendering());
+    ASSERT_TRUE(v.gpuLayer());
+    EXPECT_TRUE(v.gpuLayer()->isRendering());
     EXPECT_FALSE(v.childByName("logoIns")) << "the splash is gone";
-    EXPECT_EQ(v._gpu->viewport().x, 16);
-    EXPECT_EQ(v._gpu->viewport().width, 768);
+    EXPECT_EQ(v.gpuLayer()->viewport().x, 16);
+    EXPECT_EQ(v.gpuLayer()->viewport().width, 768);
     EXPECT_LT(litPixels(), kW * kH / 100) << "nothing is left of the splash";
 }
 

@@ -10,6 +10,7 @@
 #include "core/tutorial/VHTutorialMsg.h"
 #include "platform/classic/ClassicLayer.h"
 #include "platform/classic/ClassicPresenter.h"
+#include "platform/gpu/GpuLayer.h"
 #include "platform/gpu/GpuQuad.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
@@ -55,7 +56,7 @@ TEST(DialogPicture, InformationDialogOverADimmedScreen) {
     p.gpuDevice = device;
     p.screens.addGpu<BackdropEx>("VHShopEx");
     p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR, [&app]() -> TexturePool* {
-        return app && app->_gpu ? &app->_gpu->textures() : nullptr;
+        return app && app->gpuLayer() ? &app->gpuLayer()->textures() : nullptr;
     });
     app = std::make_shared<Vorhast>(Vorhast::Services{clock, timers, tcp, http}, std::move(p));
     ClassicLayer classic(kW, kH);
@@ -74,7 +75,7 @@ TEST(DialogPicture, InformationDialogOverADimmedScreen) {
     ClassicPresenter presenter(device);
     GlRenderer renderer(kW, kH);
     ASSERT_TRUE(renderer.ok());
-    renderer.renderFrame(app->_gpu.get(), presenter.present(classic));
+    renderer.renderFrame(app->gpuLayer(), presenter.present(classic));
 
     std::vector<uint8_t> rgba = gl.pixels(0, 0, kW, kH);
     if (const char* dir = std::getenv("VH_TEST_OUTPUT_DIR")) {

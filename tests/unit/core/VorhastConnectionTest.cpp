@@ -5,37 +5,36 @@
 #include <string>
 #include <vector>
 
-#include "core/Vorhast.h"
+#include "core/net/GameConnection.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
 #include "platform/runtime/TimerService.h"
+#include "support/ConnectionHooks.h"
 
 namespace vh {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// A fresh application object on a scripted socket, with the screen side
-// replaced by recorders.
+// A fresh connection on a scripted socket, with the screen side replaced by
+// recorders.
 class VorhastConnection : public ::testing::Test {
   protected:
     VorhastConnection() {
-        app.serverIP = "account.test";
-        app.serverPort = 7001;
-        app.serverIPSecondary = "world.test";
-        app.serverPortSecondary = 7002;
-        app.globalPlayer = "Hero";
-        app.globalUser = "hero@example.org";
-        app.globalPassword = "pw";
-        app.connectionHooks.hasListener = [this] { return listening; };
-        app.connectionHooks.handlePackage = [this](const APIPackage& p) {
+        settings.serverIP = "account.test";
+        settings.serverPort = 7001;
+        settings.serverIPSecondary = "world.test";
+        settings.serverPortSecondary = 7002;
+        settings.globalPlayer = "Hero";
+        settings.globalUser = "hero@example.org";
+        settings.globalPassword = "pw";
+        hooks.hasListener = [this] { return listening; };
+        hooks.handlePackage = [this](const APIPackage& p) {
             received.push_back(p.rule().value_or("<none>"));
             if (onPackage) onPackage(p);
         };
-        app.connectionHooks.notifyConnectionError = [this] { ++notified; };
-        app.connectionHooks.showLoginAfterReset = [this](const std::string& key) {
-            resets.push_back(key);
-        };
+        hooks.notifyConnectionError = [this] { ++notified; };
+        hooks.showLoginAfterReset = [this](const std::string& key) { resets.push_back(key); };
     }
 
     // One turn of the loop: socket and HTTP events, then due timers.
@@ -64,9 +63,9 @@ class VorhastConnection : public ::testing::Test {
     }
     // The hub has started: failures reconnect.
     void enterPlayingPhase() {
-        app.notifyOnError = false;
-        app.tryReconnect = true;
-        app.tryReconnectRetried = false;
+        settings.notifyOnError = false;
+        settings.tryReconnect = true;
+        settings.tryReconnectRetried = false;
     }
     void serverSends(const std::shared_ptr<HeadlessTcpConnection>& conn, std::string bytes) {
         conn->pushData(std::move(bytes));
@@ -90,7 +89,9 @@ class VorhastConnection : public ::testing::Test {
     TimerService timers{clock};
     HeadlessTcpFactory tcp;
     HeadlessHttpClient http{&clock};
-    Vorhast app{{clock, timers, tcp, http}};
+    ConnectionSettings settings;
+    test::ConnectionHooks hooks;
+    GameConnection app{{clock, timers, tcp, http}, settings, hooks};
 
     bool listening = true;
     Lines received;
@@ -110,7 +111,7 @@ TEST_F(VorhastConnection, RequestsWaitForTheSessionIdAndGoOutInOrder) {
     EXPECT_EQ(conn->sent(), "");
 
     serverSends(conn, "SID42@#@");
-    EXPECT_EQ(app.sessionId, "SID42");
+    EXPECT_EQ(app.sessionId(), "SID42");
     EXPECT_EQ(linesSent(conn), (Lines{request("rlogin", "SID42", app.getSecondaryLoginRequest()),
                                       request("world.ping", "SID42", "")}));
     EXPECT_TRUE(received.empty()) << "the session id is never given to a screen";
@@ -124,7 +125,7 @@ TEST_F(VorhastConnection, FirstReadHoldingTheSessionIdAndTwoMessagesHandsBothOn)
     // The read that brings the session id is never cut, even on the world
     // connection and without a closing separator.
     serverSends(conn, "SID@#@" + answer("a") + "@#@" + answer("b"));
-    EXPECT_EQ(app.sessionId, "SID");
+    EXPECT_EQ(app.sessionId(), "SID");
     EXPECT_EQ(received, (Lines{"a", "b"}));
     EXPECT_EQ(app.lastTruncated(), "");
 }
@@ -168,7 +169,7 @@ TEST_F(VorhastConnection, ZeroBytesEndTransmissionsHandledAtOnceInOrder) {
     // arrival, already is.
     serverSends(conn, std::string("SID\0", 4) + answer("a") + "@#@" + answer("b") +
                           std::string("@#@\0", 4) + answer("c") + "@#@" + answer("d"));
-    EXPECT_EQ(app.sessionId, "SID");
+    EXPECT_EQ(app.sessionId(), "SID");
     EXPECT_EQ(received, (Lines{"a", "b", "c"}));
     EXPECT_EQ(app.lastTruncated(), answer("d"));
     serverSends(conn, std::string("@#@\0", 4));
@@ -179,7 +180,7 @@ TEST_F(VorhastConnection, MessagesWithoutAListenerAreDropped) {
     listening = false;
     auto conn = openWorld();
     serverSends(conn, "SID@#@" + answer("a") + "@#@");
-    EXPECT_EQ(app.sessionId, "SID");
+    EXPECT_EQ(app.sessionId(), "SID");
     EXPECT_TRUE(received.empty());
     listening = true;
     serverSends(conn, answer("b") + "@#@");
@@ -187,16 +188,17 @@ TEST_F(VorhastConnection, MessagesWithoutAListenerAreDropped) {
 }
 
 TEST_F(VorhastConnection, TenRequestsMayWaitTheEleventhFailsTheConnection) {
-    for (size_t count : {Vorhast::kMaxQueuedRequests, Vorhast::kMaxQueuedRequests + 1}) {
+    for (size_t count :
+         {GameConnection::kMaxQueuedRequests, GameConnection::kMaxQueuedRequests + 1}) {
         SCOPED_TRACE(count);
-        app.notifyOnError = true;
+        settings.notifyOnError = true;
         notified = 0;
         auto conn = openAccount();
         for (size_t i = 0; i < count; ++i) app.sendRequest("r" + std::to_string(i), "");
-        const bool overflow = count > Vorhast::kMaxQueuedRequests;
+        const bool overflow = count > GameConnection::kMaxQueuedRequests;
         EXPECT_EQ(notified, overflow ? 1 : 0);
-        EXPECT_EQ(app.ruleQueue.size(), overflow ? 0u : count);
-        EXPECT_FALSE(overflow && app.connectedPrimary);
+        EXPECT_EQ(app.queuedRequests().size(), overflow ? 0u : count);
+        EXPECT_FALSE(overflow && app.connectedPrimary());
         serverSends(conn, "SID@#@");
         EXPECT_EQ(linesSent(conn).size(), overflow ? 0u : count);
     }
@@ -205,9 +207,9 @@ TEST_F(VorhastConnection, TenRequestsMayWaitTheEleventhFailsTheConnection) {
 TEST_F(VorhastConnection, WorldRepliesStayWholeAfterAQueueOverflow) {
     // The overflow counts as a failure but leaves the socket open; the world
     // connection must go on joining replies split between reads.
-    app.notifyOnError = true;
+    settings.notifyOnError = true;
     auto conn = openWorld();
-    for (size_t i = 0; i <= Vorhast::kMaxQueuedRequests; ++i) app.sendRequest("r", "");
+    for (size_t i = 0; i <= GameConnection::kMaxQueuedRequests; ++i) app.sendRequest("r", "");
     EXPECT_EQ(notified, 1);
     serverSends(conn, "SID@#@");
     serverSends(conn, answer("whole").substr(0, 9));
@@ -227,15 +229,15 @@ TEST_F(VorhastConnection, WriteFailureWhilePlayingReconnectsWithTheWorldLoginFir
     EXPECT_TRUE(old->closedByClient());
     EXPECT_FALSE(old->hasHandlers());
     EXPECT_EQ(fresh->host(), "world.test");
-    EXPECT_TRUE(app.tryReconnectRetried);
-    EXPECT_EQ(app.ruleQueue,
-              (std::deque<Vorhast::QueuedRequest>{{"rlogin", app.getSecondaryLoginRequest()},
-                                                  {"shop.buy", "item=3&"}}));
+    EXPECT_TRUE(settings.tryReconnectRetried);
+    EXPECT_EQ(app.queuedRequests(),
+              (std::deque<GameConnection::QueuedRequest>{{"rlogin", app.getSecondaryLoginRequest()},
+                                                         {"shop.buy", "item=3&"}}));
     pump();  // the old connection's error reaches nobody
     EXPECT_TRUE(resets.empty());
 
     serverSends(fresh, "SID2@#@");
-    EXPECT_FALSE(app.tryReconnectRetried);
+    EXPECT_FALSE(settings.tryReconnectRetried);
     EXPECT_EQ(linesSent(fresh), (Lines{request("rlogin", "SID2", app.getSecondaryLoginRequest()),
                                        request("shop.buy", "SID2", "item=3&")}));
 }
@@ -246,7 +248,7 @@ TEST_F(VorhastConnection, WriteFailureWhileFlushingTheQueueKeepsEveryEntryInOrde
     // A full queue: with the world login in front it holds one more than
     // new requests may fill, and none of it may be lost.
     Lines expected;
-    for (size_t i = 0; i < Vorhast::kMaxQueuedRequests; ++i) {
+    for (size_t i = 0; i < GameConnection::kMaxQueuedRequests; ++i) {
         app.sendRequest("r" + std::to_string(i), "");
         expected.push_back(request("r" + std::to_string(i), "SID2", ""));
     }
@@ -286,25 +288,25 @@ TEST_F(VorhastConnection, CloseOfTheNewWorldConnectionResetsOnlyBeforeDataCame) 
         pump();
         if (!dataCame) {
             EXPECT_EQ(resets, Lines{"MSG_CONNECTRESETED"});
-            EXPECT_EQ(app.socket, nullptr);
-            EXPECT_FALSE(app.tryReconnect);
-            EXPECT_EQ(app.globalPlayer, std::nullopt);
-            EXPECT_EQ(app.globalUser, std::nullopt);
-            EXPECT_EQ(app.globalPassword, std::nullopt);
-            EXPECT_TRUE(app.ruleQueue.empty());
+            EXPECT_FALSE(app.isOpen());
+            EXPECT_FALSE(settings.tryReconnect);
+            EXPECT_EQ(settings.globalPlayer, std::nullopt);
+            EXPECT_EQ(settings.globalUser, std::nullopt);
+            EXPECT_EQ(settings.globalPassword, std::nullopt);
+            EXPECT_TRUE(app.queuedRequests().empty());
             continue;
         }
         EXPECT_TRUE(resets.empty());
-        EXPECT_NE(app.socket, nullptr);
+        EXPECT_TRUE(app.isOpen());
         const size_t before = tcp.connections().size();
         app.sendRequest("y", "");
         EXPECT_EQ(tcp.connections().size(), before + 1) << "the next request reconnects again";
-        app.globalPlayer = "Hero";
+        settings.globalPlayer = "Hero";
     }
 }
 
 TEST_F(VorhastConnection, LoginPhaseFailuresAreReportedAndNothingReconnects) {
-    app.notifyOnError = true;
+    settings.notifyOnError = true;
     auto conn = openAccount();
     serverSends(conn, "SID@#@");
     conn->breakConnection();
@@ -312,7 +314,7 @@ TEST_F(VorhastConnection, LoginPhaseFailuresAreReportedAndNothingReconnects) {
     EXPECT_EQ(tcp.connections().size(), 1u);
     pump();
     EXPECT_EQ(notified, 1);
-    EXPECT_FALSE(app.connectedPrimary);
+    EXPECT_FALSE(app.connectedPrimary());
     EXPECT_TRUE(resets.empty());
 
     // A refused connection is reported the same way.
@@ -347,28 +349,28 @@ TEST_F(VorhastConnection, HandlingThatReplacesTheConnectionDropsTheRestOfTheArri
         };
         serverSends(conn, answer("trigger") + "@#@" + answer("after") + "@#@");
         EXPECT_EQ(received, Lines{"trigger"});
-        EXPECT_EQ(app.sessionId, "") << "nor is the rest taken as a session id";
+        EXPECT_EQ(app.sessionId(), "") << "nor is the rest taken as a session id";
         onPackage = nullptr;
 
         // Only the new connection's own first message is its session id.
-        auto fresh = app.socket ? tcp.last() : openWorld();
+        auto fresh = app.isOpen() ? tcp.last() : openWorld();
         pump();
         serverSends(fresh, "SID2@#@" + answer("next") + "@#@");
-        EXPECT_EQ(app.sessionId, "SID2");
+        EXPECT_EQ(app.sessionId(), "SID2");
         EXPECT_EQ(received, (Lines{"trigger", "next"}));
     }
 }
 
 TEST_F(VorhastConnection, OpeningAConnectionClosesTheOldOneForGood) {
-    app.notifyOnError = true;
+    settings.notifyOnError = true;
     auto old = openAccount();
     serverSends(old, "SID1@#@");
     auto fresh = openWorld();
     EXPECT_TRUE(old->closedByClient());
     EXPECT_FALSE(old->hasHandlers());
-    EXPECT_EQ(app.sessionId, "");
-    EXPECT_TRUE(app.connectedSecondary);
-    EXPECT_FALSE(app.connectedPrimary);
+    EXPECT_EQ(app.sessionId(), "");
+    EXPECT_TRUE(app.connectedSecondary());
+    EXPECT_FALSE(app.connectedPrimary());
     old->peerClose();
     old->pushData(answer("stale") + "@#@");
     pump();
@@ -385,7 +387,7 @@ TEST_F(VorhastConnection, NewConnectionStartsWithEmptyBuffers) {
     auto fresh = openWorld();
     EXPECT_EQ(app.lastTruncated(), "");
     serverSends(fresh, "SID2@#@" + answer("clean") + "@#@");
-    EXPECT_EQ(app.sessionId, "SID2");
+    EXPECT_EQ(app.sessionId(), "SID2");
     EXPECT_EQ(received, Lines{"clean"});
 }
 
@@ -396,7 +398,7 @@ TEST_F(VorhastConnection, EndlessMessageFailsTheConnectionInsteadOfGrowing) {
     enterPlayingPhase();
     for (int i = 0; i < 3; ++i) serverSends(conn, std::string(30, 'x'));
     EXPECT_EQ(app.lastTruncated(), "");
-    EXPECT_FALSE(app.connectedSecondary);
+    EXPECT_FALSE(app.connectedSecondary());
     EXPECT_TRUE(conn->closedByClient());
     serverSends(conn, answer("late") + "@#@");
     EXPECT_TRUE(received.empty());
@@ -412,17 +414,17 @@ TEST_F(VorhastConnection, PingerStartsOnceAndPingsOnlyWithAConnection) {
     serverSends(conn, "SID@#@");
     app.initPinger();
     app.initPinger();
-    advance(Vorhast::kPingerDelayMs - 1);
+    advance(GameConnection::kPingerDelayMs - 1);
     EXPECT_EQ(conn->sent(), "");
     advance(1);
     EXPECT_EQ(linesSent(conn), Lines{request("world.ping", "SID", "")});
     EXPECT_EQ(timers.runningCount(), 1);
 
     app.disconnectAll();
-    advance(Vorhast::kPingerDelayMs);
+    advance(GameConnection::kPingerDelayMs);
     EXPECT_EQ(conn->takeSent(), "");
     EXPECT_EQ(tcp.connections().size(), 1u);
-    EXPECT_TRUE(app.ruleQueue.empty());
+    EXPECT_TRUE(app.queuedRequests().empty());
 }
 
 TEST_F(VorhastConnection, WorldLoginText) {
@@ -441,15 +443,15 @@ TEST_F(VorhastConnection, WorldLoginText) {
          "fetchmatch=1&isvhmode=1&islight=1&nick=Hero&user=uadmin&pass=pwpassx"},
     };
     for (const auto& c : cases) {
-        app.globalPlayer = c.player;
-        app.globalUser = c.user;
-        app.globalPassword = c.password;
+        settings.globalPlayer = c.player;
+        settings.globalUser = c.user;
+        settings.globalPassword = c.password;
         EXPECT_EQ(app.getSecondaryLoginRequest(), c.expected);
     }
 }
 
 TEST_F(VorhastConnection, ConnectivityCheckResetsOnlyAFailingProbeWhilePlaying) {
-    app.baseURLCheckInternet = "http://web.test/checkconn.txt";
+    settings.baseURLCheckInternet = "http://web.test/checkconn.txt";
     struct Case {
         const char* name;
         bool probeFails;
@@ -473,7 +475,7 @@ TEST_F(VorhastConnection, ConnectivityCheckResetsOnlyAFailingProbeWhilePlaying) 
         }
         if (c.connected) openWorld();
         if (c.loginPhase) {
-            app.notifyOnError = true;
+            settings.notifyOnError = true;
         } else {
             enterPlayingPhase();
         }
@@ -489,7 +491,7 @@ TEST_F(VorhastConnection, ConnectivityCheckResetsOnlyAFailingProbeWhilePlaying) 
                   "http://web.test/checkconn.txt?" + std::to_string(clock.epochMs()));
         pump();
         EXPECT_EQ(resets.size(), c.expectReset ? 1u : 0u);
-        EXPECT_EQ(app.internetTime, nullptr);
+        EXPECT_FALSE(app.internetCheckPending());
         app.disconnectAll();
     }
 }

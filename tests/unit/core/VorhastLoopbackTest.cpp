@@ -8,11 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "core/Vorhast.h"
+#include "core/net/GameConnection.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/SocketTcp.h"
 #include "platform/runtime/TimerService.h"
 #include "standin/StandinServer.h"
+#include "support/ConnectionHooks.h"
 
 namespace vh {
 namespace {
@@ -27,17 +28,15 @@ class VorhastLoopback : public ::testing::Test {
         ASSERT_TRUE(scenario) << error;
         server = std::make_unique<standin::StandinServer>(*scenario);
         ASSERT_TRUE(server->start(0, &error)) << error;
-        app.serverIP = app.serverIPSecondary = "127.0.0.1";
-        app.serverPort = app.serverPortSecondary = server->port();
-        app.globalPlayer = "Hero";
-        app.globalUser = "hero@example.org";
-        app.globalPassword = "pw";
-        app.connectionHooks.hasListener = [] { return true; };
-        app.connectionHooks.handlePackage = [this](const APIPackage& p) { packages.push_back(p); };
-        app.connectionHooks.notifyConnectionError = [this] { ++notified; };
-        app.connectionHooks.showLoginAfterReset = [this](const std::string& key) {
-            resets.push_back(key);
-        };
+        settings.serverIP = settings.serverIPSecondary = "127.0.0.1";
+        settings.serverPort = settings.serverPortSecondary = server->port();
+        settings.globalPlayer = "Hero";
+        settings.globalUser = "hero@example.org";
+        settings.globalPassword = "pw";
+        hooks.hasListener = [] { return true; };
+        hooks.handlePackage = [this](const APIPackage& p) { packages.push_back(p); };
+        hooks.notifyConnectionError = [this] { ++notified; };
+        hooks.showLoginAfterReset = [this](const std::string& key) { resets.push_back(key); };
     }
 
     // Runs the client's loop until `done` holds; false after 5 s.
@@ -65,16 +64,18 @@ class VorhastLoopback : public ::testing::Test {
         return out;
     }
     void enterPlayingPhase() {
-        app.notifyOnError = false;
-        app.tryReconnect = true;
-        app.tryReconnectRetried = false;
+        settings.notifyOnError = false;
+        settings.tryReconnect = true;
+        settings.tryReconnectRetried = false;
     }
 
     SystemClock clock;
     TimerService timers{clock};
     SocketTcpFactory tcp;
     HeadlessHttpClient http;
-    Vorhast app{{clock, timers, tcp, http}};
+    ConnectionSettings settings;
+    test::ConnectionHooks hooks;
+    GameConnection app{{clock, timers, tcp, http}, settings, hooks};
     std::unique_ptr<standin::StandinServer> server;
     std::vector<APIPackage> packages;
     int notified = 0;
@@ -104,7 +105,7 @@ when cards.list
 
     EXPECT_EQ(rules(),
               (Lines{"cityroom.playerjoined", "rlogin", "cards.list", "world.sendvorhastmsg"}));
-    EXPECT_EQ(app.sessionId, "SID1");
+    EXPECT_EQ(app.sessionId(), "SID1");
     EXPECT_EQ(requestsOn(1),
               (Lines{"rlogin|SID1|" + app.getSecondaryLoginRequest(), "cards.list|SID1|page=1&"}));
     const APIPackage& cards = packages[2];
@@ -126,10 +127,10 @@ when rlogin
   answer rlogin rc=true&
 )");
     app.connectSecondary();
-    ASSERT_TRUE(pumpUntil([&] { return !app.sessionId.empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !app.sessionId().empty(); }));
     enterPlayingPhase();
     app.sendRequest("duel.leave", "id=9&");
-    ASSERT_TRUE(pumpUntil([&] { return !app.connectedSecondary; }));
+    ASSERT_TRUE(pumpUntil([&] { return !app.connectedSecondary(); }));
     EXPECT_TRUE(resets.empty()) << "a close after data came waits for the next request";
 
     app.sendRequest("world.ping", "");
@@ -149,18 +150,18 @@ connect 2 silent
   close
 )");
     app.connectSecondary();
-    ASSERT_TRUE(pumpUntil([&] { return !app.sessionId.empty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !app.sessionId().empty(); }));
     enterPlayingPhase();
     app.sendRequest("duel.leave", "");
-    ASSERT_TRUE(pumpUntil([&] { return !app.connectedSecondary; }));
+    ASSERT_TRUE(pumpUntil([&] { return !app.connectedSecondary(); }));
     app.sendRequest("world.ping", "");
     ASSERT_TRUE(pumpUntil([&] { return !resets.empty(); }));
     EXPECT_EQ(resets, Lines{"MSG_CONNECTRESETED"});
     EXPECT_EQ(server->connectionCount(), 2);
-    EXPECT_EQ(app.socket, nullptr);
-    EXPECT_FALSE(app.tryReconnect);
-    EXPECT_TRUE(app.ruleQueue.empty());
-    EXPECT_EQ(app.globalPlayer, std::nullopt);
+    EXPECT_FALSE(app.isOpen());
+    EXPECT_FALSE(settings.tryReconnect);
+    EXPECT_TRUE(app.queuedRequests().empty());
+    EXPECT_EQ(settings.globalPlayer, std::nullopt);
 }
 
 TEST_F(VorhastLoopback, LoginPhaseCloseIsReportedToTheScreen) {
@@ -169,13 +170,13 @@ when login
   answer login error=BAD_PASS&
   close
 )");
-    app.notifyOnError = true;
+    settings.notifyOnError = true;
     app.connectPrimary();
     app.sendRequest("login", "user=a&pass=b&");
     ASSERT_TRUE(pumpUntil([&] { return notified == 1; }));
     EXPECT_EQ(rules(), Lines{"login"});
     EXPECT_EQ(packages[0].getParam("error"), "BAD_PASS");
-    EXPECT_FALSE(app.connectedPrimary);
+    EXPECT_FALSE(app.connectedPrimary());
     EXPECT_EQ(server->connectionCount(), 1);
 }
 

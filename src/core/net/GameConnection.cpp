@@ -1,0 +1,261 @@
+#include "core/net/GameConnection.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/runtime/Guarded.h"
+#include "utils/RequestText.h"
+
+namespace vh {
+
+GameConnection::GameConnection(Services services, ConnectionSettings& settings,
+                               ConnectionListener& listener)
+    : services_(services), settings_(settings), listener_(listener) {}
+
+GameConnection::~GameConnection() {
+    // Nothing the platform still holds may call back into a destroyed
+    // connection: the socket's handlers go, pending probes are cancelled,
+    // and the timers stop with their owners.
+    disconnectAll();
+    for (auto id : probes_) services_.http.cancel(id);
+}
+
+template <typename Fn>
+void GameConnection::tell(Fn&& fn) {
+    runGuarded([&] { fn(listener_); });
+}
+
+void GameConnection::connectPrimary() {
+    connectTo(settings_.serverIP, settings_.serverPort, false);
+}
+
+void GameConnection::connectSecondary() {
+    connectTo(settings_.serverIPSecondary, settings_.serverPortSecondary, true);
+}
+
+void GameConnection::connectTo(const std::string& host, int port, bool secondary) {
+    disconnectAll();
+    // This platform has no socket policy to load before connecting.
+    socket_ = services_.tcp.create();
+    const uint64_t serial = connectionSerial_;
+    TcpConnection::Handlers handlers;
+    handlers.onData = [this, serial](std::string_view bytes) {
+        if (serial == connectionSerial_) socketData(bytes);
+    };
+    handlers.onClose = [this, serial] {
+        if (serial == connectionSerial_) sockectErr();
+    };
+    handlers.onIoError = [this, serial](const std::string&) {
+        if (serial == connectionSerial_) sockectErr();
+    };
+    socket_->setHandlers(std::move(handlers));
+    (secondary ? connectedSecondary_ : connectedPrimary_) = true;
+    toWorldServer_ = secondary;
+    firstRead_ = true;
+    // Every connection starts with empty buffers: bytes or a tail left by
+    // the previous one would corrupt its first messages.
+    framer_.reset();
+    socket_->connect(host, port);
+}
+
+void GameConnection::disconnectAll() {
+    ++connectionSerial_;
+    if (socket_) {
+        socket_->clearHandlers();
+        socket_->close();
+        socket_.reset();
+    }
+    sessionId_.clear();
+    connectedPrimary_ = false;
+    connectedSecondary_ = false;
+}
+
+void GameConnection::sendRequest(const std::string& rule, const std::string& params) {
+    if (!sessionId_.empty()) {
+        // Never logged: parameter texts carry passwords.
+        std::string line;
+        line.reserve(rule.size() + sessionId_.size() + params.size() + 16);
+        line.append("exec,").append(rule).append(",").append(sessionId_).append(",NONE,\"");
+        line.append(params).append("\"\n");
+        if (socket_ && socket_->write(line) && socket_->flush()) return;
+        if (settings_.tryReconnect) {
+            settings_.tryReconnectRetried = true;
+            sessionId_.clear();
+            ruleQueue_.push_back({"rlogin", getSecondaryLoginRequest()});
+            ruleQueue_.push_back({rule, params});
+            connectSecondary();
+        }
+        // Without it the request is dropped; the connection's own failure
+        // event reports the loss.
+        return;
+    }
+    ruleQueue_.push_back({rule, params});
+    if (ruleQueue_.size() > kMaxQueuedRequests + requeuedRequests_) {
+        ruleQueue_.clear();
+        requeuedRequests_ = 0;
+        sockectErr();
+    }
+}
+
+std::string GameConnection::getSecondaryLoginRequest() const {
+    // The nick comes from the server's character list and the others from
+    // whatever stored them; none may add a parameter or end the request.
+    auto value = [](const std::optional<std::string>& v) {
+        return withoutRequestSeparators(v.value_or(""));
+    };
+    std::string text = "fetchmatch=1&isvhmode=1&islight=1&nick=";
+    text.append(value(settings_.globalPlayer));
+    text.append("&user=").append(value(settings_.globalUser));
+    text.append("&pass=").append(value(settings_.globalPassword));
+    return text;
+}
+
+void GameConnection::socketData(std::string_view bytes) {
+    settings_.tryReconnectRetried = false;
+    const uint64_t serial = connectionSerial_;
+    std::vector<std::string> messages;
+    for (std::string_view transmission : ReplyFramer::splitTransmissions(bytes)) {
+        // Only the world connection carries unfinished messages over, and
+        // never in the read that brings the session id. Which server this
+        // is stays fixed for the connection's life: a queue overflow clears
+        // connectedSecondary while the socket stays open, and its later
+        // replies must not be cut into pieces.
+        const bool mayBeCut = !firstRead_ && toWorldServer_;
+        messages.clear();
+        bool framed = false;
+        try {
+            framed = framer_.frame(transmission, mayBeCut, messages);
+        } catch (...) {
+            // Out of memory on a hostile arrival: as bad as an endless one.
+        }
+        if (!framed) {
+            dropOverflowingConnection();
+            return;
+        }
+        for (const auto& message : messages) {
+            if (firstRead_) {
+                takeSessionId(message);
+            } else {
+                handleMessage(message);
+            }
+            // The handling closed or replaced the connection: the rest of
+            // this arrival belongs to the old one.
+            if (serial != connectionSerial_) return;
+        }
+    }
+}
+
+void GameConnection::takeSessionId(const std::string& id) {
+    sessionId_ = id;
+    firstRead_ = false;
+    std::deque<QueuedRequest> waiting;
+    waiting.swap(ruleQueue_);
+    requeuedRequests_ = 0;
+    for (auto& request : waiting) {
+        if (sessionId_.empty()) {
+            // A write failed and a reconnection began: the rest waits behind
+            // the world login and the failed request, in order, without
+            // counting against the cap that guards new requests.
+            ruleQueue_.push_back(std::move(request));
+            ++requeuedRequests_;
+        } else {
+            sendRequest(request.rule, request.params);
+        }
+    }
+}
+
+void GameConnection::handleMessage(const std::string& text) {
+    const bool listening = [&] {
+        try {
+            return listener_.hasReplyListener();
+        } catch (...) {
+            return false;
+        }
+    }();
+    if (!listening) return;
+    try {
+        APIPackage package(text);
+        tell([&](ConnectionListener& l) { l.packageArrived(package); });
+    } catch (...) {
+        // A package that cannot even be built is dropped alone.
+    }
+}
+
+void GameConnection::dropOverflowingConnection() {
+    ++connectionSerial_;
+    if (socket_) {
+        socket_->clearHandlers();
+        socket_->close();
+    }
+    framer_.reset();
+    // The connection object and the session id stay, as after a close by the
+    // server: the next request fails to be written and, while playing,
+    // starts the reconnection.
+    sockectErr();
+}
+
+void GameConnection::sockectErr() {
+    connectedPrimary_ = false;
+    connectedSecondary_ = false;
+    if (settings_.notifyOnError) {
+        tell([](ConnectionListener& l) { l.connectionFailed(); });
+    } else if (settings_.tryReconnect && settings_.tryReconnectRetried) {
+        resetToInitalStatus();
+    }
+    // Otherwise the next request (the keep-alive at the latest) fails to be
+    // written and reconnects.
+}
+
+void GameConnection::resetToInitalStatus() {
+    connectedPrimary_ = false;
+    connectedSecondary_ = false;
+    tell([](ConnectionListener& l) { l.sessionLost(kConnectionResetMessage); });
+    disconnectAll();
+    firstRead_ = true;
+    settings_.tryReconnect = false;
+    settings_.tryReconnectRetried = false;
+    settings_.globalUser.reset();
+    settings_.globalPassword.reset();
+    settings_.globalPlayer.reset();
+    ruleQueue_.clear();
+    requeuedRequests_ = 0;
+}
+
+void GameConnection::initPinger() {
+    if (pinger_) return;
+    pinger_ = std::make_unique<Timer>(services_.timers, kPingerDelayMs);
+    pinger_->onTick([this] { pingerActions(); });
+    pinger_->start();
+}
+
+void GameConnection::pingerActions() {
+    if (socket_) sendRequest("world.ping", "");
+}
+
+void GameConnection::checkInternetConnectionDelayed() {
+    internetTime_.reset();
+    internetTime_ = std::make_unique<Timer>(services_.timers, kInternetCheckDelayMs, 1);
+    internetTime_->onTick([this] { internetTimeActions(); });
+    internetTime_->start();
+}
+
+void GameConnection::internetTimeActions() {
+    internetTime_.reset();
+    checkInternetConnection();
+}
+
+void GameConnection::checkInternetConnection() {
+    if (settings_.baseURLCheckInternet.empty()) return;
+    // The time stamp keeps caches from answering for the host.
+    const std::string url = settings_.baseURLCheckInternet + "?" + std::to_string(services_.clock.epochMs());
+    auto id = std::make_shared<HttpClient::RequestId>(0);
+    HttpClient::Handlers handlers;
+    handlers.onComplete = [this, id](const HttpResult& result) {
+        std::erase(probes_, *id);
+        if (!result.ok() && !settings_.notifyOnError && socket_) resetToInitalStatus();
+    };
+    *id = services_.http.get(url, std::move(handlers));
+    probes_.push_back(*id);
+}
+
+}  // namespace vh

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/APIPackage.h"
+#include "core/ReplyFramer.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/TcpConnection.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Timer.h"
+#include "platform/runtime/TimerService.h"
+
+namespace vh {
+
+// What the connection tells the screen side of the client. It is told, never
+// asked to install anything on itself, so a test can stand in for the whole
+// screen side with one small object.
+class ConnectionListener {
+  public:
+    virtual ~ConnectionListener() = default;
+    // Whether a classic or GPU screen holds the reply listener role; without
+    // one, replies are dropped.
+    virtual bool hasReplyListener() = 0;
+    // The global handling and routing of one package.
+    virtual void packageArrived(const APIPackage& package) = 0;
+    // The connection failed while failures are reported to screens.
+    virtual void connectionFailed() = 0;
+    // The display part of a reset: everything of the lost session goes and
+    // the login screen shows the text of `messageKey`.
+    virtual void sessionLost(const std::string& messageKey) = 0;
+};
+
+// Where the connection goes and how its failures are met: the fields the
+// screens and the server map set, by the names the rest of the game uses.
+struct ConnectionSettings {
+    // Server addresses (from the server map) and the connectivity probe
+    // address ("checkconn.txt" on the web host; no probe while empty).
+    std::string serverIP;
+    int serverPort = 0;
+    std::string serverIPSecondary;
+    int serverPortSecondary = 0;
+    int policyPort = 0;
+    std::string baseURLCheckInternet;
+    // Login phase: failures are reported to the active classic screen.
+    bool notifyOnError = false;
+    // Playing phase: a request that cannot be written reconnects once.
+    bool tryReconnect = false;
+    bool tryReconnectRetried = false;
+    // The player's account and character, read by the world login.
+    std::optional<std::string> globalUser;
+    std::optional<std::string> globalPassword;
+    std::optional<std::string> globalPlayer;
+};
+
+// The one connection to the game servers: the request line, the session id
+// and the queue before it, the framing of replies, the reconnection in the
+// playing phase, the keep-alive and the connectivity probe.
+class GameConnection {
+  public:
+    // The platform services it runs on; they must outlive it.
+    struct Services {
+        const Clock& clock;
+        TimerService& timers;
+        TcpFactory& tcp;
+        HttpClient& http;
+    };
+
+    // One request waiting for the session id.
+    struct QueuedRequest {
+        std::string rule;
+        std::string params;
+        bool operator==(const QueuedRequest&) const = default;
+    };
+
+    static constexpr size_t kMaxQueuedRequests = 10;
+    static constexpr int64_t kPingerDelayMs = 300000;
+    static constexpr int64_t kInternetCheckDelayMs = 2000;
+    static constexpr const char* kConnectionResetMessage = "MSG_CONNECTRESETED";
+
+    GameConnection(Services services, ConnectionSettings& settings, ConnectionListener& listener);
+    ~GameConnection();
+    GameConnection(const GameConnection&) = delete;
+    GameConnection& operator=(const GameConnection&) = delete;
+
+    // Close any connection and open one to the account server or the world
+    // server. Requests made meanwhile wait for the session id.
+    void connectPrimary();
+    void connectSecondary();
+    // Close the connection (it reports nothing more) and forget the session
+    // id. The queue stays: a reconnection fills it just before.
+    void disconnectAll();
+    // Send a request; failures are never reported to the caller.
+    void sendRequest(const std::string& rule, const std::string& params);
+    // The world login parameter text.
+    std::string getSecondaryLoginRequest() const;
+    // Start the keep-alive once; later calls do nothing.
+    void initPinger();
+    void pingerActions();
+    // Probe the web host 2000 ms from now (restarting a pending delay).
+    void checkInternetConnectionDelayed();
+    void internetTimeActions();
+    void checkInternetConnection();
+    // A connection failure or close; also run when the queue overflows.
+    void sockectErr();
+    // Drop everything and return to the login screen.
+    void resetToInitalStatus();
+    // The bytes of one arrival.
+    void socketData(std::string_view bytes);
+
+    const std::string& sessionId() const { return sessionId_; }
+    bool connectedPrimary() const { return connectedPrimary_; }
+    bool connectedSecondary() const { return connectedSecondary_; }
+    // Whether a connection object exists (open, opening, or failed and not
+    // yet replaced).
+    bool isOpen() const { return socket_ != nullptr; }
+    const std::deque<QueuedRequest>& queuedRequests() const { return ruleQueue_; }
+    // Whether a connectivity probe is waiting for its delay.
+    bool internetCheckPending() const { return internetTime_ != nullptr; }
+
+    // The unfinished tail of the world connection's last read.
+    const std::string& lastTruncated() const { return framer_.carriedTail(); }
+    // The largest unfinished message carried between reads; past it the
+    // connection counts as failed.
+    void setMaxCarriedMessageBytes(size_t bytes) { framer_ = ReplyFramer(bytes); }
+
+  private:
+    void connectTo(const std::string& host, int port, bool secondary);
+    void takeSessionId(const std::string& id);
+    void handleMessage(const std::string& text);
+    // The carried-over message grew past its cap: this connection is
+    // treated as failed, as if the server had closed it.
+    void dropOverflowingConnection();
+    // Runs one call into the screen side; a failure inside it drops what it
+    // was handling and never reaches the platform's event delivery.
+    template <typename Fn>
+    void tell(Fn&& fn);
+
+    Services services_;
+    ConnectionSettings& settings_;
+    ConnectionListener& listener_;
+    std::shared_ptr<TcpConnection> socket_;
+    std::string sessionId_;
+    std::deque<QueuedRequest> ruleQueue_;
+    // Entries put back by a flush that a failed write cut short; they do not
+    // take the room that new requests have while the connection opens.
+    size_t requeuedRequests_ = 0;
+    bool firstRead_ = true;
+    bool connectedPrimary_ = false;
+    bool connectedSecondary_ = false;
+    std::unique_ptr<Timer> pinger_;
+    std::unique_ptr<Timer> internetTime_;
+    ReplyFramer framer_;
+    // Bumped whenever the connection is closed or replaced, so the rest of an
+    // arrival that belonged to the old connection is dropped.
+    uint64_t connectionSerial_ = 0;
+    // The open connection goes to the world server.
+    bool toWorldServer_ = false;
+    std::vector<HttpClient::RequestId> probes_;
+};
+
+}  // namespace vh
