@@ -247,7 +247,8 @@ void GameConnection::internetTimeActions() {
 void GameConnection::checkInternetConnection() {
     if (settings_.baseURLCheckInternet.empty()) return;
     // The time stamp keeps caches from answering for the host.
-    const std::string url = settings_.baseURLCheckInternet + "?" + std::to_string(services_.clock.epochMs());
+    const std::string url =
+        settings_.baseURLCheckInternet + "?" + std::to_string(services_.clock.epochMs());
     auto id = std::make_shared<HttpClient::RequestId>(0);
     HttpClient::Handlers handlers;
     handlers.onComplete = [this, id](const HttpResult& result) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "core/ClientAssembly.h"
 #include "core/VHScreen.h"
 #include "core/VHScreenEx.h"
 #include "core/Vorhast.h"
@@ -16,6 +17,8 @@
 #include "platform/net/HeadlessTcp.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/runtime/FrameLoop.h"
+#include "platform/runtime/Sleeper.h"
 #include "platform/runtime/TimerService.h"
 #include "unit/platform/render/GlTestContext.h"
 
@@ -48,9 +51,10 @@ TEST(DialogPicture, InformationDialogOverADimmedScreen) {
     auto device = std::make_shared<GlDevice>();
 
     VirtualClock clock;
-    TimerService timers(clock);
-    HeadlessTcpFactory tcp;
-    HeadlessHttpClient http(&clock);
+    VirtualSleeper sleeper(clock);
+    FrameLoop loop(clock, sleeper);
+    auto tcp = std::make_shared<HeadlessTcpFactory>();
+    auto http = std::make_shared<HeadlessHttpClient>(&clock);
     std::shared_ptr<Vorhast> app;
     VorhastScreenPlatform p;
     p.gpuDevice = device;
@@ -58,13 +62,9 @@ TEST(DialogPicture, InformationDialogOverADimmedScreen) {
     p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR, [&app]() -> TexturePool* {
         return app && app->gpuLayer() ? &app->gpuLayer()->textures() : nullptr;
     });
-    app = std::make_shared<Vorhast>(Vorhast::Services{clock, timers, tcp, http}, std::move(p));
     ClassicLayer classic(kW, kH);
-    classic.stage()->addChild(app);
-    for (int i = 0; i < 8 && app->contextCreatedFirstTimeCreated; ++i) {
-        app->pollGpu();
-        app->onRenderStage();
-    }
+    app = assembleClient({loop, clock, tcp, http, std::move(p)}, *classic.stage());
+    for (int i = 0; i < 8 && app->contextCreatedFirstTimeCreated; ++i) loop.step();
     ASSERT_FALSE(app->contextCreatedFirstTimeCreated);
     auto screen = app->transitionToEx(std::nullopt, "VHShopEx");
     ASSERT_TRUE(screen);
