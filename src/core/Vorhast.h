@@ -96,12 +96,22 @@ class Vorhast : public Container,
     void connectPrimary() { connection_.connectPrimary(); }
     void connectSecondary() { connection_.connectSecondary(); }
     void disconnectAll() { connection_.disconnectAll(); }
-    void sendRequest(const std::string& rule, const std::string& params) {
-        connection_.sendRequest(rule, params);
+    // The tag says who asked and why: a screen gives itself, so that it can
+    // tell its own answers from answers to others or to its earlier asks.
+    void sendRequest(const std::string& rule, const std::string& params, RequestTag tag = {}) {
+        connection_.sendRequest(rule, params, std::move(tag));
     }
-    void sendRequestStatic(const std::string& rule, const std::string& params) {
-        connection_.sendRequest(rule, params);
+    void sendRequestStatic(const std::string& rule, const std::string& params,
+                           RequestTag tag = {}) {
+        connection_.sendRequest(rule, params, std::move(tag));
     }
+    // A refetch: the owner's earlier requests of that rule are answered stale.
+    void markStale(const std::string& rule, const RequestOwner& owner) {
+        connection_.markStale(rule, owner);
+    }
+    // The answer ledger: in dataReceived, whether the package is the answer
+    // to this screen's own request (answers().isDeliveringAnswerFor(...)).
+    const AnswerLedger& answers() const { return connection_.answers(); }
     std::string getSecondaryLoginRequest() const { return connection_.getSecondaryLoginRequest(); }
     void initPinger() { connection_.initPinger(); }
     void pingerActions() { connection_.pingerActions(); }

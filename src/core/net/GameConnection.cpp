@@ -60,6 +60,8 @@ void GameConnection::connectTo(const std::string& host, int port, bool secondary
 
 void GameConnection::disconnectAll() {
     ++connectionSerial_;
+    // The old connection's requests are never answered on a new one.
+    answers_.clear();
     if (socket_) {
         socket_->clearHandlers();
         socket_->close();
@@ -70,30 +72,41 @@ void GameConnection::disconnectAll() {
     connectedSecondary_ = false;
 }
 
-void GameConnection::sendRequest(const std::string& rule, const std::string& params) {
+void GameConnection::sendRequest(const std::string& rule, const std::string& params,
+                                 RequestTag tag) {
     if (!sessionId_.empty()) {
         // Never logged: parameter texts carry passwords.
         std::string line;
         line.reserve(rule.size() + sessionId_.size() + params.size() + 16);
         line.append("exec,").append(rule).append(",").append(sessionId_).append(",NONE,\"");
         line.append(params).append("\"\n");
-        if (socket_ && socket_->write(line) && socket_->flush()) return;
+        if (socket_ && socket_->write(line) && socket_->flush()) {
+            answers_.recordRequest(rule, std::move(tag));
+            return;
+        }
         if (settings_.tryReconnect) {
             settings_.tryReconnectRetried = true;
             sessionId_.clear();
-            ruleQueue_.push_back({"rlogin", getSecondaryLoginRequest()});
-            ruleQueue_.push_back({rule, params});
+            ruleQueue_.push_back({"rlogin", getSecondaryLoginRequest(), {}});
+            ruleQueue_.push_back({rule, params, std::move(tag)});
             connectSecondary();
         }
         // Without it the request is dropped; the connection's own failure
         // event reports the loss.
         return;
     }
-    ruleQueue_.push_back({rule, params});
+    ruleQueue_.push_back({rule, params, std::move(tag)});
     if (ruleQueue_.size() > kMaxQueuedRequests + requeuedRequests_) {
         ruleQueue_.clear();
         requeuedRequests_ = 0;
         sockectErr();
+    }
+}
+
+void GameConnection::markStale(const std::string& rule, const RequestOwner& owner) {
+    answers_.markStale(rule, owner);
+    for (auto& q : ruleQueue_) {
+        if (q.rule == rule) AnswerLedger::markStale(q.tag, owner);
     }
 }
 
@@ -159,7 +172,7 @@ void GameConnection::takeSessionId(const std::string& id) {
             ruleQueue_.push_back(std::move(request));
             ++requeuedRequests_;
         } else {
-            sendRequest(request.rule, request.params);
+            sendRequest(request.rule, request.params, std::move(request.tag));
         }
     }
 }
@@ -172,10 +185,12 @@ void GameConnection::handleMessage(const std::string& text) {
             return false;
         }
     }();
-    if (!listening) return;
     try {
         APIPackage package(text);
-        tell([&](ConnectionListener& l) { l.packageArrived(package); });
+        // Every answer takes its request off the ledger, heard or not, or
+        // the later answers of its rule would be paired one request off.
+        auto delivery = answers_.deliver(package);
+        if (listening) tell([&](ConnectionListener& l) { l.packageArrived(package); });
     } catch (...) {
         // A package that cannot even be built is dropped alone.
     }
@@ -183,6 +198,7 @@ void GameConnection::handleMessage(const std::string& text) {
 
 void GameConnection::dropOverflowingConnection() {
     ++connectionSerial_;
+    answers_.clear();
     if (socket_) {
         socket_->clearHandlers();
         socket_->close();

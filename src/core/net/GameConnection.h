@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "api/APIPackage.h"
+#include "core/AnswerLedger.h"
 #include "core/ReplyFramer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TcpConnection.h"
@@ -76,7 +77,11 @@ class GameConnection {
     struct QueuedRequest {
         std::string rule;
         std::string params;
-        bool operator==(const QueuedRequest&) const = default;
+        RequestTag tag;
+        // The same request on the line; who asked for it does not change it.
+        bool operator==(const QueuedRequest& o) const {
+            return rule == o.rule && params == o.params;
+        }
     };
 
     static constexpr size_t kMaxQueuedRequests = 10;
@@ -96,8 +101,14 @@ class GameConnection {
     // Close the connection (it reports nothing more) and forget the session
     // id. The queue stays: a reconnection fills it just before.
     void disconnectAll();
-    // Send a request; failures are never reported to the caller.
-    void sendRequest(const std::string& rule, const std::string& params);
+    // Send a request; failures are never reported to the caller. The tag
+    // says who asked and why, so the answer can be told apart later.
+    void sendRequest(const std::string& rule, const std::string& params, RequestTag tag = {});
+    // The owner asks again: its requests of that rule already on their way
+    // or still waiting for the session id are answered stale.
+    void markStale(const std::string& rule, const RequestOwner& owner);
+    // Which request each answer belongs to, and the one being dispatched.
+    const AnswerLedger& answers() const { return answers_; }
     // The world login parameter text.
     std::string getSecondaryLoginRequest() const;
     // Start the keep-alive once; later calls do nothing.
@@ -163,6 +174,7 @@ class GameConnection {
     // The open connection goes to the world server.
     bool toWorldServer_ = false;
     std::vector<HttpClient::RequestId> probes_;
+    AnswerLedger answers_;
 };
 
 }  // namespace vh

@@ -508,3 +508,56 @@ TEST_F(VorhastConnection, HandlerFailureDropsOnlyItsPackage) {
 
 }  // namespace
 }  // namespace vh
+
+namespace vh {
+namespace {
+
+// The ledger as a screen sees it from inside its reply handling.
+TEST_F(VorhastConnection, EachAnswerIsPairedWithItsOwnRequestAcrossQueueAndConnections) {
+    auto list = std::make_shared<int>(1);
+    auto chat = std::make_shared<int>(2);
+    std::vector<std::string> heard;
+    hooks.hasListener = [this] { return listening; };
+    hooks.handlePackage = [&](const APIPackage& p) {
+        const AnswerLedger& a = app.answers();
+        heard.push_back(p.rule().value_or("") + ":" +
+                        (a.isDeliveringAnswerFor(list)   ? "list"
+                         : a.isDeliveringAnswerFor(chat) ? "chat"
+                         : a.delivering()                ? "other"
+                                                         : "none"));
+    };
+    auto conn = openWorld();
+    // Waiting for the session id: the tags go through the queue.
+    app.sendRequest("duel.getduels", "", {list, "refresh"});
+    app.sendRequest("duel.getduels", "", {chat, "challenge"});
+    serverSends(conn, "SID@#@");
+    // A refetch before the first answer makes it stale.
+    app.markStale("duel.getduels", list);
+    app.sendRequest("duel.getduels", "", {list, "refresh"});
+    serverSends(conn, answer("duel.getduels") + "@#@" + answer("duel.getduels") + "@#@" +
+                          "exec,duel.getduels,\"x=1&\"@#@" + answer("duel.getduels") + "@#@");
+    EXPECT_EQ(heard, (Lines{"duel.getduels:other", "duel.getduels:chat", "duel.getduels:none",
+                            "duel.getduels:list"}))
+        << "stale answer, the other screen's, a pushed event, then the fresh one";
+
+    // An answer nobody hears still takes its request off the ledger.
+    heard.clear();
+    app.sendRequest("shop.list", "", {chat});
+    app.sendRequest("shop.list", "", {list});
+    listening = false;
+    serverSends(conn, answer("shop.list") + "@#@");
+    listening = true;
+    serverSends(conn, answer("shop.list") + "@#@");
+    EXPECT_EQ(heard, (Lines{"shop.list:list"}));
+
+    // A new connection starts an empty ledger: the old requests' answers
+    // can never come on it.
+    heard.clear();
+    app.sendRequest("shop.list", "", {list});
+    auto fresh = openWorld();
+    serverSends(fresh, "SID2@#@" + answer("shop.list") + "@#@");
+    EXPECT_EQ(heard, (Lines{"shop.list:none"}));
+}
+
+}  // namespace
+}  // namespace vh
