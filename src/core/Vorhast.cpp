@@ -6,16 +6,30 @@
 
 namespace vh {
 
+namespace {
+
+// A client without a media layer still has caches to call: ones that hold
+// nothing.
+std::shared_ptr<MediaCaches> withCaches(VorhastScreenPlatform& p) {
+    if (!p.caches) p.caches = std::make_shared<MediaCaches>();
+    return p.caches;
+}
+
+}  // namespace
+
 Vorhast::Vorhast(Services services, VorhastScreenPlatform screens)
     : baseURL(screens.baseURL),
       services_(services),
-      connection_(services, *this, *this),
-      platform_(std::move(screens)) {
+      platform_(std::move(screens)),
+      switcher_(*this, std::move(platform_.screens), withCaches(platform_), platform_.gpuClock),
+      connection_(services, *this, switcher_) {
     initScreenPart();
 }
 
 Vorhast::~Vorhast() {
-    detachScreens();
+    switcher_.detachScreens();
+    if (gpu_) gpu_->dispose();
+    retiredGpu_.clear();
     // Nothing the platform still holds may call back into a destroyed
     // application: pending probes are cancelled, the connection lets go of
     // its socket with its own end, and the timers stop with their owners.
@@ -27,38 +41,9 @@ GpuStarter* Vorhast::gpuRoot() const {
 }
 
 Vorhast* Vorhast::getParentVorhastFromLocal() {
-    // A listener answers for itself, even once it has let go of the
-    // application; without one, the hub or the chat panel may still hold it.
-    auto known = [this] {
-        if (screenEx_) return screenEx_->parentVorhast != nullptr;
-        if (screen_) return screen_->parentVorhast != nullptr;
-        for (std::string_view name : {"VHRooms", "VHChat"}) {
-            if (auto s = std::dynamic_pointer_cast<ScreenBase>(classicScreens_->childByName(name)))
-                return s->parentVorhast != nullptr;
-        }
-        return false;
-    };
     bool yes = false;
-    runGuarded([&] { yes = known(); });
+    runGuarded([&] { yes = switcher_.screensKnowApplication(); });
     return yes ? this : nullptr;
-}
-
-bool Vorhast::hasReplyListener() {
-    return screen_ != nullptr || screenEx_ != nullptr;
-}
-
-void Vorhast::packageArrived(const APIPackage& p) {
-    // Only one of the pair is set; an unloaded listener hears nothing. The
-    // receiver is chosen before delivery: a screen that a classic listener
-    // opens while it handles the package, and that registers itself, does
-    // not get the same package too.
-    auto s = screen_ ? screen_ : screenEx_;
-    if (s && !s->isUnloaded) runGuarded([&] { s->dataReceived(p); });
-}
-
-void Vorhast::connectionFailed() {
-    // A GPU listener is never told: recovering is the connection's work.
-    if (auto s = screen_; s && !s->isUnloaded) runGuarded([&] { s->notifyConnectionError(); });
 }
 
 }  // namespace vh

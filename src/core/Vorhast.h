@@ -14,6 +14,7 @@
 #include "core/ScreenBase.h"
 #include "core/ScreenFactory.h"
 #include "core/ScreenKit.h"
+#include "core/ScreenSwitcher.h"
 #include "core/net/GameConnection.h"
 #include "core/prefs/VHPreferences.h"
 #include "core/stage/BuildFlags.h"
@@ -72,10 +73,7 @@ struct VorhastScreenPlatform {
 // screen switcher, the start-up and the stage, each operation under the
 // name the game gives it. A fresh Vorhast starts every piece of class-wide
 // state from its initial values, so no client sees another one's leftovers.
-class Vorhast : public Container,
-                public Pollable,
-                public ConnectionSettings,
-                private ConnectionListener {
+class Vorhast : public Container, public Pollable, public ConnectionSettings {
   public:
     // The platform services the application runs on; they must outlive it.
     using Services = GameConnection::Services;
@@ -223,7 +221,7 @@ class Vorhast : public Container,
     // Both scales become rescaleRatio.
     void scaleLabel(DisplayObject& object) const;
     // Raises the side bars that are direct children of the screen container.
-    void bringUpBlackBanners();
+    void bringUpBlackBanners() { switcher_.bringUpBlackBanners(); }
 
     ScreenKit& kit() { return *platform_.kit; }
     // Plays a named sound effect, unless the player muted sounds.
@@ -231,44 +229,58 @@ class Vorhast : public Container,
     // A text of the text table by key; the key itself when it has none.
     std::string getNlsString(std::string_view key) const;
     // Raises the compact chat above everything in the classic layer.
-    void bringUpSimpleChat();
+    void bringUpSimpleChat() { switcher_.bringUpSimpleChat(); }
 
     // ----- screen switcher -----
 
     // The screens this client can open by name.
-    const ScreenFactory& screenFactory() const { return platform_.screens; }
+    const ScreenFactory& screenFactory() const { return switcher_.factory(); }
     // The container of the classic screens, at the usable area's origin.
-    Container& classicScreens() { return *classicScreens_; }
-    std::shared_ptr<Container> classicScreensPtr() { return classicScreens_; }
+    Container& classicScreens() { return switcher_.classicScreens(); }
+    std::shared_ptr<Container> classicScreensPtr() { return switcher_.classicScreensPtr(); }
 
     // Runs on a GPU screen after it is built and before it is placed and
     // started, so an opener can give it fields its start needs.
-    using SetupEx = std::function<void(ScreenBase&)>;
+    using SetupEx = ScreenSwitcher::SetupEx;
 
     // Screens are handed out as their common base: a caller that needs its
     // own class casts to it.
     std::shared_ptr<ScreenBase> transitionTo(std::optional<std::string_view> from,
-                                             std::string_view to, bool flush = true);
+                                             std::string_view to, bool flush = true) {
+        return switcher_.transitionTo(from, to, flush);
+    }
     std::shared_ptr<ScreenBase> transitionToEx(std::optional<std::string_view> from,
                                                std::string_view to, bool flush = true,
-                                               const SetupEx& setup = {});
-    void embedPendingScreen();
-    void unloadScreen(std::string_view name);
-    void unloadPreviousVHScreen(std::string_view name);
-    void unloadPreviousVHScreenEx(std::string_view name);
-    std::shared_ptr<ScreenBase> getPreviousVHScreen(std::string_view name) const;
-    std::shared_ptr<ScreenBase> getPreviousVHScreenEx(std::string_view name) const;
-    void unloadAllScreens();
+                                               const SetupEx& setup = {}) {
+        return switcher_.transitionToEx(from, to, flush, setup);
+    }
+    void embedPendingScreen() { switcher_.embedPendingScreen(); }
+    void unloadScreen(std::string_view name) { switcher_.unloadScreen(name); }
+    void unloadPreviousVHScreen(std::string_view name) { switcher_.unloadPreviousVHScreen(name); }
+    void unloadPreviousVHScreenEx(std::string_view name) {
+        switcher_.unloadPreviousVHScreenEx(name);
+    }
+    std::shared_ptr<ScreenBase> getPreviousVHScreen(std::string_view name) const {
+        return switcher_.getPreviousVHScreen(name);
+    }
+    std::shared_ptr<ScreenBase> getPreviousVHScreenEx(std::string_view name) const {
+        return switcher_.getPreviousVHScreenEx(name);
+    }
+    void unloadAllScreens() { switcher_.unloadAllScreens(); }
     // The reply listener pair: at most one is set, the classic or the GPU one.
-    void setActualListener(const std::shared_ptr<ScreenBase>& listener);
-    void setActualListenerEx(const std::shared_ptr<ScreenBase>& listener);
-    std::shared_ptr<ScreenBase> getActualListener() const { return screen_; }
-    std::shared_ptr<ScreenBase> getActualListenerEx() const { return screenEx_; }
+    void setActualListener(const std::shared_ptr<ScreenBase>& listener) {
+        switcher_.setActualListener(listener);
+    }
+    void setActualListenerEx(const std::shared_ptr<ScreenBase>& listener) {
+        switcher_.setActualListenerEx(listener);
+    }
+    std::shared_ptr<ScreenBase> getActualListener() const { return switcher_.actualListener(); }
+    std::shared_ptr<ScreenBase> getActualListenerEx() const { return switcher_.actualListenerEx(); }
     // The GPU screen a switch built, waiting for the new context, and those
     // laid over meanwhile, to be placed above it when the context comes.
-    std::shared_ptr<ScreenBase> waitingScreen() const { return qeuedScreen_; }
+    std::shared_ptr<ScreenBase> waitingScreen() const { return switcher_.waitingScreen(); }
     const std::vector<std::shared_ptr<ScreenBase>>& waitingLaidOver() const {
-        return qeuedLaidOver_;
+        return switcher_.waitingLaidOver();
     }
     // Pictures still loading: the loading indicator is laid over while any
     // are (only in builds with the indicator).
@@ -278,56 +290,24 @@ class Vorhast : public Container,
     static Vorhast* fetchParentVorhastFromCR();
 
   private:
-    // What the connection tells the screen side.
-    bool hasReplyListener() override;
-    void packageArrived(const APIPackage& package) override;
-    void connectionFailed() override;
-    void sessionLost(const std::string& messageKey) override;
-
-    Services services_;
-    GameConnection connection_;
-    std::vector<HttpClient::RequestId> probes_;
-
-    // The screen side.
-    // The leaving steps of a switch; one that rebuilds the GPU layer also
-    // unloads the GPU screens left on it.
-    // False when a newer switch, started by a screen it called out to,
-    // took over before it was done: the caller then opens nothing.
-    bool leaveScreen(std::string_view from, bool flush, bool rebuildsGpu);
-    // Counts the switches that leave a screen and the clears of every
-    // screen, so a switch can tell that a newer one began inside it.
-    uint64_t switchSerial_ = 0;
-    // Whether the switch that runs an unload still has the last word; the
-    // unload stops between screens once it has not. Empty: unload them all.
-    using StillWanted = std::function<bool()>;
-    void unloadIn(Container* layer, std::string_view name, const StillWanted& goOn);
-    void unloadGpu(std::string_view name, const StillWanted& goOn);
-    void startGpuScreen(const std::shared_ptr<ScreenBase>& s);
-    // The loading indicator around an opening.
-    void loadingBeforeOpening(std::string_view to, bool classic);
-    void loadingAfterOpening(std::string_view to, bool classic);
-    void showLoadingFor(int pending);
-    void addSideBars(ScreenBase& s);
     void removeSplash();
     // The installer build's check for a newer installer; sets isAppObsolete.
     void checkInstallerVersion();
     MediaCaches& caches() { return *platform_.caches; }
+    void initScreenPart();
 
+    Services services_;
     VorhastScreenPlatform platform_;
-    std::shared_ptr<Container> classicScreens_;
+    ScreenSwitcher switcher_;
+    GameConnection connection_;
+    std::vector<HttpClient::RequestId> probes_;
     std::unique_ptr<GpuLayer> gpu_;
     std::shared_ptr<GpuStarter> gpuRoot_;
     // Layers replaced while one of them was reporting; freed on the next poll.
     std::vector<std::unique_ptr<GpuLayer>> retiredGpu_;
-    std::shared_ptr<ScreenBase> screen_;
-    std::shared_ptr<ScreenBase> screenEx_;
-    std::shared_ptr<ScreenBase> qeuedScreen_;
-    std::vector<std::shared_ptr<ScreenBase>> qeuedLaidOver_;
     int renderedFrames_ = 0;
     bool postDisplayDone_ = false;
     bool started_ = false;
-    void initScreenPart();
-    void detachScreens();
 };
 
 }  // namespace vh

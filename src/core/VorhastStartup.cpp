@@ -45,10 +45,7 @@ TextFormat style(float size, bool bold, HAlign align, bool underline = false) {
 }  // namespace
 
 void Vorhast::initScreenPart() {
-    classicScreens_ = std::make_shared<Container>();
     if (!platform_.kit) platform_.kit = std::make_shared<HeadlessScreenKit>();
-    if (!platform_.caches) platform_.caches = std::make_shared<MediaCaches>();
-    platform_.screens.addCoreScreens();
     // Class-wide state starts afresh with each client: the text table, the
     // tutorial counts, the queued messages and the dialogs' sizes.
     VHLocale::reset();
@@ -62,31 +59,21 @@ void Vorhast::initScreenPart() {
     });
 }
 
-void Vorhast::detachScreens() {
-    if (g_current == this) g_current = nullptr;
-    // Screens may outlive the client in a callback's hands; they must find
-    // it gone rather than reach it.
-    auto detach = [](ScreenBase& s) {
-        s.parentVorhast = nullptr;
-        s.isUnloaded = true;
-    };
-    for (Container* layer : {classicScreens_.get(), static_cast<Container*>(gpuRoot_.get())}) {
-        if (!layer) continue;
-        for (const auto& c : layer->children()) {
-            if (auto s = std::dynamic_pointer_cast<ScreenBase>(c)) detach(*s);
-        }
-    }
-    for (auto& s : qeuedLaidOver_) detach(*s);
-    if (qeuedScreen_) detach(*qeuedScreen_);
-    if (gpu_) gpu_->dispose();
-    retiredGpu_.clear();
-}
-
 Vorhast* Vorhast::fetchParentVorhastFromCR() {
     if (!g_current) return nullptr;
-    if (g_current->screenEx_) return g_current->screenEx_->parentVorhast;
-    if (g_current->screen_) return g_current->screen_->parentVorhast;
+    if (auto s = g_current->getActualListenerEx()) return s->parentVorhast;
+    if (auto s = g_current->getActualListener()) return s->parentVorhast;
     return nullptr;
+}
+
+void Vorhast::reportImagesPending(int count) {
+    if (auto* v = fetchParentVorhastFromCR(); v && v->flags().showLoadingScreen) {
+        v->switcher_.showLoadingFor(count);
+    }
+}
+
+void Vorhast::reportImagesPendingEx(int count) {
+    reportImagesPending(count);
 }
 
 void Vorhast::onAdded() {
@@ -114,8 +101,8 @@ void Vorhast::onAdded() {
     stageH = g.stageH;
     displacementW = g.displacementW;
     rescaleRatio = g.rescaleRatio;
-    classicScreens_->setPosition(static_cast<float>(displacementW), 0);
-    addChild(classicScreens_);
+    classicScreens().setPosition(static_cast<float>(displacementW), 0);
+    addChild(classicScreensPtr());
 
     VHLocale::initData(platform_.deviceLanguage.empty()
                            ? std::nullopt
@@ -309,7 +296,7 @@ void Vorhast::onContextCreated() {
     } else {
         caches().resetFonts();
         takeRoot();
-        if (qeuedScreen_ || !qeuedLaidOver_.empty()) embedPendingScreen();
+        if (switcher_.hasWaitingScreens()) embedPendingScreen();
     }
 }
 
@@ -339,12 +326,6 @@ void Vorhast::scaleObject(DisplayObject& object) const {
 
 void Vorhast::scaleLabel(DisplayObject& object) const {
     object.setScale(static_cast<float>(rescaleRatio));
-}
-
-void Vorhast::bringUpBlackBanners() {
-    for (const char* name : {"rBlack", "lBlack"}) {
-        if (auto c = classicScreens_->childByName(name)) classicScreens_->addChild(c);
-    }
 }
 
 void Vorhast::playSound(std::string_view name) {

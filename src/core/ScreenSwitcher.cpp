@@ -1,8 +1,11 @@
-// The screen switcher of the application object.
+#include "core/ScreenSwitcher.h"
+
 #include <array>
 
 #include "core/GpuStarter.h"
+#include "core/MediaCaches.h"
 #include "core/Vorhast.h"
+#include "locale/VHLocale.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/runtime/Guarded.h"
@@ -41,7 +44,20 @@ void endScreen(ScreenBase& s) {
 
 }  // namespace
 
-bool Vorhast::leaveScreen(std::string_view from, bool flush, bool rebuildsGpu) {
+ScreenSwitcher::ScreenSwitcher(Vorhast& app, ScreenFactory factory,
+                               std::shared_ptr<MediaCaches> caches,
+                               std::shared_ptr<AnimClock> gpuClock)
+    : app_(app),
+      factory_(std::move(factory)),
+      caches_(caches ? std::move(caches) : std::make_shared<MediaCaches>()),
+      gpuClock_(std::move(gpuClock)),
+      classicScreens_(std::make_shared<Container>()) {
+    factory_.addCoreScreens();
+}
+
+ScreenSwitcher::~ScreenSwitcher() = default;
+
+bool ScreenSwitcher::leaveScreen(std::string_view from, bool flush, bool rebuildsGpu) {
     // The overlays' owners and the screens being left are called out to
     // here, and any of them may switch screens itself. That newer switch
     // has already left and opened what it wanted, so it has the last word:
@@ -49,44 +65,44 @@ bool Vorhast::leaveScreen(std::string_view from, bool flush, bool rebuildsGpu) {
     const uint64_t mine = ++switchSerial_;
     const StillWanted ours = [this, mine] { return switchSerial_ == mine; };
     for (auto name : kClosedBySwitch) {
-        unloadIn(classicScreens_.get(), name, ours);
+        unloadIn(false, name, ours);
         if (!ours()) return false;
     }
     unloadGpu(from, ours);
     if (!ours()) return false;
-    unloadIn(classicScreens_.get(), from, ours);
+    unloadIn(false, from, ours);
     if (!ours()) return false;
-    if (rebuildsGpu && gpuRoot_) {
+    if (rebuildsGpu && gpuRoot()) {
         // The GPU layer is about to be disposed with everything under it.
         // The screens still there end as every screen ends, before the
         // caches are emptied, so none stays reply listener or keeps its
         // timers once it is no longer shown.
-        for (const auto& c : std::vector(gpuRoot_->children())) {
+        for (const auto& c : std::vector(gpuRoot()->children())) {
             if (!ours()) return false;
             auto s = std::dynamic_pointer_cast<ScreenBase>(c);
             // One that an earlier unLoad took away has been dealt with.
-            if (!s || !gpuRoot_ || gpuRoot_->childIndex(s.get()) < 0) continue;
+            if (!s || !gpuRoot() || gpuRoot()->childIndex(s.get()) < 0) continue;
             if (!s->isUnloaded) endScreen(*s);
-            if (gpuRoot_) gpuRoot_->removeChild(s, true);
+            if (gpuRoot()) gpuRoot()->removeChild(s, true);
         }
         if (!ours()) return false;
     }
-    if (platform_.gpuClock) platform_.gpuClock->purge();
+    if (gpuClock_) gpuClock_->purge();
     if (flush) {
-        caches().flushTextures();
-        caches().flushImages();
-        caches().flushPackedTextures();
+        caches_->flushTextures();
+        caches_->flushImages();
+        caches_->flushPackedTextures();
     }
     return true;
 }
 
-std::shared_ptr<ScreenBase> Vorhast::transitionTo(std::optional<std::string_view> from,
-                                                  std::string_view to, bool flush) {
+std::shared_ptr<ScreenBase> ScreenSwitcher::transitionTo(std::optional<std::string_view> from,
+                                                         std::string_view to, bool flush) {
     loadingBeforeOpening(to, true);
     // A switch that a newer one overtook while it left opens nothing.
     if (from && !leaveScreen(*from, flush, false)) return nullptr;
-    caches().reclaimMemory();
-    auto s = platform_.screens.buildClassic(to, *this);
+    caches_->reclaimMemory();
+    auto s = factory_.buildClassic(to, app_);
     if (!s) return nullptr;
     classicScreens_->addChild(s);
     bringUpBlackBanners();
@@ -94,44 +110,44 @@ std::shared_ptr<ScreenBase> Vorhast::transitionTo(std::optional<std::string_view
     // A screen that closed itself (or was switched away) while it built
     // itself has let go of the application: it is not built further.
     if (!s->isUnloaded) runGuarded([&] { s->startAnim(); });
-    if (from && displacementW > 0 && !s->isUnloaded) addSideBars(*s);
+    if (from && app_.displacementW > 0 && !s->isUnloaded) addSideBars(*s);
     bringUpSimpleChat();
     bringUpBlackBanners();
     loadingAfterOpening(to, true);
     return s;
 }
 
-void Vorhast::addSideBars(ScreenBase& s) {
+void ScreenSwitcher::addSideBars(ScreenBase& s) {
     auto bar = [&](const char* name, double x) {
-        auto b = kit().picture("backOpaque");
+        auto b = app_.kit().picture("backOpaque");
         b->setName(name);
-        b->setWidth(static_cast<float>(displacementW));
-        b->setHeight(static_cast<float>(stageH));
+        b->setWidth(static_cast<float>(app_.displacementW));
+        b->setHeight(static_cast<float>(app_.stageH));
         b->setPosition(static_cast<float>(x), 0);
         s.addChild(b);
     };
-    bar("rBlack", stageW);
-    bar("lBlack", -displacementW);
+    bar("rBlack", app_.stageW);
+    bar("lBlack", -app_.displacementW);
 }
 
-std::shared_ptr<ScreenBase> Vorhast::transitionToEx(std::optional<std::string_view> from,
-                                                    std::string_view to, bool flush,
-                                                    const SetupEx& setup) {
+std::shared_ptr<ScreenBase> ScreenSwitcher::transitionToEx(std::optional<std::string_view> from,
+                                                           std::string_view to, bool flush,
+                                                           const SetupEx& setup) {
     loadingBeforeOpening(to, false);
     if (from && !leaveScreen(*from, flush, true)) return nullptr;
-    caches().reclaimMemory();
-    auto s = platform_.screens.buildGpu(to, *this);
+    caches_->reclaimMemory();
+    auto s = factory_.buildGpu(to, app_);
     // An opener that cannot set the screen up gets none.
     if (s && setup && !runGuarded([&] { setup(*s); })) s.reset();
     if (from) {
         // The switched-to screen waits for the new context; a second switch
         // before it comes replaces it, and an unknown name empties the slot.
         qeuedScreen_ = s;
-        initializeNewGpuContext();
+        app_.initializeNewGpuContext();
         return s;
     }
     if (!s) return nullptr;
-    if (isGpuContextLoading || !gpuRoot_) {
+    if (app_.isGpuContextLoading || !gpuRoot()) {
         // The current root is gone or about to be: the screen joins the new
         // layer above the waiting one instead of being lost with the old.
         qeuedLaidOver_.push_back(s);
@@ -143,15 +159,15 @@ std::shared_ptr<ScreenBase> Vorhast::transitionToEx(std::optional<std::string_vi
     return s;
 }
 
-void Vorhast::startGpuScreen(const std::shared_ptr<ScreenBase>& s) {
-    gpuRoot_->addChild(s);
+void ScreenSwitcher::startGpuScreen(const std::shared_ptr<ScreenBase>& s) {
+    gpuRoot()->addChild(s);
     runGuarded([&] { s->startLoad(); });
     if (!s->isUnloaded) runGuarded([&] { s->startAnim(); });
     if (!s->isUnloaded) runGuarded([&] { s->afterStart(); });
 }
 
-void Vorhast::embedPendingScreen() {
-    if (!gpuRoot_) return;
+void ScreenSwitcher::embedPendingScreen() {
+    if (!gpuRoot()) return;
     auto waiting = std::move(qeuedScreen_);
     qeuedScreen_.reset();
     if (!waiting && qeuedLaidOver_.empty()) return;
@@ -159,7 +175,7 @@ void Vorhast::embedPendingScreen() {
     // The laid-over screens stay queued until each starts: a start that
     // clears every screen drops them, and one that rebuilds the GPU layer
     // leaves them for the next context instead of a root that is gone.
-    while (!qeuedLaidOver_.empty() && gpuRoot_ && !isGpuContextLoading) {
+    while (!qeuedLaidOver_.empty() && gpuRoot() && !app_.isGpuContextLoading) {
         auto s = qeuedLaidOver_.front();
         qeuedLaidOver_.erase(qeuedLaidOver_.begin());
         if (!s->isUnloaded) startGpuScreen(s);
@@ -168,7 +184,7 @@ void Vorhast::embedPendingScreen() {
     bringUpBlackBanners();
 }
 
-void Vorhast::unloadScreen(std::string_view name) {
+void ScreenSwitcher::unloadScreen(std::string_view name) {
     for (int i = 0; i < kMaxTakeOuts; ++i) {
         auto child = classicScreens_->childByName(name);
         if (!child) return;
@@ -176,19 +192,18 @@ void Vorhast::unloadScreen(std::string_view name) {
     }
 }
 
-void Vorhast::unloadPreviousVHScreen(std::string_view name) {
-    unloadIn(classicScreens_.get(), name, {});
+void ScreenSwitcher::unloadPreviousVHScreen(std::string_view name) {
+    unloadIn(false, name, {});
 }
 
-void Vorhast::unloadPreviousVHScreenEx(std::string_view name) {
+void ScreenSwitcher::unloadPreviousVHScreenEx(std::string_view name) {
     unloadGpu(name, {});
 }
 
-void Vorhast::unloadIn(Container* layer, std::string_view name, const StillWanted& goOn) {
+void ScreenSwitcher::unloadIn(bool gpu, std::string_view name, const StillWanted& goOn) {
     // The GPU root may go while a screen unloads (a switch from inside it),
     // so the layer is asked for again before each screen.
-    const bool gpu = layer != classicScreens_.get();
-    auto current = [&]() -> Container* { return gpu ? gpuRoot_.get() : classicScreens_.get(); };
+    auto current = [&]() -> Container* { return gpu ? gpuRoot() : classicScreens_.get(); };
     for (int i = 0; i < kMaxUnloads && current() && (!goOn || goOn()); ++i) {
         auto s = screenByName(current(), name);
         if (!s) return;
@@ -197,23 +212,23 @@ void Vorhast::unloadIn(Container* layer, std::string_view name, const StillWante
     }
 }
 
-void Vorhast::unloadGpu(std::string_view name, const StillWanted& goOn) {
+void ScreenSwitcher::unloadGpu(std::string_view name, const StillWanted& goOn) {
     // A screen of that name still waiting for the new context goes with it:
     // it was never started, so there is nothing to unload.
     if (qeuedScreen_ && qeuedScreen_->name() == name) qeuedScreen_.reset();
     std::erase_if(qeuedLaidOver_, [&](const auto& s) { return s->name() == name; });
-    if (gpuRoot_) unloadIn(gpuRoot_.get(), name, goOn);
+    unloadIn(true, name, goOn);
 }
 
-std::shared_ptr<ScreenBase> Vorhast::getPreviousVHScreen(std::string_view name) const {
+std::shared_ptr<ScreenBase> ScreenSwitcher::getPreviousVHScreen(std::string_view name) const {
     return screenByName(classicScreens_.get(), name);
 }
 
-std::shared_ptr<ScreenBase> Vorhast::getPreviousVHScreenEx(std::string_view name) const {
-    return screenByName(gpuRoot_.get(), name);
+std::shared_ptr<ScreenBase> ScreenSwitcher::getPreviousVHScreenEx(std::string_view name) const {
+    return screenByName(gpuRoot(), name);
 }
 
-void Vorhast::unloadAllScreens() {
+void ScreenSwitcher::unloadAllScreens() {
     // Its caller opens the next screen itself: a switch still leaving
     // (whose screens' callbacks led here) must not open its own as well.
     ++switchSerial_;
@@ -223,8 +238,8 @@ void Vorhast::unloadAllScreens() {
     qeuedLaidOver_.clear();
     for (int pass = 0; pass < kUnloadAllPasses; ++pass) {
         std::vector<std::string> gpuNames;
-        if (gpuRoot_) {
-            for (const auto& c : gpuRoot_->children()) {
+        if (gpuRoot()) {
+            for (const auto& c : gpuRoot()->children()) {
                 if (startsWithVH(c->name())) gpuNames.push_back(c->name());
             }
         }
@@ -245,34 +260,40 @@ void Vorhast::unloadAllScreens() {
     qeuedLaidOver_.clear();
 }
 
-void Vorhast::setActualListener(const std::shared_ptr<ScreenBase>& listener) {
+void ScreenSwitcher::setActualListener(const std::shared_ptr<ScreenBase>& listener) {
     screen_ = listener;
     screenEx_.reset();
 }
 
-void Vorhast::setActualListenerEx(const std::shared_ptr<ScreenBase>& listener) {
+void ScreenSwitcher::setActualListenerEx(const std::shared_ptr<ScreenBase>& listener) {
     screenEx_ = listener;
     screen_.reset();
 }
 
-void Vorhast::sessionLost(const std::string& key) {
+void ScreenSwitcher::sessionLost(const std::string& key) {
     unloadAllScreens();
     // Nothing of the lost session stays, the chat panels included.
     for (auto& c : std::vector(classicScreens_->children())) {
         if (auto s = std::dynamic_pointer_cast<ScreenBase>(c)) endScreen(*s);
         classicScreens_->removeChild(c);
     }
-    if (gpuRoot_) gpuRoot_->removeChildren(true);
-    if (auto login = transitionTo(std::nullopt, "VHLogin"))
-        login->showDialogInfo(getNlsString(key));
+    if (gpuRoot()) gpuRoot()->removeChildren(true);
+    if (auto login = transitionTo(std::nullopt, "VHLogin", true))
+        login->showDialogInfo(VHLocale::getNlsString(key));
 }
 
-void Vorhast::bringUpSimpleChat() {
+void ScreenSwitcher::bringUpSimpleChat() {
     if (auto chat = classicScreens_->childByName("VHSimpleChat")) classicScreens_->addChild(chat);
 }
 
-void Vorhast::loadingBeforeOpening(std::string_view to, bool classic) {
-    if (!flags().showLoadingScreen) return;
+void ScreenSwitcher::bringUpBlackBanners() {
+    for (const char* name : {"rBlack", "lBlack"}) {
+        if (auto c = classicScreens_->childByName(name)) classicScreens_->addChild(c);
+    }
+}
+
+void ScreenSwitcher::loadingBeforeOpening(std::string_view to, bool classic) {
+    if (!app_.flags().showLoadingScreen) return;
     // Panels that come and go over everything leave the indicator alone.
     for (std::string_view keep : {"VHLoading", "VHChat", "VHSimpleChat", "VHChatBallon"}) {
         if (to == keep) return;
@@ -281,27 +302,65 @@ void Vorhast::loadingBeforeOpening(std::string_view to, bool classic) {
     unloadPreviousVHScreen("VHLoading");
 }
 
-void Vorhast::loadingAfterOpening(std::string_view to, bool classic) {
-    if (!flags().showLoadingScreen || to == "VHLoading") return;
-    showLoadingFor(classic ? caches().pendingImages() : caches().pendingImagesEx());
+void ScreenSwitcher::loadingAfterOpening(std::string_view to, bool classic) {
+    if (!app_.flags().showLoadingScreen || to == "VHLoading") return;
+    showLoadingFor(classic ? caches_->pendingImages() : caches_->pendingImagesEx());
 }
 
-void Vorhast::showLoadingFor(int pending) {
+void ScreenSwitcher::showLoadingFor(int pending) {
     if (pending > 0) {
-        if (!getPreviousVHScreen("VHLoading")) transitionTo(std::nullopt, "VHLoading");
+        if (!getPreviousVHScreen("VHLoading")) transitionTo(std::nullopt, "VHLoading", true);
     } else {
         unloadPreviousVHScreen("VHLoading");
     }
 }
 
-void Vorhast::reportImagesPending(int count) {
-    if (auto* v = fetchParentVorhastFromCR(); v && v->flags().showLoadingScreen) {
-        v->showLoadingFor(count);
+bool ScreenSwitcher::screensKnowApplication() const {
+    // A listener answers for itself, even once it has let go of the
+    // application; without one, the hub or the chat panel may still hold it.
+    if (screenEx_) return screenEx_->parentVorhast != nullptr;
+    if (screen_) return screen_->parentVorhast != nullptr;
+    for (std::string_view name : {"VHRooms", "VHChat"}) {
+        if (auto s = screenByName(classicScreens_.get(), name)) return s->parentVorhast != nullptr;
     }
+    return false;
 }
 
-void Vorhast::reportImagesPendingEx(int count) {
-    reportImagesPending(count);
+bool ScreenSwitcher::hasReplyListener() {
+    return screen_ != nullptr || screenEx_ != nullptr;
+}
+
+void ScreenSwitcher::packageArrived(const APIPackage& p) {
+    // Only one of the pair is set; an unloaded listener hears nothing. The
+    // receiver is chosen before delivery: a screen that a classic listener
+    // opens while it handles the package, and that registers itself, does
+    // not get the same package too.
+    auto s = screen_ ? screen_ : screenEx_;
+    if (s && !s->isUnloaded) runGuarded([&] { s->dataReceived(p); });
+}
+
+void ScreenSwitcher::connectionFailed() {
+    // A GPU listener is never told: recovering is the connection's work.
+    if (auto s = screen_; s && !s->isUnloaded) runGuarded([&] { s->notifyConnectionError(); });
+}
+
+void ScreenSwitcher::detachScreens() {
+    auto detach = [](ScreenBase& s) {
+        s.parentVorhast = nullptr;
+        s.isUnloaded = true;
+    };
+    for (Container* layer : {classicScreens_.get(), gpuRoot()}) {
+        if (!layer) continue;
+        for (const auto& c : layer->children()) {
+            if (auto s = std::dynamic_pointer_cast<ScreenBase>(c)) detach(*s);
+        }
+    }
+    for (auto& s : qeuedLaidOver_) detach(*s);
+    if (qeuedScreen_) detach(*qeuedScreen_);
+}
+
+Container* ScreenSwitcher::gpuRoot() const {
+    return app_.gpuRoot();
 }
 
 }  // namespace vh
