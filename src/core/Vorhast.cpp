@@ -22,14 +22,14 @@ Vorhast::Vorhast(Services services, VorhastScreenPlatform screens)
       services_(services),
       platform_(std::move(screens)),
       switcher_(*this, std::move(platform_.screens), withCaches(platform_), platform_.gpuClock),
-      connection_(services, *this, switcher_) {
+      connection_(services, *this, switcher_),
+      gpu_(platform_.gpuDevice) {
     initScreenPart();
 }
 
 Vorhast::~Vorhast() {
     switcher_.detachScreens();
-    if (gpu_) gpu_->dispose();
-    retiredGpu_.clear();
+    gpu_.dispose();
     // Nothing the platform still holds may call back into a destroyed
     // application: pending probes are cancelled, the connection lets go of
     // its socket with its own end, and the timers stop with their owners.
@@ -37,7 +37,7 @@ Vorhast::~Vorhast() {
 }
 
 GpuStarter* Vorhast::gpuRoot() const {
-    return gpuRoot_.get();
+    return gpu_.root();
 }
 
 Vorhast* Vorhast::getParentVorhastFromLocal() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/APIPackage.h"
+#include "core/GpuHost.h"
 #include "core/GpuStarter.h"
 #include "core/MediaCaches.h"
 #include "core/ScreenBase.h"
@@ -190,7 +191,7 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     int gpuLayersMade = 0;
     // The current GPU layer and its root, or null while none exists: the
     // layer is replaced by every switch to a GPU screen from another screen.
-    GpuLayer* gpuLayer() const { return gpu_.get(); }
+    GpuLayer* gpuLayer() const { return gpu_.layer(); }
     GpuStarter* gpuRoot() const;
     // The frame loop's turn for the GPU layer: its context arrives here.
     void pollGpu();
@@ -301,10 +302,7 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     ScreenSwitcher switcher_;
     GameConnection connection_;
     std::vector<HttpClient::RequestId> probes_;
-    std::unique_ptr<GpuLayer> gpu_;
-    std::shared_ptr<GpuStarter> gpuRoot_;
-    // Layers replaced while one of them was reporting; freed on the next poll.
-    std::vector<std::unique_ptr<GpuLayer>> retiredGpu_;
+    GpuHost gpu_;
     int renderedFrames_ = 0;
     bool postDisplayDone_ = false;
     bool started_ = false;

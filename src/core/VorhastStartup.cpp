@@ -240,32 +240,18 @@ void Vorhast::initializePostDisplay() {
 
 void Vorhast::initializeNewGpuContext() {
     isGpuContextLoading = true;
-    if (gpu_) {
-        // The old layer may be the one reporting right now; it is disposed at
-        // once and freed on the next poll.
-        gpu_->dispose();
-        retiredGpu_.push_back(std::move(gpu_));
-    }
-    // Everything under the old root went with the layer.
-    gpuRoot_.reset();
-    if (!platform_.gpuDevice) return;
     Rect viewport{static_cast<float>(displacementW), 0, static_cast<float>(stageW),
                   static_cast<float>(stageH)};
-    gpu_ = std::make_unique<GpuLayer>(platform_.gpuDevice, viewport,
-                                      [] { return std::make_shared<GpuStarter>(); });
-    ++gpuLayersMade;
-    gpu_->setAutoRestore(!flags().isIOS);
     // A client not owned by a shared pointer hears of no context.
     std::weak_ptr<Vorhast> weak = std::static_pointer_cast<Vorhast>(weak_from_this().lock());
-    gpu_->addListener(EventType::ContextCreated, [weak](Event&) {
+    gpu_.rebuild(viewport, !flags().isIOS, [weak] {
         if (auto v = weak.lock()) v->onContextCreated();
     });
-    gpu_->start();
+    gpuLayersMade = gpu_.layersMade();
 }
 
 void Vorhast::pollGpu() {
-    retiredGpu_.clear();
-    if (gpu_) gpu_->poll();
+    gpu_.poll();
 }
 
 void Vorhast::removeSplash() {
@@ -278,15 +264,7 @@ void Vorhast::onContextCreated() {
     removeSplash();
     isGpuContextLoading = false;
     auto takeRoot = [this] {
-        gpuRoot_.reset();
-        if (gpu_ && gpu_->stage()) {
-            gpuRoot_ =
-                std::dynamic_pointer_cast<GpuStarter>(gpu_->stage()->childByName("GpuStart"));
-        }
-        if (gpuRoot_) {
-            gpuRoot_->parentVorhast = this;
-            gpuRoot_->loadContent();
-        }
+        if (auto* root = gpu_.takeRoot(this)) root->loadContent();
     };
     if (contextCreatedFirstTimeCreated) {
         contextCreatedFirstTimeCreated = false;
@@ -302,13 +280,13 @@ void Vorhast::onContextCreated() {
 
 void Vorhast::onActivate() {
     if (!flags().isAndroid && !flags().isIOS) return;
-    if (gpu_) gpu_->start();
+    if (auto* layer = gpuLayer()) layer->start();
     if (flags().isIOS) checkInternetConnectionDelayed();
 }
 
 void Vorhast::onDeactivate() {
     if (!flags().isAndroid && !flags().isIOS) return;
-    if (gpu_) gpu_->stop();
+    if (auto* layer = gpuLayer()) layer->stop();
     // The music module stops its track here once it exists; this build has
     // no music playing yet.
 }
