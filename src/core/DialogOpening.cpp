@@ -55,14 +55,14 @@ std::string_view dimmerName(Kind kind) {
 
 void fitDimmer(const Vorhast& app, DisplayObject& picture, Kind kind, float screenWidth) {
     picture.setName(std::string(dimmerName(kind)));
-    auto w = static_cast<float>(app.stageW);
-    auto h = static_cast<float>(app.stageH);
+    auto w = app.stageW;
+    auto h = app.stageH;
     if (kind == Kind::Option && screenWidth != w) {
         picture.setWidth(2 * w);
         picture.setHeight(2 * h);
         picture.setPosition(-w / 2, -h / 2);
     } else {
-        auto margin = static_cast<float>(app.scaleVNumber(50));
+        auto margin = app.scaleVNumber(50);
         picture.setWidth(w + 2 * margin);
         picture.setHeight(h + 2 * margin);
         picture.setPosition(-margin, -margin);

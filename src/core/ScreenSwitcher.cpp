@@ -118,12 +118,12 @@ std::shared_ptr<ScreenBase> ScreenSwitcher::transitionTo(std::optional<std::stri
 }
 
 void ScreenSwitcher::addSideBars(ScreenBase& s) {
-    auto bar = [&](const char* name, double x) {
+    auto bar = [&](const char* name, float x) {
         auto b = app_.kit().picture("backOpaque");
         b->setName(name);
-        b->setWidth(static_cast<float>(app_.displacementW));
-        b->setHeight(static_cast<float>(app_.stageH));
-        b->setPosition(static_cast<float>(x), 0);
+        b->setWidth(app_.displacementW);
+        b->setHeight(app_.stageH);
+        b->setPosition(x, 0);
         s.addChild(b);
     };
     bar("rBlack", app_.stageW);

@@ -24,10 +24,9 @@ void VHDialogMessage::startAnim() {
     msgLabel->setTouchable(false);
     // The margin is taken off in stage units before the whole label is
     // scaled, so the text column narrows a little on larger stages.
-    msgLabel->setBoxSize(std::max(0.0f, static_cast<float>(320 - app.scaleVNumber(25))), 110);
+    msgLabel->setBoxSize(std::max(0.0f, 320 - app.scaleVNumber(25)), 110);
     app.scaleLabel(*msgLabel);
-    msgLabel->setPosition(static_cast<float>((box_->width() - msgLabel->width()) / 2),
-                          static_cast<float>(app.scaleVNumber(15)));
+    msgLabel->setPosition((box_->width() - msgLabel->width()) / 2, app.scaleVNumber(15));
     addChild(msgLabel);
 
     auto ok = app.kit().button("btnSubmitImgNormal", "btnSubmitImgMo");
@@ -35,16 +34,15 @@ void VHDialogMessage::startAnim() {
     ok->setWidth(45);
     ok->setHeight(45);
     app.scaleButton(*ok);
-    ok->setPosition(static_cast<float>((box_->width() - ok->width()) / 2),
-                    static_cast<float>(box_->height() - ok->height() - app.scaleVNumber(2)));
+    ok->setPosition((box_->width() - ok->width()) / 2,
+                    box_->height() - ok->height() - app.scaleVNumber(2));
     ok->addListener(EventType::Click, self<VHDialogMessage>(), [](VHDialogMessage& d, Event& e) {
         e.stopPropagation();
         if (d.parentVorhast) d.parentVorhast->playSound("btnLPressed");
         d.showTextValue();
     });
     addChild(ok);
-    setPosition(static_cast<float>((app.stageW - box_->width()) / 2),
-                static_cast<float>(-app.scaleVNumber(10)));
+    setPosition((app.stageW - box_->width()) / 2, -app.scaleVNumber(10));
 }
 
 void VHDialogMessage::showTextValue() {

@@ -35,10 +35,8 @@ void VHDialogOption::startAnim() {
 void VHDialogOption::placeButtons() {
     Vorhast& app = *parentVorhast;
     float h = boxDesignHeight();
-    btnCancel_->setPosition(static_cast<float>(app.scaleVNumber(142.5)),
-                            static_cast<float>(app.scaleVNumber(h - 2 - 43)));
-    btnSubmit_->setPosition(static_cast<float>(app.scaleVNumber(216.5)),
-                            static_cast<float>(app.scaleVNumber(h - 2 - 45)));
+    btnCancel_->setPosition(app.scaleVNumber(142.5), app.scaleVNumber(h - 2 - 43));
+    btnSubmit_->setPosition(app.scaleVNumber(216.5), app.scaleVNumber(h - 2 - 45));
 }
 
 void VHDialogOption::setTextValue(const std::optional<std::string>& text) {

@@ -16,8 +16,8 @@ void VHLoading::startAnim() {
     spinner_->setHeight(40);
     app.scaleObject(*spinner_);
     size_ = spinner_->width();
-    centreX_ = static_cast<float>(app.stageW / 2);
-    centreY_ = static_cast<float>(app.stageH / 2);
+    centreX_ = app.stageW / 2;
+    centreY_ = app.stageH / 2;
     spinner_->setPosition(centreX_ - size_ / 2, centreY_ - size_ / 2);
     addChild(spinner_);
     startMs_ = app.clock().nowMs();

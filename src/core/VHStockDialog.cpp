@@ -58,22 +58,19 @@ void VHStockDialog::layoutForText(std::string text) {
     msgLabel->setText(text);
     msgLabel->setBoxSize(layout_.labelW, textH);
     app.scaleLabel(*msgLabel);
-    msgLabel->setPosition(
-        static_cast<float>(app.scaleVNumber(layout_.labelLeft)),
-        static_cast<float>(app.scaleVNumber(atMin ? layout_.labelTopAtMin : layout_.labelTop)));
+    msgLabel->setPosition(app.scaleVNumber(layout_.labelLeft),
+                          app.scaleVNumber(atMin ? layout_.labelTopAtMin : layout_.labelTop));
     box->setWidth(360);
     box->setHeight(boxH_);
     app.scaleObject(*box);
     auto iconCentre = app.scaleVNumber(boxH_ / 2 - layout_.iconRaise);
-    icon->setPosition(static_cast<float>(app.scaleVNumber(40)),
-                      static_cast<float>(iconCentre - icon->height() / 2));
+    icon->setPosition(app.scaleVNumber(40), iconCentre - icon->height() / 2);
     centreOnStage();
 }
 
 void VHStockDialog::centreOnStage() {
     Vorhast& app = *parentVorhast;
-    setPosition(static_cast<float>((app.stageW - box->width()) / 2),
-                static_cast<float>((app.stageH - box->height()) / 2));
+    setPosition((app.stageW - box->width()) / 2, (app.stageH - box->height()) / 2);
 }
 
 void VHStockDialog::takeOut() {

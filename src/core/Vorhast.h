@@ -159,10 +159,12 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     void setPreference(std::string_view key, std::string_view value);
     std::optional<std::string> getPreference(std::string_view key) const;
 
-    double stageW = 0;
-    double stageH = 0;
-    double rescaleRatio = 0;
-    double displacementW = 0;
+    // The stage in pixels and the design-unit scale, kept as the float the
+    // display objects take, so layouts need no conversions.
+    float stageW = 0;
+    float stageH = 0;
+    float rescaleRatio = 0;
+    float displacementW = 0;
     bool isFileCompatible = true;
     bool isAppObsolete = false;
     // The client-wide low-quality switch and the scaled card size, fixed on
@@ -214,8 +216,8 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     void onActivate();
     void onDeactivate();
 
-    double scaleVNumber(double designUnits) const { return designUnits * rescaleRatio; }
-    double scaleVNumberDown(double pixels) const;
+    float scaleVNumber(float designUnits) const { return designUnits * rescaleRatio; }
+    float scaleVNumberDown(float pixels) const;
     // Width x stageW / 500, the height follows; scales again on each call.
     void scaleObject(DisplayObject& object) const;
     void scaleButton(DisplayObject& object) const { scaleObject(object); }

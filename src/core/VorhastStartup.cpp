@@ -97,11 +97,11 @@ void Vorhast::onAdded() {
         screenH = usable.height;
     }
     StageGeometry g = StageGeometry::fromScreen(screenW, screenH);
-    stageW = g.stageW;
-    stageH = g.stageH;
-    displacementW = g.displacementW;
-    rescaleRatio = g.rescaleRatio;
-    classicScreens().setPosition(static_cast<float>(displacementW), 0);
+    stageW = static_cast<float>(g.stageW);
+    stageH = static_cast<float>(g.stageH);
+    displacementW = static_cast<float>(g.displacementW);
+    rescaleRatio = static_cast<float>(g.rescaleRatio);
+    classicScreens().setPosition(displacementW, 0);
     addChild(classicScreensPtr());
 
     VHLocale::initData(platform_.deviceLanguage.empty()
@@ -117,8 +117,7 @@ void Vorhast::onAdded() {
     scaleObject(*back);
     // On the usable area, like the logo and the clock, so both margins stay
     // black instead of the picture hanging into the left one only.
-    back->setPosition(static_cast<float>(displacementW),
-                      static_cast<float>(-(back->height() - stageH) / 2));
+    back->setPosition(displacementW, -(back->height() - stageH) / 2);
     addChild(back);
 
     auto logo = kit().picture("logoVorhast");
@@ -126,7 +125,7 @@ void Vorhast::onAdded() {
     logo->setWidth(315);
     logo->setHeight(120);
     scaleObject(*logo);
-    logo->setPosition(static_cast<float>(stageW / 2 - logo->width() / 2 + displacementW), 0);
+    logo->setPosition(stageW / 2 - logo->width() / 2 + displacementW, 0);
     addChild(logo);
 
     auto clock = kit().picture("clockImage");
@@ -134,19 +133,19 @@ void Vorhast::onAdded() {
     clock->setWidth(55);
     clock->setHeight(75);
     scaleObject(*clock);
-    clock->setPosition(static_cast<float>(stageW / 2 - clock->width() / 2 + displacementW),
-                       static_cast<float>(stageH / 2 - clock->height() / 2 + scaleVNumber(30)));
+    clock->setPosition(stageW / 2 - clock->width() / 2 + displacementW,
+                       stageH / 2 - clock->height() / 2 + scaleVNumber(30));
     addChild(clock);
 
     auto status = kit().label(style(12, false, HAlign::Center));
     status->setName("statusLabel");
     status->setColor(0xFFFFFF);
     status->setText(getNlsString("INITMSG_STARTING"));
-    status->setBoxSize(static_cast<float>(stageW), 25);
+    status->setBoxSize(stageW, 25);
     status->setTouchable(false);
     scaleLabel(*status);
-    status->setPosition(static_cast<float>((stageW - status->width()) / 2 + displacementW),
-                        static_cast<float>(stageH - status->height() - scaleVNumber(1)));
+    status->setPosition((stageW - status->width()) / 2 + displacementW,
+                        stageH - status->height() - scaleVNumber(1));
     status->setVisible(false);
     addChild(status);
 
@@ -240,8 +239,7 @@ void Vorhast::initializePostDisplay() {
 
 void Vorhast::initializeNewGpuContext() {
     isGpuContextLoading = true;
-    Rect viewport{static_cast<float>(displacementW), 0, static_cast<float>(stageW),
-                  static_cast<float>(stageH)};
+    Rect viewport{displacementW, 0, stageW, stageH};
     // A client not owned by a shared pointer hears of no context.
     std::weak_ptr<Vorhast> weak = std::static_pointer_cast<Vorhast>(weak_from_this().lock());
     gpu_.rebuild(viewport, !flags().isIOS, [weak] {
@@ -291,7 +289,7 @@ void Vorhast::onDeactivate() {
     // no music playing yet.
 }
 
-double Vorhast::scaleVNumberDown(double pixels) const {
+float Vorhast::scaleVNumberDown(float pixels) const {
     return rescaleRatio > 0 ? pixels / rescaleRatio : 0;
 }
 
@@ -303,7 +301,7 @@ void Vorhast::scaleObject(DisplayObject& object) const {
 }
 
 void Vorhast::scaleLabel(DisplayObject& object) const {
-    object.setScale(static_cast<float>(rescaleRatio));
+    object.setScale(rescaleRatio);
 }
 
 void Vorhast::playSound(std::string_view name) {

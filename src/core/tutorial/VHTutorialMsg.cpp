@@ -27,18 +27,18 @@ void VHTutorialMsg::startAnim() {
     setName("VHTutorialMsg");
 }
 
-double VHTutorialMsg::getMsgW() const {
-    return parentVorhast ? parentVorhast->scaleVNumber(msgW + 20) : 0;
+float VHTutorialMsg::getMsgW() const {
+    return parentVorhast ? parentVorhast->scaleVNumber(static_cast<float>(msgW + 20)) : 0;
 }
 
-double VHTutorialMsg::getMsgH() const {
-    return parentVorhast ? parentVorhast->scaleVNumber(msgH + 20) : 0;
+float VHTutorialMsg::getMsgH() const {
+    return parentVorhast ? parentVorhast->scaleVNumber(static_cast<float>(msgH + 20)) : 0;
 }
 
 void VHTutorialMsg::showTutorial() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    auto px = [&](double design) { return static_cast<float>(app.scaleVNumber(design)); };
+    auto px = [&](float design) { return app.scaleVNumber(design); };
     float boxW = static_cast<float>(msgW + 20);
     float boxH = static_cast<float>(msgH + 20);
 
@@ -127,8 +127,7 @@ void VHTutorialMsg::placeSkipBox() {
     skipBox_->setWidth(30);
     skipBox_->setHeight(30);
     app.scaleButton(*skipBox_);
-    skipBox_->setPosition(static_cast<float>(app.scaleVNumber(msgW - 55)),
-                          static_cast<float>(app.scaleVNumber(rowTop_)));
+    skipBox_->setPosition(app.scaleVNumber(msgW - 55), app.scaleVNumber(rowTop_));
     skipBox_->setVisible(showSkip);
     skipBox_->addListener(EventType::Click, self<VHTutorialMsg>(), [](VHTutorialMsg& t, Event& e) {
         e.stopPropagation();

@@ -43,8 +43,8 @@ class VHTutorialMsg : public VHScreen {
     void setStepCode(const std::string& code);
     void showTutorial();
     // The box's size on the stage, in pixels; valid after showTutorial.
-    double getMsgW() const;
-    double getMsgH() const;
+    float getMsgW() const;
+    float getMsgH() const;
     void btnSubmitClicked();
     void skipClicked();
     // The answer to the skip question.

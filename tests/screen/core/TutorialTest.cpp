@@ -117,8 +117,8 @@ TEST_F(Tutorial, ControlsSitOnTheLowerOfBoxAndText) {
     double s = app->rescaleRatio;
     auto shortText = step("A", "short", true, true, 300, 120);
     EXPECT_NEAR(shortText->childByName("btnAddNew")->y(), (140 - 46) * s, 1e-3);
-    EXPECT_NEAR(shortText->getMsgW(), 320 * s, 1e-9);
-    EXPECT_NEAR(shortText->getMsgH(), 140 * s, 1e-9);
+    EXPECT_NEAR(shortText->getMsgW(), 320 * s, 1e-4);
+    EXPECT_NEAR(shortText->getMsgH(), 140 * s, 1e-4);
     app->unloadScreen("VHTutorialMsg");
 
     std::string tall(600, 'x');
