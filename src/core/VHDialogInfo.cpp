@@ -6,7 +6,16 @@ namespace vh {
 
 void VHDialogInfo::startAnim() {
     if (!parentVorhast) return;
-    buildParts({"informationImage", 40, 40, 220, 90, 30, 0, 15, 15, 2});
+    buildParts({.icon = "informationImage",
+                .iconW = 40,
+                .iconH = 40,
+                .labelW = 220,
+                .labelLeft = 90,
+                .extraH = 30,
+                .minH = 0,
+                .labelTop = 15,
+                .labelTopAtMin = 15,
+                .iconRaise = 2});
     addListener(EventType::Click, self<VHDialogInfo>(), [](VHDialogInfo& d, Event& e) {
         e.stopPropagation();
         d.onClick();

@@ -10,12 +10,8 @@ namespace vh {
 void VHDialogMessage::startAnim() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    box_ = app.kit().picture("backmeswsage");
-    box_->setName("backmeswsage");
-    box_->setWidth(320);
-    box_->setHeight(150);
-    app.scaleObject(*box_);
-    addChild(box_);
+    box_ = app.placePicture(*this, "backmeswsage",
+                            {.name = "backmeswsage", .width = 320, .height = 150});
 
     msgLabel = app.kit().label(app.mediumCenterFormat);
     msgLabel->setName("msgLabel");
@@ -29,11 +25,8 @@ void VHDialogMessage::startAnim() {
     msgLabel->setPosition((box_->width() - msgLabel->width()) / 2, app.scaleVNumber(15));
     addChild(msgLabel);
 
-    auto ok = app.kit().button("btnSubmitImgNormal", "btnSubmitImgMo");
-    ok->setName("btnSubmit");
-    ok->setWidth(45);
-    ok->setHeight(45);
-    app.scaleButton(*ok);
+    auto ok = app.placeButton(*this, "btnSubmitImgNormal", "btnSubmitImgMo",
+                              {.name = "btnSubmit", .width = 45, .height = 45});
     ok->setPosition((box_->width() - ok->width()) / 2,
                     box_->height() - ok->height() - app.scaleVNumber(2));
     ok->addListener(EventType::Click, self<VHDialogMessage>(), [](VHDialogMessage& d, Event& e) {
@@ -41,7 +34,6 @@ void VHDialogMessage::startAnim() {
         if (d.parentVorhast) d.parentVorhast->playSound("btnLPressed");
         d.showTextValue();
     });
-    addChild(ok);
     setPosition((app.stageW - box_->width()) / 2, -app.scaleVNumber(10));
 }
 

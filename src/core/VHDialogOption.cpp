@@ -7,18 +7,20 @@ namespace vh {
 void VHDialogOption::startAnim() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    buildParts({"interrogantImage", 40, 40, 230, 85, 70, 0, 15, 15, 20});
-    auto make = [&](const char* name, const char* up, const char* down, float size) {
-        auto b = app.kit().button(up, down);
-        b->setName(name);
-        b->setWidth(size);
-        b->setHeight(size);
-        app.scaleButton(*b);
-        addChild(b);
-        return b;
-    };
-    btnCancel_ = make("btnCancel", "btnCancelImgNormal", "btnCancelImgMo", 43);
-    btnSubmit_ = make("btnSubmit", "btnSubmitImgNormal", "btnSubmitImgMo", 45);
+    buildParts({.icon = "interrogantImage",
+                .iconW = 40,
+                .iconH = 40,
+                .labelW = 230,
+                .labelLeft = 85,
+                .extraH = 70,
+                .minH = 0,
+                .labelTop = 15,
+                .labelTopAtMin = 15,
+                .iconRaise = 20});
+    btnCancel_ = app.placeButton(*this, "btnCancelImgNormal", "btnCancelImgMo",
+                                 {.name = "btnCancel", .width = 43, .height = 43});
+    btnSubmit_ = app.placeButton(*this, "btnSubmitImgNormal", "btnSubmitImgMo",
+                                 {.name = "btnSubmit", .width = 45, .height = 45});
     btnCancel_->addListener(EventType::Click, self<VHDialogOption>(),
                             [](VHDialogOption& d, Event& e) {
                                 e.stopPropagation();

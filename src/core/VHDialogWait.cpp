@@ -6,7 +6,16 @@ namespace vh {
 
 void VHDialogWait::startAnim() {
     if (!parentVorhast) return;
-    buildParts({"clockImage", 35, 45, 230, 80, 30, 70, 15, 22, 2});
+    buildParts({.icon = "clockImage",
+                .iconW = 35,
+                .iconH = 45,
+                .labelW = 230,
+                .labelLeft = 80,
+                .extraH = 30,
+                .minH = 70,
+                .labelTop = 15,
+                .labelTopAtMin = 22,
+                .iconRaise = 2});
 }
 
 void VHDialogWait::setTextValue(const std::optional<std::string>& text) {

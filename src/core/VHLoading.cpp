@@ -10,16 +10,12 @@ namespace vh {
 void VHLoading::startAnim() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    spinner_ = app.kit().picture("loadingImage");
-    spinner_->setName("loadingImage");
-    spinner_->setWidth(40);
-    spinner_->setHeight(40);
-    app.scaleObject(*spinner_);
+    spinner_ = app.placePicture(*this, "loadingImage",
+                                {.name = "loadingImage", .width = 40, .height = 40});
     size_ = spinner_->width();
     centreX_ = app.stageW / 2;
     centreY_ = app.stageH / 2;
     spinner_->setPosition(centreX_ - size_ / 2, centreY_ - size_ / 2);
-    addChild(spinner_);
     startMs_ = app.clock().nowMs();
     timer_ = std::make_unique<Timer>(app.timers(), kTickMs);
     std::weak_ptr<VHLoading> weak = self<VHLoading>();

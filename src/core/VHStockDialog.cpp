@@ -29,12 +29,8 @@ void VHStockDialog::buildParts(const Layout& layout) {
     app.scaleObject(*box);
     addChild(box);
 
-    icon = app.kit().picture(layout.icon);
-    icon->setName("icon");
-    icon->setWidth(layout.iconW);
-    icon->setHeight(layout.iconH);
-    app.scaleObject(*icon);
-    addChild(icon);
+    icon = app.placePicture(*this, layout.icon,
+                            {.name = "icon", .width = layout.iconW, .height = layout.iconH});
 
     msgLabel = app.kit().label(app.mediumCenterFormat);
     msgLabel->setName("msgLabel");

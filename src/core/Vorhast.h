@@ -227,6 +227,24 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     void bringUpBlackBanners() { switcher_.bringUpBlackBanners(); }
 
     ScreenKit& kit() { return *platform_.kit; }
+
+    // Where a packaged picture or button goes, all in design units: the
+    // size it is scaled from (0 keeps the picture's own) and its position in
+    // its parent.
+    struct Placement {
+        std::string name;
+        float x = 0;
+        float y = 0;
+        float width = 0;
+        float height = 0;
+    };
+    // Makes the classic picture, names, sizes and scales it, places it and
+    // adds it on top of `parent`; the way every window builds its parts.
+    std::shared_ptr<DisplayObject> placePicture(Container& parent, std::string_view picture,
+                                                const Placement& at);
+    // The same for a classic button showing `up`, and `down` while pressed.
+    std::shared_ptr<DisplayObject> placeButton(Container& parent, std::string_view up,
+                                               std::string_view down, const Placement& at);
     // Plays a named sound effect, unless the player muted sounds.
     void playSound(std::string_view name);
     // A text of the text table by key; the key itself when it has none.

@@ -110,32 +110,19 @@ void Vorhast::onAdded() {
 
     // The splash: background, logo and clock sized in design units and
     // scaled; the status line exists but is never shown.
-    auto back = kit().picture("logingBackground");
-    back->setName("backLineIns");
-    back->setWidth(500);
-    back->setHeight(375);
-    scaleObject(*back);
+    auto back = placePicture(*this, "logingBackground",
+                             {.name = "backLineIns", .width = 500, .height = 375});
     // On the usable area, like the logo and the clock, so both margins stay
     // black instead of the picture hanging into the left one only.
     back->setPosition(displacementW, -(back->height() - stageH) / 2);
-    addChild(back);
 
-    auto logo = kit().picture("logoVorhast");
-    logo->setName("logoIns");
-    logo->setWidth(315);
-    logo->setHeight(120);
-    scaleObject(*logo);
+    auto logo =
+        placePicture(*this, "logoVorhast", {.name = "logoIns", .width = 315, .height = 120});
     logo->setPosition(stageW / 2 - logo->width() / 2 + displacementW, 0);
-    addChild(logo);
 
-    auto clock = kit().picture("clockImage");
-    clock->setName("clockImg");
-    clock->setWidth(55);
-    clock->setHeight(75);
-    scaleObject(*clock);
+    auto clock = placePicture(*this, "clockImage", {.name = "clockImg", .width = 55, .height = 75});
     clock->setPosition(stageW / 2 - clock->width() / 2 + displacementW,
                        stageH / 2 - clock->height() / 2 + scaleVNumber(30));
-    addChild(clock);
 
     auto status = kit().label(style(12, false, HAlign::Center));
     status->setName("statusLabel");
@@ -298,6 +285,33 @@ void Vorhast::scaleObject(DisplayObject& object) const {
     if (object.width() == 0) return;
     object.setWidth(static_cast<float>(s.width));
     object.setHeight(static_cast<float>(s.height));
+}
+
+namespace {
+
+void place(Vorhast& app, Container& parent, DisplayObject& o, const Vorhast::Placement& at) {
+    if (!at.name.empty()) o.setName(at.name);
+    if (at.width > 0) o.setWidth(at.width);
+    if (at.height > 0) o.setHeight(at.height);
+    app.scaleObject(o);
+    o.setPosition(app.scaleVNumber(at.x), app.scaleVNumber(at.y));
+    parent.addChild(o.shared_from_this());
+}
+
+}  // namespace
+
+std::shared_ptr<DisplayObject> Vorhast::placePicture(Container& parent, std::string_view picture,
+                                                     const Placement& at) {
+    auto p = kit().picture(picture);
+    place(*this, parent, *p, at);
+    return p;
+}
+
+std::shared_ptr<DisplayObject> Vorhast::placeButton(Container& parent, std::string_view up,
+                                                    std::string_view down, const Placement& at) {
+    auto b = kit().button(up, down);
+    place(*this, parent, *b, at);
+    return b;
 }
 
 void Vorhast::scaleLabel(DisplayObject& object) const {

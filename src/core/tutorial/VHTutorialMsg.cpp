@@ -42,13 +42,9 @@ void VHTutorialMsg::showTutorial() {
     float boxW = static_cast<float>(msgW + 20);
     float boxH = static_cast<float>(msgH + 20);
 
-    auto box =
-        app.kit().picture(app.useLowQuality ? "dialogTutorialBackBigLow" : "dialogTutorialBackBig");
-    box->setName("box");
-    box->setWidth(boxW);
-    box->setHeight(boxH);
-    app.scaleObject(*box);
-    addChild(box);
+    app.placePicture(*this,
+                     app.useLowQuality ? "dialogTutorialBackBigLow" : "dialogTutorialBackBig",
+                     {.name = "box", .width = boxW, .height = boxH});
 
     float textW = static_cast<float>(msgW - 50);
     auto text = app.kit().label(app.littleCenterFormat);
@@ -70,12 +66,9 @@ void VHTutorialMsg::showTutorial() {
     float contentBottom = std::max(boxH, 25 + textH);
     rowTop_ = contentBottom - 46;
 
-    auto ok = app.kit().button("btnActionIMG", "btnActionIMGMO");
-    ok->setName("btnAddNew");
-    ok->setWidth(60);
-    ok->setHeight(30);
-    app.scaleButton(*ok);
-    ok->setPosition(px((boxW - 60) / 2), px(rowTop_));
+    auto ok = app.placeButton(
+        *this, "btnActionIMG", "btnActionIMGMO",
+        {.name = "btnAddNew", .x = (boxW - 60) / 2, .y = rowTop_, .width = 60, .height = 30});
     ok->addListener(EventType::Click, self<VHTutorialMsg>(), [](VHTutorialMsg& t, Event& e) {
         e.stopPropagation();
         t.btnSubmitClicked();
@@ -91,7 +84,6 @@ void VHTutorialMsg::showTutorial() {
     okLabel->setPosition(ok->x(), ok->y() + px(7));
     ok->setVisible(showOk);
     okLabel->setVisible(showOk);
-    addChild(ok);
     addChild(okLabel);
 
     placeSkipBox();
@@ -107,13 +99,8 @@ void VHTutorialMsg::showTutorial() {
     skipLabel->setVisible(showSkip);
     addChild(skipLabel);
 
-    auto face = app.kit().picture("face");
-    face->setName("face");
-    face->setWidth(55);
-    face->setHeight(30);
-    app.scaleObject(*face);
-    face->setPosition(px((boxW - 55) / 2), px(-3));
-    addChild(face);
+    app.placePicture(*this, "face",
+                     {.name = "face", .x = (boxW - 55) / 2, .y = -3, .width = 55, .height = 30});
 }
 
 void VHTutorialMsg::placeSkipBox() {
@@ -122,22 +109,19 @@ void VHTutorialMsg::placeSkipBox() {
     if (skipBox_) removeChild(skipBox_);
     // The check box shows one picture in every state, ticked or not.
     const char* pic = isMusicChecked ? "CheckBoxEnabled" : "CheckBoxDisabled";
-    skipBox_ = app.kit().button(pic, pic);
-    skipBox_->setName("muteMusicButton");
-    skipBox_->setWidth(30);
-    skipBox_->setHeight(30);
-    app.scaleButton(*skipBox_);
-    skipBox_->setPosition(app.scaleVNumber(msgW - 55), app.scaleVNumber(rowTop_));
+    skipBox_ = app.placeButton(*this, pic, pic,
+                               {.name = "muteMusicButton",
+                                .x = static_cast<float>(msgW - 55),
+                                .y = rowTop_,
+                                .width = 30,
+                                .height = 30});
     skipBox_->setVisible(showSkip);
     skipBox_->addListener(EventType::Click, self<VHTutorialMsg>(), [](VHTutorialMsg& t, Event& e) {
         e.stopPropagation();
         t.skipClicked();
     });
-    if (index >= 0) {
-        addChildAt(skipBox_, index);
-    } else {
-        addChild(skipBox_);
-    }
+    // A box made again for a tick keeps the place of the one it replaces.
+    if (index >= 0) setChildIndex(skipBox_.get(), index);
 }
 
 void VHTutorialMsg::btnSubmitClicked() {
