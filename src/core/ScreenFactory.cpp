@@ -9,6 +9,7 @@
 #include "core/VHDialogOption.h"
 #include "core/VHDialogWait.h"
 #include "core/VHLoading.h"
+#include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
 
 namespace vh {
@@ -118,12 +119,37 @@ ScreenFactory::Opener ScreenFactory::testOpener(std::string_view name) const {
 }
 
 void ScreenFactory::addCoreScreens() {
-    addClassic<VHDialogInfo>("VHDialogInfo");
-    addClassic<VHDialogOption>("VHDialogOption");
-    addClassic<VHDialogWait>("VHDialogWait");
-    addClassic<VHDialogMessage>("VHDialogMessage");
+    addClassic<VHDialogInfo>("VHDialogInfo", [](Vorhast&, ScreenBase& host, const std::string& t) {
+        host.showDialogInfo(t);
+    });
+    addClassic<VHDialogOption>(
+        "VHDialogOption",
+        [](Vorhast&, ScreenBase& host, const std::string& t) { host.showDialogOption(t); });
+    addClassic<VHDialogWait>("VHDialogWait", [](Vorhast&, ScreenBase& host, const std::string& t) {
+        host.showDialogWait(t, true);
+    });
+    addClassic<VHDialogMessage>(
+        "VHDialogMessage", [](Vorhast& app, ScreenBase& host, const std::string& t) {
+            VHDialogMessage::addMessage(t);
+            auto m = std::dynamic_pointer_cast<VHDialogMessage>(
+                app.transitionTo(std::nullopt, "VHDialogMessage"));
+            if (!m) return;
+            m->owner = std::static_pointer_cast<ScreenBase>(host.shared_from_this());
+            m->showTextValue();
+        });
     addClassic<VHLoading>("VHLoading");
-    addClassic<VHTutorialMsg>("VHTutorialMsg");
+    addClassic<VHTutorialMsg>(
+        "VHTutorialMsg", [](Vorhast& app, ScreenBase& host, const std::string& t) {
+            auto tut = std::dynamic_pointer_cast<VHTutorialMsg>(
+                app.transitionTo(std::nullopt, "VHTutorialMsg"));
+            if (!tut) return;
+            tut->msgW = 300;
+            tut->msgH = 120;
+            tut->msgText = t;
+            tut->owner = std::static_pointer_cast<ScreenBase>(host.shared_from_this());
+            tut->showTutorial();
+            tut->setPosition((app.stageW - tut->getMsgW()) / 2, (app.stageH - tut->getMsgH()) / 2);
+        });
 }
 
 }  // namespace vh

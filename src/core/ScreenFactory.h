@@ -20,10 +20,11 @@ enum class ScreenLayer;
 class ScreenFactory {
   public:
     using Maker = std::function<std::shared_ptr<ScreenBase>(Vorhast&)>;
-    // How a test opens the screen the way its openers do (over a full
-    // screen, with the fields its opener sets); registered beside the maker
-    // so the test that opens every screen at every size grows with the table.
-    using Opener = std::function<void(Vorhast&)>;
+    // Opens the screen over `host` the way its openers do (with the fields
+    // they set), showing `text` where it shows a text. Registered beside the
+    // maker, so the test that opens every screen at every size grows with
+    // the table; a screen without one is opened by its name alone.
+    using Opener = std::function<void(Vorhast&, ScreenBase& host, const std::string& text)>;
 
     static std::span<const std::string_view> classicNames();
     static std::span<const std::string_view> gpuNames();

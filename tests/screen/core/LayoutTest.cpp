@@ -1,6 +1,4 @@
 #include "CoreScreenFixture.h"
-#include "core/VHDialogMessage.h"
-#include "core/tutorial/VHTutorialMsg.h"
 #include "screens/ScreenTable.h"
 
 namespace vh::test {
@@ -33,30 +31,16 @@ class Layout : public CoreScreens {
   protected:
     void SetUp() override {}
 
-    // Opens a screen the way its openers do, over a full screen.
+    // Opens a screen the way its openers do, over a full screen: through
+    // the opener registered with it, else by its name.
     std::shared_ptr<DisplayObject> openLikeItsOpeners(std::string_view name) {
         auto host = app->transitionTo("VHLogin", "VHRooms");
         const std::string text =
             "A message long enough to wrap over a few lines of the dialog box, as the "
             "longer server errors do.";
-        if (name == "VHDialogInfo") host->showDialogInfo(text);
-        if (name == "VHDialogOption") host->showDialogOption(text);
-        if (name == "VHDialogWait") host->showDialogWait(text, true);
-        if (name == "VHTutorialMsg") {
-            auto t = std::static_pointer_cast<VHTutorialMsg>(app->transitionTo(std::nullopt, name));
-            t->msgW = 300;
-            t->msgH = 120;
-            t->msgText = text;
-            t->setStepCode("LAYOUT");
-            t->showTutorial();
-            t->setPosition(static_cast<float>((app->stageW - t->getMsgW()) / 2),
-                           static_cast<float>((app->stageH - t->getMsgH()) / 2));
-        }
-        if (name == "VHDialogMessage") {
-            VHDialogMessage::addMessage(text);
-            auto m =
-                std::static_pointer_cast<VHDialogMessage>(app->transitionTo(std::nullopt, name));
-            m->showTextValue();
+        if (auto opener = app->screenFactory().testOpener(name)) {
+            opener(*app, *host, text);
+            return app->getPreviousVHScreen(name);
         }
         if (auto c = app->getPreviousVHScreen(name)) return c;
         if (ScreenFactory::isGpuName(name)) {
