@@ -83,15 +83,18 @@ void BM_ParseCollection(benchmark::State& state) {
 }
 
 // The whole road from the socket: 64 KB reads, framing, then the package.
+// The bytes on the wire are made once, outside the timing, as the socket
+// would hold them.
 void BM_FrameAndParseCollection(benchmark::State& state) {
-    runAgainstMemchr(state, [](const std::string& text) {
+    const std::string wire = collectionText() + "@#@";
+    runAgainstMemchr(state, [&](const std::string&) {
         vh::ReplyFramer framer;
         std::vector<std::string> messages;
-        const std::string wire = text + "@#@";
         for (size_t pos = 0; pos < wire.size(); pos += 65536) {
             framer.frame(std::string_view(wire).substr(pos, 65536), true, messages);
         }
         vh::APIPackage package(messages.at(0));
+        if (package.getRowCnt() != kRows) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(package);
     });
 }
