@@ -112,7 +112,7 @@ std::string Vorhast::getSecondaryLoginRequest() const {
 void Vorhast::socketData(std::string_view bytes) {
     tryReconnectRetried = false;
     const uint64_t serial = connectionSerial_;
-    std::vector<std::string> messages;
+    std::vector<ReplyText> messages;
     for (std::string_view transmission : ReplyFramer::splitTransmissions(bytes)) {
         // Only the world connection carries unfinished messages over, and
         // never in the read that brings the session id. Which server this
@@ -133,7 +133,7 @@ void Vorhast::socketData(std::string_view bytes) {
         }
         for (const auto& message : messages) {
             if (firstRead) {
-                takeSessionId(message);
+                takeSessionId(std::string(message.view()));
             } else {
                 handleMessage(message);
             }
@@ -163,7 +163,7 @@ void Vorhast::takeSessionId(const std::string& id) {
     }
 }
 
-void Vorhast::handleMessage(const std::string& text) {
+void Vorhast::handleMessage(const ReplyText& text) {
     const bool listening = [&] {
         try {
             return connectionHooks.hasListener && connectionHooks.hasListener();
