@@ -15,6 +15,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// "r0", "r1"... Appended rather than "r" + number: GCC 12 at -O3 misreads the
+// insert at the front of a temporary as an overlapping copy (-Wrestrict).
+std::string ruleNumber(size_t i) {
+    return std::string("r").append(std::to_string(i));
+}
+
 // A fresh application object on a scripted socket, with the screen side
 // replaced by recorders.
 class VorhastConnection : public ::testing::Test {
@@ -192,7 +198,7 @@ TEST_F(VorhastConnection, TenRequestsMayWaitTheEleventhFailsTheConnection) {
         app.notifyOnError = true;
         notified = 0;
         auto conn = openAccount();
-        for (size_t i = 0; i < count; ++i) app.sendRequest("r" + std::to_string(i), "");
+        for (size_t i = 0; i < count; ++i) app.sendRequest(ruleNumber(i), "");
         const bool overflow = count > Vorhast::kMaxQueuedRequests;
         EXPECT_EQ(notified, overflow ? 1 : 0);
         EXPECT_EQ(app.ruleQueue.size(), overflow ? 0u : count);
@@ -247,8 +253,8 @@ TEST_F(VorhastConnection, WriteFailureWhileFlushingTheQueueKeepsEveryEntryInOrde
     // new requests may fill, and none of it may be lost.
     Lines expected;
     for (size_t i = 0; i < Vorhast::kMaxQueuedRequests; ++i) {
-        app.sendRequest("r" + std::to_string(i), "");
-        expected.push_back(request("r" + std::to_string(i), "SID2", ""));
+        app.sendRequest(ruleNumber(i), "");
+        expected.push_back(request(ruleNumber(i), "SID2", ""));
     }
     expected.insert(expected.begin(), request("rlogin", "SID2", app.getSecondaryLoginRequest()));
     old->pushData("SID1@#@" + answer("lost") + "@#@");
