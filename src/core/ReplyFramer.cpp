@@ -1,5 +1,7 @@
 #include "core/ReplyFramer.h"
 
+#include <memory>
+
 namespace vh {
 
 std::vector<std::string_view> ReplyFramer::splitTransmissions(std::string_view arrival) {
@@ -16,8 +18,7 @@ std::vector<std::string_view> ReplyFramer::splitTransmissions(std::string_view a
     }
 }
 
-bool ReplyFramer::frame(std::string_view transmission, bool mayBeCut,
-                        std::vector<std::string>& out) {
+bool ReplyFramer::frame(std::string_view transmission, bool mayBeCut, std::vector<ReplyText>& out) {
     std::string text;
     text.swap(tail_);
     // The carried-over part holds no whole separator, only perhaps the
@@ -27,26 +28,32 @@ bool ReplyFramer::frame(std::string_view transmission, bool mayBeCut,
     decoder_.decode(transmission, text);
 
     const bool cut = mayBeCut && !text.ends_with(kSeparator);
-    size_t start = 0;
-    while (true) {
-        size_t sep = text.find(kSeparator, searchFrom);
-        if (sep == std::string::npos) break;
-        if (sep > start) out.emplace_back(text, start, sep - start);
-        start = sep + kSeparator.size();
-        searchFrom = start;
-    }
-    if (cut) {
-        if (text.size() - start > maxTail_) {
+    size_t sep = text.find(kSeparator, searchFrom);
+    if (sep == std::string::npos && cut) {
+        // Still inside one message: keep gathering it in the same buffer.
+        if (text.size() > maxTail_) {
             reset();
             return false;
         }
-        if (start == 0) {
-            tail_ = std::move(text);
-        } else {
-            tail_.assign(text, start);
+        tail_ = std::move(text);
+        return true;
+    }
+
+    const auto shared = std::make_shared<const std::string>(std::move(text));
+    const std::string_view all = *shared;
+    size_t start = 0;
+    for (; sep != std::string_view::npos; sep = all.find(kSeparator, start)) {
+        if (sep > start) out.emplace_back(shared, start, sep - start);
+        start = sep + kSeparator.size();
+    }
+    if (cut) {
+        if (all.size() - start > maxTail_) {
+            reset();
+            return false;
         }
-    } else if (start < text.size()) {
-        out.emplace_back(text, start);
+        tail_.assign(all.substr(start));
+    } else if (start < all.size()) {
+        out.emplace_back(shared, start, all.size() - start);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "api/ReplyText.h"
 #include "utils/Utf8StreamDecoder.h"
 
 namespace vh {
@@ -28,11 +29,12 @@ class ReplyFramer {
     // An arrival that ends with a zero byte gives an empty last transmission.
     static std::vector<std::string_view> splitTransmissions(std::string_view arrival);
 
-    // Decodes one transmission and appends its non-empty messages to `out`.
-    // With `mayBeCut` the last message is carried over unless the text ends
-    // with "@#@". Returns false, and keeps nothing, when the carried-over
-    // message would grow past the cap.
-    bool frame(std::string_view transmission, bool mayBeCut, std::vector<std::string>& out);
+    // Decodes one transmission and appends its non-empty messages to `out`;
+    // they share one buffer, so none is copied again on its way to a
+    // package. With `mayBeCut` the last message is carried over unless the
+    // text ends with "@#@". Returns false, and keeps nothing, when the
+    // carried-over message would grow past the cap.
+    bool frame(std::string_view transmission, bool mayBeCut, std::vector<ReplyText>& out);
 
     // Forgets the carried-over message and any held-back bytes: every
     // connection starts empty.

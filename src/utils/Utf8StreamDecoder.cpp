@@ -39,47 +39,53 @@ void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
         held_.clear();
     }
     out.reserve(out.size() + bytes.size());
+    // Valid text is copied in one go when something else must be written
+    // or the bytes end; most replies are copied by a single append.
+    size_t copied = 0;
     size_t i = 0;
     const size_t n = bytes.size();
+    auto replace = [&](size_t skip) {
+        out.append(bytes.substr(copied, i - copied));
+        out.append(kReplacement);
+        i += skip;
+        copied = i;
+    };
     while (i < n) {
-        // Copy a run of ASCII in one go; it is most of every reply.
-        size_t run = i;
-        // Eight bytes at a time while none has its high bit set.
-        while (run + 8 <= n) {
+        // Skip a run of ASCII, eight bytes at a time while none has its
+        // high bit set; it is most of every reply.
+        while (i + 8 <= n) {
             uint64_t word;
-            std::memcpy(&word, bytes.data() + run, 8);
+            std::memcpy(&word, bytes.data() + i, 8);
             if (word & 0x8080808080808080ull) break;
-            run += 8;
+            i += 8;
         }
-        while (run < n && static_cast<uint8_t>(bytes[run]) < 0x80) ++run;
-        if (run > i) {
-            out.append(bytes.substr(i, run - i));
-            i = run;
-            if (i == n) break;
-        }
+        while (i < n && static_cast<uint8_t>(bytes[i]) < 0x80) ++i;
+        if (i == n) break;
         const Lead lead = leadOf(static_cast<uint8_t>(bytes[i]));
         if (lead.length == 0) {
-            out.append(kReplacement);
-            ++i;
+            replace(1);
             continue;
         }
-        int valid = 1;  // bytes of this letter that are right so far
-        while (valid < lead.length && i + valid < n) {
+        size_t valid = 1;  // bytes of this letter that are right so far
+        while (valid < static_cast<size_t>(lead.length) && i + valid < n) {
             const auto b = static_cast<uint8_t>(bytes[i + valid]);
             const uint8_t lo = valid == 1 ? lead.secondLo : 0x80;
             const uint8_t hi = valid == 1 ? lead.secondHi : 0xBF;
             if (b < lo || b > hi) break;
             ++valid;
         }
-        if (valid == lead.length) {
-            out.append(bytes.substr(i, valid));
+        if (valid == static_cast<size_t>(lead.length)) {
+            i += valid;
         } else if (i + valid == n) {
-            held_.assign(bytes.substr(i));  // unfinished: wait for the rest
+            // Unfinished: wait for the rest.
+            out.append(bytes.substr(copied, i - copied));
+            held_.assign(bytes.substr(i));
+            return;
         } else {
-            out.append(kReplacement);
+            replace(valid);
         }
-        i += valid;
     }
+    out.append(bytes.substr(copied, i - copied));
 }
 
 }  // namespace vh

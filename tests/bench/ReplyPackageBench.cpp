@@ -74,24 +74,30 @@ void BM_MemchrScan(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// The package built from the message as the connection hands it on: the
+// received text is shared, not copied.
 void BM_ParseCollection(benchmark::State& state) {
-    runAgainstMemchr(state, [&](const std::string& text) {
-        vh::APIPackage package(text);
+    const vh::ReplyText message(collectionText());
+    runAgainstMemchr(state, [&](const std::string&) {
+        vh::APIPackage package(message);
         if (package.getRowCnt() != kRows) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(package);
     });
 }
 
 // The whole road from the socket: 64 KB reads, framing, then the package.
+// The bytes on the wire are made once, outside the timing, as the socket
+// would hold them.
 void BM_FrameAndParseCollection(benchmark::State& state) {
-    runAgainstMemchr(state, [](const std::string& text) {
+    const std::string wire = collectionText() + "@#@";
+    runAgainstMemchr(state, [&](const std::string&) {
         vh::ReplyFramer framer;
-        std::vector<std::string> messages;
-        const std::string wire = text + "@#@";
+        std::vector<vh::ReplyText> messages;
         for (size_t pos = 0; pos < wire.size(); pos += 65536) {
             framer.frame(std::string_view(wire).substr(pos, 65536), true, messages);
         }
         vh::APIPackage package(messages.at(0));
+        if (package.getRowCnt() != kRows) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(package);
     });
 }

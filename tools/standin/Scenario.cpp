@@ -203,7 +203,12 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
             scenario.rules.push_back(std::move(rule));
             actions = &scenario.rules.back().actions;
         } else {
-            if (!actions) return fail("'" + std::string(word) + "' before any when or connect");
+            if (!actions) {
+                // Appended rather than "'" + word: GCC 12 at -O3 misreads the
+                // insert at the front of a temporary (-Wrestrict).
+                std::string message = "'";
+                return fail(message.append(word).append("' before any when or connect"));
+            }
             Action action;
             if (word == "answer" || word == "event") {
                 std::string_view rule = nextWord(rest);

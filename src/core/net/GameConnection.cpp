@@ -126,7 +126,7 @@ std::string GameConnection::getSecondaryLoginRequest() const {
 void GameConnection::socketData(std::string_view bytes) {
     settings_.tryReconnectRetried = false;
     const uint64_t serial = connectionSerial_;
-    std::vector<std::string> messages;
+    std::vector<ReplyText> messages;
     for (std::string_view transmission : ReplyFramer::splitTransmissions(bytes)) {
         // Only the world connection carries unfinished messages over, and
         // never in the read that brings the session id. Which server this
@@ -147,7 +147,7 @@ void GameConnection::socketData(std::string_view bytes) {
         }
         for (const auto& message : messages) {
             if (firstRead_) {
-                takeSessionId(message);
+                takeSessionId(std::string(message.view()));
             } else {
                 handleMessage(message);
             }
@@ -177,7 +177,7 @@ void GameConnection::takeSessionId(const std::string& id) {
     }
 }
 
-void GameConnection::handleMessage(const std::string& text) {
+void GameConnection::handleMessage(const ReplyText& text) {
     const bool listening = [&] {
         try {
             return listener_.hasReplyListener();

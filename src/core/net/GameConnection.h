@@ -144,7 +144,7 @@ class GameConnection {
   private:
     void connectTo(const std::string& host, int port, bool secondary);
     void takeSessionId(const std::string& id);
-    void handleMessage(const std::string& text);
+    void handleMessage(const ReplyText& text);
     // The carried-over message grew past its cap: this connection is
     // treated as failed, as if the server had closed it.
     void dropOverflowingConnection();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace vh {
 namespace {
@@ -23,7 +24,11 @@ bool writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::filesystem::path AtomicFile::temporaryFor(const std::filesystem::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + ".tmp");
+    // Appended rather than "." + name: GCC 12 at -O3 misreads the insert at
+    // the front of a temporary as an overlapping copy (-Wrestrict).
+    std::string name = ".";
+    name.append(target.filename().string()).append(".tmp");
+    return target.parent_path() / name;
 }
 
 bool AtomicFile::writeTemporary(const std::filesystem::path& target, std::string_view bytes) {

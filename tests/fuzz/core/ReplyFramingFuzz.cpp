@@ -12,6 +12,12 @@
 
 namespace {
 
+std::vector<std::string> texts(const std::vector<vh::ReplyText>& messages) {
+    std::vector<std::string> out;
+    for (const auto& m : messages) out.emplace_back(m.view());
+    return out;
+}
+
 bool isValidUtf8(const std::string& text) {
     vh::Utf8StreamDecoder decoder;
     std::string again;
@@ -27,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
 
     vh::ReplyFramer pieced;
-    std::vector<std::string> piecedOut;
+    std::vector<vh::ReplyText> piecedOut;
     size_t pos = 0;
     while (pos < stream.size()) {
         seed = seed * 1103515245u + 12345u;
@@ -43,23 +49,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c != '\0') joined.push_back(c);
     }
     vh::ReplyFramer whole;
-    std::vector<std::string> wholeOut;
+    std::vector<vh::ReplyText> wholeOut;
     if (!whole.frame(joined, true, wholeOut)) std::abort();
 
     // "@#@#@" is the one text whose cut depends on where a read ends: a read
     // that stops after its second separator counts as complete, while the
     // whole text splits at its first one.
     const bool overlapping = joined.find("@#@#@") != std::string::npos;
-    if (!overlapping && (piecedOut != wholeOut || pieced.carriedTail() != whole.carriedTail())) {
+    if (!overlapping &&
+        (texts(piecedOut) != texts(wholeOut) || pieced.carriedTail() != whole.carriedTail())) {
         std::abort();
     }
-    for (const auto& m : wholeOut) {
+    for (const auto& m : texts(wholeOut)) {
         if (m.empty() || !isValidUtf8(m)) std::abort();
     }
 
     // Without carry-over (the account server) anything must still be safe.
     vh::ReplyFramer account;
-    std::vector<std::string> accountOut;
+    std::vector<vh::ReplyText> accountOut;
     for (auto t : vh::ReplyFramer::splitTransmissions(stream)) account.frame(t, false, accountOut);
     if (!account.carriedTail().empty()) std::abort();
     return 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +13,11 @@ namespace vh {
 namespace {
 
 using Params = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using Columns = std::vector<std::string>;
+
+Columns columnsOf(const APIPackage::Row& row) {
+    return Columns(row.begin(), row.end());
+}
 
 // Answers and events: the flags and the parameters a reader will look up.
 // A parameter expected as nullopt must be absent, not empty.
@@ -72,7 +79,7 @@ struct CollectionCase {
     std::string text;
     std::optional<std::string> rule;
     int32_t total;
-    std::vector<APIPackage::Row> rows;
+    std::vector<Columns> rows;
 };
 
 TEST(APIPackage, CollectionsReadTheirRows) {
@@ -91,6 +98,9 @@ TEST(APIPackage, CollectionsReadTheirRows) {
         {"a short piece gives a row without columns", "col,r,a,b,c,0,2@@@1,2@@@", "r", 2, {{}}},
         {"rows may differ in length", R"(col,r,a,b,c,0,2@@@1,2,3,4,5,6,"a"@@@1,2,3,4,5,6,"a","b","c"@@@)", "r", 2, {{"a"}, {"a", "b", "c"}}},
         {"a third quote in a column stays", R"(col,r,a,b,c,0,1@@@1,2,3,4,5,6,"say "hi"@@@)", "r", 1, {{"say hi\""}}},
+        {"quotes anywhere in a column", R"(col,r,a,b,c,0,1@@@1,2,3,4,5,6,a"b"c,"ab"c,a"bc",ab",""x,"@@@)", "r", 1, {{"abc", "abc", "abc", "ab", "x", ""}}},
+        {"a separator inside quotes still ends the row", R"(col,r,a,b,c,0,2@@@1,2,3,4,5,6,"a@@@b"@@@)", "r", 2, {{"a"}, {}}},
+        {"four at signs: the separator is the first three", "col,r,a,b,c,0,2@@@1,2,3,4,5,6,x@@@@1,2,3,4,5,6,y@@@", "r", 2, {{"x"}, {"y"}}},
         {"an unquoted column comes out as it is", "col,r,a,b,c,0,1@@@1,2,3,4,5,6,plain,@@@", "r", 1, {{"plain", ""}}},
         {"a bare col has no rule and no rows", "col", std::nullopt, -1, {}},
     };
@@ -106,11 +116,99 @@ TEST(APIPackage, CollectionsReadTheirRows) {
         ASSERT_EQ(p.getRowCnt(), static_cast<int>(c.rows.size()));
         for (int i = 0; i < p.getRowCnt(); ++i) {
             ASSERT_NE(p.getRow(i), nullptr);
-            EXPECT_EQ(*p.getRow(i), c.rows[static_cast<size_t>(i)]) << "row " << i;
+            EXPECT_EQ(columnsOf(*p.getRow(i)), c.rows[static_cast<size_t>(i)]) << "row " << i;
         }
         EXPECT_EQ(p.getRow(p.getRowCnt()), nullptr);
         EXPECT_EQ(p.getRow(-1), nullptr);
         EXPECT_TRUE(p.getDictionary().empty());
+    }
+}
+
+// A package is read long after its text arrived, and screens keep copies:
+// every way of keeping one must leave all its texts readable once the text
+// it was built from, and the package it came from, are gone. The texts are
+// long and some lost a quote from their middle, so neither a short-string
+// buffer nor a view of the message can hide a dangling read.
+TEST(APIPackage, KeptPackagesStayValidWhenTheirSourceIsGone) {
+    const std::string longName(64, 'n');
+    auto answerText = [&] {
+        return R"(rc,player.getplayerinfo,a,b,"rc=true&nick=)" + longName + R"(&mid=x"y&empty=&")";
+    };
+    auto collectionText = [&] {
+        return R"(col,cards.list,a,b,c,0,2@@@1,2,3,4,5,6,")" + longName +
+               R"(",a"b"c@@@1,2,3,4,5,6,"C2"@@@)";
+    };
+    auto built = [](std::string text) {
+        auto owner = std::make_unique<std::string>(std::move(text));
+        APIPackage p(*owner);
+        owner->assign(owner->size(), '#');  // the arrival's bytes are reused
+        return p;
+    };
+    auto shared = [](std::string text) {
+        ReplyText message(std::move(text));
+        return APIPackage(message);
+    };
+    struct Keeping {
+        const char* name;
+        std::function<APIPackage(std::string)> keep;
+    };
+    const Keeping ways[] = {
+        {"built from a text that is then overwritten", built},
+        {"built from a shared message that is then dropped", shared},
+        {"copied, original destroyed",
+         [&](std::string text) {
+             auto original = std::make_unique<APIPackage>(built(std::move(text)));
+             APIPackage copy(*original);
+             original.reset();
+             return copy;
+         }},
+        {"moved from",
+         [&](std::string text) {
+             APIPackage source = built(std::move(text));
+             APIPackage target(std::move(source));
+             return target;
+         }},
+        {"copy-assigned over another package, original destroyed",
+         [&](std::string text) {
+             APIPackage target = built("rc,old,a,b,\"k=v&\"");
+             {
+                 APIPackage source = shared(std::move(text));
+                 target = source;
+             }
+             return target;
+         }},
+        {"move-assigned over another package",
+         [&](std::string text) {
+             APIPackage target = built("col,old,a,b,c,0,1@@@1,2,3,4,5,6,\"z\"@@@");
+             target = shared(std::move(text));
+             return target;
+         }},
+        {"assigned to itself",
+         [&](std::string text) {
+             APIPackage p = built(std::move(text));
+             const APIPackage& same = p;
+             p = same;
+             return p;
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const APIPackage answer = way.keep(answerText());
+        EXPECT_EQ(answer.rule(), "player.getplayerinfo");
+        EXPECT_TRUE(answer.rc());
+        EXPECT_EQ(answer.getParam("nick"), longName);
+        EXPECT_EQ(answer.getParam("mid"), "xy");
+        EXPECT_EQ(answer.getParam("empty"), "");
+        EXPECT_EQ(answer.getParam("k"), std::nullopt);
+        EXPECT_EQ(answer.getDictionary().size(), 4u);
+
+        const APIPackage collection = way.keep(collectionText());
+        EXPECT_EQ(collection.rule(), "cards.list");
+        EXPECT_EQ(collection.totalCollectionCount(), 2);
+        ASSERT_EQ(collection.getRowCnt(), 2);
+        EXPECT_EQ(columnsOf(*collection.getRow(0)), (Columns{longName, "abc"}));
+        EXPECT_EQ(columnsOf(*collection.getRow(1)), Columns{"C2"});
+        EXPECT_EQ(collection.getParam("k"), std::nullopt);
     }
 }
 
@@ -120,9 +218,10 @@ TEST(APIPackage, CollectionHasNoParametersEvenWhenItsRowsLookLikePairs) {
     EXPECT_EQ(p.getParam("rc"), std::nullopt);
     EXPECT_EQ(p.getParam("\"rc"), std::nullopt);
     ASSERT_EQ(p.getRowCnt(), 1);
-    EXPECT_EQ(*p.getRow(0), APIPackage::Row{"rc=true"});
+    EXPECT_EQ(columnsOf(*p.getRow(0)), Columns{"rc=true"});
 }
 
+// A default package is the empty one too.
 TEST(APIPackage, TextOfNoKnownFormGivesTheEmptyPackage) {
     const std::vector<std::string> texts = {"",
                                             "r",
@@ -132,9 +231,10 @@ TEST(APIPackage, TextOfNoKnownFormGivesTheEmptyPackage) {
                                             "co,r",
                                             "Rc,r,a,b,\"rc=true\"",
                                             std::string("\0rc,r", 5)};
-    for (const auto& text : texts) {
+    std::vector<std::pair<std::string, APIPackage>> packages = {{"default", APIPackage()}};
+    for (const auto& text : texts) packages.emplace_back(text, APIPackage(text));
+    for (const auto& [text, p] : packages) {
         SCOPED_TRACE(text);
-        APIPackage p(text);
         EXPECT_EQ(p.rule(), std::nullopt);
         EXPECT_FALSE(p.rc());
         EXPECT_FALSE(p.isExec());

@@ -10,16 +10,22 @@ namespace {
 
 using Messages = std::vector<std::string>;
 
+Messages texts(const std::vector<ReplyText>& messages) {
+    Messages out;
+    for (const auto& m : messages) out.emplace_back(m.view());
+    return out;
+}
+
 // Frames each read in turn, as one connection would, and collects what
 // comes out.
 Messages frameReads(ReplyFramer& framer, const std::vector<std::string>& reads, bool mayBeCut) {
-    Messages out;
+    std::vector<ReplyText> out;
     for (const auto& read : reads) {
         for (auto t : ReplyFramer::splitTransmissions(read)) {
             EXPECT_TRUE(framer.frame(t, mayBeCut, out));
         }
     }
-    return out;
+    return texts(out);
 }
 
 TEST(ReplyFramer, ReadsOfTheWorldConnection) {
@@ -71,24 +77,40 @@ TEST(ReplyFramer, WithoutCarryOverTheLastPieceIsAMessage) {
 
 TEST(ReplyFramer, CarriedMessageBeyondTheCapFailsAndKeepsNothing) {
     ReplyFramer framer(8);
-    Messages out;
+    std::vector<ReplyText> out;
     EXPECT_TRUE(framer.frame("done@#@12345678", true, out));  // exactly the cap
     EXPECT_EQ(framer.carriedTail(), "12345678");
     EXPECT_FALSE(framer.frame("9", true, out));
     EXPECT_EQ(framer.carriedTail(), "");
-    EXPECT_EQ(out, Messages{"done"});
+    EXPECT_EQ(texts(out), Messages{"done"});
     // A message that ends within the same read is not capped.
     EXPECT_TRUE(framer.frame("a-much-longer-message@#@", true, out));
-    EXPECT_EQ(out.back(), "a-much-longer-message");
+    EXPECT_EQ(out.back().view(), "a-much-longer-message");
 }
 
 TEST(ReplyFramer, ResetStartsEmpty) {
     ReplyFramer framer;
-    Messages out;
+    std::vector<ReplyText> out;
     framer.frame("old-tail\xC3", true, out);
     framer.reset();
     framer.frame("new@#@", true, out);
-    EXPECT_EQ(out, Messages{"new"});
+    EXPECT_EQ(texts(out), Messages{"new"});
+}
+
+// Messages are handed on as views of the text they were cut from: each
+// outlives the framer and every later read, and none was copied apart from
+// the others of its read.
+TEST(ReplyFramer, MessagesShareTheirReadAndOutliveTheFramer) {
+    std::vector<ReplyText> out;
+    {
+        ReplyFramer framer;
+        EXPECT_TRUE(framer.frame("a@#@bb@#@cc", true, out));
+        EXPECT_TRUE(framer.frame("c@#@", true, out));
+        framer.reset();
+    }
+    ASSERT_EQ(texts(out), (Messages{"a", "bb", "ccc"}));
+    EXPECT_EQ(out[0].buffer(), out[1].buffer());
+    EXPECT_NE(out[1].buffer(), out[2].buffer());
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// "r0", "r1"... Appended rather than "r" + number: GCC 12 at -O3 misreads the
+// insert at the front of a temporary as an overlapping copy (-Wrestrict).
+std::string ruleNumber(size_t i) {
+    return std::string("r").append(std::to_string(i));
+}
+
 // A fresh connection on a scripted socket, with the screen side replaced by
 // recorders.
 class VorhastConnection : public ::testing::Test {
@@ -194,7 +200,7 @@ TEST_F(VorhastConnection, TenRequestsMayWaitTheEleventhFailsTheConnection) {
         settings.notifyOnError = true;
         notified = 0;
         auto conn = openAccount();
-        for (size_t i = 0; i < count; ++i) app.sendRequest("r" + std::to_string(i), "");
+        for (size_t i = 0; i < count; ++i) app.sendRequest(ruleNumber(i), "");
         const bool overflow = count > GameConnection::kMaxQueuedRequests;
         EXPECT_EQ(notified, overflow ? 1 : 0);
         EXPECT_EQ(app.queuedRequests().size(), overflow ? 0u : count);
@@ -249,8 +255,8 @@ TEST_F(VorhastConnection, WriteFailureWhileFlushingTheQueueKeepsEveryEntryInOrde
     // new requests may fill, and none of it may be lost.
     Lines expected;
     for (size_t i = 0; i < GameConnection::kMaxQueuedRequests; ++i) {
-        app.sendRequest("r" + std::to_string(i), "");
-        expected.push_back(request("r" + std::to_string(i), "SID2", ""));
+        app.sendRequest(ruleNumber(i), "");
+        expected.push_back(request(ruleNumber(i), "SID2", ""));
     }
     expected.insert(expected.begin(), request("rlogin", "SID2", app.getSecondaryLoginRequest()));
     old->pushData("SID1@#@" + answer("lost") + "@#@");

@@ -1,5 +1,6 @@
 // The connection's main paths over real loopback TCP, against the stand-in
 // server.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -111,8 +112,8 @@ when cards.list
     const APIPackage& cards = packages[2];
     EXPECT_EQ(cards.totalCollectionCount(), 2);
     ASSERT_EQ(cards.getRowCnt(), 2);
-    EXPECT_EQ(*cards.getRow(0), (APIPackage::Row{"C1", "Rey Joaquín"}));
-    EXPECT_EQ(*cards.getRow(1), (APIPackage::Row{"C2", "Dragón"}));
+    EXPECT_THAT(*cards.getRow(0), testing::ElementsAre("C1", "Rey Joaquín"));
+    EXPECT_THAT(*cards.getRow(1), testing::ElementsAre("C2", "Dragón"));
     EXPECT_EQ(packages[3].getParam("msg"), "¡Hola, señores!");
     EXPECT_EQ(app.lastTruncated(), "");
 }

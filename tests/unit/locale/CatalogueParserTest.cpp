@@ -11,7 +11,7 @@ std::string describe(const Parser::Result& r) {
     std::string out;
     for (const auto& e : r.entries) out += e.key + "." + e.language + "=" + e.text + "|";
     out += "problems:";
-    for (const auto& p : r.problems) out += " " + std::to_string(p.line);
+    for (const auto& p : r.problems) out.append(" ").append(std::to_string(p.line));
     return out;
 }
 
