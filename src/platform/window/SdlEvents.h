@@ -10,7 +10,10 @@
 namespace vh {
 
 // Drains SDL's event queue once per frame and reports what concerns the
-// application. Needs SDL's video system (a GlWindow) to exist.
+// application: quitting, and going to the background (the window minimised
+// or hidden, or the system's background events) and coming back. Keyboard
+// focus moving to another window is not a deactivation. Needs SDL's video
+// system (a GlWindow) to exist.
 class SdlEvents final : public EventSource {
   public:
     explicit SdlEvents(AppEvents handlers) : handlers_(std::move(handlers)) {}
@@ -22,7 +25,11 @@ class SdlEvents final : public EventSource {
     void pumpEvents() override;
 
   private:
+    void setActive(bool active);
+
     AppEvents handlers_;
+    // The window starts shown: only a change is reported.
+    bool active_ = true;
     std::function<void(const SDL_Event&)> input_;
 };
 

@@ -15,6 +15,13 @@ BuildSettings phoneBuild() {
     return f;
 }
 
+BuildSettings desktopBuild() {
+    BuildSettings f;
+    f.isFash = true;
+    f.isAndroid = false;
+    return f;
+}
+
 class Startup : public ScreenFixture {
   protected:
     void SetUp() override { addRecording("VHLogin"); }
@@ -152,12 +159,22 @@ TEST_F(Startup, LowQualityBelow520PixelsOnlyInPhoneBuilds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.phone ? " phone" : " desktop"));
-        startClient(c.w, c.h, c.phone ? phoneBuild() : BuildSettings{});
+        startClient(c.w, c.h, c.phone ? phoneBuild() : desktopBuild());
         runFrames(6);
         EXPECT_EQ(app->useLowQuality, c.low);
         EXPECT_EQ(app->cardsWScaled, c.cardW);
         EXPECT_EQ(app->cardsHScaled, c.cardH);
     }
+}
+
+TEST_F(Startup, ThisBuildIsThePhoneBuild) {
+    EXPECT_TRUE(BuildSettings{}.isAndroid);
+    EXPECT_FALSE(BuildSettings{}.isFash);
+    EXPECT_FALSE(BuildSettings{}.isInstaller);
+    // A small window is a small phone screen: the lighter pictures.
+    startClient(800, 480);
+    runFrames(6);
+    EXPECT_TRUE(app->useLowQuality);
 }
 
 TEST_F(Startup, PhoneBuildStopsRenderingInTheBackground) {
@@ -168,7 +185,7 @@ TEST_F(Startup, PhoneBuildStopsRenderingInTheBackground) {
     app->onActivate();
     EXPECT_TRUE(app->gpuLayer()->isRendering());
 
-    startClient(1024, 768);
+    startClient(1024, 768, desktopBuild());
     runFrames(7);
     app->onDeactivate();
     EXPECT_TRUE(app->gpuLayer()->isRendering()) << "the desktop build keeps drawing";
@@ -179,7 +196,7 @@ TEST_F(Startup, OnlyTheIOSBuildProbesTheConnectionAfterComingBack) {
     ios.isFash = false;
     ios.isIOS = true;
     const std::pair<const char*, BuildSettings> builds[] = {
-        {"iOS", ios}, {"Android", phoneBuild()}, {"desktop", BuildSettings{}}};
+        {"iOS", ios}, {"Android", phoneBuild()}, {"desktop", desktopBuild()}};
     for (const auto& [name, flags] : builds) {
         SCOPED_TRACE(name);
         startClient(1024, 768, flags);
@@ -245,7 +262,7 @@ TEST_F(Startup, InstallerVersionCheckMarksAnObsoleteInstaller) {
 
 TEST_F(Startup, OnlyTheInstallerAsksForTheInstallerVersion) {
     http->setBody("http://content.test/vh/installer_version.txt", "9.9.9");
-    for (const auto& flags : {BuildSettings{}, phoneBuild()}) {
+    for (const auto& flags : {desktopBuild(), phoneBuild()}) {
         startClient(800, 600, flags);
         runFrames(7);
         EXPECT_TRUE(http->requests().empty());

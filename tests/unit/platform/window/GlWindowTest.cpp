@@ -73,5 +73,32 @@ TEST(SdlEvents, QuitReachesTheAppOnceAndEveryEventReachesTheInputLayer) {
     EXPECT_EQ(seen, (std::vector<Uint32>{SDL_KEYDOWN, SDL_QUIT}));
 }
 
+TEST(SdlEvents, TheBackgroundIsAHiddenWindowNotAnotherWindowInFront) {
+    std::string error;
+    auto window = GlWindow::open({"test", 64, 64, false}, error);
+    ASSERT_TRUE(window) << error;
+    std::vector<std::string> told;
+    SdlEvents events(
+        {nullptr, [&] { told.push_back("activate"); }, [&] { told.push_back("deactivate"); }});
+    events.pumpEvents();  // whatever opening the window queued
+    told.clear();
+    auto send = [](Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN);
+    send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN);
+    send(SDL_APP_WILLENTERBACKGROUND);
+    send(SDL_APP_DIDENTERFOREGROUND);
+    events.pumpEvents();
+    EXPECT_EQ(told, (std::vector<std::string>{"deactivate", "activate", "deactivate", "activate"}));
+}
+
 }  // namespace
 }  // namespace vh
