@@ -38,12 +38,13 @@ void setSink(std::function<void(std::string_view)> s) {
     sink() = std::move(s);
 }
 
-void swallowed(const std::source_location& where, std::string_view what) noexcept {
+void swallowed(const Place& where, std::string_view what) noexcept {
     if (!sink() && !tracesByDefault()) return;
     try {
         std::string line = "swallowed: ";
-        line.append(what).append(" (in ").append(where.function_name()).append(", ");
-        line.append(where.file_name()).append(":").append(std::to_string(where.line()));
+        line.append(what).append(" (in ").append(where.function ? where.function : "?");
+        line.append(", ").append(where.file ? where.file : "?").append(":");
+        line.append(std::to_string(where.line));
         line.append(")");
         write(line);
     } catch (...) {

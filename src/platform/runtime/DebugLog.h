@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string_view>
 
 namespace vh::debuglog {
@@ -17,7 +16,14 @@ void setSink(std::function<void(std::string_view)> sink);
 // Whether this build traces to stderr by default.
 bool tracesByDefault();
 
+// Where in the code something happened.
+struct Place {
+    const char* file;
+    int line;
+    const char* function;
+};
+
 // A failure a guarded callback swallowed: where it ran and what it said.
-void swallowed(const std::source_location& where, std::string_view what) noexcept;
+void swallowed(const Place& where, std::string_view what) noexcept;
 
 }  // namespace vh::debuglog

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <exception>
-#include <source_location>
 #include <utility>
 
 #include "platform/runtime/DebugLog.h"
@@ -12,17 +11,19 @@ namespace vh {
 // that a failure inside it drops only that callback: the frame goes on and the
 // other callbacks of the turn still run. Returns false when it threw. What it
 // swallowed goes to the debug log with the place of the call, so a failure a
-// player never sees is still visible in a debug build.
+// player never sees is still visible in a debug build. (The place comes from
+// the compiler's built-ins: the standard source location is missing from
+// one of the compilers this builds with.)
 template <class F>
-bool runGuarded(F&& f,
-                const std::source_location& where = std::source_location::current()) noexcept {
+bool runGuarded(F&& f, const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                const char* function = __builtin_FUNCTION()) noexcept {
     try {
         std::forward<F>(f)();
         return true;
     } catch (const std::exception& e) {
-        debuglog::swallowed(where, e.what());
+        debuglog::swallowed({file, line, function}, e.what());
     } catch (...) {
-        debuglog::swallowed(where, "an exception of no standard type");
+        debuglog::swallowed({file, line, function}, "an exception of no standard type");
     }
     return false;
 }
