@@ -58,15 +58,19 @@ void GameConnection::connectTo(const std::string& host, int port, bool secondary
     socket_->connect(host, port);
 }
 
-void GameConnection::disconnectAll() {
+void GameConnection::silence() {
     ++connectionSerial_;
     // The old connection's requests are never answered on a new one.
     answers_.clear();
     if (socket_) {
         socket_->clearHandlers();
         socket_->close();
-        socket_.reset();
     }
+}
+
+void GameConnection::disconnectAll() {
+    silence();
+    socket_.reset();
     sessionId_.clear();
     connectedPrimary_ = false;
     connectedSecondary_ = false;
@@ -197,12 +201,7 @@ void GameConnection::handleMessage(const ReplyText& text) {
 }
 
 void GameConnection::dropOverflowingConnection() {
-    ++connectionSerial_;
-    answers_.clear();
-    if (socket_) {
-        socket_->clearHandlers();
-        socket_->close();
-    }
+    silence();
     framer_.reset();
     // The connection object and the session id stay, as after a close by the
     // server: the next request fails to be written and, while playing,

@@ -148,6 +148,9 @@ class GameConnection {
     // The carried-over message grew past its cap: this connection is
     // treated as failed, as if the server had closed it.
     void dropOverflowingConnection();
+    // Closes the socket and makes everything still on its way from it (the
+    // rest of an arrival, late events, answers) belong to nobody.
+    void silence();
     // Runs one call into the screen side; a failure inside it drops what it
     // was handling and never reaches the platform's event delivery.
     template <typename Fn>
