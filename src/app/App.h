@@ -38,6 +38,7 @@ class App {
     AppEvents events();
 
     FrameLoop& loop() { return loop_; }
+    const AppOptions& options() const { return options_; }
     const Clock& clock() const { return *platform_.clock; }
     // What each frame draws before it is presented; the window is cleared to
     // black without one.

@@ -71,6 +71,7 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     vorhast_ = std::make_shared<Vorhast>(
         Vorhast::Services{app_.clock(), app_.loop().timers(), *services_.tcp, *services_.http},
         std::move(p));
+    if (auto url = app_.options().checkInternetURL) vorhast_->baseURLCheckInternet = *url;
     if (auto tcp = std::dynamic_pointer_cast<Pollable>(services_.tcp)) app_.loop().addPollable(tcp);
     app_.loop().addPollable(services_.http);
     gpuTurn_ = std::make_shared<GpuTurn>(vorhast_);

@@ -191,7 +191,7 @@ class Vorhast : public Container {
     std::string serverIPSecondary;
     int serverPortSecondary = 0;
     int policyPort = 0;
-    std::string baseURLCheckInternet;
+    std::string baseURLCheckInternet = build::kCheckInternetURL;
     // Content base URL: pictures, the card catalogue, the news and the
     // installer's version file are fetched under it.
     std::string baseURL;

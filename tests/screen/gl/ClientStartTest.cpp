@@ -1,10 +1,15 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/ClientScene.h"
+#include "core/stage/BuildFlags.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
 #include "platform/runtime/Sleeper.h"
@@ -14,28 +19,43 @@
 namespace vh {
 namespace {
 
+// The client binary's scene on headless services in an offscreen window of
+// the options' size.
+struct OffscreenClient {
+    explicit OffscreenClient(const AppOptions& options) {
+        WindowOptions wo;
+        wo.width = options.width;
+        wo.height = options.height;
+        std::string error;
+        auto window = GlWindow::open(wo, error);
+        if (!window) throw std::runtime_error(error);
+        auto clockOwned = std::make_unique<VirtualClock>();
+        VirtualClock& clock = *clockOwned;
+        app = std::make_unique<App>(
+            options, App::Platform{std::move(clockOwned), std::make_unique<VirtualSleeper>(clock),
+                                   std::move(window)});
+        ClientScene::Services services;
+        services.tcp = std::make_shared<HeadlessTcpFactory>();
+        services.http = std::make_shared<HeadlessHttpClient>(&clock);
+        services.preferences = std::make_unique<MemoryPreferenceStore>();
+        scene =
+            std::make_unique<ClientScene>(*app, options.width, options.height, std::move(services));
+    }
+
+    std::unique_ptr<App> app;
+    std::unique_ptr<ClientScene> scene;
+};
+
 // The client binary's own scene in an offscreen window: the splash first,
 // then the GPU layer once its context exists.
 TEST(ClientStart, ShowsTheSplashThenTheGpuLayer) {
     constexpr int kW = 800, kH = 480;  // a phone-sized window, wider than 1.6
-    WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    std::string error;
-    auto window = GlWindow::open(wo, error);
-    ASSERT_TRUE(window) << error;
-    auto clockOwned = std::make_unique<VirtualClock>();
-    VirtualClock& clock = *clockOwned;
     AppOptions options;
     options.width = kW;
     options.height = kH;
-    App app(options,
-            {std::move(clockOwned), std::make_unique<VirtualSleeper>(clock), std::move(window)});
-    ClientScene::Services services;
-    services.tcp = std::make_shared<HeadlessTcpFactory>();
-    services.http = std::make_shared<HeadlessHttpClient>(&clock);
-    services.preferences = std::make_unique<MemoryPreferenceStore>();
-    ClientScene scene(app, kW, kH, std::move(services));
+    OffscreenClient client(options);
+    App& app = *client.app;
+    ClientScene& scene = *client.scene;
     Vorhast& v = scene.vorhast();
 
     // Lit pixels of the frame as it is drawn now (read before presenting).
@@ -65,6 +85,20 @@ TEST(ClientStart, ShowsTheSplashThenTheGpuLayer) {
     EXPECT_EQ(v._gpu->viewport().x, 16);
     EXPECT_EQ(v._gpu->viewport().width, 768);
     EXPECT_LT(litPixels(), kW * kH / 100) << "nothing is left of the splash";
+}
+
+// The connectivity probe's address is the build's unless the command line
+// names another.
+TEST(ClientStart, TakesTheProbeAddressFromTheCommandLineOrTheBuild) {
+    const std::optional<std::string> cases[] = {std::nullopt, "http://web.test/checkconn.txt", ""};
+    for (const auto& given : cases) {
+        SCOPED_TRACE(given.value_or("<not given>"));
+        AppOptions options;
+        options.checkInternetURL = given;
+        OffscreenClient client(options);
+        EXPECT_EQ(client.scene->vorhast().baseURLCheckInternet,
+                  given.value_or(build::kCheckInternetURL));
+    }
 }
 
 }  // namespace
