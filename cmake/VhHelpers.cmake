@@ -59,6 +59,8 @@ endfunction()
 # so sanitizer builds do not run every binary twice. One label per binary lets
 # CI skip whole kinds (keyring, gl) where the machine cannot run them; the
 # time-out stops a hung socket or GL test instead of the whole CI run.
+# Parameterised cases are named by their name generator alone: the printed
+# value of a struct parameter is its raw bytes, different at every run.
 function(vh_add_test name)
   cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT A_LABEL)
@@ -85,6 +87,7 @@ function(vh_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 30
+    NO_PRETTY_VALUES
     PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
 endfunction()
 
