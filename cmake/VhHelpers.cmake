@@ -37,6 +37,12 @@ function(vh_add_subdirectories)
   endforeach()
 endfunction()
 
+# Every test but the keyring one starts through this: a fresh home of its own
+# and no session bus, so no test touches the user's preferences or keyring.
+# Tests registered with a plain add_test put it in front of their command.
+find_program(VH_BASH bash REQUIRED)
+set(VH_TEST_SANDBOX ${VH_BASH} ${CMAKE_CURRENT_LIST_DIR}/test-sandbox)
+
 # vh_add_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # One library per platform facility and per subsystem. Headers are included
 # from src/ ("platform/runtime/Clock.h").
@@ -59,6 +65,8 @@ endfunction()
 # so sanitizer builds do not run every binary twice. One label per binary lets
 # CI skip whole kinds (keyring, gl) where the machine cannot run them; the
 # time-out stops a hung socket or GL test instead of the whole CI run.
+# Parameterised cases are named by their name generator alone: the printed
+# value of a struct parameter is its raw bytes, different at every run.
 function(vh_add_test name)
   cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT A_LABEL)
@@ -76,15 +84,24 @@ function(vh_add_test name)
     # Mesa's software GL keeps allocations that LeakSanitizer reports as leaks.
     list(APPEND env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0)
   endif()
-  # The environment is given through `env` as the tests' launcher: a list
+  # The sandbox and the environment are given as the tests' launcher: a list
   # passed as the ENVIRONMENT property of discovered tests loses every entry
-  # after the first, so ASAN_OPTIONS would never reach a GL test.
+  # after the first, so ASAN_OPTIONS would never reach a GL test. The keyring
+  # test keeps the session bus that scripts/test-keyring gives it.
+  set(launcher)
+  if(NOT A_LABEL STREQUAL "keyring")
+    set(launcher ${VH_TEST_SANDBOX})
+  endif()
   if(env)
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${env})
+    list(APPEND launcher env ${env})
+  endif()
+  if(launcher)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${launcher})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 30
+    NO_PRETTY_VALUES
     PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
 endfunction()
 
@@ -114,7 +131,8 @@ function(vh_add_bench name)
   target_compile_options(${name} PRIVATE ${VH_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
+  add_test(NAME ${name} COMMAND ${VH_TEST_SANDBOX} $<TARGET_FILE:${name}>
+                                 --benchmark_min_time=0.01)
   set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 300)
 endfunction()
 option(VH_DEBUG_LOG "Debug builds may trace to stderr (never secrets)" OFF)

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "platform/runtime/Guarded.h"
+
 namespace vh {
 
 App::App(const AppOptions& options, Platform platform)
@@ -24,6 +26,9 @@ void App::setEventSource(std::shared_ptr<EventSource> source) {
 
 int App::run() {
     loop_.run(options_.frameLimit);
+    for (auto& step : exitSteps_) {
+        if (step) runGuarded(step);
+    }
     return 0;
 }
 

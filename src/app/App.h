@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "platform/anim/AnimClock.h"
@@ -29,8 +30,14 @@ class App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Runs frames until quit or the frame limit; returns the exit status.
+    // Runs frames until quit or the frame limit, then the exit steps;
+    // returns the exit status.
     int run();
+    // A step run once the last frame is done, before run() returns, in the
+    // order given: what the platform still does in the background (a
+    // password being written or forgotten) finishes here rather than being
+    // cancelled when the client goes.
+    void beforeExit(std::function<void()> step) { exitSteps_.push_back(std::move(step)); }
     void quit() { loop_.requestQuit(); }
     // Installs the window system's events (made with events() as handlers).
     void setEventSource(std::shared_ptr<EventSource> source);
@@ -38,6 +45,7 @@ class App {
     AppEvents events();
 
     FrameLoop& loop() { return loop_; }
+    const AppOptions& options() const { return options_; }
     const Clock& clock() const { return *platform_.clock; }
     // What each frame draws before it is presented; the window is cleared to
     // black without one.
@@ -58,6 +66,7 @@ class App {
     std::shared_ptr<AnimClock> classicClock_ = std::make_shared<AnimClock>();
     std::shared_ptr<EventSource> events_;
     std::function<void()> scene_;
+    std::vector<std::function<void()>> exitSteps_;
 };
 
 }  // namespace vh

@@ -99,6 +99,14 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
                 return {std::nullopt, "--frames takes a whole number of frames, 0 or more"};
             }
             options.frameLimit = *n;
+        } else if (name == "--probe-url") {
+            auto v = value();
+            if (!v) {
+                return {std::nullopt,
+                        "--probe-url needs an address, e.g. --probe-url "
+                        "http://host/checkconn.txt (empty: no probe)"};
+            }
+            options.checkInternetURL = std::string(*v);
         } else {
             return {std::nullopt, "unknown option \"" + std::string(arg) + "\" (see --help)"};
         }
@@ -112,6 +120,9 @@ std::string appUsage() {
            "                 desktop (1280x800); default 1000x750\n"
            "  --fullscreen   fill the screen\n"
            "  --frames N     leave after N frames (for tests)\n"
+           "  --probe-url URL\n"
+           "                 address of the connectivity probe (checkconn.txt on the web\n"
+           "                 host) in place of the build's; empty: no probe\n"
            "  --help         show this text\n";
 }
 

@@ -14,6 +14,9 @@ struct AppOptions {
     bool fullscreen = false;
     // Test use: leave after this many frames; -1 runs until the window closes.
     int64_t frameLimit = -1;
+    // The connectivity probe's address in place of the build's; an empty one
+    // turns the probe off.
+    std::optional<std::string> checkInternetURL;
     bool help = false;
 };
 
@@ -25,7 +28,7 @@ struct AppOptionsResult {
 };
 
 // Reads --size WxH or a preset (phone, tablet, desktop), --fullscreen,
-// --frames N and --help; "--name=value" works as well as "--name value".
+// --frames N, --probe-url URL and --help; "--name=value" works as well as "--name value".
 AppOptionsResult parseAppOptions(const std::vector<std::string>& args);
 
 // The text of --help.

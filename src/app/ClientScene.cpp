@@ -60,6 +60,7 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
         GpuLayer* gpu = self->vorhast_ ? self->vorhast_->gpuLayer() : nullptr;
         return gpu ? &gpu->textures() : nullptr;
     });
+    if (auto url = app_.options().checkInternetURL) p.checkInternetURL = *url;
     router_.setClassicStage(classic_.stage());
     // Placing it on the stage runs the start-up: stage size, splash.
     vorhast_ =

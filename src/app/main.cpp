@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -77,7 +78,11 @@ int main(int argc, char** argv) {
     services.preferences = std::move(preferences);
     // The remembered password lives in the desktop keyring, never in the
     // preference file.
-    services.credentials = std::make_shared<vh::SecretCredentialStore>();
+    auto credentials = std::make_shared<vh::SecretCredentialStore>();
+    services.credentials = credentials;
+    // "Remember me" switched off just before quitting must still forget the
+    // password; a keyring that hangs does not keep the client from leaving.
+    app.beforeExit([credentials] { credentials->completePending(std::chrono::seconds(3)); });
     vh::ClientScene scene(app, windowW, windowH, std::move(services));
 
     vh::AppEvents handlers = app.events();

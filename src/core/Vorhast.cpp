@@ -24,6 +24,7 @@ Vorhast::Vorhast(Services services, VorhastScreenPlatform screens)
       switcher_(*this, std::move(platform_.screens), withCaches(platform_), platform_.gpuClock),
       connection_(services, *this, switcher_),
       gpu_(platform_.gpuDevice) {
+    baseURLCheckInternet = platform_.checkInternetURL;
     initScreenPart();
 }
 

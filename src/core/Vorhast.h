@@ -67,6 +67,9 @@ struct VorhastScreenPlatform {
     // The content base URL until a server map names one ("http://", the
     // content host, "/", the content folder, "/"); empty when none is known.
     std::string baseURL = build::kContentBaseURL;
+    // The connectivity probe's address ("checkconn.txt" on the web host);
+    // empty: no probe.
+    std::string checkInternetURL = build::kCheckInternetURL;
 };
 
 // The application object: there is exactly one. It is the facade the

@@ -14,4 +14,8 @@ namespace vh {
 // range are clamped to it.
 int32_t textToIntTruncated(std::string_view text);
 
+// The text without the blanks and line endings around it, which hosts and
+// servers add to a number or a version at will.
+std::string_view withoutOuterBlanks(std::string_view text);
+
 }  // namespace vh

@@ -1,5 +1,7 @@
 #include "core/stage/InstallerVersion.h"
 
+#include "utils/TextNumbers.h"
+
 namespace vh {
 
 std::string InstallerVersion::url(std::string_view baseURL, std::string_view appVersion,
@@ -13,10 +15,25 @@ std::string InstallerVersion::url(std::string_view baseURL, std::string_view app
     return u;
 }
 
+namespace {
+
+// Numbers joined by single dots, such as "2.1.1".
+bool isVersion(std::string_view text) {
+    if (text.empty() || text.front() == '.' || text.back() == '.') return false;
+    char previous = 0;
+    for (char c : text) {
+        if (c == '.' && previous == '.') return false;
+        if (c != '.' && (c < '0' || c > '9')) return false;
+        previous = c;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool InstallerVersion::isObsolete(std::string_view text, std::string_view appVersion) {
-    std::string version(text);
-    if (auto lf = version.find('\n'); lf != std::string::npos) version.erase(lf, 1);
-    return version != appVersion;
+    const std::string_view version = withoutOuterBlanks(text);
+    return isVersion(version) && version != appVersion;
 }
 
 }  // namespace vh

@@ -16,7 +16,9 @@ struct InstallerVersion {
     static std::string url(std::string_view baseURL, std::string_view appVersion, int64_t epochMs);
 
     // Whether the downloaded text names another version than the running
-    // one, once its first line feed is removed.
+    // one. Blanks and line endings around it are the host's, not the
+    // version's; an empty answer or one that is no version (an error page,
+    // several lines) says nothing about the installer, which stays current.
     static bool isObsolete(std::string_view text, std::string_view appVersion);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,11 @@ class CredentialStore : public Pollable {
     virtual void write(const std::string& key, const std::string& secret, WriteDone done) = 0;
     // Removes the secret under the key; true also when none was stored.
     virtual void erase(const std::string& key, WriteDone done) = 0;
+    // Blocks until every operation started so far has answered, or `limit`
+    // has passed; true when none is left. For the client's exit only: a
+    // store that goes with pending operations cancels them, so a password
+    // forgotten just before quitting would stay remembered.
+    virtual bool completePending(std::chrono::milliseconds limit) = 0;
 };
 
 }  // namespace vh

@@ -37,6 +37,16 @@ void MemoryCredentialStore::poll() {
     for (auto& answer : due) answer();
 }
 
+bool MemoryCredentialStore::completePending(std::chrono::milliseconds limit) {
+    // Answers may start further operations; the limit ends a chain of them.
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!answers_.empty()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        poll();
+    }
+    return true;
+}
+
 std::optional<std::string> MemoryCredentialStore::peek(const std::string& key) const {
     auto it = secrets_.find(key);
     if (it == secrets_.end()) return std::nullopt;

@@ -16,6 +16,7 @@ class MemoryCredentialStore final : public CredentialStore {
     void read(const std::string& key, ReadDone done) override;
     void write(const std::string& key, const std::string& secret, WriteDone done) override;
     void erase(const std::string& key, WriteDone done) override;
+    bool completePending(std::chrono::milliseconds limit) override;
     void poll() override;
 
     void setAvailable(bool available) { available_ = available; }

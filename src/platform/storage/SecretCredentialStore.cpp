@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace vh {
@@ -225,6 +226,18 @@ void SecretCredentialStore::erase(const std::string& key, WriteDone done) {
             secret_password_clear(schema(), cancellable, onReady, ticket, "application",
                                   application.c_str(), "key", key.c_str(), nullptr);
         });
+}
+
+bool SecretCredentialStore::completePending(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        poll();
+        if (shared_->calls.empty() && shared_->immediate.empty()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        // The service answers from another process; a short nap between
+        // polls keeps this wait from spinning.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void SecretCredentialStore::poll() {

@@ -29,6 +29,7 @@ class SecretCredentialStore final : public CredentialStore {
     void read(const std::string& key, ReadDone done) override;
     void write(const std::string& key, const std::string& secret, WriteDone done) override;
     void erase(const std::string& key, WriteDone done) override;
+    bool completePending(std::chrono::milliseconds limit) override;
     void poll() override;
 
     // What a call still waiting has to be told; shared with the C callbacks.

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "platform/window/SdlHandles.h"
+#include "platform/window/VideoDriverChoice.h"
 
 namespace vh {
 
@@ -17,6 +18,11 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::stri
     auto h = std::make_unique<Handles>();
     if (!h->video.ok()) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (auto refusal = VideoDriverChoice::refusal(SDL_GetCurrentVideoDriver(),
+                                                  SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+        error = *refusal;
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -8,7 +8,8 @@
 namespace vh {
 
 // A real SDL window with an OpenGL ES 3.0 context. Works with a display
-// server and with SDL_VIDEODRIVER=offscreen (Mesa through EGL, no X server).
+// server and with SDL_VIDEODRIVER=offscreen (Mesa through EGL, no X server);
+// without a display it opens only when that driver was asked for.
 class GlWindow final : public Window {
   public:
     // Opens the window, or returns null and says why in error.

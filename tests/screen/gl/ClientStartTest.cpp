@@ -1,10 +1,19 @@
 #include <GLES3/gl3.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/App.h"
 #include "app/ClientScene.h"
+#include "core/stage/BuildFlags.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
@@ -15,28 +24,43 @@
 namespace vh {
 namespace {
 
+// The client binary's scene on headless services in an offscreen window of
+// the options' size.
+struct OffscreenClient {
+    explicit OffscreenClient(const AppOptions& options) {
+        WindowOptions wo;
+        wo.width = options.width;
+        wo.height = options.height;
+        std::string error;
+        auto window = GlWindow::open(wo, error);
+        if (!window) throw std::runtime_error(error);
+        auto clockOwned = std::make_unique<VirtualClock>();
+        VirtualClock& clock = *clockOwned;
+        app = std::make_unique<App>(
+            options, App::Platform{std::move(clockOwned), std::make_unique<VirtualSleeper>(clock),
+                                   std::move(window)});
+        ClientScene::Services services;
+        services.tcp = std::make_shared<HeadlessTcpFactory>();
+        services.http = std::make_shared<HeadlessHttpClient>(&clock);
+        services.preferences = std::make_unique<MemoryPreferenceStore>();
+        scene =
+            std::make_unique<ClientScene>(*app, options.width, options.height, std::move(services));
+    }
+
+    std::unique_ptr<App> app;
+    std::unique_ptr<ClientScene> scene;
+};
+
 // The client binary's own scene in an offscreen window: the splash first,
 // then the GPU layer once its context exists.
 TEST(ClientStart, ShowsTheSplashThenTheGpuLayer) {
     constexpr int kW = 800, kH = 480;  // a phone-sized window, wider than 1.6
-    WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    std::string error;
-    auto window = GlWindow::open(wo, error);
-    ASSERT_TRUE(window) << error;
-    auto clockOwned = std::make_unique<VirtualClock>();
-    VirtualClock& clock = *clockOwned;
     AppOptions options;
     options.width = kW;
     options.height = kH;
-    App app(options,
-            {std::move(clockOwned), std::make_unique<VirtualSleeper>(clock), std::move(window)});
-    ClientScene::Services services;
-    services.tcp = std::make_shared<HeadlessTcpFactory>();
-    services.http = std::make_shared<HeadlessHttpClient>(&clock);
-    services.preferences = std::make_unique<MemoryPreferenceStore>();
-    ClientScene scene(app, kW, kH, std::move(services));
+    OffscreenClient client(options);
+    App& app = *client.app;
+    ClientScene& scene = *client.scene;
     Vorhast& v = scene.vorhast();
 
     // Lit pixels of the frame as it is drawn now (read before presenting).
@@ -66,6 +90,88 @@ TEST(ClientStart, ShowsTheSplashThenTheGpuLayer) {
     EXPECT_EQ(v.gpuLayer()->viewport().x, 16);
     EXPECT_EQ(v.gpuLayer()->viewport().width, 768);
     EXPECT_LT(litPixels(), kW * kH / 100) << "nothing is left of the splash";
+}
+
+// The splash as the player sees it on screens of each shape the stage rules
+// treat differently: 4:3, between 4:3 and the 1.6 cap, at the cap, beyond it
+// (black margins) and narrower than 4:3. Saved as pictures to look at when
+// VH_TEST_OUTPUT_DIR is set.
+TEST(SplashPicture, ShowsTheSplashOnScreensOfEveryShape) {
+    const std::pair<int, int> sizes[] = {
+        {1000, 750}, {960, 640}, {960, 600}, {1280, 720}, {1000, 800}};
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        AppOptions options;
+        options.width = w;
+        options.height = h;
+        OffscreenClient client(options);
+        client.app->loop().step();
+        Vorhast& v = client.scene->vorhast();
+        ASSERT_TRUE(v.childByName("logoIns"));
+        client.scene->draw();
+        std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        // GL reads bottom-up.
+        std::vector<uint8_t> rgba(rows.size());
+        const size_t stride = static_cast<size_t>(w) * 4;
+        for (int y = 0; y < h; ++y) {
+            std::copy_n(&rows[static_cast<size_t>(h - 1 - y) * stride], stride,
+                        &rgba[static_cast<size_t>(y) * stride]);
+        }
+        // Both margins are black and the usable area is not.
+        auto lit = [&](int x, int y) {
+            const uint8_t* px = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            return px[0] + px[1] + px[2] > 0;
+        };
+        if (v.displacementW > 0) {
+            EXPECT_FALSE(lit(0, h / 2));
+            EXPECT_FALSE(lit(w - 1, h / 2));
+        }
+        EXPECT_TRUE(lit(static_cast<int>(v.displacementW) + 2, h / 2));
+        if (const char* dir = std::getenv("VH_TEST_OUTPUT_DIR")) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4,
+                                                                SDL_PIXELFORMAT_RGBA32);
+            ASSERT_TRUE(s);
+            const std::string file = std::string(dir) + "/splash_" + std::to_string(w) + "x" +
+                                     std::to_string(h) + ".png";
+            EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+            SDL_FreeSurface(s);
+        }
+    }
+}
+
+// The logo is laid at the top edge of the stage: a drawing that reaches its
+// picture's edge is cut there.
+TEST(SplashPicture, TheLogoStaysInsideItsPicture) {
+    SDL_Surface* loaded = IMG_Load(VH_TEST_ASSET_DIR "/ui/logoVorhast.png");
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* logo = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(logo);
+    auto alpha = [&](int x, int y) {
+        return static_cast<const uint8_t*>(logo->pixels)[y * logo->pitch + x * 4 + 3];
+    };
+    int edgePixels = 0;
+    for (int x = 0; x < logo->w; ++x) edgePixels += alpha(x, 0) > 0 ? 1 : 0;
+    for (int x = 0; x < logo->w; ++x) edgePixels += alpha(x, logo->h - 1) > 0 ? 1 : 0;
+    for (int y = 0; y < logo->h; ++y) edgePixels += alpha(0, y) > 0 ? 1 : 0;
+    for (int y = 0; y < logo->h; ++y) edgePixels += alpha(logo->w - 1, y) > 0 ? 1 : 0;
+    SDL_FreeSurface(logo);
+    EXPECT_EQ(edgePixels, 0);
+}
+
+// The connectivity probe's address is the build's unless the command line
+// names another.
+TEST(ClientStart, TakesTheProbeAddressFromTheCommandLineOrTheBuild) {
+    const std::optional<std::string> cases[] = {std::nullopt, "http://web.test/checkconn.txt", ""};
+    for (const auto& given : cases) {
+        SCOPED_TRACE(given.value_or("<not given>"));
+        AppOptions options;
+        options.checkInternetURL = given;
+        OffscreenClient client(options);
+        EXPECT_EQ(client.scene->vorhast().baseURLCheckInternet,
+                  given.value_or(build::kCheckInternetURL));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,26 @@ TEST(AppOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_TRUE(parseAppOptions({"--help"}).options->help);
 }
 
+TEST(AppOptions, TheProbeAddressIsKeptOnlyWhenGiven) {
+    struct Case {
+        Args args;
+        std::optional<std::string> probe;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"--probe-url", "http://web.test/checkconn.txt"}, "http://web.test/checkconn.txt"},
+        {{"--probe-url=http://web.test/a=b/checkconn.txt"}, "http://web.test/a=b/checkconn.txt"},
+        // An empty address switches the probe off, whatever the build names.
+        {{"--probe-url="}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        auto r = parseAppOptions(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->checkInternetURL, c.probe);
+    }
+}
+
 TEST(AppOptions, RefusesBadInputWithAMessage) {
     const Args cases[] = {
         {"--size"},
@@ -54,6 +75,7 @@ TEST(AppOptions, RefusesBadInputWithAMessage) {
         {"--frames"},
         {"--frames", "-1"},
         {"--frames", "10s"},
+        {"--probe-url"},
         {"--fullscreen=no"},
         {"--colour", "red"},
         {"800x600"},

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "platform/window/HeadlessEvents.h"
@@ -57,6 +60,20 @@ TEST(App, BothAnimationClocksRunOnTheLoop) {
     h.app->classicClock().wait(1.0, [&] { ++done; });
     h.app->run();
     EXPECT_EQ(done, 2);
+}
+
+TEST(App, ExitStepsRunOnceInOrderAfterTheLastFrame) {
+    AppOptions options;
+    options.frameLimit = 3;
+    HeadlessApp h(options);
+    std::vector<std::string> seen;
+    h.app->loop().setDraw([&] { seen.push_back("frame"); });
+    h.app->beforeExit([&] { seen.push_back("first"); });
+    // One failing step does not keep the next from running.
+    h.app->beforeExit([] { throw std::runtime_error("keyring gone"); });
+    h.app->beforeExit([&] { seen.push_back("second"); });
+    EXPECT_EQ(h.app->run(), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"frame", "frame", "frame", "first", "second"}));
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ struct ParseCase {
     std::string expected;  // entries as key.lang=text|, then the problem lines
 };
 
+// A failing case names itself in the log rather than printing its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CatalogueParseTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(CatalogueParseTest, ReadsWhatItCanAndReportsTheRest) {

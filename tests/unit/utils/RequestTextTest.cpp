@@ -5,7 +5,7 @@
 namespace vh {
 namespace {
 
-TEST(WithoutRequestSeparators, RemovesOnlyTheFourStructuralCharacters) {
+TEST(WithoutRequestSeparators, RemovesOnlyTheStructuralCharacters) {
     struct Case {
         const char* typed;
         const char* expected;
@@ -17,7 +17,8 @@ TEST(WithoutRequestSeparators, RemovesOnlyTheFourStructuralCharacters) {
         {"\"\n&=", ""},
         {"", ""},
         {"mail+tag@example.org, hi! 50% \xC3\xB1", "mail+tag@example.org, hi! 50% \xC3\xB1"},
-        {"tab\there\rcr", "tab\there\rcr"},
+        {"tab\there\rcr\r\n", "tab\therecr"},
+        {"pass\r\n&user=x", "passuserx"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(withoutRequestSeparators(c.typed), c.expected) << c.typed;

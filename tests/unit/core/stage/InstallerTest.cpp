@@ -73,7 +73,7 @@ TEST(InstallerWindow, SizesTheDeviceWindowOrGoesFullScreen) {
     EXPECT_FALSE(system.fullscreen());
 }
 
-TEST(InstallerVersion, ObsoleteWhenTheHostNamesAnotherVersion) {
+TEST(InstallerVersion, ObsoleteOnlyWhenTheHostNamesAnotherVersion) {
     struct Case {
         std::string text;
         bool obsolete;
@@ -84,11 +84,23 @@ TEST(InstallerVersion, ObsoleteWhenTheHostNamesAnotherVersion) {
         {"\n2.1.1", false},
         {"2.2.0", true},
         {"2.2.0\n", true},
-        // Only the first line feed goes.
-        {"2.1.1\n\n", true},
-        // A carriage return is not a line feed.
-        {"2.1.1\r\n", true},
-        {"", true},
+        {"2.0", true},
+        // Line endings and blanks around the version are not part of it.
+        {"2.1.1\r\n", false},
+        {"2.1.1\n\n", false},
+        {"2.1.1  ", false},
+        {" \t2.1.1\r\n\r\n", false},
+        {"2.2.0\r\n", true},
+        // An empty or unreadable answer names no version at all.
+        {"", false},
+        {" \r\n", false},
+        {"<html><body>Not Found</body></html>", false},
+        {"2.1.1\n2.2.0", false},
+        {"2..1", false},
+        {".2.1", false},
+        {"2.1.", false},
+        {"v2.2.0", false},
+        {std::string("2.2\0.0", 6), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));

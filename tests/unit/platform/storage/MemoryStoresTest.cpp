@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/storage/MemoryCredentialStore.h"
 #include "platform/storage/MemoryPreferenceStore.h"
@@ -42,6 +45,28 @@ TEST(MemoryCredentialStore, AnswersOnlyOnALaterPoll) {
     EXPECT_EQ(store.pendingCount(), 1u);
     store.poll();
     EXPECT_EQ(store.peek("pwd"), std::nullopt);
+}
+
+TEST(MemoryCredentialStore, CompletingPendingAnswersThemAllAndIsBounded) {
+    MemoryCredentialStore store;
+    std::vector<std::string> heard;
+    store.write("pwd", "secret", [&](bool ok) { heard.push_back(ok ? "written" : "refused"); });
+    store.erase("pwd", [&](bool ok) {
+        heard.push_back(ok ? "erased" : "refused");
+        store.read("pwd",
+                   [&](std::optional<std::string> s) { heard.push_back(s.value_or("none")); });
+    });
+    EXPECT_TRUE(store.completePending(std::chrono::seconds(5)));
+    EXPECT_EQ(heard, (std::vector<std::string>{"written", "erased", "none"}));
+    EXPECT_EQ(store.pendingCount(), 0u);
+
+    // A callback that starts a new operation every time never settles; the
+    // limit still ends the wait.
+    std::function<void(std::optional<std::string>)> again = [&](std::optional<std::string>) {
+        store.read("pwd", again);
+    };
+    store.read("pwd", again);
+    EXPECT_FALSE(store.completePending(std::chrono::milliseconds(20)));
 }
 
 TEST(MemoryCredentialStore, UnavailableStoreRemembersNothing) {

@@ -93,6 +93,30 @@ TEST(SecretCredentialStore, NoFileHoldsTheStoredPasswordInClear) {
     EXPECT_TRUE(anyFileContains(storage, "amy"));
 }
 
+// The client quits right after the player changed the remembered password or
+// switched remembering off: the store goes before any poll of the frame
+// loop, yet what was asked last is what the keyring keeps.
+TEST(SecretCredentialStore, WritesAndErasesAskedJustBeforeExitAreDone) {
+    const std::string key = "asked-before-exit";
+    {
+        SecretCredentialStore store("VorhastTest");
+        ASSERT_TRUE(writeSecret(store, key, "first"));
+    }
+    {
+        SecretCredentialStore store("VorhastTest");
+        store.write(key, "second", nullptr);
+        EXPECT_TRUE(store.completePending(std::chrono::seconds(10)));
+    }
+    {
+        SecretCredentialStore store("VorhastTest");
+        EXPECT_EQ(readSecret(store, key), std::optional<std::string>("second"));
+        store.erase(key, nullptr);
+        EXPECT_TRUE(store.completePending(std::chrono::seconds(10)));
+    }
+    SecretCredentialStore store("VorhastTest");
+    EXPECT_EQ(readSecret(store, key), std::nullopt);
+}
+
 TEST(SecretCredentialStore, ADroppedStoreNeverCallsBack) {
     bool called = false;
     {
