@@ -118,12 +118,19 @@ std::shared_ptr<ScreenBase> ScreenSwitcher::transitionTo(std::optional<std::stri
 }
 
 void ScreenSwitcher::addSideBars(ScreenBase& s) {
+    // The margins are fixed on the stage, wherever the screen stands (a
+    // centred pop-up that replaced another is off the origin): each bar
+    // covers one margin in the classic screens' space, placed in the
+    // screen's own.
+    const Container& space = *classicScreens_;
     auto bar = [&](const char* name, float x) {
         auto b = app_.kit().picture("backOpaque");
         b->setName(name);
-        b->setWidth(app_.displacementW);
-        b->setHeight(app_.stageH);
-        b->setPosition(x, 0);
+        Point from = s.globalToLocal(space.localToGlobal({x, 0}));
+        Point to = s.globalToLocal(space.localToGlobal({x + app_.displacementW, app_.stageH}));
+        b->setWidth(to.x - from.x);
+        b->setHeight(to.y - from.y);
+        b->setPosition(from.x, from.y);
         s.addChild(b);
     };
     bar("rBlack", app_.stageW);

@@ -527,6 +527,32 @@ TEST_F(Switcher, SideBarsOnlyOnAClassicScreenThatReplacedAnother) {
     EXPECT_FALSE(bars(*app->transitionTo("VHLogin", "VHRooms")));
 }
 
+TEST_F(Switcher, SideBarsCoverTheMarginsWhereverTheScreenStands) {
+    // A centred pop-up that replaced another stands off the origin; its
+    // bars still cover the two margins of the stage and nothing else.
+    factory.addClassic("VHPlayers", [log = log](Vorhast& v) {
+        auto s = std::make_shared<RecordingScreen>(&v, ScreenLayer::Classic, log);
+        s->onStartLoad = [](RecordingScreen& self) { self.setPosition(150, 40); };
+        return s;
+    });
+    startClient(1000, 500);
+    reachFirstContext();
+    app->transitionTo("VHLogin", "VHRooms");
+    auto popUp = app->transitionTo("VHRooms", "VHPlayers");
+    ASSERT_TRUE(popUp);
+    ASSERT_FLOAT_EQ(popUp->x(), 150);
+    Rect l = popUp->childByName("lBlack")->bounds(stage.get());
+    Rect r = popUp->childByName("rBlack")->bounds(stage.get());
+    EXPECT_FLOAT_EQ(l.x, 0);
+    EXPECT_FLOAT_EQ(l.y, 0);
+    EXPECT_FLOAT_EQ(l.width, 100);
+    EXPECT_FLOAT_EQ(l.height, 500);
+    EXPECT_FLOAT_EQ(r.x, 900);
+    EXPECT_FLOAT_EQ(r.y, 0);
+    EXPECT_FLOAT_EQ(r.width, 100);
+    EXPECT_FLOAT_EQ(r.height, 500);
+}
+
 TEST_F(Switcher, LastListenerWinsAcrossLayers) {
     auto rooms = open("VHRooms");
     auto shop = app->transitionToEx(std::nullopt, "VHShopEx");
