@@ -87,6 +87,12 @@ bool ScreenSwitcher::leaveScreen(std::string_view from, bool flush, bool rebuild
         }
         if (!ours()) return false;
     }
+    if (rebuildsGpu) {
+        // Screens laid over while the last context was being made would have
+        // been on that layer: they go with it, as they would have once
+        // placed. They never started, so there is nothing to unload.
+        qeuedLaidOver_.clear();
+    }
     if (gpuClock_) gpuClock_->purge();
     if (flush) {
         caches_->flushTextures();

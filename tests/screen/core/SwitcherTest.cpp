@@ -300,10 +300,27 @@ TEST_F(Switcher, GpuPopUpLaidOverWhileAContextIsPendingIsPlacedAboveTheWaitingSc
     EXPECT_THAT(gpuNames(), ElementsAre("VHMachViewEx", "VHDuelEx"));
 }
 
+TEST_F(Switcher, AGpuPopUpGoesWithTheLayerItWasLaidOnWhetherPlacedOrStillWaiting) {
+    for (bool placed : {true, false}) {
+        SCOPED_TRACE(placed ? "placed" : "waiting for the context");
+        startAt(1024, 768);
+        app->transitionTo("VHLogin", "VHRooms");
+        app->transitionToEx("VHRooms", "VHShopEx");
+        if (placed) runFrames(1);
+        app->transitionToEx(std::nullopt, "VHMachViewEx");
+        // A switch away from the shop rebuilds the layer the pop-up was on.
+        app->transitionToEx("VHShopEx", "VHDeckEx");
+        runFrames(1);
+        EXPECT_THAT(gpuNames(), ElementsAre("VHDeckEx"));
+    }
+}
+
 TEST_F(Switcher, AStartThatRebuildsOrClearsTheLayerLeavesTheLaidOverScreensSafe) {
     // The waiting duel starts with the new context while a bracket laid over
     // during the rebuild waits to be placed above it; the duel's start then
-    // switches on (a new rebuild) or clears every screen.
+    // switches on (a new rebuild) or clears every screen. Either way the
+    // bracket goes with the duel's layer, as it would have once placed, and
+    // never starts on a root that is gone.
     struct Case {
         const char* name;
         std::function<void(Vorhast&)> duelStart;
@@ -312,7 +329,7 @@ TEST_F(Switcher, AStartThatRebuildsOrClearsTheLayerLeavesTheLaidOverScreensSafe)
     const Case cases[] = {
         {"switch to another GPU screen",
          [](Vorhast& v) { v.transitionToEx("VHDuelEx", "VHShopEx"); },
-         {"VHShopEx", "VHMachViewEx"}},
+         {"VHShopEx"}},
         {"clear every screen", [](Vorhast& v) { v.unloadAllScreens(); }, {}},
     };
     for (const auto& c : cases) {
@@ -327,7 +344,7 @@ TEST_F(Switcher, AStartThatRebuildsOrClearsTheLayerLeavesTheLaidOverScreensSafe)
         app->transitionToEx(std::nullopt, "VHMachViewEx");
         runFrames(2);
         EXPECT_EQ(gpuNames(), c.finally);
-        EXPECT_EQ(count("VHMachViewEx.startLoad()"), c.finally.empty() ? 0u : 1u);
+        EXPECT_EQ(count("VHMachViewEx.startLoad()"), 0u);
         EXPECT_EQ(count("VHDuelEx.startAnim"), 0u) << "the duel was unloaded by its own start";
     }
 }
