@@ -28,8 +28,8 @@ class KitLabel : public DisplayObject {
 };
 
 // Where the core's windows get their pictures, buttons and labels. The
-// classic and GPU layers and the picture caches supply them; a headless kit
-// stands in for tests. Every call makes a new object.
+// classic and GPU layers and the picture caches supply them. Every call
+// makes a new object.
 class ScreenKit {
   public:
     virtual ~ScreenKit() = default;

@@ -1,9 +1,9 @@
 // Start-up of the application object: the stage, the splash, the sixth-frame
 // steps, the GPU layer and its contexts, and the scaling helpers.
 #include <array>
+#include <stdexcept>
 
 #include "core/GpuStarter.h"
-#include "core/HeadlessScreenKit.h"
 #include "core/VHDialogInfo.h"
 #include "core/VHDialogMessage.h"
 #include "core/VHDialogOption.h"
@@ -46,7 +46,7 @@ TextFormat style(float size, bool bold, HAlign align, bool underline = false) {
 
 void Vorhast::initScreenPart() {
     classicScreens_ = std::make_shared<Container>();
-    if (!platform_.kit) platform_.kit = std::make_shared<HeadlessScreenKit>();
+    if (!platform_.kit) throw std::invalid_argument("a client needs a screen kit");
     if (!platform_.caches) platform_.caches = std::make_shared<MediaCaches>();
     platform_.screens.addCoreScreens();
     // Class-wide state starts afresh with each client: the text table, the

@@ -15,9 +15,10 @@
 
 namespace vh {
 
-// The kit of the running client: classic pictures and buttons from the
-// rasterised interface pictures, GPU images in the current context's
-// textures, TrueType labels in the embedded font.
+// The one screen kit, of the running client and of screen tests alike:
+// classic pictures and buttons from the rasterised interface pictures, GPU
+// images in the current context's textures, TrueType labels in the embedded
+// font.
 class ClassicScreenKit : public ScreenKit {
   public:
     // `assetDir` holds ui/<name>.png and fonts/text-*.ttf; `textures` gives
@@ -31,6 +32,11 @@ class ClassicScreenKit : public ScreenKit {
     float calculateTextFieldH(std::string_view text, float width, float fontSize) override;
 
     const std::shared_ptr<TrueTypeFonts>& fonts() const { return fonts_; }
+    // The pixels every classic picture of that name shows (read on the
+    // first ask): how a caller tells which picture a Bitmap holds.
+    std::shared_ptr<const BitmapData> pictureData(std::string_view name) {
+        return decoded(name).bitmap;
+    }
 
   private:
     struct Decoded {
