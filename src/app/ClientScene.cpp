@@ -55,11 +55,7 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     if (services_.credentials) app_.loop().addPollable(services_.credentials);
     preferences_ = std::make_unique<VHPreferences>(services_.preferences, services_.credentials);
     p.preferences = preferences_.get();
-    auto* self = this;
-    p.kit = std::make_shared<ClassicScreenKit>(build::kBuildAssetDir, [self]() -> TexturePool* {
-        GpuLayer* gpu = self->vorhast_ ? self->vorhast_->gpuLayer() : nullptr;
-        return gpu ? &gpu->textures() : nullptr;
-    });
+    p.kit = std::make_shared<ClassicScreenKit>(build::kBuildAssetDir);
     if (auto url = app_.options().checkInternetURL) p.checkInternetURL = *url;
     router_.setClassicStage(classic_.stage());
     // Placing it on the stage runs the start-up: stage size, splash.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include "platform/text/TextFormat.h"
 
 namespace vh {
+
+class TexturePool;
 
 // A classic text label as the core's windows use it: a text in a box of a
 // set size, word-wrapped or not.
@@ -28,11 +31,15 @@ class KitLabel : public DisplayObject {
 };
 
 // Where the core's windows get their pictures, buttons and labels. The
-// classic and GPU layers and the picture caches supply them; a headless kit
-// stands in for tests. Every call makes a new object.
+// classic and GPU layers and the picture caches supply them. Every call
+// makes a new object.
 class ScreenKit {
   public:
     virtual ~ScreenKit() = default;
+    // Where GPU images get their textures: the client's current GPU layer.
+    // The client sets it when it is made and clears it when it goes, so a
+    // kit that outlives it never reaches it.
+    virtual void setTextureSource(std::function<TexturePool*()> source) { (void)source; }
     // A classic picture of an embedded picture (e.g. "backDisabled"), sized
     // at the picture's design size, smoothed.
     virtual std::shared_ptr<DisplayObject> picture(std::string_view name) = 0;

@@ -26,9 +26,14 @@ Vorhast::Vorhast(Services services, VorhastScreenPlatform screens)
       gpu_(platform_.gpuDevice) {
     baseURLCheckInternet = platform_.checkInternetURL;
     initScreenPart();
+    platform_.kit->setTextureSource([this]() -> TexturePool* {
+        GpuLayer* layer = gpu_.layer();
+        return layer ? &layer->textures() : nullptr;
+    });
 }
 
 Vorhast::~Vorhast() {
+    platform_.kit->setTextureSource({});
     switcher_.detachScreens();
     gpu_.dispose();
     // Nothing the platform still holds may call back into a destroyed

@@ -1,9 +1,9 @@
 // Start-up of the application object: the stage, the splash, the sixth-frame
 // steps, the GPU layer and its contexts, and the scaling helpers.
 #include <array>
+#include <stdexcept>
 
 #include "core/GpuStarter.h"
-#include "core/HeadlessScreenKit.h"
 #include "core/VHDialogInfo.h"
 #include "core/VHDialogMessage.h"
 #include "core/VHDialogOption.h"
@@ -45,7 +45,7 @@ TextFormat style(float size, bool bold, HAlign align, bool underline = false) {
 }  // namespace
 
 void Vorhast::initScreenPart() {
-    if (!platform_.kit) platform_.kit = std::make_shared<HeadlessScreenKit>();
+    if (!platform_.kit) throw std::invalid_argument("a client needs a screen kit");
     // Class-wide state starts afresh with each client: the text table, the
     // tutorial counts, the queued messages and the dialogs' sizes.
     VHLocale::reset();

@@ -3,7 +3,10 @@
 #include <sstream>
 
 #include "core/ClientAssembly.h"
+#include "platform/classic/Bitmap.h"
 #include "platform/classic/InputField.h"
+#include "platform/classic/SimpleButton.h"
+#include "platform/gpu/GpuImage.h"
 #include "platform/gpu/GpuLayer.h"
 
 namespace vh::test {
@@ -26,8 +29,17 @@ void dump(std::ostringstream& out, const DisplayObject& o, int depth) {
     out << std::string(depth * 2, ' ') << (o.name().empty() ? "-" : o.name()) << " @" << o.x()
         << "," << o.y() << " " << o.width() << "x" << o.height();
     if (!o.visible()) out << " hidden";
-    if (auto p = dynamic_cast<const KitPicture*>(&o)) out << " [" << p->picture << "]";
+    if (auto b = dynamic_cast<const Bitmap*>(&o)) {
+        const auto& d = b->bitmapData();
+        out << " [picture " << (d ? d->width() : 0) << "x" << (d ? d->height() : 0) << "]";
+    }
+    if (auto g = dynamic_cast<const GpuImage*>(&o)) {
+        const auto& t = g->texture();
+        out << " [gpu image " << (t ? t->width() : 0) << "x" << (t ? t->height() : 0) << "]";
+    }
+    if (dynamic_cast<const SimpleButton*>(&o)) out << " [button]";
     if (auto l = dynamic_cast<const KitLabel*>(&o)) out << " \"" << l->text() << "\"";
+    if (auto f = dynamic_cast<const TextField*>(&o)) out << " \"" << f->text() << "\"";
     out << "\n";
     if (auto c = dynamic_cast<const Container*>(&o)) {
         for (const auto& k : c->children()) dump(out, *k, depth + 1);
@@ -43,6 +55,10 @@ std::vector<std::string> namesOf(const Container* c) {
 }
 
 }  // namespace
+
+std::shared_ptr<ClassicScreenKit> ScreenFixture::makeKit() {
+    return std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
+}
 
 void ScreenFixture::addRecording(std::string_view name) {
     factory.addClassic(name, [log = log](Vorhast& v) {
@@ -70,6 +86,7 @@ void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flag
     p.baseURL = contentBaseURL;
     stage = std::make_shared<Stage>(screenW, screenH);
     app = assembleClient({loop, clock, tcp, http, std::move(p)}, *stage);
+    loop.setDraw([this] { renderer.renderFrame(app ? app->gpuLayer() : nullptr, stage.get()); });
 }
 
 void ScreenFixture::reachFirstContext() {

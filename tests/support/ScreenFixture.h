@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/HeadlessScreenKit.h"
 #include "core/Vorhast.h"
+#include "core/kit/ClassicScreenKit.h"
 #include "core/prefs/VHPreferences.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/display/Stage.h"
@@ -14,6 +14,7 @@
 #include "platform/input/PointerRouter.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
+#include "platform/render/NullRenderer.h"
 #include "platform/storage/MemoryPreferenceStore.h"
 #include "support/HeadlessFixture.h"
 #include "support/RecordingScreens.h"
@@ -46,9 +47,9 @@ class RecordingCaches : public MediaCaches {
 };
 
 // Screen tests on the headless platform: a fresh Vorhast on a stage of a
-// chosen size, the virtual clock and frame loop, a headless GPU device, the
-// headless kit and audio; every call into the caches is written to
-// `seamLog`.
+// chosen size, the virtual clock and frame loop, a headless GPU device and
+// audio, and the client's own kit on the build's packaged pictures and
+// fonts; every call into the caches is written to `seamLog`.
 class ScreenFixture : public HeadlessFixture {
   protected:
     // Registers recording screens (before startClient) under these names.
@@ -85,7 +86,8 @@ class ScreenFixture : public HeadlessFixture {
     std::vector<std::string> requests();
 
     // Both layers as indented text, one object a line: name, position,
-    // size, and "hidden" for invisible objects.
+    // size, "hidden" for invisible objects, and what a widget holds (a
+    // picture's raster size, a label's text).
     std::string dumpTree() const;
     // Names of the children of the classic screen container, bottom to top.
     std::vector<std::string> classicNames() const;
@@ -103,7 +105,8 @@ class ScreenFixture : public HeadlessFixture {
     VHPreferences prefs{prefStore, nullptr};
     std::shared_ptr<HeadlessTcpFactory> tcp = std::make_shared<HeadlessTcpFactory>();
     std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
-    std::shared_ptr<HeadlessScreenKit> kit = std::make_shared<HeadlessScreenKit>();
+    // GPU images take their textures from the current client's GPU layer.
+    std::shared_ptr<ClassicScreenKit> kit = makeKit();
     std::shared_ptr<HeadlessGpuDevice> gpu = std::make_shared<HeadlessGpuDevice>();
     std::shared_ptr<RecordingAudio> audio = makeAudio();
     std::shared_ptr<RecordingCaches> caches = std::make_shared<RecordingCaches>(seamLog);
@@ -111,12 +114,16 @@ class ScreenFixture : public HeadlessFixture {
     std::string deviceLanguage = "en";
     std::shared_ptr<Stage> stage;
     std::shared_ptr<Vorhast> app;
+    // Both layers are drawn at the end of every frame, as in the client;
+    // the quads go nowhere.
+    NullRenderer renderer;
     // The content base URL the client starts with.
     std::string contentBaseURL = "http://content.test/vh/";
 
     void TearDown() override;
 
   private:
+    std::shared_ptr<ClassicScreenKit> makeKit();
     static std::shared_ptr<RecordingAudio> makeAudio() {
         auto a = std::make_shared<RecordingAudio>();
         a->setAcceptAnyEffect(true);

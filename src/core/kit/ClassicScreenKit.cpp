@@ -49,10 +49,8 @@ class TextFieldLabel : public KitLabel {
 
 }  // namespace
 
-ClassicScreenKit::ClassicScreenKit(std::string assetDir, std::function<TexturePool*()> textures)
-    : assetDir_(std::move(assetDir)),
-      textures_(std::move(textures)),
-      fonts_(std::make_shared<TrueTypeFonts>()) {
+ClassicScreenKit::ClassicScreenKit(std::string assetDir)
+    : assetDir_(std::move(assetDir)), fonts_(std::make_shared<TrueTypeFonts>()) {
     fonts_->registerFace(kFace, TrueTypeFonts::filesIn(assetDir_ + "/fonts"));
 }
 

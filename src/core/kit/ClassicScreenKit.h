@@ -15,14 +15,18 @@
 
 namespace vh {
 
-// The kit of the running client: classic pictures and buttons from the
-// rasterised interface pictures, GPU images in the current context's
-// textures, TrueType labels in the embedded font.
+// The one screen kit, of the running client and of screen tests alike:
+// classic pictures and buttons from the rasterised interface pictures, GPU
+// images in the current context's textures, TrueType labels in the embedded
+// font.
 class ClassicScreenKit : public ScreenKit {
   public:
-    // `assetDir` holds ui/<name>.png and fonts/text-*.ttf; `textures` gives
-    // the current GPU context's pool (null while none exists).
-    ClassicScreenKit(std::string assetDir, std::function<TexturePool*()> textures);
+    // `assetDir` holds ui/<name>.png and fonts/text-*.ttf.
+    explicit ClassicScreenKit(std::string assetDir);
+    // The current GPU context's pool (null while none exists).
+    void setTextureSource(std::function<TexturePool*()> source) override {
+        textures_ = std::move(source);
+    }
 
     std::shared_ptr<DisplayObject> picture(std::string_view name) override;
     std::shared_ptr<DisplayObject> gpuImage(std::string_view name) override;
@@ -31,6 +35,11 @@ class ClassicScreenKit : public ScreenKit {
     float calculateTextFieldH(std::string_view text, float width, float fontSize) override;
 
     const std::shared_ptr<TrueTypeFonts>& fonts() const { return fonts_; }
+    // The pixels every classic picture of that name shows (read on the
+    // first ask): how a caller tells which picture a Bitmap holds.
+    std::shared_ptr<const BitmapData> pictureData(std::string_view name) {
+        return decoded(name).bitmap;
+    }
 
   private:
     struct Decoded {

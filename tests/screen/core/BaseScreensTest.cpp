@@ -1,7 +1,8 @@
 #include "CoreScreenFixture.h"
 #include "core/DialogOpening.h"
-#include "core/HeadlessScreenKit.h"
 #include "core/tutorial/VHTutorialMsg.h"
+#include "platform/classic/Bitmap.h"
+#include "platform/gpu/GpuImage.h"
 
 #include <algorithm>
 
@@ -12,10 +13,17 @@ using ::testing::ElementsAre;
 
 class BaseScreens : public CoreScreens {
   protected:
+    // A screen's content: a plain picture of that size on the screen's layer.
+    std::shared_ptr<DisplayObject> block(float w, float h, bool gpu = false) {
+        auto b = gpu ? kit->gpuImage("backOpaque") : kit->picture("backOpaque");
+        b->setWidth(w);
+        b->setHeight(h);
+        return b;
+    }
     // A screen with content of that width at its origin.
     std::shared_ptr<RecordingScreen> screenOfWidth(std::string_view name, float w) {
         auto s = open(name);
-        s->addChild(std::make_shared<KitPicture>("blank", w, 50, false));
+        s->addChild(block(w, 50));
         return s;
     }
     double s() const { return app->rescaleRatio; }
@@ -45,11 +53,12 @@ TEST_F(BaseScreens, ClassicScreenKeepsItsConfirmDimmerGpuScreenMakesAFreshOne) {
     auto popUp = screenOfWidth("VHPJView", 300);
     popUp->showDialogOption("first");
     auto firstDim = popUp->childByName("backDisableDialogOption");
+    EXPECT_TRUE(std::dynamic_pointer_cast<Bitmap>(firstDim))
+        << "a classic screen dims with a picture";
     press("btnCancel");
     EXPECT_FALSE(popUp->childByName("backDisableDialogOption"));
     // Now as wide as the stage: the kept layer keeps its first size.
-    popUp->addChild(
-        std::make_shared<KitPicture>("blank", static_cast<float>(app->stageW), 5, false));
+    popUp->addChild(block(static_cast<float>(app->stageW), 5));
     popUp->showDialogOption("second");
     EXPECT_EQ(popUp->childByName("backDisableDialogOption"), firstDim);
     EXPECT_TRUE(firstDim->visible());
@@ -59,7 +68,9 @@ TEST_F(BaseScreens, ClassicScreenKeepsItsConfirmDimmerGpuScreenMakesAFreshOne) {
     shop->showDialogOption("first");
     auto gpuDim = shop->childByName("backDisableDialogOption");
     ASSERT_TRUE(gpuDim);
-    EXPECT_TRUE(static_cast<KitPicture&>(*gpuDim).gpu);
+    auto gpuPicture = std::dynamic_pointer_cast<GpuImage>(gpuDim);
+    ASSERT_TRUE(gpuPicture) << "a GPU screen dims with a GPU image";
+    EXPECT_TRUE(gpuPicture->texture()->valid()) << "made in the GPU layer's context";
     press("btnSubmit");
     EXPECT_TRUE(gpuDim->disposed());
     shop->showDialogOption("second");
@@ -82,7 +93,7 @@ TEST_F(BaseScreens, InformationDimmerFollowsShowBacks) {
 
 TEST_F(BaseScreens, WaitDialogWithoutDimmingLeavesTheControlsFree) {
     auto rooms = open("VHRooms");
-    auto control = std::make_shared<KitPicture>("blank", 50, 50, false);
+    auto control = block(50, 50);
     control->setName("control");
     rooms->addChild(control);
     rooms->showDialogWait("busy", false);
@@ -111,9 +122,9 @@ TEST_F(BaseScreens, UnloadedScreenLeavesTheLayerAloneWhenClosingDialogs) {
 
 TEST_F(BaseScreens, UnloadEmptiesTheScreenAndForgetsTheApplication) {
     auto rooms = open("VHRooms");
-    rooms->addChild(std::make_shared<KitPicture>("blank", 5, 5, false));
+    rooms->addChild(block(5, 5));
     auto shop = openEx("VHShopEx");
-    auto part = std::make_shared<KitPicture>("blank", 5, 5, true);
+    auto part = block(5, 5, true);
     shop->addChild(part);
     rooms->unLoad();
     shop->unLoad();
@@ -158,7 +169,7 @@ TEST_F(BaseScreens, AnOwnerWhoseDialogIsTakenAwayIsUndimmedWithoutACallback) {
             SCOPED_TRACE(std::string(c.name) + (gpuOwner ? ", GPU owner" : ", classic owner"));
             startAt(1024, 768);
             const char* dimmer = dimmers[static_cast<int>(c.kind)];
-            auto control = std::make_shared<KitPicture>("blank", 50, 50, gpuOwner);
+            auto control = block(50, 50, gpuOwner);
             control->setName("control");
             std::shared_ptr<Container> owner;
             if (gpuOwner) {

@@ -5,6 +5,7 @@
 #include "core/VHDialogWait.h"
 #include "core/VHLoading.h"
 #include "locale/VHLocale.h"
+#include "platform/classic/Bitmap.h"
 
 #include <stdexcept>
 
@@ -60,7 +61,7 @@ TEST_F(Dialogs, OneLeadingLineBreakIsDropped) {
 
 TEST_F(Dialogs, BoxFollowsTheTextAndTheWindowIsCentred) {
     const std::string oneLine = "Saved.";
-    const std::string fourLines(100, 'x');  // 28 characters a line at 220 units
+    const std::string severalLines(100, 'x');
     struct Case {
         Kind kind;
         std::string text;
@@ -71,17 +72,21 @@ TEST_F(Dialogs, BoxFollowsTheTextAndTheWindowIsCentred) {
     };
     const Case cases[] = {
         {Kind::Info, oneLine, 220, 30, 15, false},
-        {Kind::Info, fourLines, 220, 30, 15, false},
+        {Kind::Info, severalLines, 220, 30, 15, false},
         {Kind::Option, oneLine, 230, 70, 15, false},
         // A one-line wait message gets the least height of 70, text lower.
         {Kind::Wait, oneLine, 230, 30, 22, true},
-        {Kind::Wait, fourLines, 230, 30, 15, false},
+        {Kind::Wait, severalLines, 230, 30, 15, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " " << c.text.size());
         auto d = show(c.kind, c.text);
         ASSERT_TRUE(d);
-        float textH = HeadlessScreenKit::measure(c.text, c.labelW, 14);
+        float textH = kit->calculateTextFieldH(c.text, c.labelW, 14);
+        if (c.text == severalLines) {
+            ASSERT_GT(textH, 2 * kit->calculateTextFieldH(oneLine, c.labelW, 14))
+                << "the long text wraps over three lines or more";
+        }
         float boxH = c.minimum ? 70 : textH + c.extra;
         if (c.kind == Kind::Wait) {
             ASSERT_EQ(c.minimum, textH + c.extra < 70);
@@ -243,8 +248,11 @@ TEST_F(Dialogs, LowQualityUsesTheLighterBoxes) {
         rooms = app->transitionTo("VHLogin", "VHRooms");
         ASSERT_EQ(app->useLowQuality, low);
         auto d = show(Kind::Info, "x");
-        EXPECT_EQ(std::static_pointer_cast<KitPicture>(d->childByName("box"))->picture,
-                  low ? "dialogBackBigLow" : "dialogBackBig");
+        auto box = std::dynamic_pointer_cast<Bitmap>(d->childByName("box"));
+        ASSERT_TRUE(box);
+        auto shown = kit->pictureData(low ? "dialogBackBigLow" : "dialogBackBig");
+        ASSERT_GT(shown->width(), 0) << "the packaged picture was read";
+        EXPECT_EQ(box->bitmapData(), shown);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "locale/VHLocale.h"
 #include "platform/gpu/GpuLayer.h"
 
+#include <stdexcept>
+
 namespace vh::test {
 namespace {
 
@@ -52,6 +54,13 @@ TEST_F(Startup, SplashIsLaidOutOnTheUsableArea) {
     EXPECT_NEAR(clockImg->y() + clockImg->height() / 2, 250 + 30 * s, 1e-3);
     EXPECT_FALSE(app->childByName("statusLabel")->visible());
     EXPECT_EQ(app->classicScreens().x(), 100) << "screens start at the left margin";
+}
+
+TEST_F(Startup, AClientWithoutAKitIsRefusedBeforeItShowsAnything) {
+    kit = nullptr;
+    EXPECT_THROW(startClient(1000, 500), std::invalid_argument);
+    EXPECT_FALSE(app);
+    EXPECT_EQ(stage->numChildren(), 0);
 }
 
 TEST_F(Startup, TheTextTableStartsFromTheDeviceLanguageAndLoadsTheRestAtTheFirstContext) {

@@ -123,7 +123,12 @@ TEST_F(Tutorial, ControlsSitOnTheLowerOfBoxAndText) {
 
     std::string tall(600, 'x');
     auto t = step("B", tall, true, true, 300, 40);
-    float textH = HeadlessScreenKit::measure(tall, 250, 12);
+    // The height the overlay's text needs, as a label of its format lays it out.
+    auto probe = kit->label(app->littleCenterFormat);
+    probe->setWordWrap(true);
+    probe->setBoxSize(250, 0);
+    probe->setText(tall);
+    float textH = probe->textHeight();
     ASSERT_GT(25 + textH, 60.0f);
     for (auto name : {"btnAddNew", "muteMusicButton"}) {
         EXPECT_NEAR(t->childByName(name)->y(), (25 + textH - 46) * s, 1e-3) << name;

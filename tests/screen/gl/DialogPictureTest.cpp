@@ -59,9 +59,7 @@ TEST(DialogPicture, InformationDialogOverADimmedScreen) {
     VorhastScreenPlatform p;
     p.gpuDevice = device;
     p.screens.addGpu<BackdropEx>("VHShopEx");
-    p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR, [&app]() -> TexturePool* {
-        return app && app->gpuLayer() ? &app->gpuLayer()->textures() : nullptr;
-    });
+    p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
     ClassicLayer classic(kW, kH);
     app = assembleClient({loop, clock, tcp, http, std::move(p)}, *classic.stage());
     for (int i = 0; i < 8 && app->contextCreatedFirstTimeCreated; ++i) loop.step();
@@ -135,7 +133,7 @@ TEST(DialogPicture, TutorialControlsFollowTheTextAsItsLabelDrawsIt) {
     HeadlessTcpFactory tcp;
     HeadlessHttpClient http(&clock);
     VorhastScreenPlatform p;
-    p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR, nullptr);
+    p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
     auto app = std::make_shared<Vorhast>(Vorhast::Services{clock, timers, tcp, http}, std::move(p));
     ClassicLayer classic(kW, kH);
     classic.stage()->addChild(app);
