@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/APIPackage.h"
+#include "core/ClientStartup.h"
 #include "core/GpuHost.h"
 #include "core/GpuStarter.h"
 #include "core/MediaCaches.h"
@@ -161,6 +162,8 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     // a set writes through at once; a key outside the list is not stored.
     void setPreference(std::string_view key, std::string_view value);
     std::optional<std::string> getPreference(std::string_view key) const;
+    // Whether the client was given a preference store at all.
+    bool hasPreferences() const { return platform_.preferences != nullptr; }
 
     // The stage in pixels and the design-unit scale, kept as the float the
     // display objects take, so layouts need no conversions.
@@ -314,9 +317,6 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     static Vorhast* fetchParentVorhastFromCR();
 
   private:
-    void removeSplash();
-    // The installer build's check for a newer installer; sets isAppObsolete.
-    void checkInstallerVersion();
     MediaCaches& caches() { return *platform_.caches; }
     void initScreenPart();
 
@@ -324,11 +324,8 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     VorhastScreenPlatform platform_;
     ScreenSwitcher switcher_;
     GameConnection connection_;
-    std::vector<HttpClient::RequestId> probes_;
     GpuHost gpu_;
-    int renderedFrames_ = 0;
-    bool postDisplayDone_ = false;
-    bool started_ = false;
+    ClientStartup startup_;
 };
 
 }  // namespace vh
