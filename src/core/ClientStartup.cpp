@@ -55,7 +55,8 @@ void ClientStartup::onAdded() {
     } catch (...) {
         app_.isFileCompatible = false;
     }
-    if (!app_.getPreference("so.data.cardsize")) app_.setPreference("so.data.cardsize", "CS_MEDIUM");
+    if (!app_.getPreference("so.data.cardsize"))
+        app_.setPreference("so.data.cardsize", "CS_MEDIUM");
 
     double screenW = st->stageWidth();
     double screenH = st->stageHeight();
@@ -74,14 +75,13 @@ void ClientStartup::onAdded() {
     app_.classicScreens().setPosition(app_.displacementW, 0);
     app_.addChild(app_.classicScreensPtr());
 
-    VHLocale::initData(deviceLanguage_.empty()
-                           ? std::nullopt
-                           : std::optional<std::string>(deviceLanguage_));
+    VHLocale::initData(deviceLanguage_.empty() ? std::nullopt
+                                               : std::optional<std::string>(deviceLanguage_));
 
     // The splash: background, logo and clock sized in design units and
     // scaled; the status line exists but is never shown.
     auto back = app_.placePicture(app_, "logingBackground",
-                             {.name = "backLineIns", .width = 500, .height = 375});
+                                  {.name = "backLineIns", .width = 500, .height = 375});
     // On the usable area, like the logo and the clock, so both margins stay
     // black instead of the picture hanging into the left one only.
     back->setPosition(app_.displacementW, -(back->height() - app_.stageH) / 2);
@@ -90,7 +90,8 @@ void ClientStartup::onAdded() {
         app_.placePicture(app_, "logoVorhast", {.name = "logoIns", .width = 315, .height = 120});
     logo->setPosition(app_.stageW / 2 - logo->width() / 2 + app_.displacementW, 0);
 
-    auto clock = app_.placePicture(app_, "clockImage", {.name = "clockImg", .width = 55, .height = 75});
+    auto clock =
+        app_.placePicture(app_, "clockImage", {.name = "clockImg", .width = 55, .height = 75});
     clock->setPosition(app_.stageW / 2 - clock->width() / 2 + app_.displacementW,
                        app_.stageH / 2 - clock->height() / 2 + app_.scaleVNumber(30));
 
@@ -107,8 +108,8 @@ void ClientStartup::onAdded() {
     app_.addChild(status);
 
     if (app_.hasPreferences()) {
-        VersionChange v =
-            VersionChange::decide(app_.getPreference("so.data.lastvhv"), app_.appVersion, app_.isFileCompatible);
+        VersionChange v = VersionChange::decide(app_.getPreference("so.data.lastvhv"),
+                                                app_.appVersion, app_.isFileCompatible);
         app_.setPreference("so.data.lastvhv", v.versionToStore);
         if (v.wipeDevicePictures) caches_.clearCacheDisk();
     }
@@ -126,7 +127,8 @@ void ClientStartup::checkInstallerVersion() {
     // current rather than warning the player on every start without a net.
     handlers.onComplete = [this, id](const HttpResult& result) {
         std::erase(probes_, *id);
-        if (result.ok()) app_.isAppObsolete = InstallerVersion::isObsolete(result.body, app_.appVersion);
+        if (result.ok())
+            app_.isAppObsolete = InstallerVersion::isObsolete(result.body, app_.appVersion);
     };
     *id = http_.get(url, std::move(handlers));
     probes_.push_back(*id);
