@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "platform/anim/AnimClock.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/EventSource.h"
 #include "platform/runtime/FrameLoop.h"
@@ -40,8 +41,13 @@ class App {
     FrameLoop& loop() { return loop_; }
     const Clock& clock() const { return *platform_.clock; }
     // What each frame draws before it is presented; the window is cleared to
-    // black without one.
-    void setScene(std::function<void()> drawScene) { scene_ = std::move(drawScene); }
+    // black without one. With the renderer that draws it, a frame the
+    // renderer found unchanged is not presented, and a window that lost its
+    // picture has the renderer draw anew.
+    void setScene(std::function<void()> drawScene, Renderer* renderer = nullptr) {
+        scene_ = std::move(drawScene);
+        renderer_ = scene_ ? renderer : nullptr;
+    }
     // The GPU layer's clock, which the screen switcher purges.
     AnimClock& gpuClock() { return *gpuClock_; }
     // The classic layer's clock.
@@ -57,6 +63,7 @@ class App {
     std::shared_ptr<AnimClock> classicClock_ = std::make_shared<AnimClock>();
     std::shared_ptr<EventSource> events_;
     std::function<void()> scene_;
+    Renderer* renderer_ = nullptr;
 };
 
 }  // namespace vh

@@ -78,7 +78,7 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     router_.setClassicStage(classic_.stage());
     // Placing it on the stage runs the start-up: stage size, splash.
     classic_.stage()->addChild(vorhast_);
-    app_.setScene([this] { draw(); });
+    app_.setScene([this] { draw(); }, &renderer_);
 }
 
 ClientScene::~ClientScene() {

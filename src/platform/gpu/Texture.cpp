@@ -14,6 +14,11 @@ bool Texture::valid() const {
     return id_ != 0 && pool && pool->open && pool->live.count(id_) > 0;
 }
 
+uint64_t Texture::nextRevision() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 void Texture::dispose() {
     if (auto pool = pool_.lock(); pool && pool->live.erase(id_) > 0) pool->backend->release(id_);
     pool_.reset();
@@ -79,6 +84,17 @@ std::shared_ptr<Texture> TexturePool::fromCompressed(const CompressedImage& imag
     std::optional<PixelImage> decoded = EtcDecoder::decode(image);
     if (!decoded) return wrap(0, image.width, image.height, image.format);
     return wrap(gpu.uploadPixels(*decoded), image.width, image.height, image.format);
+}
+
+bool TexturePool::update(Texture& texture, const PixelRegion& region) {
+    if (!texture.valid() || texture.format() != TextureFormat::Rgba8 || region.x < 0 ||
+        region.y < 0 || region.width <= 0 || region.height <= 0 ||
+        region.x + region.width > texture.width() || region.y + region.height > texture.height() ||
+        region.rowPixels < region.width || !region.pixels)
+        return false;
+    if (!state_->backend->updatePixels(texture.id_, region)) return false;
+    texture.revision_ = Texture::nextRevision();
+    return true;
 }
 
 void TexturePool::invalidateAll() {

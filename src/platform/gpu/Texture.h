@@ -27,6 +27,10 @@ class Texture {
     bool valid() const;
     // The backend's id, 0 when not valid.
     uint32_t backendId() const { return valid() ? id_ : 0; }
+    // Differs between any two textures and after each change of one's
+    // pixels, so a renderer can tell an unchanged picture from a new one
+    // even when an id is reused.
+    uint64_t revision() const { return revision_; }
     void dispose();
 
   private:
@@ -37,13 +41,20 @@ class Texture {
         bool open = true;
     };
     Texture(std::weak_ptr<PoolState> pool, uint32_t id, int w, int h, TextureFormat f)
-        : pool_(std::move(pool)), id_(id), width_(w), height_(h), format_(f) {}
+        : pool_(std::move(pool)),
+          id_(id),
+          width_(w),
+          height_(h),
+          format_(f),
+          revision_(nextRevision()) {}
+    static uint64_t nextRevision();
 
     std::weak_ptr<PoolState> pool_;
     uint32_t id_;
     int width_;
     int height_;
     TextureFormat format_;
+    uint64_t revision_;
 };
 
 }  // namespace vh

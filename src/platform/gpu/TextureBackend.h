@@ -13,6 +13,8 @@ class TextureBackend {
   public:
     virtual ~TextureBackend() = default;
     virtual uint32_t uploadPixels(const PixelImage& image) = 0;
+    // Writes premultiplied pixels into a rectangle (inside it) of a pixel texture.
+    virtual bool updatePixels(uint32_t id, const PixelRegion& region) = 0;
     virtual bool supportsCompressed(TextureFormat format) const = 0;
     // Hands the data to the GPU as it is, without decoding.
     virtual uint32_t uploadCompressed(const CompressedImage& image) = 0;

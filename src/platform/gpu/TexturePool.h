@@ -25,6 +25,10 @@ class TexturePool {
     // also valid ETC2 data); decoded on the CPU only where it takes neither.
     std::shared_ptr<Texture> fromCompressed(const CompressedImage& image);
 
+    // Replaces a rectangle of a pixel texture made here, in place; false
+    // (and the texture unchanged) when the region does not fit it.
+    bool update(Texture& texture, const PixelRegion& region);
+
     // Frees every texture made here; they all become empty. Nothing more can be made.
     void invalidateAll();
     bool open() const { return state_->open; }

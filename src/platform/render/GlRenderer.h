@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -9,13 +10,21 @@
 
 namespace vh {
 
-// The GLES 3.0 renderer. Quads are collected into one vertex buffer and drawn
-// with as few calls as the tree allows: a batch ends only where the texture,
-// filtering, blend mode, colour matrix or clip changes. One shader does the
-// tint and the alpha, a second one adds the colour matrix. Build it and draw with the window's
-// context current.
+// The GLES 3.0 renderer. A frame is first recorded: the quads of both layers
+// in one vertex array, cut into batches. A batch holds up to kUnits textures
+// (each quad names its texture unit), so changing textures does not end it;
+// it ends only where the blend mode, colour matrix or clip changes, or where
+// a ninth texture is needed. Quads wholly outside the layer or the clip in
+// force are dropped. A frame recorded exactly as the last one drawn (same
+// quads, textures with the same content) is not drawn again, unless the
+// window asked for it. Colours are premultiplied throughout: textures hold
+// premultiplied pixels and blending expects them. One shader does the tint
+// and the alpha, a second one adds the colour matrix. Build it and draw with
+// the window's context current.
 class GlRenderer : public Renderer, private Painter {
   public:
+    static constexpr int kUnits = 8;
+
     GlRenderer(int windowWidth, int windowHeight);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -23,30 +32,63 @@ class GlRenderer : public Renderer, private Painter {
 
     // False when the shaders could not be built; frames then stay black.
     bool ok() const { return ok_; }
-    void setWindowSize(int w, int h) { winW_ = w, winH_ = h; }
+    void setWindowSize(int w, int h);
     void renderFrame(GpuLayer* gpu, Stage* classic) override;
-    // Draw calls of the last frame.
+    bool drewLastFrame() const override { return drew_; }
+    void invalidate() override { invalid_ = true; }
+    // Draw calls of the last frame drawn.
     int drawCalls() const { return drawCalls_; }
+    // Quads drawn and dropped as out of sight in the last frame recorded.
+    int quadsDrawn() const { return static_cast<int>(frame_.vertices.size() / 4); }
+    int quadsCulled() const { return culled_; }
+    // For comparing pictures: culling off draws every quad; one unit a batch
+    // ends a batch at every change of texture.
+    void setCulling(bool on) { culling_ = on; }
+    void setUnitsPerBatch(int n) { units_ = n < 1 ? 1 : (n > kUnits ? kUnits : n); }
 
   private:
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;
+        uint8_t unit, pad[3];
+        bool operator==(const Vertex&) const = default;
     };
-    struct BatchKey {
+    struct Unit {
         uint32_t texture = 0;
+        uint64_t revision = 0;
         bool smoothing = true;
+        bool operator==(const Unit&) const = default;
+    };
+    // A run of quads drawn by one call.
+    struct Batch {
+        std::array<Unit, kUnits> units{};
+        int unitCount = 0;
         BlendMode blend = BlendMode::Normal;
-        std::optional<ColorMatrix> matrix;
-        bool operator==(const BatchKey& o) const;
+        std::optional<std::array<float, 20>> matrix;
+        // The layer's rectangle in the window, and the clip in force (window
+        // coordinates) when there is one.
+        Rect layer;
+        std::optional<Rect> clip;
+        uint32_t firstVertex = 0, vertexCount = 0;
+        bool operator==(const Batch&) const;
+    };
+    struct Frame {
+        std::vector<Vertex> vertices;
+        std::vector<Batch> batches;
+        bool operator==(const Frame& o) const {
+            return vertices == o.vertices && batches == o.batches;
+        }
     };
 
     void drawQuad(const DrawQuad& quad) override;
     void pushClip(const Rect& stageRect) override;
     void popClip() override;
     void beginLayer(const Rect& windowRect);
-    void flush();
-    void applyScissor();
+    // Starts a new batch for what follows (the next quad opens it).
+    void endBatch() { open_ = false; }
+    void draw(const Frame& frame);
+    void applyLayer(const Rect& layer);
+    void applyScissor(const std::optional<Rect>& clip);
 
     int winW_, winH_;
     struct Program {
@@ -57,14 +99,19 @@ class GlRenderer : public Renderer, private Painter {
 
     bool ok_ = false;
     Program programs_[2];
-    int current_ = -1;
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
     uint32_t white_ = 0;
     uint32_t samplers_[2] = {0, 0};
     Rect layer_;
     std::vector<Rect> clips_;
-    std::vector<Vertex> vertices_;
-    BatchKey key_;
+    // The frame being recorded and the last one drawn.
+    Frame frame_, shown_;
+    bool open_ = false;
+    bool drew_ = false;
+    bool invalid_ = true;
+    bool culling_ = true;
+    int units_ = kUnits;
+    int culled_ = 0;
     int drawCalls_ = 0;
 };
 

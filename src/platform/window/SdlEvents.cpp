@@ -31,6 +31,13 @@ void SdlEvents::pumpEvents() {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     fire(handlers_.onDeactivate);
                     break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    fire(handlers_.onExpose);
+                    break;
                 default:
                     break;
             }
