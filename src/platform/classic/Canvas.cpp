@@ -103,7 +103,10 @@ Canvas::Canvas(BitmapData& target) : base_(target) {}
 
 Canvas::Box Canvas::clipBox() const {
     Box b{0, 0, base_.width(), base_.height()};
-    if (!layers_.empty()) {
+    if (layers_.empty()) {
+        b = {std::max(b.x0, limit_.x0), std::max(b.y0, limit_.y0), std::min(b.x1, limit_.x1),
+             std::min(b.y1, limit_.y1)};
+    } else {
         const CanvasLayer& l = layers_.back();
         b = {std::max(0, l.x), std::max(0, l.y), std::min(b.x1, l.x + l.pixels.width()),
              std::min(b.y1, l.y + l.pixels.height())};

@@ -259,6 +259,89 @@ TEST(ClassicLayer, DropShadowDarkensAroundTheObject) {
     EXPECT_EQ(at(layer, 2, 2), 0xFFFFFFFFu);    // nothing far away
 }
 
+// A frame updated where it changed holds exactly the pixels of the whole
+// tree composed afresh, whatever the change: over shapes, pictures scaled,
+// rotated and smoothed, a shadow, a mask, a cached drawing and alpha. The
+// changes follow one another, so what each frame remembers is tried too.
+TEST(ClassicLayer, APartlyComposedFrameIsTheFrameComposedWhole) {
+    constexpr int kW = 160, kH = 120;
+    struct Scene {
+        ClassicLayer layer{kW, kH};
+        std::shared_ptr<Sprite> group = box(40, 30, 0x2040C0, 0.8f);
+        std::shared_ptr<Sprite> small = box(6, 6, 0xFF8000);
+        std::shared_ptr<Sprite> shadowed = box(20, 12, 0xFFFFFF);
+        std::shared_ptr<Sprite> masked = box(50, 40, 0x00C060);
+        std::shared_ptr<Sprite> mask = box(20, 20, 0);
+        std::shared_ptr<Sprite> cached = box(16, 16, 0x804020);
+        std::shared_ptr<Bitmap> pic = std::make_shared<Bitmap>(redBlue(), true);
+        Scene() {
+            auto& stage = *layer.stage();
+            auto ground = box(kW, kH, 0x808080);
+            ground->fillRoundRect({10, 60, 60, 40}, 16, 12, 0xE0E0E0, 0.6f);
+            stage.addChild(ground);
+            group->setPosition(90, 10);
+            group->addChild(small);
+            small->setPosition(4, 4);
+            stage.addChild(group);
+            pic->setPosition(20, 20);
+            pic->setScale(5);
+            pic->setRotation(20);
+            stage.addChild(pic);
+            DropShadowFilter f;
+            f.blurX = f.blurY = 3;
+            shadowed->setDropShadow(f);
+            shadowed->setPosition(100, 70);
+            stage.addChild(shadowed);
+            masked->setPosition(10, 70);
+            mask->setPosition(15, 75);
+            stage.addChild(mask);
+            masked->setMask(mask);
+            stage.addChild(masked);
+            cached->setCacheAsBitmap(true);
+            cached->setPosition(130, 90);
+            cached->setAlpha(0.7f);
+            stage.addChild(cached);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"a small object moves", [](Scene& s) { s.small->setPosition(20, 15); }},
+        {"its container moves", [](Scene& s) { s.group->setX(70.5f); }},
+        {"the small one moves again", [](Scene& s) { s.small->setY(2); }},
+        {"a picture turns", [](Scene& s) { s.pic->setRotation(-35); }},
+        {"a picture stops smoothing", [](Scene& s) { s.pic->setSmoothing(false); }},
+        {"alpha", [](Scene& s) { s.small->setAlpha(0.3f); }},
+        {"hidden", [](Scene& s) { s.shadowed->setVisible(false); }},
+        {"a shadow moves", [](Scene& s) { s.shadowed->setPosition(60, 50); }},
+        {"the mask moves", [](Scene& s) { s.mask->setPosition(35, 85); }},
+        {"a cached drawing moves", [](Scene& s) { s.cached->setPosition(120, 80); }},
+        {"one is removed", [](Scene& s) { s.group->removeChild(s.small); }},
+        {"one moves to another parent", [](Scene& s) { s.layer.stage()->addChild(s.small); }},
+        {"one is added", [](Scene& s) { s.group->addChild(box(8, 8, 0xFFFF00)); }},
+        {"the order changes", [](Scene& s) { s.layer.stage()->setChildIndex(s.pic.get(), 5); }},
+        {"a shape is added",
+         [](Scene& s) {
+             s.shadowed->fillRect({2, 2, 5, 5}, 0x000000);
+         }},
+    };
+    Scene s;
+    s.layer.renderFrame();
+    for (const Case& c : cases) {
+        c.change(s);
+        s.layer.renderFrame();
+        ASSERT_TRUE(s.layer.frameChanged()) << c.what;
+        int damaged = 0;
+        for (const PixelBox& b : s.layer.damage()) damaged += b.width() * b.height();
+        EXPECT_LT(damaged, kW * kH) << c.what << ": only a part is composed";
+        BitmapData whole(kW, kH);
+        ClassicLayer::drawInto(whole, *s.layer.stage());
+        EXPECT_TRUE(whole.bytes() == s.layer.frame().bytes()) << c.what;
+    }
+}
+
 TEST(SimpleButton, ShowsDownWhilePressedAndHitsByItsHitShape) {
     auto stage = std::make_shared<Stage>(100, 100);
     auto up = box(20, 10, 0x111111), over = box(20, 10, 0x222222), down = box(20, 10, 0x333333);
