@@ -56,7 +56,7 @@ Stage* ClassicPresenter::present(ClassicLayer& layer) {
     }
     // The frame's pixels are premultiplied already, as the renderer blends them.
     auto texture =
-        pool_->fromPixels(PixelImage{frame.width(), frame.height(), frame.bytes(), true});
+        pool_->fromPixels(PixelImage{frame.width(), frame.height(), frame.bytes(), true}, false);
     // Last frame's texture is freed at once; only one frame is kept on the GPU.
     if (image_ && image_->texture()) image_->texture()->dispose();
     if (!image_) {

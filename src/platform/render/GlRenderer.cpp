@@ -19,69 +19,48 @@ const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aUnit;
 uniform vec2 uScale;
 uniform vec2 uOffset;
 out vec2 vUv;
 out vec4 vColor;
-flat out int vUnit;
 void main() {
     gl_Position = vec4(aPos * uScale + uOffset, 0.0, 1.0);
     vUv = aUv;
     vColor = aColor;
-    vUnit = int(aUnit + 0.5);
 }
 )";
-
-// The texel of the quad's own texture unit. Samplers may be indexed only by
-// constants, hence the chain; level 0 is named because every sampler filters
-// alike when magnifying and minifying and the textures have no mipmaps.
-#define VH_TEXEL_FUNCTION                                         \
-    "uniform sampler2D uTex[8];\n"                                \
-    "vec4 texel() {\n"                                            \
-    "    if (vUnit == 0) return textureLod(uTex[0], vUv, 0.0);\n" \
-    "    if (vUnit == 1) return textureLod(uTex[1], vUv, 0.0);\n" \
-    "    if (vUnit == 2) return textureLod(uTex[2], vUv, 0.0);\n" \
-    "    if (vUnit == 3) return textureLod(uTex[3], vUv, 0.0);\n" \
-    "    if (vUnit == 4) return textureLod(uTex[4], vUv, 0.0);\n" \
-    "    if (vUnit == 5) return textureLod(uTex[5], vUv, 0.0);\n" \
-    "    if (vUnit == 6) return textureLod(uTex[6], vUv, 0.0);\n" \
-    "    return textureLod(uTex[7], vUv, 0.0);\n"                 \
-    "}\n"
 
 // Two fragment programs: the plain one for nearly everything, and one with the
 // colour matrix, so quads without a filter pay nothing for it. Textures are
 // premultiplied; the tint and alpha arrive straight and are premultiplied here.
-const char* kFragmentShader =
-    "#version 300 es\n"
-    "precision mediump float;\n"
-    "in vec2 vUv;\n"
-    "in vec4 vColor;\n"
-    "flat in int vUnit;\n"
-    "out vec4 fragColor;\n" VH_TEXEL_FUNCTION
-    "void main() {\n"
-    "    fragColor = texel() * vec4(vColor.rgb * vColor.a, vColor.a);\n"
-    "}\n";
+const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTex;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
 
-// The matrix works on straight colours: the texel is taken apart first and
-// premultiplied again after.
-const char* kMatrixFragmentShader =
-    "#version 300 es\n"
-    "precision mediump float;\n"
-    "uniform mat4 uMatrix;\n"
-    "uniform vec4 uMatrixOffset;\n"
-    "in vec2 vUv;\n"
-    "in vec4 vColor;\n"
-    "flat in int vUnit;\n"
-    "out vec4 fragColor;\n" VH_TEXEL_FUNCTION
-    "void main() {\n"
-    "    vec4 t = texel();\n"
-    "    vec4 s = t.a > 0.0 ? vec4(t.rgb / t.a, t.a) : vec4(0.0);\n"
-    "    vec4 m = clamp(uMatrix * (s * vColor) + uMatrixOffset, 0.0, 1.0);\n"
-    "    fragColor = vec4(m.rgb * m.a, m.a);\n"
-    "}\n";
-
-#undef VH_TEXEL_FUNCTION
+const char* kMatrixFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTex;
+uniform mat4 uMatrix;
+uniform vec4 uMatrixOffset;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    // The matrix works on straight colours: the texel is taken apart first
+    // and premultiplied again after.
+    vec4 t = texture(uTex, vUv);
+    vec4 s = t.a > 0.0 ? vec4(t.rgb / t.a, t.a) : vec4(0.0);
+    vec4 m = clamp(uMatrix * (s * vColor) + uMatrixOffset, 0.0, 1.0);
+    fragColor = vec4(m.rgb * m.a, m.a);
+}
+)";
 
 GLuint compile(GLenum type, const char* src) {
     if (!src) return 0;
@@ -116,10 +95,6 @@ GlRenderer::Program GlRenderer::link(const char* vertex, const char* fragment) {
             out.uOffset = glGetUniformLocation(p, "uOffset");
             out.uMatrix = glGetUniformLocation(p, "uMatrix");
             out.uMatrixOffset = glGetUniformLocation(p, "uMatrixOffset");
-            GLint units[kUnits];
-            for (int i = 0; i < kUnits; ++i) units[i] = i;
-            glUseProgram(p);
-            glUniform1iv(glGetUniformLocation(p, "uTex"), kUnits, units);
         } else {
             glDeleteProgram(p);
         }
@@ -142,10 +117,10 @@ bool sameRect(const Rect& a, const Rect& b) {
 }  // namespace
 
 bool GlRenderer::Batch::operator==(const Batch& o) const {
-    return units == o.units && unitCount == o.unitCount && blend == o.blend && matrix == o.matrix &&
-           sameRect(layer, o.layer) && clip.has_value() == o.clip.has_value() &&
-           (!clip || sameRect(*clip, *o.clip)) && firstVertex == o.firstVertex &&
-           vertexCount == o.vertexCount;
+    return texture == o.texture && revision == o.revision && smoothing == o.smoothing &&
+           blend == o.blend && matrix == o.matrix && sameRect(layer, o.layer) &&
+           clip.has_value() == o.clip.has_value() && (!clip || sameRect(*clip, *o.clip)) &&
+           firstVertex == o.firstVertex && vertexCount == o.vertexCount;
 }
 
 GlRenderer::GlRenderer(int windowWidth, int windowHeight)
@@ -168,9 +143,6 @@ GlRenderer::GlRenderer(int windowWidth, int windowHeight)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, unit)));
     std::vector<uint16_t> indices(kMaxQuads * 6);
     for (size_t q = 0; q < kMaxQuads; ++q) {
         auto v = static_cast<uint16_t>(q * 4);
@@ -250,11 +222,14 @@ void GlRenderer::beginLayer(const Rect& r) {
 }
 
 void GlRenderer::drawQuad(const DrawQuad& q) {
-    Unit unit{white_, 0, q.smoothing};
+    uint32_t texture = white_;
+    uint64_t revision = 0;
+    TextureRegion region;
     if (q.texture) {
-        unit.texture = q.texture->backendId();
-        if (unit.texture == 0) return;  // freed: draws nothing
-        unit.revision = q.texture->revision();
+        texture = q.texture->backendId();
+        if (texture == 0) return;  // freed: draws nothing
+        revision = q.texture->revision();
+        region = q.texture->region();
     }
     if (culling_) {
         // In the layer's own coordinates; a pixel of slack covers how the
@@ -279,41 +254,32 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
     if (q.colorMatrix && !q.colorMatrix->isIdentity()) matrix = q.colorMatrix->values();
 
     Batch* batch = open_ ? &frame_.batches.back() : nullptr;
-    if (batch &&
-        (batch->blend != blend || batch->matrix != matrix || batch->vertexCount >= kMaxQuads * 4))
-        batch = nullptr;
-    int slot = -1;
-    if (batch) {
-        for (int i = 0; i < batch->unitCount && slot < 0; ++i)
-            if (batch->units[i] == unit) slot = i;
-        if (slot < 0 && batch->unitCount < units_) {
-            slot = batch->unitCount++;
-            batch->units[slot] = unit;
-        }
-        if (slot < 0) batch = nullptr;
-    }
-    if (!batch) {
+    if (!batch || batch->texture != texture || batch->revision != revision ||
+        batch->smoothing != q.smoothing || batch->blend != blend || batch->matrix != matrix ||
+        batch->vertexCount >= kMaxQuads * 4) {
         Batch b;
+        b.texture = texture;
+        b.revision = revision;
+        b.smoothing = q.smoothing;
         b.blend = blend;
         b.matrix = matrix;
         b.layer = layer_;
         if (!clips_.empty()) b.clip = clips_.back();
         b.firstVertex = static_cast<uint32_t>(frame_.vertices.size());
-        b.units[0] = unit;
-        b.unitCount = 1;
-        slot = 0;
         frame_.batches.push_back(b);
         batch = &frame_.batches.back();
         open_ = true;
     }
     uint8_t r = channel(q.color, 16), g = channel(q.color, 8), b = channel(q.color, 0);
     auto a = static_cast<uint8_t>(std::lround(std::clamp(q.alpha, 0.0f, 1.0f) * 255));
-    const float us[4] = {q.u0, q.u1, q.u1, q.u0};
-    const float vs[4] = {q.v0, q.v0, q.v1, q.v1};
-    const auto u8 = static_cast<uint8_t>(slot);
+    // Texture coordinates of the picture, placed in its part of a shared page.
+    const float su = region.u1 - region.u0, sv = region.v1 - region.v0;
+    const float u0 = region.u0 + q.u0 * su, u1 = region.u0 + q.u1 * su;
+    const float v0 = region.v0 + q.v0 * sv, v1 = region.v0 + q.v1 * sv;
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v0, v0, v1, v1};
     for (int i = 0; i < 4; ++i) {
-        frame_.vertices.push_back(
-            {q.corners[i].x, q.corners[i].y, us[i], vs[i], r, g, b, a, u8, {0, 0, 0}});
+        frame_.vertices.push_back({q.corners[i].x, q.corners[i].y, us[i], vs[i], r, g, b, a});
     }
     batch->vertexCount += 4;
 }
@@ -331,6 +297,7 @@ void GlRenderer::draw(const Frame& frame) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(Vertex)),
                  frame.vertices.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
     const Batch* last = nullptr;
     int program = -1;
     for (const Batch& b : frame.batches) {
@@ -341,14 +308,9 @@ void GlRenderer::draw(const Frame& frame) {
         if (!last || !(b.clip.has_value() == last->clip.has_value() &&
                        (!b.clip || sameRect(*b.clip, *last->clip))))
             applyScissor(b.clip);
-        for (int i = 0; i < b.unitCount; ++i) {
-            if (last && i < last->unitCount && last->units[i].texture == b.units[i].texture &&
-                last->units[i].smoothing == b.units[i].smoothing)
-                continue;
-            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-            glBindTexture(GL_TEXTURE_2D, b.units[i].texture);
-            glBindSampler(static_cast<GLuint>(i), samplers_[b.units[i].smoothing ? 1 : 0]);
-        }
+        if (!last || b.texture != last->texture) glBindTexture(GL_TEXTURE_2D, b.texture);
+        if (!last || b.smoothing != last->smoothing)
+            glBindSampler(0, samplers_[b.smoothing ? 1 : 0]);
         if (!last || b.blend != last->blend) {
             if (b.blend == BlendMode::Add) {
                 glBlendFunc(GL_ONE, GL_ONE);
@@ -379,15 +341,12 @@ void GlRenderer::draw(const Frame& frame) {
                               reinterpret_cast<void*>(base + offsetof(Vertex, u)));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                               reinterpret_cast<void*>(base + offsetof(Vertex, r)));
-        glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(base + offsetof(Vertex, unit)));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.vertexCount / 4 * 6), GL_UNSIGNED_SHORT,
                        nullptr);
         ++drawCalls_;
         last = &b;
     }
     glDisable(GL_SCISSOR_TEST);
-    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }
 

@@ -11,20 +11,16 @@
 namespace vh {
 
 // The GLES 3.0 renderer. A frame is first recorded: the quads of both layers
-// in one vertex array, cut into batches. A batch holds up to kUnits textures
-// (each quad names its texture unit), so changing textures does not end it;
-// it ends only where the blend mode, colour matrix or clip changes, or where
-// a ninth texture is needed. Quads wholly outside the layer or the clip in
-// force are dropped. A frame recorded exactly as the last one drawn (same
-// quads, textures with the same content) is not drawn again, unless the
-// window asked for it. Colours are premultiplied throughout: textures hold
-// premultiplied pixels and blending expects them. One shader does the tint
-// and the alpha, a second one adds the colour matrix. Build it and draw with
-// the window's context current.
+// in one vertex array, cut into batches. A batch ends only where the texture,
+// filtering, blend mode, colour matrix or clip changes; small pictures share
+// pages (see TexturePool), so pictures of one page make one batch. Quads
+// wholly outside the layer or the clip in force are dropped. A frame recorded exactly as the last
+// one drawn (same quads, textures with the same content) is not drawn again, unless the window
+// asked for it. Colours are premultiplied throughout: textures hold premultiplied pixels and
+// blending expects them. One shader does the tint and the alpha, a second one adds the colour
+// matrix. Build it and draw with the window's context current.
 class GlRenderer : public Renderer, private Painter {
   public:
-    static constexpr int kUnits = 8;
-
     GlRenderer(int windowWidth, int windowHeight);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -41,28 +37,20 @@ class GlRenderer : public Renderer, private Painter {
     // Quads drawn and dropped as out of sight in the last frame recorded.
     int quadsDrawn() const { return static_cast<int>(frame_.vertices.size() / 4); }
     int quadsCulled() const { return culled_; }
-    // For comparing pictures: culling off draws every quad; one unit a batch
-    // ends a batch at every change of texture.
+    // Off: every quad is drawn, for comparing pictures.
     void setCulling(bool on) { culling_ = on; }
-    void setUnitsPerBatch(int n) { units_ = n < 1 ? 1 : (n > kUnits ? kUnits : n); }
 
   private:
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;
-        uint8_t unit, pad[3];
         bool operator==(const Vertex&) const = default;
-    };
-    struct Unit {
-        uint32_t texture = 0;
-        uint64_t revision = 0;
-        bool smoothing = true;
-        bool operator==(const Unit&) const = default;
     };
     // A run of quads drawn by one call.
     struct Batch {
-        std::array<Unit, kUnits> units{};
-        int unitCount = 0;
+        uint32_t texture = 0;
+        uint64_t revision = 0;
+        bool smoothing = true;
         BlendMode blend = BlendMode::Normal;
         std::optional<std::array<float, 20>> matrix;
         // The layer's rectangle in the window, and the clip in force (window
@@ -110,7 +98,6 @@ class GlRenderer : public Renderer, private Painter {
     bool drew_ = false;
     bool invalid_ = true;
     bool culling_ = true;
-    int units_ = kUnits;
     int culled_ = 0;
     int drawCalls_ = 0;
 };

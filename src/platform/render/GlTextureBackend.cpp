@@ -96,6 +96,14 @@ uint32_t GlTextureBackend::uploadPixels(const PixelImage& image) {
     return checked(id);
 }
 
+uint32_t GlTextureBackend::uploadBlank(int width, int height) {
+    if (abandoned_) return 0;
+    clearErrors();
+    GLuint id = newTexture();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    return checked(id);
+}
+
 bool GlTextureBackend::updatePixels(uint32_t id, const PixelRegion& r) {
     if (abandoned_) return false;
     clearErrors();

@@ -14,6 +14,10 @@ class GlTextureBackend : public TextureBackend {
     // Textures hold premultiplied pixels; straight pictures are converted.
     uint32_t uploadPixels(const PixelImage& image) override;
     bool updatePixels(uint32_t id, const PixelRegion& region) override;
+    int pageSide() const override { return pageSide_; }
+    uint32_t uploadBlank(int width, int height) override;
+    // 0: every picture gets its own texture (tests compare both ways).
+    void setPageSide(int side) { pageSide_ = side; }
     bool supportsCompressed(TextureFormat format) const override;
     uint32_t uploadCompressed(const CompressedImage& image) override;
     void release(uint32_t id) override;
@@ -34,6 +38,7 @@ class GlTextureBackend : public TextureBackend {
     int pixelUploads_ = 0;
     int compressedUploads_ = 0;
     int pixelUpdates_ = 0;
+    int pageSide_ = 2048;  // a side every GLES 3.0 context takes
 };
 
 }  // namespace vh
