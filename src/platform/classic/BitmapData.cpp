@@ -43,17 +43,33 @@ BitmapData BitmapData::fromSurface(SDL_Surface* surface) {
     if (!surface || surface->w <= 0 || surface->h <= 0 || surface->w > kMaxSide ||
         surface->h > kMaxSide)
         return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    // Pictures with alpha mostly decode as RGBA already: read them as they are.
+    const bool asIs = surface->format && surface->format->format == SDL_PIXELFORMAT_RGBA32;
+    SDL_Surface* rgba =
+        asIs ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return {};
-    std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    // Premultiplied straight from the converted rows: one pass, no copy between.
+    BitmapData b(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4, &px[static_cast<size_t>(y) * rgba->w * 4]);
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) +
+                             static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+        uint8_t* dst = &b.px_[static_cast<size_t>(y) * rgba->w * 4];
+        for (int x = 0; x < rgba->w * 4; x += 4) {
+            const uint8_t a = src[x + 3];
+            if (a == 255) {
+                std::copy_n(src + x, 4, dst + x);
+                continue;
+            }
+            dst[x] = mul(src[x], a);
+            dst[x + 1] = mul(src[x + 1], a);
+            dst[x + 2] = mul(src[x + 2], a);
+            dst[x + 3] = a;
+        }
+    }
     SDL_UnlockSurface(rgba);
-    const int w = rgba->w, h = rgba->h;
-    SDL_FreeSurface(rgba);
-    return fromStraightRgba(w, h, px);
+    if (!asIs) SDL_FreeSurface(rgba);
+    return b;
 }
 
 std::vector<uint8_t> BitmapData::toStraightRgba() const {

@@ -210,12 +210,12 @@ const BitmapData& ClassicLayer::renderFrame() {
     forced_ = false;
     shownVisible_ = visible_;
     changed_ = all || !damage_.empty();
-    for (const PixelBox& box : damage_) compose(box);
+    for (const PixelBox& box : damage_) compose(box, resized);
     return frame_;
 }
 
-void ClassicLayer::compose(const PixelBox& box) {
-    for (int y = box.y0; y < box.y1; ++y)
+void ClassicLayer::compose(const PixelBox& box, bool cleared) {
+    for (int y = box.y0; y < box.y1 && !cleared; ++y)
         std::fill_n(frame_.pixel(box.x0, y), static_cast<size_t>(box.width()) * 4, uint8_t{0});
     if (!visible_) return;
     Canvas canvas(frame_);

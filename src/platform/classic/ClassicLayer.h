@@ -71,7 +71,8 @@ class ClassicLayer {
     // whether its bounds may have changed.
     bool visit(const DisplayObject& o, bool covered, bool forceNew);
     void addDamage(const Rect& r);
-    void compose(const PixelBox& box);
+    // `cleared`: the frame is new and still transparent.
+    void compose(const PixelBox& box, bool cleared);
     static void drawOn(Canvas& canvas, DisplayObject& object, const Matrix2D& transform);
 
     std::shared_ptr<Stage> stage_;

@@ -55,8 +55,8 @@ Stage* ClassicPresenter::present(ClassicLayer& layer) {
         image_.reset();
     }
     // The frame's pixels are premultiplied already, as the renderer blends them.
-    auto texture =
-        pool_->fromPixels(PixelImage{frame.width(), frame.height(), frame.bytes(), true}, false);
+    auto texture = pool_->fromPremultiplied(frame.width(), frame.height(),
+                                            frame.empty() ? nullptr : frame.pixel(0, 0));
     // Last frame's texture is freed at once; only one frame is kept on the GPU.
     if (image_ && image_->texture()) image_->texture()->dispose();
     if (!image_) {

@@ -58,6 +58,21 @@ std::shared_ptr<Texture> TexturePool::fromPixels(const PixelImage& image, bool m
     return wrap(id, image.width, image.height, TextureFormat::Rgba8);
 }
 
+std::shared_ptr<Texture> TexturePool::fromPremultiplied(int width, int height,
+                                                        const uint8_t* pixels) {
+    if (state_->open && width > 0 && height > 0 && pixels) {
+        if (const uint32_t id = state_->backend->uploadBlank(width, height)) {
+            auto t = wrap(id, width, height, TextureFormat::Rgba8);
+            if (update(*t, {0, 0, width, height, pixels, width})) return t;
+        }
+    }
+    const size_t bytes = width > 0 && height > 0 ? static_cast<size_t>(width) * height * 4 : 0;
+    PixelImage copy{width, height,
+                    pixels ? std::vector<uint8_t>(pixels, pixels + bytes) : std::vector<uint8_t>{},
+                    true};
+    return fromPixels(copy, false);
+}
+
 std::shared_ptr<Texture> TexturePool::placeOnPage(const PixelImage& image) {
     const int side = state_->backend->pageSide();
     // A border of one texel repeats the picture's edges, so filtering at its

@@ -25,6 +25,10 @@ class TexturePool {
     // but has the requested size and is safe to show.
     // A picture that will be updated in place asks for a texture of its own.
     std::shared_ptr<Texture> fromPixels(const PixelImage& image, bool mayShare = true);
+    // A texture of its own holding premultiplied pixels read in place (rows
+    // `rowPixels` apart), where the backend can write a texture after making
+    // it; otherwise through a copy, as fromPixels.
+    std::shared_ptr<Texture> fromPremultiplied(int width, int height, const uint8_t* pixels);
     // A decoded picture (any SDL pixel format).
     std::shared_ptr<Texture> fromSurface(SDL_Surface* surface);
     // Sent to the GPU as it is where the GL takes the format (ETC1 data is

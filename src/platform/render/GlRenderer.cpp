@@ -125,10 +125,10 @@ bool GlRenderer::Batch::operator==(const Batch& o) const {
 
 GlRenderer::GlRenderer(int windowWidth, int windowHeight)
     : winW_(windowWidth), winH_(windowHeight) {
-    for (int i = 0; i < 2; ++i) {
-        programs_[i] = link(kVertexShader, i ? kMatrixFragmentShader : kFragmentShader);
-        if (!programs_[i].id) return;
-    }
+    // The matrix program waits for the first greyed quad: most first frames
+    // have none, and building a program is a good part of a first frame.
+    programs_[0] = link(kVertexShader, kFragmentShader);
+    if (!programs_[0].id) return;
     ok_ = true;
 
     glGenVertexArrays(1, &vao_);
@@ -319,6 +319,14 @@ void GlRenderer::draw(const Frame& frame) {
             }
         }
         const int which = b.matrix ? 1 : 0;
+        if (which == 1 && !programs_[1].id) {
+            if (matrixFailed_) continue;
+            programs_[1] = link(kVertexShader, kMatrixFragmentShader);
+            matrixFailed_ = !programs_[1].id;
+            if (matrixFailed_) continue;
+            setLayerUniforms(programs_[1], b.layer);
+            program = -1;
+        }
         if (which != program) {
             glUseProgram(programs_[which].id);
             program = which;
@@ -353,13 +361,17 @@ void GlRenderer::draw(const Frame& frame) {
 void GlRenderer::applyLayer(const Rect& r) {
     glViewport(static_cast<GLint>(r.x), static_cast<GLint>(winH_ - r.y - r.height),
                static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
-    float w = r.width > 0 ? r.width : 1, h = r.height > 0 ? r.height : 1;
     for (const Program& p : programs_) {
-        glUseProgram(p.id);
-        glUniform2f(p.uScale, 2.0f / w, -2.0f / h);
-        glUniform2f(p.uOffset, -1.0f, 1.0f);
+        if (p.id) setLayerUniforms(p, r);
     }
     glUseProgram(programs_[0].id);
+}
+
+void GlRenderer::setLayerUniforms(const Program& p, const Rect& r) {
+    float w = r.width > 0 ? r.width : 1, h = r.height > 0 ? r.height : 1;
+    glUseProgram(p.id);
+    glUniform2f(p.uScale, 2.0f / w, -2.0f / h);
+    glUniform2f(p.uOffset, -1.0f, 1.0f);
 }
 
 void GlRenderer::pushClip(const Rect& stageRect) {

@@ -84,9 +84,12 @@ class GlRenderer : public Renderer, private Painter {
         int uScale = -1, uOffset = -1, uMatrix = -1, uMatrixOffset = -1;
     };
     static Program link(const char* vertex, const char* fragment);
+    static void setLayerUniforms(const Program& p, const Rect& layer);
 
     bool ok_ = false;
+    // The plain program, and the colour-matrix one once a quad needs it.
     Program programs_[2];
+    bool matrixFailed_ = false;
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
     uint32_t white_ = 0;
     uint32_t samplers_[2] = {0, 0};

@@ -101,6 +101,7 @@ uint32_t GlTextureBackend::uploadBlank(int width, int height) {
     clearErrors();
     GLuint id = newTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ++pixelUploads_;
     return checked(id);
 }
 

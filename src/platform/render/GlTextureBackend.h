@@ -22,6 +22,7 @@ class GlTextureBackend : public TextureBackend {
     uint32_t uploadCompressed(const CompressedImage& image) override;
     void release(uint32_t id) override;
 
+    // Pixel textures made (written at once or blank), and rectangles written later.
     int pixelUploads() const { return pixelUploads_; }
     int compressedUploads() const { return compressedUploads_; }
     int pixelUpdates() const { return pixelUpdates_; }

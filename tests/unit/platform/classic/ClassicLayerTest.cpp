@@ -62,21 +62,25 @@ TEST(ClassicLayer, ComposesShapesPicturesAndAlphaInOrder) {
 }
 
 TEST(BitmapData, DecodedPicturesRoundTripThroughPremultipliedPixels) {
-    // A 2 x 1 picture in SDL's own layout: opaque orange, then half-transparent white.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(s, nullptr);
-    auto* px = static_cast<uint32_t*>(s->pixels);
-    px[0] = 0xFFFF8000;
-    px[1] = 0x80FFFFFF;
-    const BitmapData b = BitmapData::fromSurface(s);
-    SDL_FreeSurface(s);
-    ASSERT_EQ(b.width(), 2);
-    EXPECT_EQ(b.argbAt(0, 0), 0xFFFF8000u);
-    EXPECT_EQ(b.pixel(1, 0)[0], 0x80);  // stored premultiplied
-    EXPECT_EQ(b.argbAt(1, 0), 0x80FFFFFFu);
-    const auto straight = b.toStraightRgba();
-    EXPECT_EQ(std::vector<uint8_t>(straight.begin() + 4, straight.end()),
-              (std::vector<uint8_t>{255, 255, 255, 0x80}));
+    // A 2 x 1 picture: opaque orange, then half-transparent white, in a
+    // layout that is converted and in the one read as it is.
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, format);
+        ASSERT_NE(s, nullptr);
+        auto* px = static_cast<uint32_t*>(s->pixels);
+        px[0] = SDL_MapRGBA(s->format, 0xFF, 0x80, 0x00, 0xFF);
+        px[1] = SDL_MapRGBA(s->format, 0xFF, 0xFF, 0xFF, 0x80);
+        const BitmapData b = BitmapData::fromSurface(s);
+        SDL_FreeSurface(s);
+        ASSERT_EQ(b.width(), 2);
+        EXPECT_EQ(b.argbAt(0, 0), 0xFFFF8000u);
+        EXPECT_EQ(b.pixel(1, 0)[0], 0x80);  // stored premultiplied
+        EXPECT_EQ(b.argbAt(1, 0), 0x80FFFFFFu);
+        const auto straight = b.toStraightRgba();
+        EXPECT_EQ(std::vector<uint8_t>(straight.begin() + 4, straight.end()),
+                  (std::vector<uint8_t>{255, 255, 255, 0x80}));
+    }
     EXPECT_TRUE(BitmapData::fromSurface(nullptr).empty());
     // A buffer of the wrong size is refused, not read past.
     EXPECT_EQ(BitmapData::fromStraightRgba(4, 4, {1, 2, 3}).argbAt(0, 0), 0u);
