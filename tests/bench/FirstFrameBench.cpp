@@ -41,7 +41,8 @@ double startToSwapMs(const std::vector<std::string>& args) {
     close(out[1]);
     std::string text;
     char buf[64];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(n));
     close(out[0]);
     if (spawned != 0) return -1;
     int status = 0;
@@ -56,8 +57,8 @@ double median(std::vector<double> v) {
 }
 
 void BM_FirstFrame(benchmark::State& state) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("vh-first-frame-" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("vh-first-frame-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     // A first run leaves the preference file a returning player has.
     startToSwapMs({VH_FIRST_FRAME_CLIENT, folder.string()});

@@ -43,8 +43,24 @@ BitmapData BitmapData::fromSurface(SDL_Surface* surface) {
     if (!surface || surface->w <= 0 || surface->h <= 0 || surface->w > kMaxSide ||
         surface->h > kMaxSide)
         return {};
-    // Pictures with alpha mostly decode as RGBA already: read them as they are.
-    const bool asIs = surface->format && surface->format->format == SDL_PIXELFORMAT_RGBA32;
+    // Pictures mostly decode as RGBA (with alpha) or RGB (without): read
+    // them as they are, without a converted copy.
+    const Uint32 format = surface->format ? surface->format->format : 0;
+    if (format == SDL_PIXELFORMAT_RGB24) {
+        BitmapData b(surface->w, surface->h);
+        SDL_LockSurface(surface);
+        for (int y = 0; y < surface->h; ++y) {
+            const uint8_t* src = static_cast<const uint8_t*>(surface->pixels) +
+                                 static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+            uint8_t* dst = &b.px_[static_cast<size_t>(y) * surface->w * 4];
+            for (int x = 0; x < surface->w; ++x, src += 3, dst += 4) {
+                dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = 255;
+            }
+        }
+        SDL_UnlockSurface(surface);
+        return b;
+    }
+    const bool asIs = format == SDL_PIXELFORMAT_RGBA32;
     SDL_Surface* rgba =
         asIs ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return {};
