@@ -200,6 +200,12 @@ void Canvas::drawBitmap(const BitmapData& src, const Rect& local, const RenderSt
             uint8_t* dp = at(x0, y);
             for (int x = x0; x < x1; ++x, sp += 4, dp += 4) {
                 if (sp[3] == 0) continue;
+                // Opaque over anything at full alpha is the source itself
+                // (what the blend below gives, without its arithmetic).
+                if (sp[3] == 255 && ka == 255) {
+                    std::copy_n(sp, 4, dp);
+                    continue;
+                }
                 const int sa = Solid::mul255(sp[3], ka);
                 const int keep = 255 - sa;
                 for (int k = 0; k < 4; ++k) {

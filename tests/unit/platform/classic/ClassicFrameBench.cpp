@@ -193,15 +193,14 @@ struct Screen {
         if (kind == Kind::Spinner) spinner->setRotation(static_cast<float>(n % 36) * 10);
         // The same picture drawn again by GL: what the window costs alone.
         if (kind == Kind::Redrawn) renderer->invalidate();
+        // The whole screen composed and a new texture made of it.
         if (kind == Kind::Whole) {
-            spinner->setRotation(static_cast<float>(n % 36) * 10);
-            layer.setPartialUpdates(false);
+            layer.invalidate();
             presenter = std::make_unique<ClassicPresenter>(device);
         }
         const auto t0 = std::chrono::steady_clock::now();
         frame();
         const auto t1 = std::chrono::steady_clock::now();
-        layer.setPartialUpdates(true);
         return std::chrono::duration<double>(t1 - t0).count();
     }
 };

@@ -257,6 +257,28 @@ TEST(ClassicLayer, DrawingIntoABitmapOverWhiteKeepsWhatNothingCovers) {
     EXPECT_EQ(straight.size(), 20u * 10 * 4);
 }
 
+// A picture at its own size on whole pixels is blended byte for byte; an
+// opaque one at full alpha simply replaces what is under it.
+TEST(ClassicLayer, APictureAtItsOwnSizeCoversOrBlendsExactly) {
+    struct Case {
+        float alpha;
+        uint32_t red, blue;
+    };
+    for (const Case c :
+         {Case{1.f, 0xFFFF0000u, 0xFF0000FFu}, Case{0.5f, 0xFF800000u, 0xFF000080u}}) {
+        ClassicLayer layer(8, 4);
+        layer.stage()->addChild(box(8, 4, 0x000000));
+        auto pic = std::make_shared<Bitmap>(redBlue());
+        pic->setPosition(1, 1);
+        pic->setAlpha(c.alpha);
+        layer.stage()->addChild(pic);
+        layer.renderFrame();
+        EXPECT_EQ(at(layer, 1, 1), c.red) << c.alpha;
+        EXPECT_EQ(at(layer, 4, 2), c.blue) << c.alpha;
+        EXPECT_EQ(at(layer, 5, 1), 0xFF000000u) << c.alpha;
+    }
+}
+
 TEST(ClassicLayer, DropShadowDarkensAroundTheObject) {
     ClassicLayer layer(30, 30);
     layer.stage()->addChild(box(30, 30, 0xFFFFFF));
