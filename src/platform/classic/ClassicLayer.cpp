@@ -40,6 +40,7 @@ void hashOwn(const DisplayObject& o, Hasher& h) {
     h.add(o.alpha()), h.add(o.visible()), h.add(o.disposed()), h.add(o.blendMode());
     h.add(o.colorMatrix().has_value());
     if (const auto& m = o.colorMatrix()) h.add(m->values());
+    h.add(o.drawingStamp());
     if (const auto* fx = dynamic_cast<const ClassicEffects*>(&o)) {
         h.add(fx->contentStamp());
         if (fx->mask() && !fx->mask()->parent()) hashTree(*fx->mask(), h);

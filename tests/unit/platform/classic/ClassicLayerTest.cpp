@@ -296,6 +296,18 @@ TEST(ClassicLayer, DropShadowDarkensAroundTheObject) {
     EXPECT_EQ(at(layer, 2, 2), 0xFFFFFFFFu);    // nothing far away
 }
 
+// An object that draws through a sprite it holds outside the tree, as a
+// label drawing its text field does.
+class Wrapper : public DisplayObject {
+  public:
+    std::shared_ptr<Sprite> held = box(10, 10, 0x00FFFF);
+    Rect localBounds() const override { return held->localBounds(); }
+    uint64_t drawingStamp() const override { return held->contentStamp(); }
+
+  protected:
+    void draw(Painter& painter, const RenderState& state) override { held->render(painter, state); }
+};
+
 // A frame updated where it changed holds exactly the pixels of the whole
 // tree composed afresh, whatever the change: over shapes, pictures scaled,
 // rotated and smoothed, a shadow, a mask, a cached drawing and alpha. The
@@ -311,6 +323,7 @@ TEST(ClassicLayer, APartlyComposedFrameIsTheFrameComposedWhole) {
         std::shared_ptr<Sprite> mask = box(20, 20, 0);
         std::shared_ptr<Sprite> cached = box(16, 16, 0x804020);
         std::shared_ptr<Bitmap> pic = std::make_shared<Bitmap>(redBlue(), true);
+        std::shared_ptr<Wrapper> wrapper = std::make_shared<Wrapper>();
         Scene() {
             auto& stage = *layer.stage();
             auto ground = box(kW, kH, 0x808080);
@@ -338,6 +351,8 @@ TEST(ClassicLayer, APartlyComposedFrameIsTheFrameComposedWhole) {
             cached->setPosition(130, 90);
             cached->setAlpha(0.7f);
             stage.addChild(cached);
+            wrapper->setPosition(70, 95);
+            stage.addChild(wrapper);
         }
     };
     struct Case {
@@ -362,6 +377,10 @@ TEST(ClassicLayer, APartlyComposedFrameIsTheFrameComposedWhole) {
         {"a shape is added",
          [](Scene& s) {
              s.shadowed->fillRect({2, 2, 5, 5}, 0x000000);
+         }},
+        {"what a held sprite draws",
+         [](Scene& s) {
+             s.wrapper->held->fillRect({2, 2, 4, 4}, 0xFF00FF);
          }},
     };
     Scene s;
