@@ -16,6 +16,9 @@ App::App(const AppOptions& options, Platform platform)
 AppEvents App::events() {
     AppEvents handlers;
     handlers.onQuit = [this] { quit(); };
+    handlers.onExpose = [this] {
+        if (renderer_) renderer_->invalidate();
+    };
     return handlers;
 }
 
@@ -35,6 +38,9 @@ int App::run() {
 void App::drawFrame() {
     if (scene_) {
         scene_();
+        // The window still shows the last picture; presenting it again
+        // would only make the driver copy it.
+        if (renderer_ && !renderer_->drewLastFrame()) return;
     } else {
         platform_.window->clear(0.0f, 0.0f, 0.0f);
     }

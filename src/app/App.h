@@ -6,6 +6,7 @@
 
 #include "app/AppOptions.h"
 #include "platform/anim/AnimClock.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/EventSource.h"
 #include "platform/runtime/FrameLoop.h"
@@ -48,8 +49,13 @@ class App {
     const AppOptions& options() const { return options_; }
     const Clock& clock() const { return *platform_.clock; }
     // What each frame draws before it is presented; the window is cleared to
-    // black without one.
-    void setScene(std::function<void()> drawScene) { scene_ = std::move(drawScene); }
+    // black without one. With the renderer that draws it, a frame the
+    // renderer found unchanged is not presented, and a window that lost its
+    // picture has the renderer draw anew.
+    void setScene(std::function<void()> drawScene, Renderer* renderer = nullptr) {
+        scene_ = std::move(drawScene);
+        renderer_ = scene_ ? renderer : nullptr;
+    }
     // The GPU layer's clock, which the screen switcher purges.
     AnimClock& gpuClock() { return *gpuClock_; }
     const std::shared_ptr<AnimClock>& gpuClockPtr() const { return gpuClock_; }
@@ -67,6 +73,7 @@ class App {
     std::shared_ptr<EventSource> events_;
     std::function<void()> scene_;
     std::vector<std::function<void()>> exitSteps_;
+    Renderer* renderer_ = nullptr;
 };
 
 }  // namespace vh

@@ -62,7 +62,7 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     vorhast_ =
         assembleClient({app_.loop(), app_.clock(), services_.tcp, services_.http, std::move(p)},
                        *classic_.stage());
-    app_.setScene([this] { draw(); });
+    app_.setScene([this] { draw(); }, &renderer_);
 }
 
 ClientScene::~ClientScene() {

@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include "bench/Seconds.h"
+
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Sleeper.h"
@@ -9,11 +11,7 @@
 namespace vh {
 namespace {
 
-double seconds(clockid_t id) {
-    timespec ts{};
-    clock_gettime(id, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::seconds;
 
 // The real loop with nothing to do for about one second (30 frames): the
 // cpu_share counter is process CPU time over wall time, which stays near 0

@@ -36,6 +36,7 @@ class TextFieldLabel : public KitLabel {
     float textHeight() const override { return field_->textHeight() + 2 * TextField::kGutter; }
     float textWidth() const override { return field_->textWidth() + 2 * TextField::kGutter; }
     Rect localBounds() const override { return field_->localBounds(); }
+    uint64_t drawingStamp() const override { return field_->contentStamp(); }
 
   protected:
     void draw(Painter& painter, const RenderState& state) override {

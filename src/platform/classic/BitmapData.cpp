@@ -43,17 +43,49 @@ BitmapData BitmapData::fromSurface(SDL_Surface* surface) {
     if (!surface || surface->w <= 0 || surface->h <= 0 || surface->w > kMaxSide ||
         surface->h > kMaxSide)
         return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    // Pictures mostly decode as RGBA (with alpha) or RGB (without): read
+    // them as they are, without a converted copy.
+    const Uint32 format = surface->format ? surface->format->format : 0;
+    if (format == SDL_PIXELFORMAT_RGB24) {
+        BitmapData b(surface->w, surface->h);
+        SDL_LockSurface(surface);
+        for (int y = 0; y < surface->h; ++y) {
+            const uint8_t* src = static_cast<const uint8_t*>(surface->pixels) +
+                                 static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+            uint8_t* dst = &b.px_[static_cast<size_t>(y) * surface->w * 4];
+            for (int x = 0; x < surface->w; ++x, src += 3, dst += 4) {
+                dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = 255;
+            }
+        }
+        SDL_UnlockSurface(surface);
+        return b;
+    }
+    const bool asIs = format == SDL_PIXELFORMAT_RGBA32;
+    SDL_Surface* rgba =
+        asIs ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return {};
-    std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    // Premultiplied straight from the converted rows: one pass, no copy between.
+    BitmapData b(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4, &px[static_cast<size_t>(y) * rgba->w * 4]);
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) +
+                             static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+        uint8_t* dst = &b.px_[static_cast<size_t>(y) * rgba->w * 4];
+        for (int x = 0; x < rgba->w * 4; x += 4) {
+            const uint8_t a = src[x + 3];
+            if (a == 255) {
+                std::copy_n(src + x, 4, dst + x);
+                continue;
+            }
+            dst[x] = mul(src[x], a);
+            dst[x + 1] = mul(src[x + 1], a);
+            dst[x + 2] = mul(src[x + 2], a);
+            dst[x + 3] = a;
+        }
+    }
     SDL_UnlockSurface(rgba);
-    const int w = rgba->w, h = rgba->h;
-    SDL_FreeSurface(rgba);
-    return fromStraightRgba(w, h, px);
+    if (!asIs) SDL_FreeSurface(rgba);
+    return b;
 }
 
 std::vector<uint8_t> BitmapData::toStraightRgba() const {

@@ -103,7 +103,10 @@ Canvas::Canvas(BitmapData& target) : base_(target) {}
 
 Canvas::Box Canvas::clipBox() const {
     Box b{0, 0, base_.width(), base_.height()};
-    if (!layers_.empty()) {
+    if (layers_.empty()) {
+        b = {std::max(b.x0, limit_.x0), std::max(b.y0, limit_.y0), std::min(b.x1, limit_.x1),
+             std::min(b.y1, limit_.y1)};
+    } else {
         const CanvasLayer& l = layers_.back();
         b = {std::max(0, l.x), std::max(0, l.y), std::min(b.x1, l.x + l.pixels.width()),
              std::min(b.y1, l.y + l.pixels.height())};
@@ -197,6 +200,12 @@ void Canvas::drawBitmap(const BitmapData& src, const Rect& local, const RenderSt
             uint8_t* dp = at(x0, y);
             for (int x = x0; x < x1; ++x, sp += 4, dp += 4) {
                 if (sp[3] == 0) continue;
+                // Opaque over anything at full alpha is the source itself
+                // (what the blend below gives, without its arithmetic).
+                if (sp[3] == 255 && ka == 255) {
+                    std::copy_n(sp, 4, dp);
+                    continue;
+                }
                 const int sa = Solid::mul255(sp[3], ka);
                 const int keep = 255 - sa;
                 for (int k = 0; k < 4; ++k) {

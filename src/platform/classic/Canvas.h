@@ -51,6 +51,15 @@ class Canvas : public Painter {
     int width() const { return base_.width(); }
     int height() const { return base_.height(); }
 
+    // Only pixels of the target inside the box change (the frame's damaged
+    // part). Offscreen layers are not limited: an effect reads all it drew.
+    void limitTo(int x0, int y0, int x1, int y1) { limit_ = {x0, y0, x1, y1}; }
+    // Whether drawing in a box of canvas pixels could change any pixel.
+    bool reaches(int x0, int y0, int x1, int y1) const {
+        const Box c = clipBox();
+        return x0 < c.x1 && x1 > c.x0 && y0 < c.y1 && y1 > c.y0 && c.x0 < c.x1 && c.y0 < c.y1;
+    }
+
   private:
     struct Box {
         int x0, y0, x1, y1;
@@ -69,6 +78,7 @@ class Canvas : public Painter {
     void rasterize(const std::array<Point, 4>& corners, Fn&& fn);
 
     BitmapData& base_;
+    Box limit_{0, 0, 1 << 30, 1 << 30};
     std::vector<CanvasLayer> layers_;
     std::vector<Box> clips_;
 };

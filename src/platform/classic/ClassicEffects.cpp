@@ -38,6 +38,17 @@ void ClassicEffects::setMask(std::shared_ptr<DisplayObject> mask) {
     if (mask_) mask_->setVisible(false);
 }
 
+int ClassicEffects::drawingMargin() const {
+    int margin = 1;
+    if (shadow_) {
+        const float blur =
+            std::max(std::clamp(shadow_->blurX, 0.f, 64.f), std::clamp(shadow_->blurY, 0.f, 64.f));
+        margin += static_cast<int>(std::ceil(blur * std::clamp(shadow_->quality, 1, 3) +
+                                             std::clamp(std::fabs(shadow_->distance), 0.f, 1e4f)));
+    }
+    return margin;
+}
+
 void ClassicEffects::drawWithEffects(
     DisplayObject& self, Painter& painter, const RenderState& state,
     const std::function<void(Painter&, const RenderState&)>& content) {
@@ -52,17 +63,13 @@ void ClassicEffects::drawWithEffects(
     // the whole canvas.
     const Rect r = state.matrix.mapRect(self.localBounds());
     if (!std::isfinite(r.x + r.y + r.width + r.height)) return;
-    int margin = 1;
-    if (shadow_) {
-        const float blur =
-            std::max(std::clamp(shadow_->blurX, 0.f, 64.f), std::clamp(shadow_->blurY, 0.f, 64.f));
-        margin += static_cast<int>(
-            std::ceil(blur * std::clamp(shadow_->quality, 1, 3) + std::fabs(shadow_->distance)));
-    }
+    const int margin = drawingMargin();
     const auto clampI = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
     const int bx0 = clampI(std::floor(r.x)) - margin, by0 = clampI(std::floor(r.y)) - margin;
     const int bx1 = clampI(std::ceil(r.right())) + margin,
               by1 = clampI(std::ceil(r.bottom())) + margin;
+    // Outside the part of the frame being composed: nothing to show.
+    if (!canvas->reaches(bx0, by0, bx1, by1)) return;
 
     CanvasLayer layer;
     // The picture holds the colours it was drawn in: a new colour matrix (the

@@ -28,6 +28,9 @@ class ClassicEffects {
         invalidateCache();
     }
     const std::optional<DropShadowFilter>& dropShadow() const { return shadow_; }
+    // How far, in pixels, drawing may reach past the object's bounds (its
+    // shadow's blur and distance, and a pixel of rounding).
+    int drawingMargin() const;
 
     // The object is drawn once into a picture and that picture is reused
     // while its transform keeps its scale and rotation; moving it reuses the

@@ -3,6 +3,7 @@
 #include "platform/classic/ClassicLayer.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuImage.h"
+#include "platform/gpu/Texture.h"
 #include "platform/gpu/TexturePool.h"
 
 namespace vh {
@@ -15,27 +16,47 @@ ClassicPresenter::~ClassicPresenter() = default;
 Stage* ClassicPresenter::present(ClassicLayer& layer) {
     const BitmapData& frame = layer.renderFrame();
     stage_->setStageSize(static_cast<float>(frame.width()), static_cast<float>(frame.height()));
-    if (!device_ || !device_->contextReady()) return stage_.get();
-    // A new context brings a new backend; textures of the old one are gone.
-    auto backend = device_->textureBackend();
-    if (backend != backend_ || !pool_) {
-        if (image_) image_->removeFromParent();
-        image_.reset();
-        pool_ = backend ? std::make_unique<TexturePool>(backend) : nullptr;
-        backend_ = backend;
+    const bool changed = layer.frameChanged();
+    if (device_ && device_->contextReady()) {
+        // A new context brings a new backend; textures of the old one are gone.
+        auto backend = device_->textureBackend();
+        if (backend != backend_ || !pool_) {
+            if (image_) image_->removeFromParent();
+            image_.reset();
+            pool_ = backend ? std::make_unique<TexturePool>(backend) : nullptr;
+            backend_ = backend;
+        }
     }
-    if (!pool_) return stage_.get();
-    // The texture on the GPU still shows this frame.
-    if (image_ && !layer.frameChanged() && image_->texture() && image_->texture()->valid())
+    if (!device_ || !device_->contextReady() || !pool_) {
+        // The texture falls behind the frame in places later damage may not
+        // cover: the whole frame goes when it can.
+        missed_ |= changed;
         return stage_.get();
-    if (image_ && (image_->localBounds().width != static_cast<float>(frame.width()) ||
-                   image_->localBounds().height != static_cast<float>(frame.height()))) {
+    }
+    const bool shown = image_ && image_->texture() && image_->texture()->valid();
+    const bool sameSize = image_ &&
+                          image_->localBounds().width == static_cast<float>(frame.width()) &&
+                          image_->localBounds().height == static_cast<float>(frame.height());
+    // The texture on the GPU still shows this frame.
+    if (shown && !changed && !missed_) return stage_.get();
+    // It showed the last frame: only the rectangles composed anew are written.
+    if (shown && sameSize && !missed_) {
+        bool written = true;
+        for (const PixelBox& b : layer.damage()) {
+            written &= pool_->update(*image_->texture(), {b.x0, b.y0, b.width(), b.height(),
+                                                          frame.pixel(b.x0, b.y0), frame.width()});
+        }
+        if (written) return stage_.get();
+    }
+    missed_ = false;
+    if (image_ && !sameSize) {
         if (image_->texture()) image_->texture()->dispose();
         image_->removeFromParent();
         image_.reset();
     }
-    auto texture =
-        pool_->fromPixels(PixelImage{frame.width(), frame.height(), frame.toStraightRgba()});
+    // The frame's pixels are premultiplied already, as the renderer blends them.
+    auto texture = pool_->fromPremultiplied(frame.width(), frame.height(),
+                                            frame.empty() ? nullptr : frame.pixel(0, 0));
     // Last frame's texture is freed at once; only one frame is kept on the GPU.
     if (image_ && image_->texture()) image_->texture()->dispose();
     if (!image_) {

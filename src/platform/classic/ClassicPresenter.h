@@ -14,6 +14,8 @@ class TextureBackend;
 
 // Puts the classic layer on screen: composes its frame and hands the
 // renderer a stage that shows that frame as one texture above the GPU layer.
+// The texture is kept while the frame keeps its size; the rectangles the
+// layer composed anew are written into it in place.
 // The textures live in the window's context, not the GPU layer's, so a
 // rebuilt GPU layer does not take the classic layer with it.
 class ClassicPresenter {
@@ -32,6 +34,8 @@ class ClassicPresenter {
     std::unique_ptr<TexturePool> pool_;
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<GpuImage> image_;
+    // A change of the frame was not written to the texture.
+    bool missed_ = false;
 };
 
 }  // namespace vh

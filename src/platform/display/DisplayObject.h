@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,11 @@ class DisplayObject : public EventDispatcher,
 
     // The content rectangle in this object's own coordinates.
     virtual Rect localBounds() const { return {}; }
+    // Changes whenever what the object itself draws changes in a way its
+    // geometry, alpha and children do not show (a layer that composes only
+    // what changed asks it); an object that draws through another one it
+    // holds reports that one's changes.
+    virtual uint64_t drawingStamp() const { return 0; }
     // The bounds in another object's coordinates; null means the root's.
     Rect bounds(const DisplayObject* space = nullptr) const;
     Rect boundsInParent() const;

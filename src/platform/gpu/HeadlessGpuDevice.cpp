@@ -9,6 +9,15 @@ uint32_t HeadlessTextureBackend::uploadPixels(const PixelImage& image) {
     return next_++;
 }
 
+bool HeadlessTextureBackend::updatePixels(uint32_t id, const PixelRegion& region) {
+    if (!live.count(id)) return false;
+    // The pixels belong to the caller: only the rectangle is kept.
+    PixelRegion kept = region;
+    kept.pixels = nullptr;
+    updates.push_back(kept);
+    return true;
+}
+
 bool HeadlessTextureBackend::supportsCompressed(TextureFormat format) const {
     return (format == TextureFormat::Etc1Rgb8 && takesEtc1) ||
            (format == TextureFormat::Etc2Rgb8 && takesEtc2);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/gpu/GpuDevice.h"
 
@@ -13,6 +14,7 @@ namespace vh {
 class HeadlessTextureBackend : public TextureBackend {
   public:
     uint32_t uploadPixels(const PixelImage& image) override;
+    bool updatePixels(uint32_t id, const PixelRegion& region) override;
     bool supportsCompressed(TextureFormat format) const override;
     uint32_t uploadCompressed(const CompressedImage& image) override;
     void release(uint32_t id) override { live.erase(id); }
@@ -23,6 +25,8 @@ class HeadlessTextureBackend : public TextureBackend {
     std::set<uint32_t> live;
     int pixelUploads = 0;
     int compressedUploads = 0;
+    // Rectangles written in place, in order.
+    std::vector<PixelRegion> updates;
     // The pixels of the last pixel upload (a decoded compressed texture shows here).
     PixelImage lastPixels;
 

@@ -2,7 +2,9 @@
 
 #include <SDL_surface.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "platform/gpu/EtcDecoder.h"
 #include "platform/gpu/TexturePool.h"
@@ -14,9 +16,23 @@ bool Texture::valid() const {
     return id_ != 0 && pool && pool->open && pool->live.count(id_) > 0;
 }
 
+uint64_t Texture::nextRevision() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 void Texture::dispose() {
-    if (auto pool = pool_.lock(); pool && pool->live.erase(id_) > 0) pool->backend->release(id_);
+    auto pool = pool_.lock();
     pool_.reset();
+    if (!pool) return;
+    if (page_) {
+        // A page goes when the last picture on it does.
+        auto it = std::find_if(pool->pages.begin(), pool->pages.end(),
+                               [this](const Page& p) { return p.id == id_; });
+        if (it == pool->pages.end() || --it->users > 0) return;
+        pool->pages.erase(it);
+    }
+    if (pool->live.erase(id_) > 0) pool->backend->release(id_);
 }
 
 TexturePool::TexturePool(std::shared_ptr<TextureBackend> backend)
@@ -31,11 +47,87 @@ std::shared_ptr<Texture> TexturePool::wrap(uint32_t id, int w, int h, TextureFor
     return std::shared_ptr<Texture>(new Texture(state_, id, w, h, f));
 }
 
-std::shared_ptr<Texture> TexturePool::fromPixels(const PixelImage& image) {
+std::shared_ptr<Texture> TexturePool::fromPixels(const PixelImage& image, bool mayShare) {
     bool sane = image.width > 0 && image.height > 0 &&
                 image.rgba.size() >= static_cast<size_t>(image.width) * image.height * 4;
+    if (mayShare && sane && state_->open && image.width <= kMaxSharedSide &&
+        image.height <= kMaxSharedSide && state_->backend->pageSide() > 0) {
+        if (auto shared = placeOnPage(image)) return shared;
+    }
     uint32_t id = (sane && state_->open) ? state_->backend->uploadPixels(image) : 0;
     return wrap(id, image.width, image.height, TextureFormat::Rgba8);
+}
+
+std::shared_ptr<Texture> TexturePool::fromPremultiplied(int width, int height,
+                                                        const uint8_t* pixels) {
+    if (state_->open && width > 0 && height > 0 && pixels) {
+        if (const uint32_t id = state_->backend->uploadBlank(width, height)) {
+            auto t = wrap(id, width, height, TextureFormat::Rgba8);
+            if (update(*t, {0, 0, width, height, pixels, width})) return t;
+        }
+    }
+    const size_t bytes = width > 0 && height > 0 ? static_cast<size_t>(width) * height * 4 : 0;
+    PixelImage copy{width, height,
+                    pixels ? std::vector<uint8_t>(pixels, pixels + bytes) : std::vector<uint8_t>{},
+                    true};
+    return fromPixels(copy, false);
+}
+
+std::shared_ptr<Texture> TexturePool::placeOnPage(const PixelImage& image) {
+    const int side = state_->backend->pageSide();
+    // A border of one texel repeats the picture's edges, so filtering at its
+    // edges reads what a texture of its own would clamp to.
+    const int w = image.width + 2, h = image.height + 2;
+    if (w > side || h > side) return nullptr;
+    Texture::Page* page = nullptr;
+    int x = 0, y = 0;
+    for (Texture::Page& p : state_->pages) {
+        if (p.cursorX + w <= side && p.rowY + h <= side) {
+            x = p.cursorX, y = p.rowY;
+        } else if (p.rowY + p.rowHeight + h <= side) {
+            x = 0, y = p.rowY + p.rowHeight;
+        } else {
+            continue;
+        }
+        page = &p;
+        break;
+    }
+    if (!page) {
+        const uint32_t id = state_->backend->uploadBlank(side, side);
+        if (id == 0) return nullptr;
+        state_->live.insert(id);
+        state_->pages.push_back({id, Texture::nextRevision(), 0, 0, 0, 0});
+        page = &state_->pages.back();
+    }
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int row = 0; row < h; ++row) {
+        const int sy = std::clamp(row - 1, 0, image.height - 1);
+        for (int col = 0; col < w; ++col) {
+            const int sx = std::clamp(col - 1, 0, image.width - 1);
+            const uint8_t* s = &image.rgba[(static_cast<size_t>(sy) * image.width + sx) * 4];
+            uint8_t* d = &px[(static_cast<size_t>(row) * w + col) * 4];
+            const unsigned a = image.premultiplied ? 255 : s[3];
+            for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>((s[k] * a + 127) / 255);
+            d[3] = s[3];
+        }
+    }
+    if (!state_->backend->updatePixels(page->id, {x, y, w, h, px.data(), w})) return nullptr;
+    if (y != page->rowY) {
+        page->rowY = y;
+        page->rowHeight = 0;
+    }
+    page->cursorX = x + w;
+    page->rowHeight = std::max(page->rowHeight, h);
+    ++page->users;
+    auto t = std::shared_ptr<Texture>(
+        new Texture(state_, page->id, image.width, image.height, TextureFormat::Rgba8));
+    const auto f = static_cast<float>(side);
+    t->region_ = {static_cast<float>(x + 1) / f, static_cast<float>(y + 1) / f,
+                  static_cast<float>(x + 1 + image.width) / f,
+                  static_cast<float>(y + 1 + image.height) / f};
+    t->revision_ = page->revision;
+    t->page_ = true;
+    return t;
 }
 
 std::shared_ptr<Texture> TexturePool::fromSurface(SDL_Surface* surface) {
@@ -79,6 +171,17 @@ std::shared_ptr<Texture> TexturePool::fromCompressed(const CompressedImage& imag
     std::optional<PixelImage> decoded = EtcDecoder::decode(image);
     if (!decoded) return wrap(0, image.width, image.height, image.format);
     return wrap(gpu.uploadPixels(*decoded), image.width, image.height, image.format);
+}
+
+bool TexturePool::update(Texture& texture, const PixelRegion& region) {
+    if (!texture.valid() || texture.shared() || texture.format() != TextureFormat::Rgba8 ||
+        region.x < 0 || region.y < 0 || region.width <= 0 || region.height <= 0 ||
+        region.x + region.width > texture.width() || region.y + region.height > texture.height() ||
+        region.rowPixels < region.width || !region.pixels)
+        return false;
+    if (!state_->backend->updatePixels(texture.id_, region)) return false;
+    texture.revision_ = Texture::nextRevision();
+    return true;
 }
 
 void TexturePool::invalidateAll() {

@@ -2,13 +2,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/gpu/TextureBackend.h"
 
 namespace vh {
 
 class TexturePool;
+
+// Where a picture lies in its backend texture, in that texture's 0..1
+// coordinates: all of it, or its part of a page shared with other pictures.
+struct TextureRegion {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
 
 // A texture handle shared by whoever shows it. Disposing frees the GPU memory
 // at once; the handle stays and draws nothing. A texture also becomes empty
@@ -27,23 +35,47 @@ class Texture {
     bool valid() const;
     // The backend's id, 0 when not valid.
     uint32_t backendId() const { return valid() ? id_ : 0; }
+    // Differs between any two textures and after each change of one's
+    // pixels, so a renderer can tell an unchanged picture from a new one
+    // even when an id is reused.
+    uint64_t revision() const { return revision_; }
+    const TextureRegion& region() const { return region_; }
+    // Whether the picture shares its backend texture with others.
+    bool shared() const { return page_; }
     void dispose();
 
   private:
     friend class TexturePool;
+    // A backend texture that small pictures are packed into, in rows.
+    struct Page {
+        uint32_t id = 0;
+        uint64_t revision = 0;
+        int users = 0;
+        int rowY = 0, rowHeight = 0, cursorX = 0;
+    };
     struct PoolState {
         std::shared_ptr<TextureBackend> backend;
         std::unordered_set<uint32_t> live;
+        std::vector<Page> pages;
         bool open = true;
     };
     Texture(std::weak_ptr<PoolState> pool, uint32_t id, int w, int h, TextureFormat f)
-        : pool_(std::move(pool)), id_(id), width_(w), height_(h), format_(f) {}
+        : pool_(std::move(pool)),
+          id_(id),
+          width_(w),
+          height_(h),
+          format_(f),
+          revision_(nextRevision()) {}
+    static uint64_t nextRevision();
 
     std::weak_ptr<PoolState> pool_;
     uint32_t id_;
     int width_;
     int height_;
     TextureFormat format_;
+    uint64_t revision_;
+    TextureRegion region_;
+    bool page_ = false;
 };
 
 }  // namespace vh

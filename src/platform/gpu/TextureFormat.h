@@ -12,11 +12,22 @@ enum class TextureFormat : uint8_t { Rgba8, Etc1Rgb8, Etc2Rgb8 };
 // allocations.
 inline constexpr int kMaxTextureSide = 16384;
 
-// Decoded pixels: 4 bytes a pixel, R G B A, straight alpha, rows top down.
+// Decoded pixels: 4 bytes a pixel, R G B A, rows top down; straight alpha
+// unless marked premultiplied (what the classic layer composes).
 struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
+    bool premultiplied = false;
+};
+
+// A rectangle of premultiplied pixels inside a larger picture, for updating
+// part of a texture in place: `pixels` is the rectangle's top-left pixel and
+// rows are `rowPixels` apart.
+struct PixelRegion {
+    int x = 0, y = 0, width = 0, height = 0;
+    const uint8_t* pixels = nullptr;
+    int rowPixels = 0;
 };
 
 // The first mip level of a compressed texture file, as the GPU takes it.

@@ -8,9 +8,14 @@ struct SDL_Surface;
 
 namespace vh {
 
-// Makes the textures of one GPU context and ends them all together.
+// Makes the textures of one GPU context and ends them all together. Where the
+// backend offers pages, small pixel pictures are packed into shared pages, so
+// a renderer draws pictures of one page without changing texture.
 class TexturePool {
   public:
+    // The largest picture side that goes on a shared page.
+    static constexpr int kMaxSharedSide = 256;
+
     explicit TexturePool(std::shared_ptr<TextureBackend> backend);
     ~TexturePool() { invalidateAll(); }
     TexturePool(const TexturePool&) = delete;
@@ -18,12 +23,22 @@ class TexturePool {
 
     // Each gives a texture; one that could not be made is empty (not valid)
     // but has the requested size and is safe to show.
-    std::shared_ptr<Texture> fromPixels(const PixelImage& image);
+    // A picture that will be updated in place asks for a texture of its own.
+    std::shared_ptr<Texture> fromPixels(const PixelImage& image, bool mayShare = true);
+    // A texture of its own holding premultiplied pixels read in place (rows
+    // `rowPixels` apart), where the backend can write a texture after making
+    // it; otherwise through a copy, as fromPixels.
+    std::shared_ptr<Texture> fromPremultiplied(int width, int height, const uint8_t* pixels);
     // A decoded picture (any SDL pixel format).
     std::shared_ptr<Texture> fromSurface(SDL_Surface* surface);
     // Sent to the GPU as it is where the GL takes the format (ETC1 data is
     // also valid ETC2 data); decoded on the CPU only where it takes neither.
     std::shared_ptr<Texture> fromCompressed(const CompressedImage& image);
+
+    // Replaces a rectangle of a pixel texture made here, in place; false
+    // (and the texture unchanged) when the region does not fit it or the
+    // texture is on a shared page.
+    bool update(Texture& texture, const PixelRegion& region);
 
     // Frees every texture made here; they all become empty. Nothing more can be made.
     void invalidateAll();
@@ -31,6 +46,8 @@ class TexturePool {
 
   private:
     std::shared_ptr<Texture> wrap(uint32_t id, int w, int h, TextureFormat f);
+    // Null when no page takes it.
+    std::shared_ptr<Texture> placeOnPage(const PixelImage& image);
     std::shared_ptr<Texture::PoolState> state_;
 };
 

@@ -31,7 +31,8 @@ void main() {
 )";
 
 // Two fragment programs: the plain one for nearly everything, and one with the
-// colour matrix, so quads without a filter pay nothing for it.
+// colour matrix, so quads without a filter pay nothing for it. Textures are
+// premultiplied; the tint and alpha arrive straight and are premultiplied here.
 const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTex;
@@ -39,7 +40,7 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTex, vUv) * vColor;
+    fragColor = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
 }
 )";
 
@@ -52,7 +53,12 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = clamp(uMatrix * (texture(uTex, vUv) * vColor) + uMatrixOffset, 0.0, 1.0);
+    // The matrix works on straight colours: the texel is taken apart first
+    // and premultiplied again after.
+    vec4 t = texture(uTex, vUv);
+    vec4 s = t.a > 0.0 ? vec4(t.rgb / t.a, t.a) : vec4(0.0);
+    vec4 m = clamp(uMatrix * (s * vColor) + uMatrixOffset, 0.0, 1.0);
+    fragColor = vec4(m.rgb * m.a, m.a);
 }
 )";
 
@@ -104,20 +110,25 @@ uint8_t channel(uint32_t rgb, int shift) {
     return static_cast<uint8_t>((rgb >> shift) & 0xFF);
 }
 
+bool sameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 }  // namespace
 
-bool GlRenderer::BatchKey::operator==(const BatchKey& o) const {
-    if (texture != o.texture || smoothing != o.smoothing || blend != o.blend) return false;
-    if (matrix.has_value() != o.matrix.has_value()) return false;
-    return !matrix || matrix->values() == o.matrix->values();
+bool GlRenderer::Batch::operator==(const Batch& o) const {
+    return texture == o.texture && revision == o.revision && smoothing == o.smoothing &&
+           blend == o.blend && matrix == o.matrix && sameRect(layer, o.layer) &&
+           clip.has_value() == o.clip.has_value() && (!clip || sameRect(*clip, *o.clip)) &&
+           firstVertex == o.firstVertex && vertexCount == o.vertexCount;
 }
 
 GlRenderer::GlRenderer(int windowWidth, int windowHeight)
     : winW_(windowWidth), winH_(windowHeight) {
-    for (int i = 0; i < 2; ++i) {
-        programs_[i] = link(kVertexShader, i ? kMatrixFragmentShader : kFragmentShader);
-        if (!programs_[i].id) return;
-    }
+    // The matrix program waits for the first greyed quad: most first frames
+    // have none, and building a program is a good part of a first frame.
+    programs_[0] = link(kVertexShader, kFragmentShader);
+    if (!programs_[0].id) return;
     ok_ = true;
 
     glGenVertexArrays(1, &vao_);
@@ -159,7 +170,8 @@ GlRenderer::GlRenderer(int windowWidth, int windowHeight)
         glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    vertices_.reserve(4096);
+    frame_.vertices.reserve(4096);
+    shown_.vertices.reserve(4096);
 }
 
 GlRenderer::~GlRenderer() {
@@ -174,127 +186,215 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
+void GlRenderer::setWindowSize(int w, int h) {
+    if (w != winW_ || h != winH_) invalid_ = true;
+    winW_ = w, winH_ = h;
+}
+
 void GlRenderer::renderFrame(GpuLayer* gpu, Stage* classic) {
+    frame_.vertices.clear();
+    frame_.batches.clear();
+    culled_ = 0;
+    if (ok_) {
+        if (gpu && gpu->isRendering()) {
+            beginLayer(gpu->viewport());
+            gpu->render(*this);
+        }
+        if (classic) {
+            beginLayer({0, 0, static_cast<float>(winW_), static_cast<float>(winH_)});
+            classic->render(*this, RenderState{});
+        }
+    }
+    clips_.clear();
+    endBatch();
+    // The picture on screen is this one already.
+    drew_ = invalid_ || !(frame_ == shown_);
+    if (!drew_) return;
+    invalid_ = false;
+    draw(frame_);
+    std::swap(frame_, shown_);
+}
+
+void GlRenderer::beginLayer(const Rect& r) {
+    layer_ = r;
+    clips_.clear();
+    endBatch();
+}
+
+void GlRenderer::drawQuad(const DrawQuad& q) {
+    uint32_t texture = white_;
+    uint64_t revision = 0;
+    TextureRegion region;
+    if (q.texture) {
+        texture = q.texture->backendId();
+        if (texture == 0) return;  // freed: draws nothing
+        revision = q.texture->revision();
+        region = q.texture->region();
+    }
+    if (culling_) {
+        // In the layer's own coordinates; a pixel of slack covers how the
+        // scissor rounds, so only quads that could not touch a pixel go.
+        Rect seen{0, 0, layer_.width, layer_.height};
+        if (!clips_.empty()) {
+            const Rect& c = clips_.back();
+            seen = {c.x - layer_.x, c.y - layer_.y, c.width, c.height};
+        }
+        float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+        for (const Point& p : q.corners) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        if (x1 < seen.x - 1 || y1 < seen.y - 1 || x0 > seen.right() + 1 || y0 > seen.bottom() + 1) {
+            ++culled_;
+            return;
+        }
+    }
+    const BlendMode blend = q.blend == BlendMode::Auto ? BlendMode::Normal : q.blend;
+    std::optional<std::array<float, 20>> matrix;
+    if (q.colorMatrix && !q.colorMatrix->isIdentity()) matrix = q.colorMatrix->values();
+
+    Batch* batch = open_ ? &frame_.batches.back() : nullptr;
+    if (!batch || batch->texture != texture || batch->revision != revision ||
+        batch->smoothing != q.smoothing || batch->blend != blend || batch->matrix != matrix ||
+        batch->vertexCount >= kMaxQuads * 4) {
+        Batch b;
+        b.texture = texture;
+        b.revision = revision;
+        b.smoothing = q.smoothing;
+        b.blend = blend;
+        b.matrix = matrix;
+        b.layer = layer_;
+        if (!clips_.empty()) b.clip = clips_.back();
+        b.firstVertex = static_cast<uint32_t>(frame_.vertices.size());
+        frame_.batches.push_back(b);
+        batch = &frame_.batches.back();
+        open_ = true;
+    }
+    uint8_t r = channel(q.color, 16), g = channel(q.color, 8), b = channel(q.color, 0);
+    auto a = static_cast<uint8_t>(std::lround(std::clamp(q.alpha, 0.0f, 1.0f) * 255));
+    // Texture coordinates of the picture, placed in its part of a shared page.
+    const float su = region.u1 - region.u0, sv = region.v1 - region.v0;
+    const float u0 = region.u0 + q.u0 * su, u1 = region.u0 + q.u1 * su;
+    const float v0 = region.v0 + q.v0 * sv, v1 = region.v0 + q.v1 * sv;
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) {
+        frame_.vertices.push_back({q.corners[i].x, q.corners[i].y, us[i], vs[i], r, g, b, a});
+    }
+    batch->vertexCount += 4;
+}
+
+void GlRenderer::draw(const Frame& frame) {
     drawCalls_ = 0;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, winW_, winH_);
     // Black first: whatever the viewport does not cover stays as margins.
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (!ok_) return;
-    current_ = -1;
+    if (!ok_ || frame.batches.empty()) return;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glActiveTexture(GL_TEXTURE0);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(Vertex)),
+                 frame.vertices.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
-    if (gpu && gpu->isRendering()) {
-        beginLayer(gpu->viewport());
-        gpu->render(*this);
-        flush();
+    glActiveTexture(GL_TEXTURE0);
+    const Batch* last = nullptr;
+    int program = -1;
+    for (const Batch& b : frame.batches) {
+        if (!last || !sameRect(b.layer, last->layer)) {
+            applyLayer(b.layer);
+            program = 0;
+        }
+        if (!last || !(b.clip.has_value() == last->clip.has_value() &&
+                       (!b.clip || sameRect(*b.clip, *last->clip))))
+            applyScissor(b.clip);
+        if (!last || b.texture != last->texture) glBindTexture(GL_TEXTURE_2D, b.texture);
+        if (!last || b.smoothing != last->smoothing)
+            glBindSampler(0, samplers_[b.smoothing ? 1 : 0]);
+        if (!last || b.blend != last->blend) {
+            if (b.blend == BlendMode::Add) {
+                glBlendFunc(GL_ONE, GL_ONE);
+            } else {
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+        }
+        const int which = b.matrix ? 1 : 0;
+        if (which == 1 && !programs_[1].id) {
+            if (matrixFailed_) continue;
+            programs_[1] = link(kVertexShader, kMatrixFragmentShader);
+            matrixFailed_ = !programs_[1].id;
+            if (matrixFailed_) continue;
+            setLayerUniforms(programs_[1], b.layer);
+            program = -1;
+        }
+        if (which != program) {
+            glUseProgram(programs_[which].id);
+            program = which;
+        }
+        if (b.matrix) {
+            float m[16];
+            float offset[4];
+            for (int row = 0; row < 4; ++row) {
+                for (int col = 0; col < 4; ++col) m[col * 4 + row] = (*b.matrix)[row * 5 + col];
+                offset[row] = (*b.matrix)[row * 5 + 4];
+            }
+            glUniformMatrix4fv(programs_[1].uMatrix, 1, GL_FALSE, m);
+            glUniform4fv(programs_[1].uMatrixOffset, 1, offset);
+        }
+        // Indices count from 0: the attributes start at the batch's first vertex.
+        const auto base = static_cast<uintptr_t>(b.firstVertex) * sizeof(Vertex);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(base));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(base + offsetof(Vertex, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(base + offsetof(Vertex, r)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.vertexCount / 4 * 6), GL_UNSIGNED_SHORT,
+                       nullptr);
+        ++drawCalls_;
+        last = &b;
     }
-    if (classic) {
-        beginLayer({0, 0, static_cast<float>(winW_), static_cast<float>(winH_)});
-        classic->render(*this, RenderState{});
-        flush();
-    }
-    clips_.clear();
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 
-void GlRenderer::beginLayer(const Rect& r) {
-    layer_ = r;
-    clips_.clear();
-    applyScissor();
+void GlRenderer::applyLayer(const Rect& r) {
     glViewport(static_cast<GLint>(r.x), static_cast<GLint>(winH_ - r.y - r.height),
                static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
-    float w = r.width > 0 ? r.width : 1, h = r.height > 0 ? r.height : 1;
     for (const Program& p : programs_) {
-        glUseProgram(p.id);
-        glUniform2f(p.uScale, 2.0f / w, -2.0f / h);
-        glUniform2f(p.uOffset, -1.0f, 1.0f);
+        if (p.id) setLayerUniforms(p, r);
     }
-    current_ = -1;
+    glUseProgram(programs_[0].id);
 }
 
-void GlRenderer::drawQuad(const DrawQuad& q) {
-    uint32_t tex = white_;
-    if (q.texture) {
-        tex = q.texture->backendId();
-        if (tex == 0) return;  // freed: draws nothing
-    }
-    BatchKey key{tex, q.smoothing, q.blend == BlendMode::Auto ? BlendMode::Normal : q.blend,
-                 q.colorMatrix && !q.colorMatrix->isIdentity()
-                     ? std::optional<ColorMatrix>(*q.colorMatrix)
-                     : std::nullopt};
-    if (!(key == key_) || vertices_.size() >= kMaxQuads * 4) {
-        flush();
-        key_ = std::move(key);
-    }
-    uint8_t r = channel(q.color, 16), g = channel(q.color, 8), b = channel(q.color, 0);
-    auto a = static_cast<uint8_t>(std::lround(std::clamp(q.alpha, 0.0f, 1.0f) * 255));
-    const float us[4] = {q.u0, q.u1, q.u1, q.u0};
-    const float vs[4] = {q.v0, q.v0, q.v1, q.v1};
-    for (int i = 0; i < 4; ++i) {
-        vertices_.push_back({q.corners[i].x, q.corners[i].y, us[i], vs[i], r, g, b, a});
-    }
-}
-
-void GlRenderer::flush() {
-    if (vertices_.empty()) return;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glBindTexture(GL_TEXTURE_2D, key_.texture);
-    glBindSampler(0, samplers_[key_.smoothing ? 1 : 0]);
-    if (key_.blend == BlendMode::Add) {
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
-    } else {
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    }
-    int which = key_.matrix ? 1 : 0;
-    if (which != current_) {
-        glUseProgram(programs_[which].id);
-        current_ = which;
-    }
-    if (key_.matrix) {
-        float m[16];
-        float offset[4];
-        for (int row = 0; row < 4; ++row) {
-            for (int col = 0; col < 4; ++col) m[col * 4 + row] = key_.matrix->at(row, col);
-            offset[row] = key_.matrix->at(row, 4);
-        }
-        glUniformMatrix4fv(programs_[1].uMatrix, 1, GL_FALSE, m);
-        glUniform4fv(programs_[1].uMatrixOffset, 1, offset);
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
-                   nullptr);
-    ++drawCalls_;
-    vertices_.clear();
+void GlRenderer::setLayerUniforms(const Program& p, const Rect& r) {
+    float w = r.width > 0 ? r.width : 1, h = r.height > 0 ? r.height : 1;
+    glUseProgram(p.id);
+    glUniform2f(p.uScale, 2.0f / w, -2.0f / h);
+    glUniform2f(p.uOffset, -1.0f, 1.0f);
 }
 
 void GlRenderer::pushClip(const Rect& stageRect) {
-    flush();
+    endBatch();
     Rect r{layer_.x + stageRect.x, layer_.y + stageRect.y, stageRect.width, stageRect.height};
     Rect top = clips_.empty() ? layer_ : clips_.back();
     float x0 = std::max(r.x, top.x), y0 = std::max(r.y, top.y);
     float x1 = std::min(r.right(), top.right()), y1 = std::min(r.bottom(), top.bottom());
     clips_.push_back({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
-    applyScissor();
 }
 
 void GlRenderer::popClip() {
-    flush();
+    endBatch();
     if (!clips_.empty()) clips_.pop_back();
-    applyScissor();
 }
 
-void GlRenderer::applyScissor() {
+void GlRenderer::applyScissor(const std::optional<Rect>& clip) {
     // The layer's viewport already limits drawing when no clip is in force.
-    if (clips_.empty()) {
+    if (!clip) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const Rect& c = clips_.back();
+    const Rect& c = *clip;
     glEnable(GL_SCISSOR_TEST);
     glScissor(
         static_cast<GLint>(std::lround(c.x)), static_cast<GLint>(std::lround(winH_ - c.bottom())),

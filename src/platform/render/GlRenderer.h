@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -9,11 +10,15 @@
 
 namespace vh {
 
-// The GLES 3.0 renderer. Quads are collected into one vertex buffer and drawn
-// with as few calls as the tree allows: a batch ends only where the texture,
-// filtering, blend mode, colour matrix or clip changes. One shader does the
-// tint and the alpha, a second one adds the colour matrix. Build it and draw with the window's
-// context current.
+// The GLES 3.0 renderer. A frame is first recorded: the quads of both layers
+// in one vertex array, cut into batches. A batch ends only where the texture,
+// filtering, blend mode, colour matrix or clip changes; small pictures share
+// pages (see TexturePool), so pictures of one page make one batch. Quads
+// wholly outside the layer or the clip in force are dropped. A frame recorded exactly as the last
+// one drawn (same quads, textures with the same content) is not drawn again, unless the window
+// asked for it. Colours are premultiplied throughout: textures hold premultiplied pixels and
+// blending expects them. One shader does the tint and the alpha, a second one adds the colour
+// matrix. Build it and draw with the window's context current.
 class GlRenderer : public Renderer, private Painter {
   public:
     GlRenderer(int windowWidth, int windowHeight);
@@ -23,30 +28,55 @@ class GlRenderer : public Renderer, private Painter {
 
     // False when the shaders could not be built; frames then stay black.
     bool ok() const { return ok_; }
-    void setWindowSize(int w, int h) { winW_ = w, winH_ = h; }
+    void setWindowSize(int w, int h);
     void renderFrame(GpuLayer* gpu, Stage* classic) override;
-    // Draw calls of the last frame.
+    bool drewLastFrame() const override { return drew_; }
+    void invalidate() override { invalid_ = true; }
+    // Draw calls of the last frame drawn.
     int drawCalls() const { return drawCalls_; }
+    // Quads drawn and dropped as out of sight in the last frame recorded.
+    int quadsDrawn() const { return static_cast<int>(frame_.vertices.size() / 4); }
+    int quadsCulled() const { return culled_; }
+    // Off: every quad is drawn, for comparing pictures.
+    void setCulling(bool on) { culling_ = on; }
 
   private:
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;
+        bool operator==(const Vertex&) const = default;
     };
-    struct BatchKey {
+    // A run of quads drawn by one call.
+    struct Batch {
         uint32_t texture = 0;
+        uint64_t revision = 0;
         bool smoothing = true;
         BlendMode blend = BlendMode::Normal;
-        std::optional<ColorMatrix> matrix;
-        bool operator==(const BatchKey& o) const;
+        std::optional<std::array<float, 20>> matrix;
+        // The layer's rectangle in the window, and the clip in force (window
+        // coordinates) when there is one.
+        Rect layer;
+        std::optional<Rect> clip;
+        uint32_t firstVertex = 0, vertexCount = 0;
+        bool operator==(const Batch&) const;
+    };
+    struct Frame {
+        std::vector<Vertex> vertices;
+        std::vector<Batch> batches;
+        bool operator==(const Frame& o) const {
+            return vertices == o.vertices && batches == o.batches;
+        }
     };
 
     void drawQuad(const DrawQuad& quad) override;
     void pushClip(const Rect& stageRect) override;
     void popClip() override;
     void beginLayer(const Rect& windowRect);
-    void flush();
-    void applyScissor();
+    // Starts a new batch for what follows (the next quad opens it).
+    void endBatch() { open_ = false; }
+    void draw(const Frame& frame);
+    void applyLayer(const Rect& layer);
+    void applyScissor(const std::optional<Rect>& clip);
 
     int winW_, winH_;
     struct Program {
@@ -54,17 +84,24 @@ class GlRenderer : public Renderer, private Painter {
         int uScale = -1, uOffset = -1, uMatrix = -1, uMatrixOffset = -1;
     };
     static Program link(const char* vertex, const char* fragment);
+    static void setLayerUniforms(const Program& p, const Rect& layer);
 
     bool ok_ = false;
+    // The plain program, and the colour-matrix one once a quad needs it.
     Program programs_[2];
-    int current_ = -1;
+    bool matrixFailed_ = false;
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
     uint32_t white_ = 0;
     uint32_t samplers_[2] = {0, 0};
     Rect layer_;
     std::vector<Rect> clips_;
-    std::vector<Vertex> vertices_;
-    BatchKey key_;
+    // The frame being recorded and the last one drawn.
+    Frame frame_, shown_;
+    bool open_ = false;
+    bool drew_ = false;
+    bool invalid_ = true;
+    bool culling_ = true;
+    int culled_ = 0;
     int drawCalls_ = 0;
 };
 

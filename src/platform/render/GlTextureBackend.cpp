@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace vh {
 
@@ -39,6 +40,23 @@ void clearErrors() {
     }
 }
 
+bool opaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
+std::vector<uint8_t> premultipliedCopy(const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> out(rgba.size());
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        for (size_t k = 0; k < 3; ++k)
+            out[i + k] = static_cast<uint8_t>((rgba[i + k] * a + 127) / 255);
+        out[i + 3] = static_cast<uint8_t>(a);
+    }
+    return out;
+}
+
 // Drops a texture the GL refused; 0 tells the caller.
 uint32_t checked(GLuint id) {
     if (glGetError() == GL_NO_ERROR) return id;
@@ -64,10 +82,40 @@ uint32_t GlTextureBackend::uploadPixels(const PixelImage& image) {
     clearErrors();
     GLuint id = newTexture();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // The renderer blends premultiplied colours: a straight picture is
+    // converted once here, and an opaque one needs nothing.
+    const uint8_t* data = image.rgba.data();
+    std::vector<uint8_t> converted;
+    if (!image.premultiplied && !opaque(image.rgba)) {
+        converted = premultipliedCopy(image.rgba);
+        data = converted.data();
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
+                 GL_UNSIGNED_BYTE, data);
     ++pixelUploads_;
     return checked(id);
+}
+
+uint32_t GlTextureBackend::uploadBlank(int width, int height) {
+    if (abandoned_) return 0;
+    clearErrors();
+    GLuint id = newTexture();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ++pixelUploads_;
+    return checked(id);
+}
+
+bool GlTextureBackend::updatePixels(uint32_t id, const PixelRegion& r) {
+    if (abandoned_) return false;
+    clearErrors();
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, r.rowPixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    r.pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    ++pixelUpdates_;
+    return glGetError() == GL_NO_ERROR;
 }
 
 bool GlTextureBackend::supportsCompressed(TextureFormat format) const {

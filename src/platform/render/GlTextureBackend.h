@@ -11,13 +11,21 @@ class GlTextureBackend : public TextureBackend {
     // Reads what the current context takes; call with the context current.
     GlTextureBackend();
 
+    // Textures hold premultiplied pixels; straight pictures are converted.
     uint32_t uploadPixels(const PixelImage& image) override;
+    bool updatePixels(uint32_t id, const PixelRegion& region) override;
+    int pageSide() const override { return pageSide_; }
+    uint32_t uploadBlank(int width, int height) override;
+    // 0: every picture gets its own texture (tests compare both ways).
+    void setPageSide(int side) { pageSide_ = side; }
     bool supportsCompressed(TextureFormat format) const override;
     uint32_t uploadCompressed(const CompressedImage& image) override;
     void release(uint32_t id) override;
 
+    // Pixel textures made (written at once or blank), and rectangles written later.
     int pixelUploads() const { return pixelUploads_; }
     int compressedUploads() const { return compressedUploads_; }
+    int pixelUpdates() const { return pixelUpdates_; }
     // Pretend the GL lacks a format (tests of the fallbacks).
     void refuse(TextureFormat format);
     // The context is gone: its names mean nothing now and may be reused by
@@ -30,6 +38,8 @@ class GlTextureBackend : public TextureBackend {
     bool etc2_ = false;
     int pixelUploads_ = 0;
     int compressedUploads_ = 0;
+    int pixelUpdates_ = 0;
+    int pageSide_ = 2048;  // a side every GLES 3.0 context takes
 };
 
 }  // namespace vh

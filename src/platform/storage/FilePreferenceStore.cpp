@@ -16,7 +16,10 @@ constexpr size_t kMaxFileBytes = 4 << 20;
 FilePreferenceStore::FilePreferenceStore(std::filesystem::path folder, const std::string& name) {
     if (!FileNames::isPlainName(name)) return;
     file_ = std::move(folder) / (name + ".json");
-    if (auto text = AtomicFile::read(file_, kMaxFileBytes)) values() = decode(*text);
+    if (auto text = AtomicFile::read(file_, kMaxFileBytes)) {
+        values() = decode(*text);
+        onDisk_ = values();
+    }
 }
 
 std::string FilePreferenceStore::encode(const std::map<std::string, std::string>& values) {
@@ -49,9 +52,12 @@ std::map<std::string, std::string> FilePreferenceStore::decode(const std::string
 
 bool FilePreferenceStore::flush() {
     if (file_.empty()) return false;
+    if (onDisk_ == values()) return true;
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    return AtomicFile::write(file_, encode(values()));
+    if (!AtomicFile::write(file_, encode(values()))) return false;
+    onDisk_ = values();
+    return true;
 }
 
 }  // namespace vh

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "platform/storage/MapPreferenceStore.h"
 
@@ -10,7 +12,9 @@ namespace vh {
 // The preference store kept as one JSON file ("<name>.json") in the storage
 // folder. It is read once when made; a missing, torn or corrupt file gives an
 // empty store. Every change rewrites the whole file atomically, so a crash
-// leaves the values of the last completed change.
+// leaves the values of the last completed change; a write that would leave
+// the file as it is (a value set to what it holds, a flush after none) is
+// skipped, so a start that changes nothing costs no disk write.
 class FilePreferenceStore final : public MapPreferenceStore {
   public:
     // `name` must be a plain file name; any other gives a store that keeps
@@ -28,6 +32,8 @@ class FilePreferenceStore final : public MapPreferenceStore {
 
   private:
     std::filesystem::path file_;
+    // The values the file is known to hold; none until it was read or written.
+    std::optional<std::map<std::string, std::string>> onDisk_;
 };
 
 }  // namespace vh

@@ -11,7 +11,7 @@ namespace vh {
 // as window events would.
 class HeadlessEvents final : public EventSource {
   public:
-    enum class Kind { Quit, Activate, Deactivate };
+    enum class Kind { Quit, Activate, Deactivate, Expose };
 
     explicit HeadlessEvents(AppEvents handlers) : handlers_(std::move(handlers)) {}
     void push(Kind kind) { queued_.push_back(kind); }

@@ -52,6 +52,14 @@ void SdlEvents::pumpEvents() {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                         setActive(true);
+                        fire(handlers_.onExpose);
+                        break;
+                    // What the window showed may be gone: the next frame is
+                    // drawn even if nothing in it changed.
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        fire(handlers_.onExpose);
                         break;
                     default:
                         break;

@@ -76,5 +76,36 @@ TEST(App, ExitStepsRunOnceInOrderAfterTheLastFrame) {
     EXPECT_EQ(seen, (std::vector<std::string>{"frame", "frame", "frame", "first", "second"}));
 }
 
+// A renderer that says whether it drew as the test tells it.
+struct ScriptedRenderer : Renderer {
+    void renderFrame(GpuLayer*, Stage*) override {}
+    bool drewLastFrame() const override { return drew; }
+    void invalidate() override { ++invalidations; }
+    bool drew = true;
+    int invalidations = 0;
+};
+
+TEST(App, PresentsOnlyFramesTheRendererDrewAndAnExposedWindowHasItDrawAnew) {
+    HeadlessApp h(AppOptions{});
+    ScriptedRenderer renderer;
+    int scenes = 0;
+    h.app->setScene([&] { ++scenes; }, &renderer);
+    h.app->loop().step();
+    EXPECT_EQ(h.window->presents(), 1);
+    renderer.drew = false;
+    h.app->loop().step();
+    h.app->loop().step();
+    EXPECT_EQ(scenes, 3) << "the scene runs every frame";
+    EXPECT_EQ(h.window->presents(), 1) << "an unchanged frame is not presented";
+    EXPECT_EQ(renderer.invalidations, 0);
+    h.events->push(HeadlessEvents::Kind::Expose);
+    h.app->loop().step();
+    EXPECT_EQ(renderer.invalidations, 1);
+    // Without its renderer the scene's frames are all presented.
+    h.app->setScene([&] { ++scenes; });
+    h.app->loop().step();
+    EXPECT_EQ(h.window->presents(), 2);
+}
+
 }  // namespace
 }  // namespace vh

@@ -1,21 +1,29 @@
 // What one frame of the classic layer costs when composed on the CPU: a
 // full-screen dialog (backdrop, panel, a picture) with a dozen text labels,
-// at a common phone size. Reported, never asserted.
+// at a common phone size; and what a small animation over it costs on
+// screen. Reported, never asserted.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "platform/classic/Bitmap.h"
 #include "platform/classic/ClassicLayer.h"
+#include "platform/classic/ClassicPresenter.h"
 #include "platform/classic/InputField.h"
 #include "platform/classic/Sprite.h"
 #include "platform/classic/TextField.h"
 #include "platform/classic/TextInputService.h"
 #include "platform/classic/TrueTypeFonts.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/GlRenderer.h"
+#include "unit/platform/render/GlTestContext.h"
 
 namespace vh {
 namespace {
 
-void composeDialog(benchmark::State& st, bool withText, bool changing = true, bool shadow = false) {
-    ClassicLayer layer(1280, 800);
+// A full-screen dialog: backdrop, panel, a picture and, with text, a dozen
+// labels (shadowed or not).
+void buildDialog(ClassicLayer& layer, bool withText, bool shadow) {
     auto dim = std::make_shared<Sprite>();
     dim->fillRect({0, 0, 1280, 800}, 0x000000, 0.5f);
     layer.stage()->addChild(dim);
@@ -50,6 +58,11 @@ void composeDialog(benchmark::State& st, bool withText, bool changing = true, bo
             layer.stage()->addChild(t);
         }
     }
+}
+
+void composeDialog(benchmark::State& st, bool withText, bool changing = true, bool shadow = false) {
+    ClassicLayer layer(1280, 800);
+    buildDialog(layer, withText, shadow);
     for (auto _ : st) {
         // Every frame composed anew, or (steady) a frame in which nothing moved.
         if (changing) layer.invalidate();
@@ -140,6 +153,81 @@ void BM_ClickOnALongLine(benchmark::State& st) {
 }
 BENCHMARK(BM_TypeAtTheEndOfALongLine)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickOnALongLine)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// One small animated object (a spinner) over the shadowed dialog, put on
+// screen by the real presenter and GL renderer on the offscreen driver. Its
+// frame cost is set against the same screen standing still, against
+// recomposing and uploading the whole screen (what every change cost
+// before), and against GL drawing the unchanged window again (the part of a
+// changed frame that does not shrink with the change).
+constexpr int kW = 1280, kH = 800;
+constexpr int kSpinner = 24;
+
+enum class Kind { Still, Spinner, Whole, Redrawn };
+
+struct Screen {
+    test::GlTestContext gl{kW, kH};
+    std::shared_ptr<GlDevice> device;
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<ClassicPresenter> presenter;
+    ClassicLayer layer{kW, kH};
+    std::shared_ptr<Sprite> spinner = std::make_shared<Sprite>();
+
+    Screen() {
+        if (!gl.ok()) return;
+        device = std::make_shared<GlDevice>();
+        renderer = std::make_unique<GlRenderer>(kW, kH);
+        presenter = std::make_unique<ClassicPresenter>(device);
+        buildDialog(layer, true, true);
+        spinner->fillRect({-kSpinner / 2.f, -kSpinner / 2.f, kSpinner, kSpinner}, 0xFFFFFF, 0.8f);
+        spinner->setPosition(320, 600);
+        layer.stage()->addChild(spinner);
+        frame();
+    }
+    void frame() {
+        renderer->renderFrame(nullptr, presenter->present(layer));
+        glFinish();
+    }
+    // One frame of the kind, in seconds.
+    double step(Kind kind, int n) {
+        if (kind == Kind::Spinner) spinner->setRotation(static_cast<float>(n % 36) * 10);
+        // The same picture drawn again by GL: what the window costs alone.
+        if (kind == Kind::Redrawn) renderer->invalidate();
+        // The whole screen composed and a new texture made of it.
+        if (kind == Kind::Whole) {
+            layer.invalidate();
+            presenter = std::make_unique<ClassicPresenter>(device);
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        return std::chrono::duration<double>(t1 - t0).count();
+    }
+};
+
+// The three kinds in turn, frame for frame, so drift hits all alike.
+void BM_SpinnerOverAFullClassicScreen(benchmark::State& state) {
+    Screen s;
+    if (!s.gl.ok()) return state.SkipWithError("no GLES 3.0 context");
+    double still = 0, spinner = 0, whole = 0, redrawn = 0;
+    int n = 0;
+    for (auto _ : state) {
+        still += s.step(Kind::Still, n);
+        spinner += s.step(Kind::Spinner, n);
+        whole += s.step(Kind::Whole, n);
+        redrawn += s.step(Kind::Redrawn, n);
+        ++n;
+    }
+    if (n == 0) return;
+    state.counters["still_ms"] = still / n * 1e3;
+    state.counters["spinner_ms"] = spinner / n * 1e3;
+    state.counters["whole_ms"] = whole / n * 1e3;
+    state.counters["gl_redraw_ms"] = redrawn / n * 1e3;
+    state.counters["spinner_to_still"] = still > 0 ? spinner / still : 0.0;
+    state.counters["spinner_to_whole"] = whole > 0 ? spinner / whole : 0.0;
+    state.counters["spinner_to_redraw"] = redrawn > 0 ? spinner / redrawn : 0.0;
+}
+BENCHMARK(BM_SpinnerOverAFullClassicScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vh

@@ -120,5 +120,40 @@ TEST(ClassicGl, BitmapTextShadowedTrueTypeTextAndAnInputField) {
     EXPECT_GT(inkWithoutCaret, ink - 40);
 }
 
+// The classic texture is kept and written where the frame changed: what the
+// window shows then is what a texture made from the whole frame shows.
+TEST(ClassicGl, ATextureWrittenWhereTheFrameChangedShowsTheWholeFrame) {
+    test::GlTestContext gl{W, H};
+    ASSERT_TRUE(gl.ok()) << SDL_GetError();
+    auto device = std::make_shared<GlDevice>();
+    GlRenderer renderer(W, H);
+    ClassicLayer classic(W, H);
+    auto ground = std::make_shared<Sprite>();
+    ground->fillRect({0, 0, W, H}, 0x406080, 0.5f);
+    ground->fillRoundRect({30, 30, 120, 60}, 20, 20, 0xF0E0A0, 0.8f);
+    classic.stage()->addChild(ground);
+    auto spinner = std::make_shared<Sprite>();
+    spinner->fillRect({-6, -6, 12, 12}, 0xFF2020, 0.7f);
+    spinner->setPosition(60, 60);
+    classic.stage()->addChild(spinner);
+    ClassicPresenter presenter(device);
+    renderer.renderFrame(nullptr, presenter.present(classic));
+    const int uploads = device->glBackend().pixelUploads();
+
+    for (int step = 1; step <= 3; ++step) {
+        spinner->setRotation(step * 25.f);
+        spinner->setX(60.f + step * 7);
+        renderer.renderFrame(nullptr, presenter.present(classic));
+        const std::vector<uint8_t> partly = gl.pixels(0, 0, W, H);
+
+        ClassicPresenter fresh(device);
+        renderer.renderFrame(nullptr, fresh.present(classic));
+        EXPECT_TRUE(renderer.drewLastFrame()) << "a new texture is a new picture";
+        EXPECT_TRUE(gl.pixels(0, 0, W, H) == partly) << "step " << step;
+    }
+    EXPECT_EQ(device->glBackend().pixelUploads(), uploads + 3) << "only the fresh presenters";
+    EXPECT_GE(device->glBackend().pixelUpdates(), 3);
+}
+
 }  // namespace
 }  // namespace vh

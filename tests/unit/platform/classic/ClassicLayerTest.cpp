@@ -62,21 +62,36 @@ TEST(ClassicLayer, ComposesShapesPicturesAndAlphaInOrder) {
 }
 
 TEST(BitmapData, DecodedPicturesRoundTripThroughPremultipliedPixels) {
-    // A 2 x 1 picture in SDL's own layout: opaque orange, then half-transparent white.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(s, nullptr);
-    auto* px = static_cast<uint32_t*>(s->pixels);
-    px[0] = 0xFFFF8000;
-    px[1] = 0x80FFFFFF;
-    const BitmapData b = BitmapData::fromSurface(s);
-    SDL_FreeSurface(s);
-    ASSERT_EQ(b.width(), 2);
-    EXPECT_EQ(b.argbAt(0, 0), 0xFFFF8000u);
-    EXPECT_EQ(b.pixel(1, 0)[0], 0x80);  // stored premultiplied
-    EXPECT_EQ(b.argbAt(1, 0), 0x80FFFFFFu);
-    const auto straight = b.toStraightRgba();
-    EXPECT_EQ(std::vector<uint8_t>(straight.begin() + 4, straight.end()),
-              (std::vector<uint8_t>{255, 255, 255, 0x80}));
+    // A 2 x 1 picture: opaque orange, then half-transparent white, in a
+    // layout that is converted and in the one read as it is; then the
+    // orange alone in the layout of pictures without alpha.
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, format);
+        ASSERT_NE(s, nullptr);
+        auto* px = static_cast<uint32_t*>(s->pixels);
+        px[0] = SDL_MapRGBA(s->format, 0xFF, 0x80, 0x00, 0xFF);
+        px[1] = SDL_MapRGBA(s->format, 0xFF, 0xFF, 0xFF, 0x80);
+        const BitmapData b = BitmapData::fromSurface(s);
+        SDL_FreeSurface(s);
+        ASSERT_EQ(b.width(), 2);
+        EXPECT_EQ(b.argbAt(0, 0), 0xFFFF8000u);
+        EXPECT_EQ(b.pixel(1, 0)[0], 0x80);  // stored premultiplied
+        EXPECT_EQ(b.argbAt(1, 0), 0x80FFFFFFu);
+        const auto straight = b.toStraightRgba();
+        EXPECT_EQ(std::vector<uint8_t>(straight.begin() + 4, straight.end()),
+                  (std::vector<uint8_t>{255, 255, 255, 0x80}));
+    }
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 1, 2, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(rgb, nullptr);
+    for (int y = 0; y < 2; ++y) {
+        auto* row = static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch;
+        row[0] = 0xFF, row[1] = 0x80, row[2] = 0x00;
+    }
+    const BitmapData opaque = BitmapData::fromSurface(rgb);
+    SDL_FreeSurface(rgb);
+    ASSERT_EQ(opaque.height(), 2);
+    EXPECT_EQ(opaque.argbAt(0, 1), 0xFFFF8000u);
     EXPECT_TRUE(BitmapData::fromSurface(nullptr).empty());
     // A buffer of the wrong size is refused, not read past.
     EXPECT_EQ(BitmapData::fromStraightRgba(4, 4, {1, 2, 3}).argbAt(0, 0), 0u);
@@ -242,6 +257,28 @@ TEST(ClassicLayer, DrawingIntoABitmapOverWhiteKeepsWhatNothingCovers) {
     EXPECT_EQ(straight.size(), 20u * 10 * 4);
 }
 
+// A picture at its own size on whole pixels is blended byte for byte; an
+// opaque one at full alpha simply replaces what is under it.
+TEST(ClassicLayer, APictureAtItsOwnSizeCoversOrBlendsExactly) {
+    struct Case {
+        float alpha;
+        uint32_t red, blue;
+    };
+    for (const Case c :
+         {Case{1.f, 0xFFFF0000u, 0xFF0000FFu}, Case{0.5f, 0xFF800000u, 0xFF000080u}}) {
+        ClassicLayer layer(8, 4);
+        layer.stage()->addChild(box(8, 4, 0x000000));
+        auto pic = std::make_shared<Bitmap>(redBlue());
+        pic->setPosition(1, 1);
+        pic->setAlpha(c.alpha);
+        layer.stage()->addChild(pic);
+        layer.renderFrame();
+        EXPECT_EQ(at(layer, 1, 1), c.red) << c.alpha;
+        EXPECT_EQ(at(layer, 4, 2), c.blue) << c.alpha;
+        EXPECT_EQ(at(layer, 5, 1), 0xFF000000u) << c.alpha;
+    }
+}
+
 TEST(ClassicLayer, DropShadowDarkensAroundTheObject) {
     ClassicLayer layer(30, 30);
     layer.stage()->addChild(box(30, 30, 0xFFFFFF));
@@ -257,6 +294,108 @@ TEST(ClassicLayer, DropShadowDarkensAroundTheObject) {
     EXPECT_EQ(at(layer, 15, 15), 0xFFFFFFFFu);  // the object itself
     EXPECT_LT(at(layer, 9, 15) & 0xFF, 0x80u);  // dark just outside
     EXPECT_EQ(at(layer, 2, 2), 0xFFFFFFFFu);    // nothing far away
+}
+
+// An object that draws through a sprite it holds outside the tree, as a
+// label drawing its text field does.
+class Wrapper : public DisplayObject {
+  public:
+    std::shared_ptr<Sprite> held = box(10, 10, 0x00FFFF);
+    Rect localBounds() const override { return held->localBounds(); }
+    uint64_t drawingStamp() const override { return held->contentStamp(); }
+
+  protected:
+    void draw(Painter& painter, const RenderState& state) override { held->render(painter, state); }
+};
+
+// A frame updated where it changed holds exactly the pixels of the whole
+// tree composed afresh, whatever the change: over shapes, pictures scaled,
+// rotated and smoothed, a shadow, a mask, a cached drawing and alpha. The
+// changes follow one another, so what each frame remembers is tried too.
+TEST(ClassicLayer, APartlyComposedFrameIsTheFrameComposedWhole) {
+    constexpr int kW = 160, kH = 120;
+    struct Scene {
+        ClassicLayer layer{kW, kH};
+        std::shared_ptr<Sprite> group = box(40, 30, 0x2040C0, 0.8f);
+        std::shared_ptr<Sprite> small = box(6, 6, 0xFF8000);
+        std::shared_ptr<Sprite> shadowed = box(20, 12, 0xFFFFFF);
+        std::shared_ptr<Sprite> masked = box(50, 40, 0x00C060);
+        std::shared_ptr<Sprite> mask = box(20, 20, 0);
+        std::shared_ptr<Sprite> cached = box(16, 16, 0x804020);
+        std::shared_ptr<Bitmap> pic = std::make_shared<Bitmap>(redBlue(), true);
+        std::shared_ptr<Wrapper> wrapper = std::make_shared<Wrapper>();
+        Scene() {
+            auto& stage = *layer.stage();
+            auto ground = box(kW, kH, 0x808080);
+            ground->fillRoundRect({10, 60, 60, 40}, 16, 12, 0xE0E0E0, 0.6f);
+            stage.addChild(ground);
+            group->setPosition(90, 10);
+            group->addChild(small);
+            small->setPosition(4, 4);
+            stage.addChild(group);
+            pic->setPosition(20, 20);
+            pic->setScale(5);
+            pic->setRotation(20);
+            stage.addChild(pic);
+            DropShadowFilter f;
+            f.blurX = f.blurY = 3;
+            shadowed->setDropShadow(f);
+            shadowed->setPosition(100, 70);
+            stage.addChild(shadowed);
+            masked->setPosition(10, 70);
+            mask->setPosition(15, 75);
+            stage.addChild(mask);
+            masked->setMask(mask);
+            stage.addChild(masked);
+            cached->setCacheAsBitmap(true);
+            cached->setPosition(130, 90);
+            cached->setAlpha(0.7f);
+            stage.addChild(cached);
+            wrapper->setPosition(70, 95);
+            stage.addChild(wrapper);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"a small object moves", [](Scene& s) { s.small->setPosition(20, 15); }},
+        {"its container moves", [](Scene& s) { s.group->setX(70.5f); }},
+        {"the small one moves again", [](Scene& s) { s.small->setY(2); }},
+        {"a picture turns", [](Scene& s) { s.pic->setRotation(-35); }},
+        {"a picture stops smoothing", [](Scene& s) { s.pic->setSmoothing(false); }},
+        {"alpha", [](Scene& s) { s.small->setAlpha(0.3f); }},
+        {"hidden", [](Scene& s) { s.shadowed->setVisible(false); }},
+        {"a shadow moves", [](Scene& s) { s.shadowed->setPosition(60, 50); }},
+        {"the mask moves", [](Scene& s) { s.mask->setPosition(35, 85); }},
+        {"a cached drawing moves", [](Scene& s) { s.cached->setPosition(120, 80); }},
+        {"one is removed", [](Scene& s) { s.group->removeChild(s.small); }},
+        {"one moves to another parent", [](Scene& s) { s.layer.stage()->addChild(s.small); }},
+        {"one is added", [](Scene& s) { s.group->addChild(box(8, 8, 0xFFFF00)); }},
+        {"the order changes", [](Scene& s) { s.layer.stage()->setChildIndex(s.pic.get(), 5); }},
+        {"a shape is added",
+         [](Scene& s) {
+             s.shadowed->fillRect({2, 2, 5, 5}, 0x000000);
+         }},
+        {"what a held sprite draws",
+         [](Scene& s) {
+             s.wrapper->held->fillRect({2, 2, 4, 4}, 0xFF00FF);
+         }},
+    };
+    Scene s;
+    s.layer.renderFrame();
+    for (const Case& c : cases) {
+        c.change(s);
+        s.layer.renderFrame();
+        ASSERT_TRUE(s.layer.frameChanged()) << c.what;
+        int damaged = 0;
+        for (const PixelBox& b : s.layer.damage()) damaged += b.width() * b.height();
+        EXPECT_LT(damaged, kW * kH) << c.what << ": only a part is composed";
+        BitmapData whole(kW, kH);
+        ClassicLayer::drawInto(whole, *s.layer.stage());
+        EXPECT_TRUE(whole.bytes() == s.layer.frame().bytes()) << c.what;
+    }
 }
 
 TEST(SimpleButton, ShowsDownWhilePressedAndHitsByItsHitShape) {

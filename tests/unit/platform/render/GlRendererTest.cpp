@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "platform/gpu/EtcDecoder.h"
 #include "platform/gpu/GpuImage.h"
@@ -228,6 +229,149 @@ TEST_F(GlScene, OurEtc2DecodingMatchesTheGpu) {
         worst = std::max(worst, std::abs(shown[i] - reference->rgba[i]));
     }
     EXPECT_LE(worst, 1);
+}
+
+// What a frame shows when the renderer is allowed to leave it standing: a
+// magenta screen after the first frame stays magenta unless the next frame
+// has something new to show.
+TEST_F(GlScene, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
+    auto quad = place(std::make_shared<GpuQuad>(6, 6, 0xFF0000), 0, 0);
+    // Its own texture: pictures on a shared page are not updated in place.
+    auto tex = layer->textures().fromPixels(solid(4, 4, {0, 0, 255}), false);
+    auto image = place(std::make_shared<GpuImage>(tex), 20, 0);
+    std::vector<uint8_t> greenPixels(4 * 4 * 4, 0);
+    for (size_t i = 0; i < greenPixels.size(); i += 4)
+        greenPixels[i + 1] = greenPixels[i + 3] = 255;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int x, y;
+        Rgb shows;
+    };
+    const Case cases[] = {
+        {"moved", [&] { quad->setX(30); }, 8 + 32, 2, {255, 0, 0}},
+        {"alpha", [&] { quad->setAlpha(0.5f); }, 8 + 32, 2, {128, 0, 0}},
+        {"hidden", [&] { quad->setVisible(false); }, 8 + 32, 2, {0, 0, 0}},
+        {"pixels replaced in place",
+         [&] {
+             layer->textures().update(*tex, {0, 0, 4, 4, greenPixels.data(), 4});
+         },
+         8 + 21,
+         1,
+         {0, 255, 0}},
+        {"a texture arrived",
+         [&] {
+             image->setTexture(layer->textures().fromPixels(solid(4, 4, {255, 255, 255})));
+         },
+         8 + 21,
+         1,
+         {255, 255, 255}},
+        {"the window asked", [&] { renderer->invalidate(); }, 8 + 21, 1, {255, 255, 255}},
+    };
+    draw();
+    EXPECT_TRUE(renderer->drewLastFrame());
+    for (const Case& c : cases) {
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw();
+        EXPECT_FALSE(renderer->drewLastFrame()) << c.what;
+        expectNear(gl.pixel(4, 40), {255, 0, 255}, c.what);
+        c.change();
+        draw();
+        EXPECT_TRUE(renderer->drewLastFrame()) << c.what;
+        expectNear(gl.pixel(c.x, c.y), c.shows, c.what, 2);
+    }
+}
+
+// Sprites of three textures interleaved, some off the stage or outside a
+// clip, with a colour matrix and additive blending between them. Culling
+// changes the number of quads drawn, never the picture; pictures sharing a
+// page are drawn together and look as they do on textures of their own.
+TEST_F(GlScene, CulledAndPagedSpritesDrawWhatEverySpriteDrawnAloneDraws) {
+    auto scene = [&](bool paged) {
+        device->glBackend().setPageSide(paged ? 2048 : 0);
+        root().removeChildren(true);
+        std::shared_ptr<Texture> textures[3];
+        for (int t = 0; t < 3; ++t) {
+            PixelImage img = solid(4, 4, {60 * t, 255 - 60 * t, 90});
+            // Half transparent texels: blending order and premultiplied alpha show.
+            for (size_t i = 3; i < img.rgba.size(); i += 8) img.rgba[i] = 128;
+            textures[t] = layer->textures().fromPixels(img);
+            EXPECT_EQ(textures[t]->shared(), paged);
+        }
+        auto clip = place(std::make_shared<Clipped>(Rect{0, 0, 20, 20}), 4, 4);
+        SeededRandom rnd(11);
+        for (int i = 0; i < 300; ++i) {
+            auto img = std::make_shared<GpuImage>(textures[i % 3]);
+            img->setPosition(static_cast<float>(rnd.next() * 100 - 30),
+                             static_cast<float>(rnd.next() * 90 - 20));
+            img->setScale(1 + static_cast<float>(rnd.next() * 2));
+            img->setSmoothing(i % 5 != 0);
+            if (i % 7 == 0) img->setColorMatrix(ColorMatrix().adjustSaturation(-1));
+            if (i % 11 == 0) img->setBlendMode(BlendMode::Add);
+            if (i % 4 == 0) {
+                clip->addChild(img);
+            } else {
+                root().addChild(img);
+            }
+        }
+    };
+    scene(false);
+    renderer->setCulling(false);
+    draw();
+    const int callsAlone = renderer->drawCalls();
+    const std::vector<uint8_t> alone = gl.pixels(0, 0, 64, 48);
+
+    scene(true);
+    draw();
+    const std::vector<uint8_t> paged = gl.pixels(0, 0, 64, 48);
+    // Filtering, matrix and blend changes still end batches; textures no longer do.
+    EXPECT_LT(renderer->drawCalls() * 4, callsAlone * 3);
+    int worst = 0;
+    for (size_t i = 0; i < alone.size(); ++i)
+        worst = std::max(worst, std::abs(alone[i] - paged[i]));
+    EXPECT_LE(worst, 1) << "placed on a page, texture coordinates round a little differently";
+
+    renderer->setCulling(true);
+    draw();
+    EXPECT_GT(renderer->quadsCulled(), 0);
+    EXPECT_TRUE(gl.pixels(0, 0, 64, 48) == paged) << "culling changed the picture";
+}
+
+// Textures are premultiplied when uploaded and blended as such: a half
+// transparent texel over white gives what straight blending gives.
+TEST_F(GlScene, HalfTransparentTexelsBlendAsStraightColoursWould) {
+    place(std::make_shared<GpuQuad>(10, 10, 0xFFFFFF), 0, 0);
+    PixelImage img = solid(10, 10, {255, 0, 0});
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 128;
+    place(std::make_shared<GpuImage>(layer->textures().fromPixels(img)), 0, 0);
+    auto greyed = place(std::make_shared<GpuImage>(layer->textures().fromPixels(img)), 20, 0);
+    greyed->setColorMatrix(ColorMatrix().adjustSaturation(-1));
+    draw();
+    expectNear(gl.pixel(8 + 5, 5), {255, 127, 127}, "over white", 2);
+    const int grey = static_cast<int>(0.299 * 255 * 128 / 255);
+    expectNear(gl.pixel(8 + 25, 5), {grey, grey, grey}, "greyed over black", 2);
+}
+
+// A page lives while a picture on it does; pictures too large for a page, or
+// asked for alone, get textures of their own.
+TEST_F(GlScene, ASharedPageIsFreedWithItsLastPicture) {
+    auto a = layer->textures().fromPixels(solid(4, 4, {255, 0, 0}));
+    auto b = layer->textures().fromPixels(solid(8, 2, {0, 255, 0}));
+    ASSERT_TRUE(a->shared() && b->shared());
+    EXPECT_EQ(a->backendId(), b->backendId());
+    EXPECT_FALSE(
+        layer->textures().fromPixels(solid(TexturePool::kMaxSharedSide + 1, 1, {}))->shared());
+    EXPECT_FALSE(layer->textures().fromPixels(solid(4, 4, {}), false)->shared());
+    const GLuint page = a->backendId();
+    a->dispose();
+    EXPECT_TRUE(b->valid());
+    EXPECT_TRUE(glIsTexture(page));
+    place(std::make_shared<GpuImage>(b), 0, 0)->setScale(4);
+    draw();
+    expectNear(gl.pixel(8 + 30, 6), {0, 255, 0}, "the picture left on the page");
+    b->dispose();
+    EXPECT_FALSE(glIsTexture(page));
 }
 
 }  // namespace

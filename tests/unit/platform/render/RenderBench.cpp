@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -24,17 +25,29 @@ PixelImage picture(int seed) {
     return img;
 }
 
-// The sprites: 100 per texture, in texture order, at seeded places.
+// How the sprites are laid out: in texture order, with textures interleaved
+// (each sprite's texture differs from the one below it), or sorted with
+// every second sprite off the stage.
+enum class Layout { Sorted, Interleaved, HalfOff };
+
+// The sprites: 100 per texture, at seeded places.
 struct Sprite {
     float x, y;
     int texture;
+    bool onStage = true;
 };
-std::vector<Sprite> sprites() {
+std::vector<Sprite> sprites(Layout layout) {
     std::vector<Sprite> all;
     SeededRandom rnd(3);
     for (int i = 0; i < kSprites; ++i) {
+        const int texture =
+            layout == Layout::Interleaved ? i % kTextures : i * kTextures / kSprites;
         all.push_back({static_cast<float>(rnd.next() * (kW - kSide)),
-                       static_cast<float>(rnd.next() * (kH - kSide)), i * kTextures / kSprites});
+                       static_cast<float>(rnd.next() * (kH - kSide)), texture});
+        if (layout == Layout::HalfOff && i % 2 == 1) {
+            all.back().x += kW + kSide;
+            all.back().onStage = false;
+        }
     }
     return all;
 }
@@ -42,7 +55,7 @@ std::vector<Sprite> sprites() {
 // The sprites as GPU images in a layer, drawn by the batched renderer.
 class TreeScene {
   public:
-    TreeScene()
+    explicit TreeScene(Layout layout)
         : layer_(std::make_shared<GlDevice>(), {0, 0, kW, kH},
                  [] { return std::make_shared<Container>(); }),
           renderer_(kW, kH) {
@@ -53,13 +66,15 @@ class TreeScene {
             textures.push_back(layer_.textures().fromPixels(picture(t + 1)));
         }
         auto& root = static_cast<Container&>(*layer_.root());
-        for (const Sprite& s : sprites()) {
+        for (const Sprite& s : sprites(layout)) {
             auto img = std::make_shared<GpuImage>(textures[s.texture]);
             img->setPosition(s.x, s.y);
             root.addChild(img);
         }
     }
+    // Drawn every time: the renderer would otherwise keep the unchanged frame.
     void frame() {
+        renderer_.invalidate();
         renderer_.renderFrame(&layer_, nullptr);
         glFinish();
     }
@@ -70,11 +85,11 @@ class TreeScene {
     GlRenderer renderer_;
 };
 
-// The same quads by a minimal direct loop: one buffer upload a frame, one
-// draw per texture, no tree and no batching logic.
+// The sprites on the stage, sorted by texture, by a minimal direct loop: one
+// buffer upload a frame, one draw per texture, no tree and no batching logic.
 class DirectScene {
   public:
-    DirectScene() {
+    explicit DirectScene(Layout layout) {
         const char* vs =
             "#version 300 es\nlayout(location=0) in vec2 p; layout(location=1) in vec2 t;"
             "out vec2 v; void main(){ v=t; gl_Position=vec4(p.x/400.0-1.0,1.0-p.y/300.0,0,1);}";
@@ -100,7 +115,12 @@ class DirectScene {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          img.rgba.data());
         }
-        for (const Sprite& s : sprites()) {
+        std::vector<Sprite> shown = sprites(layout);
+        std::erase_if(shown, [](const Sprite& s) { return !s.onStage; });
+        std::stable_sort(shown.begin(), shown.end(),
+                         [](const Sprite& a, const Sprite& b) { return a.texture < b.texture; });
+        for (const Sprite& s : shown) {
+            counts_[s.texture] += 6;
             float r = s.x + kSide, b = s.y + kSide;
             const float q[6][4] = {{s.x, s.y, 0, 0}, {r, s.y, 1, 0}, {r, b, 1, 1},
                                    {s.x, s.y, 0, 0}, {r, b, 1, 1},   {s.x, b, 0, 1}};
@@ -131,10 +151,11 @@ class DirectScene {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, 0);
-        const int perTexture = kSprites / kTextures * 6;
+        int first = 0;
         for (int t = 0; t < kTextures; ++t) {
             glBindTexture(GL_TEXTURE_2D, tex_[t]);
-            glDrawArrays(GL_TRIANGLES, t * perTexture, perTexture);
+            glDrawArrays(GL_TRIANGLES, first, counts_[t]);
+            first += counts_[t];
         }
         glBindVertexArray(0);
         glFinish();
@@ -144,12 +165,13 @@ class DirectScene {
     GLuint prog_ = 0, vao_ = 0, vbo_ = 0;
     std::vector<GLuint> tex_;
     std::vector<float> verts_;
+    int counts_[kTextures] = {};
 };
 
 void BM_TreeFrame(benchmark::State& state) {
     test::GlTestContext gl(kW, kH);
     if (!gl.ok()) return state.SkipWithError("no GLES 3.0 context");
-    TreeScene tree;
+    TreeScene tree(Layout::Sorted);
     for (auto _ : state) tree.frame();
     state.counters["draw_calls"] = tree.drawCalls();
 }
@@ -157,16 +179,19 @@ void BM_TreeFrame(benchmark::State& state) {
 void BM_DirectGlFrame(benchmark::State& state) {
     test::GlTestContext gl(kW, kH);
     if (!gl.ok()) return state.SkipWithError("no GLES 3.0 context");
-    DirectScene direct;
+    DirectScene direct(Layout::Sorted);
     for (auto _ : state) direct.frame();
 }
 
-// Both in one context, frame for frame: the counter is tree time / direct time.
+// Both in one context, frame for frame: the counter is tree time / direct
+// time, the direct loop drawing the same sprites that are on the stage,
+// sorted by texture.
 void BM_TreeToDirectRatio(benchmark::State& state) {
+    const auto layout = static_cast<Layout>(state.range(0));
     test::GlTestContext gl(kW, kH);
     if (!gl.ok()) return state.SkipWithError("no GLES 3.0 context");
-    TreeScene tree;
-    DirectScene direct;
+    TreeScene tree(layout);
+    DirectScene direct(layout);
     using Clock = std::chrono::steady_clock;
     Clock::duration treeTime{}, directTime{};
     for (auto _ : state) {
@@ -182,11 +207,20 @@ void BM_TreeToDirectRatio(benchmark::State& state) {
         state.counters["tree_to_direct"] =
             static_cast<double>(treeTime.count()) / static_cast<double>(directTime.count());
     }
+    state.counters["draw_calls"] = tree.drawCalls();
+    state.SetLabel(layout == Layout::Sorted        ? "sorted"
+                   : layout == Layout::Interleaved ? "interleaved textures"
+                                                   : "half off the stage");
 }
 
 BENCHMARK(BM_TreeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DirectGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TreeToDirectRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TreeToDirectRatio)
+    ->Arg(static_cast<int>(Layout::Sorted))
+    ->Arg(static_cast<int>(Layout::Interleaved))
+    ->Arg(static_cast<int>(Layout::HalfOff))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace vh

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/storage/AtomicFile.h"
 #include "unit/platform/storage/TempFolder.h"
@@ -89,6 +90,43 @@ TEST(FilePreferenceStore, AWriterKilledBeforeTheRenameLeavesTheOldValues) {
     EXPECT_EQ(later.get("user"), std::optional<std::string>("old"));
     EXPECT_EQ(later.get("mutesounds"), std::optional<std::string>("1"));
     EXPECT_FALSE(std::filesystem::exists(AtomicFile::temporaryFor(file)));
+}
+
+// The file is replaced behind the store's back, so a write shows as the
+// marker being gone.
+TEST(FilePreferenceStore, OnlyAChangeOfTheValuesWritesTheFile) {
+    test::TempFolder folder;
+    const auto file = folder.path() / "Vorhast.json";
+    writeRaw(file, R"({"user": "bob", "mutemusic": "1"})");
+    FilePreferenceStore store(folder.path(), "Vorhast");
+    const std::string marker = R"({"user": "marker"})";
+    struct Case {
+        const char* what;
+        std::function<bool()> call;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"a flush after nothing changed", [&] { return store.flush(); }, false},
+        {"the value it holds", [&] { return store.set("user", "bob"); }, false},
+        {"removing what is not there", [&] { return store.remove("cardsize"); }, false},
+        {"a new value", [&] { return store.set("user", "amy"); }, true},
+        {"the same again", [&] { return store.set("user", "amy"); }, false},
+        {"a removal", [&] { return store.remove("mutemusic"); }, true},
+    };
+    for (const Case& c : cases) {
+        writeRaw(file, marker);
+        EXPECT_TRUE(c.call()) << c.what;
+        const auto text = AtomicFile::read(file, 1 << 20);
+        EXPECT_EQ(text != std::optional<std::string>(marker), c.writes) << c.what;
+    }
+    EXPECT_EQ(FilePreferenceStore(folder.path(), "Vorhast").properties(),
+              (std::vector<std::string>{"user"}));
+
+    // A store whose file did not exist writes on its first flush.
+    test::TempFolder empty;
+    FilePreferenceStore fresh(empty.path(), "Vorhast");
+    EXPECT_TRUE(fresh.flush());
+    EXPECT_TRUE(std::filesystem::exists(empty.path() / "Vorhast.json"));
 }
 
 TEST(FilePreferenceStore, ARefusedWriteKeepsTheValueForThisRun) {
