@@ -82,12 +82,13 @@ std::shared_ptr<DisplayObject> ClassicScreenKit::picture(std::string_view name) 
 
 std::shared_ptr<DisplayObject> ClassicScreenKit::gpuImage(std::string_view name) {
     Decoded& d = decoded(name);
-    if (!d.straight) {
-        d.straight = PixelImage{d.bitmap->width(), d.bitmap->height(), d.bitmap->toStraightRgba()};
+    if (!d.gpuPixels) {
+        // The decoded pixels are premultiplied already, as the GPU takes them.
+        d.gpuPixels = PixelImage{d.bitmap->width(), d.bitmap->height(), d.bitmap->bytes(), true};
     }
     TexturePool* pool = textures_ ? textures_() : nullptr;
     if (!pool || !pool->open()) pool = &noContext_;
-    auto img = std::make_shared<GpuImage>(pool->fromPixels(*d.straight));
+    auto img = std::make_shared<GpuImage>(pool->fromPixels(*d.gpuPixels));
     sizeToDesign(*img, name);
     return img;
 }

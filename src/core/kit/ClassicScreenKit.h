@@ -44,9 +44,9 @@ class ClassicScreenKit : public ScreenKit {
   private:
     struct Decoded {
         std::shared_ptr<const BitmapData> bitmap;
-        // The pixels a GPU image is made from, converted on the first GPU
+        // The pixels a GPU image is made from, copied on the first GPU
         // use: most pictures are only ever shown on the classic layer.
-        std::optional<PixelImage> straight;
+        std::optional<PixelImage> gpuPixels;
     };
     // The decoded picture, read once; an unreadable file gives an empty one.
     Decoded& decoded(std::string_view name);
