@@ -49,20 +49,23 @@ void GpuFonts::configure(std::string fontFolder, TextureSource textures) {
     state().textures = std::move(textures);
 }
 
-const std::shared_ptr<FontRegistry>& GpuFonts::registry() { return state().registry; }
+const std::shared_ptr<FontRegistry>& GpuFonts::registry() {
+    return state().registry;
+}
 
 void GpuFonts::initializeFont(std::string_view name) {
     if (initializedFonts.count(name)) return;
     if (isPackagedFont(name)) {
         TexturePool* pool = state().textures ? state().textures() : nullptr;
         if (!pool || !pool->open()) return;
-        loadBitmapFont(*state().registry, *pool,
-                       state().folder + "/" + std::string(name) + ".fnt");
+        loadBitmapFont(*state().registry, *pool, state().folder + "/" + std::string(name) + ".fnt");
     }
     initializedFonts.emplace(std::string(name), "1");
 }
 
-void GpuFonts::resetFonts() { initializedFonts.clear(); }
+void GpuFonts::resetFonts() {
+    initializedFonts.clear();
+}
 
 void GpuFonts::reset() {
     initializedFonts.clear();

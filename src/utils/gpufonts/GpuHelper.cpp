@@ -41,9 +41,15 @@ int GpuHelper::fontSizeBand(float s) {
     return 60;
 }
 
-std::string GpuHelper::getNoBorderFont(float size) { return fontOf("noborder", size); }
-std::string GpuHelper::getBorderFont(float size) { return fontOf("border", size); }
-std::string GpuHelper::getBorderFontNum(float size) { return fontOf("numborder", size); }
+std::string GpuHelper::getNoBorderFont(float size) {
+    return fontOf("noborder", size);
+}
+std::string GpuHelper::getBorderFont(float size) {
+    return fontOf("border", size);
+}
+std::string GpuHelper::getBorderFontNum(float size) {
+    return fontOf("numborder", size);
+}
 
 void GpuHelper::scaleObject(const Vorhast* app, DisplayObject* object) {
     // The classic rule is the same rule: one place keeps it.

@@ -25,9 +25,7 @@ class GpuHelper {
     // Width x stageW / 500, the height by the same factor; nothing when
     // either is missing. Scales again on each call.
     static void scaleObject(const Vorhast* app, DisplayObject* object);
-    static void scaleButton(const Vorhast* app, DisplayObject* object) {
-        scaleObject(app, object);
-    }
+    static void scaleButton(const Vorhast* app, DisplayObject* object) { scaleObject(app, object); }
     // Scales the label by the ratio and gives it the font of its on-screen
     // size: the plain glyphs for black, the bordered ones for any other colour.
     static void scaleLabel(const Vorhast& app, BitmapTextField& label);

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/gpu/GpuQuad.h"
 #include "platform/gpu/GpuLayer.h"
+#include "platform/gpu/GpuQuad.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "support/ScreenFixture.h"
 #include "utils/gpufonts/GpuFonts.h"
@@ -30,8 +30,8 @@ class GpuFontsTest : public ScreenFixture {
         ScreenFixture::TearDown();
     }
     std::shared_ptr<BitmapTextField> label(float size, uint32_t color) {
-        return std::make_shared<BitmapTextField>(GpuFonts::registry(), 100, 20, "Vida", "FootlightHig",
-                                                 size, color);
+        return std::make_shared<BitmapTextField>(GpuFonts::registry(), 100, 20, "Vida",
+                                                 "FootlightHig", size, color);
     }
     // The atlas the registry holds for a font, to tell one registration
     // from the next.
@@ -46,11 +46,25 @@ TEST(GpuFontBands, EachSizeFallsInTheBandClosedAtItsTop) {
     struct Case {
         float size;
         int font;
-    } cases[] = {{0.5f, 6},  {7, 6},    {7.01f, 11}, {12.5f, 11}, {12.6f, 15}, {16, 15},
-                 {16.5f, 20}, {22, 20},  {23, 30},    {32, 30},    {33, 40},    {42, 40},
-                 {43, 60},   {500, 60},
+    } cases[] = {{0.5f, 6},
+                 {7, 6},
+                 {7.01f, 11},
+                 {12.5f, 11},
+                 {12.6f, 15},
+                 {16, 15},
+                 {16.5f, 20},
+                 {22, 20},
+                 {23, 30},
+                 {32, 30},
+                 {33, 40},
+                 {42, 40},
+                 {43, 60},
+                 {500, 60},
                  // Nothing to show, or a size made of a bad ratio: the finest glyphs.
-                 {0, 6}, {-3, 6}, {nan, 6}, {-std::numeric_limits<float>::infinity(), 6}};
+                 {0, 6},
+                 {-3, 6},
+                 {nan, 6},
+                 {-std::numeric_limits<float>::infinity(), 6}};
     for (const Case& c : cases) EXPECT_EQ(GpuHelper::fontSizeBand(c.size), c.font) << c.size;
 }
 
@@ -62,16 +76,20 @@ TEST_F(GpuFontsTest, ScaleLabelChoosesTheFontOfTheTruncatedScreenSize) {
         uint32_t color;
         const char* font;
     } cases[] = {
-        {1, 13, 0x000000, "noborder15"}, {1, 15, 0xFFFFFF, "border15"},
-        {1, 7, 0x000000, "noborder6"},   {1, 9, 0x000000, "noborder11"},
-        {2.56f, 13, 0xFFFFFF, "border40"}, {2.56f, 9, 0xFFFFFF, "border30"},
+        {1, 13, 0x000000, "noborder15"},
+        {1, 15, 0xFFFFFF, "border15"},
+        {1, 7, 0x000000, "noborder6"},
+        {1, 9, 0x000000, "noborder11"},
+        {2.56f, 13, 0xFFFFFF, "border40"},
+        {2.56f, 9, 0xFFFFFF, "border30"},
         {2.56f, 17, 0xFFFFFF, "border60"},
         // 12 x 1.05 is 12.6 on the screen, cut to 12 before the band is chosen.
         {1.05f, 12, 0x000000, "noborder11"},
         // Only pure black takes the plain glyphs.
         {1, 15, 0x000001, "border15"},
         // A size below one pixel on the screen, and a ratio that is no number.
-        {1, 0.5f, 0x000000, "noborder6"}, {nan, 13, 0xFFFFFF, "border6"},
+        {1, 0.5f, 0x000000, "noborder6"},
+        {nan, 13, 0xFFFFFF, "border6"},
         {-2, 13, 0xFFFFFF, "border6"},
     };
     for (const Case& c : cases) {
