@@ -59,12 +59,14 @@ void GpuParticles::configure(std::string particleFolder, std::shared_ptr<Random>
     if (random) state().random = std::move(random);
 }
 
-void GpuParticles::reset() { state() = State{}; }
+void GpuParticles::reset() {
+    state() = State{};
+}
 
 std::shared_ptr<ParticleSystem> GpuParticles::getParticleInstance(const std::string& config,
                                                                   const std::string& picture,
-                                                                  const Vorhast& app,
-                                                                  float scaleX, float scaleY) {
+                                                                  const Vorhast& app, float scaleX,
+                                                                  float scaleY) {
     auto system = std::make_shared<ParticleSystem>(readConfig(state().folder + "/" + config),
                                                    makeTexture(state().folder + "/" + picture, app),
                                                    state().random);

@@ -80,10 +80,14 @@ TEST_F(GpuParticlesTest, PositionsAreCutToWholeUnitsOnBothSidesOfTheDivision) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         float position, scale, expected;
-    } cases[] = {{101, 0.5f, 202}, {100.9f, 0.5f, 200}, {100, 0.3f, 333}, {-7, 2, -3},
+    } cases[] = {{101, 0.5f, 202},
+                 {100.9f, 0.5f, 200},
+                 {100, 0.3f, 333},
+                 {-7, 2, -3},
                  {-7.9f, 1, -7},
                  // No conversion exists for a system of no size: its origin.
-                 {50, 0, 0}, {nan, 1, 0}};
+                 {50, 0, 0},
+                 {nan, 1, 0}};
     auto s = fire();
     for (const Case& c : cases) {
         s->setScaleX(c.scale);
