@@ -1,0 +1,78 @@
+#include "utils/gpufonts/GpuHelper.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/Vorhast.h"
+#include "platform/gpu/GpuLayer.h"
+#include "platform/gputext/BitmapTextField.h"
+
+namespace vh {
+
+namespace {
+
+std::string fontOf(const char* family, float size) {
+    std::string name = family + std::to_string(GpuHelper::fontSizeBand(size));
+    GpuFonts::initializeFont(name);
+    return name;
+}
+
+// The label's size on the screen, whole pixels cut toward zero; the font is
+// chosen for it, not for the design size.
+float scaledFontSize(const Vorhast& app, const BitmapTextField& label) {
+    return std::trunc(label.fontSize() * app.rescaleRatio);
+}
+
+}  // namespace
+
+int GpuHelper::fontSizeBand(float s) {
+    struct Band {
+        float top;
+        int font;
+    };
+    static constexpr std::array<Band, 6> kBands = {
+        {{7, 6}, {12.5f, 11}, {16, 15}, {22, 20}, {32, 30}, {42, 40}}};
+    // A text too small to show, or a size made of a bad ratio, is drawn with
+    // the finest glyphs rather than the coarsest.
+    if (!(s > 0)) return kBands.front().font;
+    for (const Band& b : kBands) {
+        if (s <= b.top) return b.font;
+    }
+    return 60;
+}
+
+std::string GpuHelper::getNoBorderFont(float size) {
+    return fontOf("noborder", size);
+}
+std::string GpuHelper::getBorderFont(float size) {
+    return fontOf("border", size);
+}
+std::string GpuHelper::getBorderFontNum(float size) {
+    return fontOf("numborder", size);
+}
+
+void GpuHelper::scaleObject(const Vorhast* app, DisplayObject* object) {
+    // The classic rule is the same rule: one place keeps it.
+    if (app && object) app->scaleObject(*object);
+}
+
+void GpuHelper::scaleLabel(const Vorhast& app, BitmapTextField& label) {
+    label.setScale(app.rescaleRatio);
+    const float size = scaledFontSize(app, label);
+    label.setFontName(label.color() == 0 ? getNoBorderFont(size) : getBorderFont(size));
+}
+
+void GpuHelper::scaleLabelNum(const Vorhast& app, BitmapTextField& label) {
+    label.setScale(app.rescaleRatio);
+    label.setFontName(getBorderFontNum(scaledFontSize(app, label)));
+}
+
+GpuFonts::TextureSource GpuHelper::texturesOf(std::weak_ptr<const Vorhast> app) {
+    return [app = std::move(app)]() -> TexturePool* {
+        auto a = app.lock();
+        GpuLayer* layer = a ? a->gpuLayer() : nullptr;
+        return layer && layer->contextReady() ? &layer->textures() : nullptr;
+    };
+}
+
+}  // namespace vh
