@@ -2,12 +2,13 @@
 
 #include <SDL_events.h>
 
-#include "core/ClientAssembly.h"
+#include "client/ClientAssembly.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "core/stage/BuildFlags.h"
 #include "locale/VHLocale.h"
 #include "platform/system/SdlSystem.h"
 #include "screens/ScreenTable.h"
+#include "utils/gpufonts/GpuFonts.h"
 
 #include <filesystem>
 
@@ -19,10 +20,12 @@ namespace vh {
 
 namespace {
 
-// The media layer of the desktop build as far as it is built: the packaged
-// files are found where the build put them.
+// The media layer as far as it is built: the packaged files are found where
+// the build put them, and the GPU layer's fonts are registered anew in each
+// new context.
 class DesktopCaches : public MediaCaches {
   public:
+    void resetFonts() override { GpuFonts::resetFonts(); }
     bool packagedFilesReachable() const override {
         std::error_code ec;
         return std::filesystem::is_directory(build::kBuildAssetDir, ec);
@@ -59,9 +62,9 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     if (auto url = app_.options().checkInternetURL) p.checkInternetURL = *url;
     router_.setClassicStage(classic_.stage());
     // Placing it on the stage runs the start-up: stage size, splash.
-    vorhast_ =
-        assembleClient({app_.loop(), app_.clock(), services_.tcp, services_.http, std::move(p)},
-                       *classic_.stage());
+    vorhast_ = assembleClient({app_.loop(), app_.clock(), services_.tcp, services_.http,
+                               std::move(p), build::kBuildAssetDir},
+                              *classic_.stage());
     app_.setScene([this] { draw(); }, &renderer_);
 }
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "core/ClientAssembly.h"
+#include "client/ClientAssembly.h"
 #include "platform/classic/Bitmap.h"
 #include "platform/classic/InputField.h"
 #include "platform/classic/SimpleButton.h"
@@ -85,7 +85,7 @@ void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flag
     p.deviceLanguage = deviceLanguage;
     p.baseURL = contentBaseURL;
     stage = std::make_shared<Stage>(screenW, screenH);
-    app = assembleClient({loop, clock, tcp, http, std::move(p)}, *stage);
+    app = assembleClient({loop, clock, tcp, http, std::move(p), VH_TEST_ASSET_DIR}, *stage);
     loop.setDraw([this] { renderer.renderFrame(app ? app->gpuLayer() : nullptr, stage.get()); });
 }
 

@@ -19,7 +19,9 @@ constexpr float kRubberSpring = 0.8f;
 constexpr float kEndSpring = 0.2f;
 constexpr float kGlideDecay = 0.95f;
 
-float& at(Point& p, int axis) { return axis == 0 ? p.x : p.y; }
+float& at(Point& p, int axis) {
+    return axis == 0 ? p.x : p.y;
+}
 
 }  // namespace
 
@@ -66,8 +68,8 @@ void TapScroller::activate() {
     // The frames without moves measure the pointer where it was last seen
     // anywhere on the stage.
     if (auto st = stage()) {
-        for (EventType t : {EventType::PointerPress, EventType::PointerMove,
-                            EventType::PointerRelease}) {
+        for (EventType t :
+             {EventType::PointerPress, EventType::PointerMove, EventType::PointerRelease}) {
             st->addListener(t, self, [](TapScroller& s, Event& e) { s.pointer_ = e.stagePoint; });
         }
     }
@@ -86,8 +88,9 @@ void TapScroller::handleTouchDown(Event& e) {
     }
     // A release outside the panel ends the gesture too.
     if (auto st = stage(); st && !stageReleaseListener_) {
-        stageReleaseListener_ = st->addListener(
-            EventType::PointerRelease, self, [](TapScroller& s, Event& ev) { s.handleTouchUp(ev); });
+        stageReleaseListener_ =
+            st->addListener(EventType::PointerRelease, self,
+                            [](TapScroller& s, Event& ev) { s.handleTouchUp(ev); });
         releaseStage_ = st;
     }
     pointer_ = e.stagePoint;

@@ -2,6 +2,7 @@
 #include "core/GpuStarter.h"
 #include "locale/VHLocale.h"
 #include "platform/gpu/GpuLayer.h"
+#include "utils/gpufonts/GpuHelper.h"
 
 #include <stdexcept>
 
@@ -174,6 +175,13 @@ TEST_F(Startup, LowQualityBelow520PixelsOnlyInPhoneBuilds) {
         EXPECT_EQ(app->cardsWScaled, c.cardW);
         EXPECT_EQ(app->cardsHScaled, c.cardH);
     }
+}
+
+TEST_F(Startup, AFreshClientStartsTheGpuScalingFromItsOwnStage) {
+    GpuHelper::rescaleRatio = 7;
+    startClient(1000, 500);
+    EXPECT_FLOAT_EQ(GpuHelper::rescaleRatio, app->rescaleRatio);
+    EXPECT_FLOAT_EQ(GpuHelper::rescaleRatio, 1.6f);
 }
 
 TEST_F(Startup, ThisBuildIsThePhoneBuild) {

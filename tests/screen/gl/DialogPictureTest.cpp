@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "core/ClientAssembly.h"
+#include "client/ClientAssembly.h"
 #include "core/VHScreen.h"
 #include "core/VHScreenEx.h"
 #include "core/Vorhast.h"
@@ -61,7 +61,8 @@ TEST(DialogPicture, InformationDialogOverADimmedScreen) {
     p.screens.addGpu<BackdropEx>("VHShopEx");
     p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
     ClassicLayer classic(kW, kH);
-    app = assembleClient({loop, clock, tcp, http, std::move(p)}, *classic.stage());
+    app =
+        assembleClient({loop, clock, tcp, http, std::move(p), VH_TEST_ASSET_DIR}, *classic.stage());
     for (int i = 0; i < 8 && app->contextCreatedFirstTimeCreated; ++i) loop.step();
     ASSERT_FALSE(app->contextCreatedFirstTimeCreated);
     auto screen = app->transitionToEx(std::nullopt, "VHShopEx");

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "core/ClientAssembly.h"
+#include "client/ClientAssembly.h"
 #include "core/Vorhast.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "platform/classic/ClassicLayer.h"
@@ -68,7 +68,8 @@ TEST(ParticleEffectsGl, EachEffectShowsAfterOneSecond) {
     p.gpuDevice = device;
     p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
     ClassicLayer classic(kW, kH);
-    auto app = assembleClient({loop, clock, tcp, http, std::move(p)}, *classic.stage());
+    auto app =
+        assembleClient({loop, clock, tcp, http, std::move(p), VH_TEST_ASSET_DIR}, *classic.stage());
     for (int i = 0; i < 8 && app->contextCreatedFirstTimeCreated; ++i) loop.step();
     ASSERT_TRUE(app->gpuLayer() && app->gpuLayer()->contextReady());
     GpuParticles::configure(VH_PARTICLE_DIR, std::make_shared<SeededRandom>(3));

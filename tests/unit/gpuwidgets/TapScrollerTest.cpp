@@ -65,8 +65,10 @@ TEST_F(TapScrollerTest, TheContentMovesOnlyOnceTheMovePassesTheThreshold) {
     struct Case {
         const char* name;
         float dx, dy, y;
-    } cases[] = {{"exactly ten", 0, 10, -150},       {"just past", 0, 10.5f, -139.5f},
-                 {"just past upwards", 0, -10.5f, -160.5f}, {"sideways", 60, 0, -150},
+    } cases[] = {{"exactly ten", 0, 10, -150},
+                 {"just past", 0, 10.5f, -139.5f},
+                 {"just past upwards", 0, -10.5f, -160.5f},
+                 {"sideways", 60, 0, -150},
                  {"sideways and a little down", 60, 8, -150}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,8 +103,8 @@ TEST_F(TapScrollerTest, PastAnEndTheContentFollowsTheSquareRootAndSpringsBack) {
         up(100, from + c.dy);
         std::vector<float> back = frames(12);
         const float sign = c.pulled > 0 ? 1 : -1;
-        const float expected[] = {8, 6.4f, 5.12f, 4.096f, 3.2768f, 2.62144f, 2.097152f,
-                                  1.6777216f, 1.3421773f, 1.0737418f, 0, 0};
+        const float expected[] = {8,         6.4f,       5.12f,      4.096f,     3.2768f, 2.62144f,
+                                  2.097152f, 1.6777216f, 1.3421773f, 1.0737418f, 0,       0};
         for (size_t i = 0; i < back.size(); ++i) {
             EXPECT_NEAR(back[i], sign * expected[i], 1e-4) << "frame " << i + 1;
         }
@@ -204,7 +206,9 @@ TEST_F(TapScrollerTest, BarsStayInsideThePanelAndNothingDividesByZero) {
     struct Case {
         const char* name;
         float contentH, panelH;
-    } cases[] = {{"short content", 50, 100}, {"no content", 0, 100}, {"no panel", 400, 0},
+    } cases[] = {{"short content", 50, 100},
+                 {"no content", 0, 100},
+                 {"no panel", 400, 0},
                  {"neither", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
