@@ -26,15 +26,21 @@ void GameConnection::tell(Fn&& fn) {
 }
 
 void GameConnection::connectPrimary() {
-    connectTo(settings_.serverIP, settings_.serverPort, false);
+    connectTo(settings_.serverIP, settings_.serverPort, Server::Account);
 }
 
 void GameConnection::connectSecondary() {
-    connectTo(settings_.serverIPSecondary, settings_.serverPortSecondary, true);
+    connectTo(settings_.serverIPSecondary, settings_.serverPortSecondary, Server::World);
 }
 
-void GameConnection::connectTo(const std::string& host, int port, bool secondary) {
+void GameConnection::connectTo(const std::string& host, int port, Server server) {
     disconnectAll();
+    // What waits for the other server can never be sent: this server would
+    // take it for its own. The rest is this connection's.
+    std::erase_if(ruleQueue_,
+                  [&](const QueuedRequest& q) { return q.server && q.server != server; });
+    for (auto& q : ruleQueue_) q.server = server;
+    askedServer_ = server;
     // This platform has no socket policy to load before connecting.
     socket_ = services_.tcp.create();
     const uint64_t serial = connectionSerial_;
@@ -49,8 +55,7 @@ void GameConnection::connectTo(const std::string& host, int port, bool secondary
         if (serial == connectionSerial_) sockectErr();
     };
     socket_->setHandlers(std::move(handlers));
-    (secondary ? connectedSecondary_ : connectedPrimary_) = true;
-    toWorldServer_ = secondary;
+    (server == Server::World ? connectedSecondary_ : connectedPrimary_) = true;
     firstRead_ = true;
     // Every connection starts with empty buffers: bytes or a tail left by
     // the previous one would corrupt its first messages.
@@ -91,15 +96,15 @@ void GameConnection::sendRequest(const std::string& rule, const std::string& par
         if (settings_.tryReconnect) {
             settings_.tryReconnectRetried = true;
             sessionId_.clear();
-            ruleQueue_.push_back({"rlogin", getSecondaryLoginRequest(), {}});
-            ruleQueue_.push_back({rule, params, std::move(tag)});
+            ruleQueue_.push_back({"rlogin", getSecondaryLoginRequest(), {}, Server::World});
+            ruleQueue_.push_back({rule, params, std::move(tag), Server::World});
             connectSecondary();
         }
         // Without it the request is dropped; the connection's own failure
         // event reports the loss.
         return;
     }
-    ruleQueue_.push_back({rule, params, std::move(tag)});
+    ruleQueue_.push_back({rule, params, std::move(tag), askedServer_});
     if (ruleQueue_.size() > kMaxQueuedRequests + requeuedRequests_) {
         ruleQueue_.clear();
         requeuedRequests_ = 0;
@@ -137,7 +142,7 @@ void GameConnection::socketData(std::string_view bytes) {
         // is stays fixed for the connection's life: a queue overflow clears
         // connectedSecondary while the socket stays open, and its later
         // replies must not be cut into pieces.
-        const bool mayBeCut = !firstRead_ && toWorldServer_;
+        const bool mayBeCut = !firstRead_ && askedServer_ == Server::World;
         messages.clear();
         bool framed = false;
         try {
@@ -172,7 +177,9 @@ void GameConnection::takeSessionId(const std::string& id) {
         if (sessionId_.empty()) {
             // A write failed and a reconnection began: the rest waits behind
             // the world login and the failed request, in order, without
-            // counting against the cap that guards new requests.
+            // counting against the cap that guards new requests. Only the
+            // reconnection's server may have it.
+            if (request.server != askedServer_) continue;
             ruleQueue_.push_back(std::move(request));
             ++requeuedRequests_;
         } else {

@@ -73,11 +73,18 @@ class GameConnection {
         HttpClient& http;
     };
 
+    // The two game servers.
+    enum class Server { Account, World };
+
     // One request waiting for the session id.
     struct QueuedRequest {
         std::string rule;
         std::string params;
         RequestTag tag;
+        // The server it was asked of: the other one would take it for its
+        // own (a world login, password and all, on the account server).
+        // None before any connection was opened; the first one takes it.
+        std::optional<Server> server;
         // The same request on the line; who asked for it does not change it.
         bool operator==(const QueuedRequest& o) const {
             return rule == o.rule && params == o.params;
@@ -142,7 +149,7 @@ class GameConnection {
     void setMaxCarriedMessageBytes(size_t bytes) { framer_ = ReplyFramer(bytes); }
 
   private:
-    void connectTo(const std::string& host, int port, bool secondary);
+    void connectTo(const std::string& host, int port, Server server);
     void takeSessionId(const std::string& id);
     void handleMessage(const ReplyText& text);
     // The carried-over message grew past its cap: this connection is
@@ -174,8 +181,9 @@ class GameConnection {
     // Bumped whenever the connection is closed or replaced, so the rest of an
     // arrival that belonged to the old connection is dropped.
     uint64_t connectionSerial_ = 0;
-    // The open connection goes to the world server.
-    bool toWorldServer_ = false;
+    // The server of the connection opened last. Requests made until the
+    // next one opens are still the ones its screens asked of it.
+    std::optional<Server> askedServer_;
     std::vector<HttpClient::RequestId> probes_;
     AnswerLedger answers_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -276,6 +277,73 @@ TEST_F(VorhastConnection, WriteFailureWhileFlushingTheQueueKeepsEveryEntryInOrde
     EXPECT_EQ(linesSent(fresh), expected);
     EXPECT_EQ(tcp.connections().size(), 2u);
     EXPECT_TRUE(resets.empty());
+}
+
+TEST_F(VorhastConnection, QueuedRequestsReachOnlyTheServerTheyWereAskedOf) {
+    // Each case leaves requests waiting, then the next screen opens its
+    // connection and asks; `sent` is what that connection's server gets.
+    struct Case {
+        const char* name;
+        std::function<void()> leaveWaiting;
+        bool thenWorld;
+        Lines sent;
+    };
+    const Case cases[] = {
+        // Nothing was opened yet: the request waits for the first connection.
+        {"before any connection", [&] { app.sendRequest("news", ""); }, false, {"news", "login"}},
+        {"a reconnection, then the login screen",
+         [&] {
+             auto world = openWorld();
+             serverSends(world, "SID1@#@");
+             enterPlayingPhase();
+             world->breakConnection();
+             app.sendRequest("shop.buy", "item=3&");
+         },
+         false,
+         {"login"}},
+        // The world screens still ask while the hub logs out.
+        {"a request after logging out of the world",
+         [&] {
+             serverSends(openWorld(), "SID1@#@");
+             app.disconnectAll();
+             app.sendRequest("cityroom.leave", "");
+         },
+         false,
+         {"login"}},
+        {"the character list's request, then the world",
+         [&] {
+             openAccount();
+             app.sendRequest("player.list", "");
+         },
+         true,
+         {"rlogin"}},
+        // The reconnection's own pattern: the queue outlives the close.
+        {"a world request, then the world again",
+         [&] {
+             openWorld();
+             app.sendRequest("cards.list", "");
+             app.disconnectAll();
+         },
+         true,
+         {"cards.list", "rlogin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leaveWaiting();
+        settings.notifyOnError = true;
+        settings.tryReconnect = false;
+        app.disconnectAll();
+        auto next = c.thenWorld ? openWorld() : openAccount();
+        app.sendRequest(c.thenWorld ? "rlogin" : "login", "");
+        serverSends(next, "SID2@#@");
+        Lines rules;
+        for (const auto& line : linesSent(next)) {
+            rules.push_back(line.substr(5, line.find(',', 5) - 5));
+        }
+        EXPECT_EQ(rules, c.sent);
+        app.disconnectAll();
+        settings.tryReconnectRetried = false;
+    }
 }
 
 TEST_F(VorhastConnection, CloseOfTheNewWorldConnectionResetsOnlyBeforeDataCame) {
