@@ -1,5 +1,6 @@
 #include "core/net/GameConnection.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -25,16 +26,30 @@ void GameConnection::tell(Fn&& fn) {
     runGuarded([&] { fn(listener_); });
 }
 
+namespace {
+constexpr const char* kWorldLoginRule = "rlogin";
+}  // namespace
+
 void GameConnection::connectPrimary() {
-    connectTo(settings_.serverIP, settings_.serverPort, false);
+    connectTo(Server::Account, false);
 }
 
 void GameConnection::connectSecondary() {
-    connectTo(settings_.serverIPSecondary, settings_.serverPortSecondary, true);
+    connectTo(Server::World, false);
 }
 
-void GameConnection::connectTo(const std::string& host, int port, bool secondary) {
+void GameConnection::connectTo(Server server, bool byReconnection) {
     disconnectAll();
+    reconnecting_ = byReconnection;
+    // A screen that connects starts afresh; only a chain of reconnections
+    // failing at once waits longer each time.
+    if (!byReconnection) reconnectDelayMs_ = 0;
+    // What waits for the other server can never be sent: this server would
+    // take it for its own. The rest is this connection's.
+    std::erase_if(ruleQueue_,
+                  [&](const QueuedRequest& q) { return q.server && q.server != server; });
+    for (auto& q : ruleQueue_) q.server = server;
+    askedServer_ = server;
     // This platform has no socket policy to load before connecting.
     socket_ = services_.tcp.create();
     const uint64_t serial = connectionSerial_;
@@ -49,13 +64,16 @@ void GameConnection::connectTo(const std::string& host, int port, bool secondary
         if (serial == connectionSerial_) sockectErr();
     };
     socket_->setHandlers(std::move(handlers));
-    (secondary ? connectedSecondary_ : connectedPrimary_) = true;
-    toWorldServer_ = secondary;
+    (server == Server::World ? connectedSecondary_ : connectedPrimary_) = true;
     firstRead_ = true;
     // Every connection starts with empty buffers: bytes or a tail left by
     // the previous one would corrupt its first messages.
     framer_.reset();
-    socket_->connect(host, port);
+    if (server == Server::World) {
+        socket_->connect(settings_.serverIPSecondary, settings_.serverPortSecondary);
+    } else {
+        socket_->connect(settings_.serverIP, settings_.serverPort);
+    }
 }
 
 void GameConnection::silence() {
@@ -69,6 +87,9 @@ void GameConnection::silence() {
 }
 
 void GameConnection::disconnectAll() {
+    // A reconnection waiting for its delay is part of the connection.
+    reconnectTimer_.reset();
+    reconnecting_ = false;
     silence();
     socket_.reset();
     sessionId_.clear();
@@ -88,23 +109,51 @@ void GameConnection::sendRequest(const std::string& rule, const std::string& par
             answers_.recordRequest(rule, std::move(tag));
             return;
         }
-        if (settings_.tryReconnect) {
-            settings_.tryReconnectRetried = true;
-            sessionId_.clear();
-            ruleQueue_.push_back({"rlogin", getSecondaryLoginRequest(), {}});
-            ruleQueue_.push_back({rule, params, std::move(tag)});
-            connectSecondary();
-        }
+        if (settings_.tryReconnect) reconnect({rule, params, std::move(tag), Server::World});
         // Without it the request is dropped; the connection's own failure
         // event reports the loss.
         return;
     }
-    ruleQueue_.push_back({rule, params, std::move(tag)});
-    if (ruleQueue_.size() > kMaxQueuedRequests + requeuedRequests_) {
+    ruleQueue_.push_back({rule, params, std::move(tag), askedServer_});
+    const auto putBack =
+        static_cast<size_t>(std::ranges::count_if(ruleQueue_, &QueuedRequest::putBack));
+    if (ruleQueue_.size() > std::min(kMaxQueuedRequests + putBack, kMaxQueueLength)) {
         ruleQueue_.clear();
-        requeuedRequests_ = 0;
         sockectErr();
     }
+}
+
+void GameConnection::reconnect(QueuedRequest failed) {
+    settings_.tryReconnectRetried = true;
+    sessionId_.clear();
+    const bool failedAtOnce = reconnecting_;
+    ruleQueue_.push_front({kWorldLoginRule, getSecondaryLoginRequest(), {}, Server::World});
+    if (!foldIntoWorldLogin(failed)) ruleQueue_.push_back(std::move(failed));
+    if (!failedAtOnce) {
+        reconnectDelayMs_ = 0;
+        connectTo(Server::World, true);
+        return;
+    }
+    // A server that takes each connection and loses its first write would
+    // otherwise be asked again at once, in every frame, for ever.
+    disconnectAll();
+    askedServer_ = Server::World;
+    reconnectDelayMs_ = reconnectDelayMs_ == 0
+                            ? kReconnectDelayMs
+                            : std::min(reconnectDelayMs_ * 2, kMaxReconnectDelayMs);
+    reconnectTimer_ = std::make_unique<Timer>(services_.timers, reconnectDelayMs_, 1);
+    reconnectTimer_->onTick([this] { connectTo(Server::World, true); });
+    reconnectTimer_->start();
+}
+
+bool GameConnection::foldIntoWorldLogin(QueuedRequest& request) {
+    if (request.rule != kWorldLoginRule || ruleQueue_.empty() ||
+        ruleQueue_.front().rule != kWorldLoginRule) {
+        return false;
+    }
+    RequestTag& kept = ruleQueue_.front().tag;
+    if (kept.owner.expired() && kept.purpose.empty()) kept = std::move(request.tag);
+    return true;
 }
 
 void GameConnection::markStale(const std::string& rule, const RequestOwner& owner) {
@@ -137,7 +186,7 @@ void GameConnection::socketData(std::string_view bytes) {
         // is stays fixed for the connection's life: a queue overflow clears
         // connectedSecondary while the socket stays open, and its later
         // replies must not be cut into pieces.
-        const bool mayBeCut = !firstRead_ && toWorldServer_;
+        const bool mayBeCut = !firstRead_ && askedServer_ == Server::World;
         messages.clear();
         bool framed = false;
         try {
@@ -167,17 +216,23 @@ void GameConnection::takeSessionId(const std::string& id) {
     firstRead_ = false;
     std::deque<QueuedRequest> waiting;
     waiting.swap(ruleQueue_);
-    requeuedRequests_ = 0;
     for (auto& request : waiting) {
         if (sessionId_.empty()) {
             // A write failed and a reconnection began: the rest waits behind
             // the world login and the failed request, in order, without
-            // counting against the cap that guards new requests.
+            // counting against the cap that guards new requests. Only the
+            // reconnection's server may have it, and it logs in once.
+            if (request.server != askedServer_ || foldIntoWorldLogin(request)) continue;
+            request.putBack = true;
             ruleQueue_.push_back(std::move(request));
-            ++requeuedRequests_;
         } else {
             sendRequest(request.rule, request.params, std::move(request.tag));
         }
+    }
+    // The whole queue went out: the reconnection, if this was one, worked.
+    if (!sessionId_.empty()) {
+        reconnecting_ = false;
+        reconnectDelayMs_ = 0;
     }
 }
 
@@ -233,7 +288,6 @@ void GameConnection::resetToInitalStatus() {
     settings_.globalPassword.reset();
     settings_.globalPlayer.reset();
     ruleQueue_.clear();
-    requeuedRequests_ = 0;
 }
 
 void GameConnection::initPinger() {
@@ -244,7 +298,7 @@ void GameConnection::initPinger() {
 }
 
 void GameConnection::pingerActions() {
-    if (socket_) sendRequest("world.ping", "");
+    if (hasConnection()) sendRequest("world.ping", "");
 }
 
 void GameConnection::checkInternetConnectionDelayed() {
@@ -268,7 +322,7 @@ void GameConnection::checkInternetConnection() {
     HttpClient::Handlers handlers;
     handlers.onComplete = [this, id](const HttpResult& result) {
         std::erase(probes_, *id);
-        if (!result.ok() && !settings_.notifyOnError && socket_) resetToInitalStatus();
+        if (!result.ok() && !settings_.notifyOnError && hasConnection()) resetToInitalStatus();
     };
     *id = services_.http.get(url, std::move(handlers));
     probes_.push_back(*id);

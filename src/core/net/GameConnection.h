@@ -73,18 +73,38 @@ class GameConnection {
         HttpClient& http;
     };
 
+    // The two game servers.
+    enum class Server { Account, World };
+
     // One request waiting for the session id.
     struct QueuedRequest {
         std::string rule;
         std::string params;
         RequestTag tag;
+        // The server it was asked of: the other one would take it for its
+        // own (a world login, password and all, on the account server).
+        // None before any connection was opened; the first one takes it.
+        std::optional<Server> server;
+        // Put back by a flush that a failed write cut short: it was let in
+        // before, so it takes none of the room new requests have.
+        bool putBack = false;
         // The same request on the line; who asked for it does not change it.
         bool operator==(const QueuedRequest& o) const {
             return rule == o.rule && params == o.params;
         }
     };
 
+    // Requests that may wait for a session id; one more is too many.
     static constexpr size_t kMaxQueuedRequests = 10;
+    // However long reconnections keep failing, the queue holds no more: the
+    // world login with a full queue put back behind it, and the room for new
+    // requests that any reconnection leaves (all but the world login and the
+    // failed request).
+    static constexpr size_t kMaxQueueLength = 2 * kMaxQueuedRequests - 1;
+    // The wait before a reconnection when the one before it failed at once,
+    // doubled after each further such failure up to the longest.
+    static constexpr int64_t kReconnectDelayMs = 1000;
+    static constexpr int64_t kMaxReconnectDelayMs = 30000;
     static constexpr int64_t kPingerDelayMs = 300000;
     static constexpr int64_t kInternetCheckDelayMs = 2000;
     static constexpr const char* kConnectionResetMessage = "MSG_CONNECTRESETED";
@@ -132,6 +152,8 @@ class GameConnection {
     // yet replaced).
     bool isOpen() const { return socket_ != nullptr; }
     const std::deque<QueuedRequest>& queuedRequests() const { return ruleQueue_; }
+    // Whether a reconnection is waiting for its delay.
+    bool reconnectionPending() const { return reconnectTimer_ != nullptr; }
     // Whether a connectivity probe is waiting for its delay.
     bool internetCheckPending() const { return internetTime_ != nullptr; }
 
@@ -142,7 +164,18 @@ class GameConnection {
     void setMaxCarriedMessageBytes(size_t bytes) { framer_ = ReplyFramer(bytes); }
 
   private:
-    void connectTo(const std::string& host, int port, bool secondary);
+    void connectTo(Server server, bool byReconnection);
+    // A write failed while playing: the world login and the failed request
+    // wait for a new world connection, opened at once or, when the last
+    // reconnection failed at once, after a growing delay.
+    void reconnect(QueuedRequest failed);
+    // Whether `request` is a world login that the one at the front of the
+    // queue already stands for; it then gives that one its tag if it has
+    // none, so its answer still reaches whoever asked.
+    bool foldIntoWorldLogin(QueuedRequest& request);
+    // A connection object exists, or a reconnection waits to make one: the
+    // player is still connected as far as the keep-alive and the probe go.
+    bool hasConnection() const { return socket_ || reconnectTimer_; }
     void takeSessionId(const std::string& id);
     void handleMessage(const ReplyText& text);
     // The carried-over message grew past its cap: this connection is
@@ -162,20 +195,24 @@ class GameConnection {
     std::shared_ptr<TcpConnection> socket_;
     std::string sessionId_;
     std::deque<QueuedRequest> ruleQueue_;
-    // Entries put back by a flush that a failed write cut short; they do not
-    // take the room that new requests have while the connection opens.
-    size_t requeuedRequests_ = 0;
     bool firstRead_ = true;
     bool connectedPrimary_ = false;
     bool connectedSecondary_ = false;
     std::unique_ptr<Timer> pinger_;
     std::unique_ptr<Timer> internetTime_;
+    // The open connection was opened by a reconnection and its queue has not
+    // gone out yet: a write failing now means the reconnection failed at once.
+    bool reconnecting_ = false;
+    // The wait before the next reconnection; 0 while none failed at once.
+    int64_t reconnectDelayMs_ = 0;
+    std::unique_ptr<Timer> reconnectTimer_;
     ReplyFramer framer_;
     // Bumped whenever the connection is closed or replaced, so the rest of an
     // arrival that belonged to the old connection is dropped.
     uint64_t connectionSerial_ = 0;
-    // The open connection goes to the world server.
-    bool toWorldServer_ = false;
+    // The server of the connection opened last. Requests made until the
+    // next one opens are still the ones its screens asked of it.
+    std::optional<Server> askedServer_;
     std::vector<HttpClient::RequestId> probes_;
     AnswerLedger answers_;
 };

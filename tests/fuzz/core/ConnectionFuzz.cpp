@@ -1,7 +1,8 @@
 // Arbitrary server bytes, cut into arbitrary reads, must never crash the
 // connection or break its bounds, whatever the screens do with the packages
 // (send more requests, reset, reconnect). The first byte picks the phase and
-// seeds the cuts; writes fail at random once the first bit of a read says so.
+// seeds the cuts, the breaks (writes fail from then on) and the time that
+// passes between reads, so delayed reconnections come too.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -49,16 +50,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (pos < stream.size()) {
         seed = seed * 1103515245u + 12345u;
         const size_t len = 1 + (seed >> 16) % 64;
-        if (!app.isOpen()) app.connectSecondary();
+        if (!app.isOpen() && !app.reconnectionPending()) app.connectSecondary();
         auto conn = tcp.last();
         if ((seed >> 8) % 16 == 0) conn->breakConnection();
         conn->pushData(std::string(stream.substr(pos, len)));
         tcp.poll();
         tcp.poll();
         if ((seed >> 12) % 8 == 0) app.sendRequest("world.ping", "");
+        clock.advance((seed >> 20) % 4096);
+        timers.update();
         pos += len;
 
-        if (app.queuedRequests().size() > vh::GameConnection::kMaxQueuedRequests + 1) std::abort();
+        const auto& queue = app.queuedRequests();
+        if (queue.size() > vh::GameConnection::kMaxQueueLength) std::abort();
+        // One server's requests only, and one world login at most: only the
+        // reconnection queues one here.
+        int logins = 0;
+        for (const auto& q : queue) {
+            if (q.server != queue.front().server) std::abort();
+            if (q.rule == "rlogin" && ++logins > 1) std::abort();
+        }
         if (app.lastTruncated().size() > 256) std::abort();
         if (app.sessionId().find("@#@") != std::string::npos) std::abort();
     }

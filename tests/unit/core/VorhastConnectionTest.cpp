@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -73,6 +75,26 @@ class VorhastConnection : public ::testing::Test {
         settings.tryReconnect = true;
         settings.tryReconnectRetried = false;
     }
+    // While playing, the world connection breaks and `rule` is the request
+    // whose write fails, which starts the reconnection at once.
+    std::shared_ptr<HeadlessTcpConnection> playingWorldLosesAWrite(const std::string& rule,
+                                                                   RequestTag tag = {}) {
+        auto world = openWorld();
+        serverSends(world, "SID1@#@");
+        enterPlayingPhase();
+        world->breakConnection();
+        app.sendRequest(rule, "", std::move(tag));
+        return world;
+    }
+    // The server takes the newest connection and sends its session id, and
+    // the first write on it fails.
+    void newestConnectionLosesItsFirstWrite() {
+        auto conn = tcp.last();
+        pump();
+        conn->pushData("SID@#@");
+        conn->breakConnection();
+        pump();
+    }
     void serverSends(const std::shared_ptr<HeadlessTcpConnection>& conn, std::string bytes) {
         conn->pushData(std::move(bytes));
         pump();
@@ -82,6 +104,15 @@ class VorhastConnection : public ::testing::Test {
         std::istringstream in(conn->takeSent());
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
+    }
+    // The rule of a request line.
+    static std::string ruleOf(const std::string& line) {
+        return line.substr(5, line.find(',', 5) - 5);
+    }
+    Lines queuedRules() const {
+        Lines rules;
+        for (const auto& q : app.queuedRequests()) rules.push_back(q.rule);
+        return rules;
     }
     static std::string request(const std::string& rule, const std::string& sid,
                                const std::string& params) {
@@ -278,15 +309,189 @@ TEST_F(VorhastConnection, WriteFailureWhileFlushingTheQueueKeepsEveryEntryInOrde
     EXPECT_TRUE(resets.empty());
 }
 
+TEST_F(VorhastConnection, QueuedRequestsReachOnlyTheServerTheyWereAskedOf) {
+    // Each case leaves requests waiting, then the next screen opens its
+    // connection and asks; `sent` is what that connection's server gets.
+    struct Case {
+        const char* name;
+        std::function<void()> leaveWaiting;
+        bool thenWorld;
+        Lines sent;
+    };
+    const Case cases[] = {
+        // Nothing was opened yet: the request waits for the first connection.
+        {"before any connection", [&] { app.sendRequest("news", ""); }, false, {"news", "login"}},
+        {"a reconnection, then the login screen",
+         [&] { playingWorldLosesAWrite("shop.buy"); },
+         false,
+         {"login"}},
+        // The world screens still ask while the hub logs out.
+        {"a request after logging out of the world",
+         [&] {
+             serverSends(openWorld(), "SID1@#@");
+             app.disconnectAll();
+             app.sendRequest("cityroom.leave", "");
+         },
+         false,
+         {"login"}},
+        {"the character list's request, then the world",
+         [&] {
+             openAccount();
+             app.sendRequest("player.list", "");
+         },
+         true,
+         {"rlogin"}},
+        // The reconnection's own pattern: the queue outlives the close.
+        {"a world request, then the world again",
+         [&] {
+             openWorld();
+             app.sendRequest("cards.list", "");
+             app.disconnectAll();
+         },
+         true,
+         {"cards.list", "rlogin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leaveWaiting();
+        settings.notifyOnError = true;
+        settings.tryReconnect = false;
+        app.disconnectAll();
+        auto next = c.thenWorld ? openWorld() : openAccount();
+        app.sendRequest(c.thenWorld ? "rlogin" : "login", "");
+        serverSends(next, "SID2@#@");
+        Lines rules;
+        for (const auto& line : linesSent(next)) rules.push_back(ruleOf(line));
+        EXPECT_EQ(rules, c.sent);
+        app.disconnectAll();
+        settings.tryReconnectRetried = false;
+    }
+}
+
+TEST_F(VorhastConnection, ReconnectionsThatFailAtOnceKeepOneWorldLoginAndWaitLongerEachTime) {
+    struct Case {
+        const char* name;
+        std::string rule;
+        Lines queued;
+    };
+    const Case cases[] = {
+        {"a request of the hub", "shop.buy", {"rlogin", "shop.buy"}},
+        // The failed request is a world login itself: it is the one kept.
+        {"a world login", "rlogin", {"rlogin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = std::make_shared<int>(1);
+        const size_t before = tcp.connections().size();
+        playingWorldLosesAWrite(c.rule, {owner, "mine"});
+        ASSERT_EQ(tcp.connections().size(), before + 2) << "the first reconnection is at once";
+
+        int64_t firstWait = 0;
+        int64_t previousWait = 0;
+        for (int cycle = 0; cycle < 14; ++cycle) {
+            SCOPED_TRACE(cycle);
+            newestConnectionLosesItsFirstWrite();
+            EXPECT_EQ(queuedRules(), c.queued);
+            const size_t waiting = tcp.connections().size();
+            int64_t waited = 0;
+            while (tcp.connections().size() == waiting &&
+                   waited <= GameConnection::kMaxReconnectDelayMs) {
+                advance(100);
+                waited += 100;
+            }
+            ASSERT_EQ(tcp.connections().size(), waiting + 1);
+            EXPECT_LE(waited, GameConnection::kMaxReconnectDelayMs);
+            EXPECT_TRUE(waited > previousWait || waited == GameConnection::kMaxReconnectDelayMs)
+                << waited << " after " << previousWait;
+            if (cycle == 0) firstWait = waited;
+            previousWait = waited;
+        }
+        EXPECT_TRUE(resets.empty());
+
+        // The server works again: the queue goes out once, and the answer is
+        // the asker's.
+        bool mine = false;
+        onPackage = [&](const APIPackage& p) {
+            if (p.rule() == c.rule) mine = app.answers().isDeliveringAnswerFor(owner, "mine");
+        };
+        auto working = tcp.last();
+        pump();
+        serverSends(working, "SID2@#@");
+        Lines rules;
+        for (const auto& line : linesSent(working)) rules.push_back(ruleOf(line));
+        EXPECT_EQ(rules, c.queued);
+        serverSends(working, answer(c.rule) + "@#@");
+        EXPECT_TRUE(mine);
+        onPackage = nullptr;
+
+        // After a reconnection that worked, the next one is at once, and
+        // one failing after it waits the shortest time again.
+        const size_t opened = tcp.connections().size();
+        working->breakConnection();
+        app.sendRequest("world.ping", "");
+        EXPECT_EQ(tcp.connections().size(), opened + 1);
+        newestConnectionLosesItsFirstWrite();
+        advance(firstWait - 100);
+        EXPECT_EQ(tcp.connections().size(), opened + 1);
+        advance(100);
+        EXPECT_EQ(tcp.connections().size(), opened + 2);
+
+        app.resetToInitalStatus();
+        resets.clear();
+        settings.globalPlayer = "Hero";
+        settings.globalUser = "hero@example.org";
+        settings.globalPassword = "pw";
+    }
+}
+
+TEST_F(VorhastConnection, RequestsMadeWhileReconnectionsFailStayWithinTheQueueLength) {
+    auto old = openWorld();
+    enterPlayingPhase();
+    for (size_t i = 0; i < GameConnection::kMaxQueuedRequests; ++i)
+        app.sendRequest(ruleNumber(i), "");
+    old->pushData("SID1@#@");
+    old->breakConnection();
+    pump();
+    // The player keeps asking while each new connection fails at once.
+    size_t longest = 0;
+    for (int taps = 0; resets.empty() && taps < 100; ++taps) {
+        app.sendRequest("tap", "");
+        longest = std::max(longest, app.queuedRequests().size());
+        if (taps % 4 != 3) continue;
+        newestConnectionLosesItsFirstWrite();
+        longest = std::max(longest, app.queuedRequests().size());
+        advance(GameConnection::kMaxReconnectDelayMs);
+    }
+    EXPECT_EQ(longest, GameConnection::kMaxQueueLength);
+    // One request too many fails the connection, as before a session id.
+    EXPECT_EQ(resets, Lines{"MSG_CONNECTRESETED"});
+    EXPECT_TRUE(app.queuedRequests().empty());
+}
+
+TEST_F(VorhastConnection, WhileAReconnectionWaitsThePlayerStaysConnected) {
+    playingWorldLosesAWrite("shop.buy");
+    newestConnectionLosesItsFirstWrite();
+    ASSERT_TRUE(app.reconnectionPending());
+    EXPECT_FALSE(app.isOpen());
+
+    // The keep-alive still asks, for the world server.
+    app.pingerActions();
+    EXPECT_EQ(queuedRules(), (Lines{"rlogin", "shop.buy", "world.ping"}));
+    EXPECT_EQ(app.queuedRequests().back().server, GameConnection::Server::World);
+    // A failed probe ends the session as with a connection open.
+    settings.baseURLCheckInternet = "http://web.test/checkconn.txt";
+    http.setFailure("http://web.test/checkconn.txt", HttpFailure::Refused);
+    app.checkInternetConnection();
+    pump();
+    EXPECT_EQ(resets, Lines{"MSG_CONNECTRESETED"});
+    EXPECT_FALSE(app.reconnectionPending());
+}
+
 TEST_F(VorhastConnection, CloseOfTheNewWorldConnectionResetsOnlyBeforeDataCame) {
     for (bool dataCame : {false, true}) {
         SCOPED_TRACE(dataCame);
         resets.clear();
-        auto old = openWorld();
-        serverSends(old, "SID1@#@");
-        enterPlayingPhase();
-        old->breakConnection();
-        app.sendRequest("x", "");
+        playingWorldLosesAWrite("x");
         auto fresh = tcp.last();
         pump();
         if (dataCame) serverSends(fresh, "SID2@#@");
