@@ -5,31 +5,17 @@
 #include "core/ClientAssembly.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "core/stage/BuildFlags.h"
+#include "downloaders/client/VorhastMediaHost.h"
 #include "locale/VHLocale.h"
 #include "platform/system/SdlSystem.h"
 #include "screens/ScreenTable.h"
 
-#include <filesystem>
-
 #include "platform/classic/TextInputService.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/input/SdlInputTranslator.h"
+#include "platform/storage/DiskFileStore.h"
 
 namespace vh {
-
-namespace {
-
-// The media layer of the desktop build as far as it is built: the packaged
-// files are found where the build put them.
-class DesktopCaches : public MediaCaches {
-  public:
-    bool packagedFilesReachable() const override {
-        std::error_code ec;
-        return std::filesystem::is_directory(build::kBuildAssetDir, ec);
-    }
-};
-
-}  // namespace
 
 ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     : app_(app),
@@ -47,7 +33,14 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     VorhastScreenPlatform p;
     addAllScreens(p.screens);
     p.gpuDevice = device_;
-    p.caches = std::make_shared<DesktopCaches>();
+    // Packaged files in the build's asset folder, the device cache in the storage folder.
+    auto files = std::make_shared<DiskFileStore>(
+        DiskFileStore::applicationFolders(build::kBuildAssetDir, "Vorhast", "Vorhast"));
+    app_.loop().addPollable(files);
+    auto mediaHost = std::make_shared<VorhastMediaHost>(app_.clock());
+    auto media = std::make_shared<MediaLayer>(files, services_.http, mediaHost,
+                                              VorhastMediaHost::settingsFor(p.flags), p.audio);
+    p.caches = media;
     p.deviceLanguage = SdlSystem().deviceLanguage();
     p.gpuClock = app_.gpuClockPtr();
     // The credential store answers on its polls, so the remembered password
@@ -62,6 +55,7 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     vorhast_ =
         assembleClient({app_.loop(), app_.clock(), services_.tcp, services_.http, std::move(p)},
                        *classic_.stage());
+    mediaHost->attach(vorhast_, *media);
     app_.setScene([this] { draw(); });
 }
 
