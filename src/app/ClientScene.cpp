@@ -5,34 +5,18 @@
 #include "client/ClientAssembly.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "core/stage/BuildFlags.h"
+#include "downloaders/client/VorhastMediaHost.h"
 #include "locale/VHLocale.h"
 #include "platform/system/SdlSystem.h"
 #include "screens/ScreenTable.h"
 #include "utils/gpufonts/GpuFonts.h"
 
-#include <filesystem>
-
 #include "platform/classic/TextInputService.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/input/SdlInputTranslator.h"
+#include "platform/storage/DiskFileStore.h"
 
 namespace vh {
-
-namespace {
-
-// The media layer as far as it is built: the packaged files are found where
-// the build put them, and the GPU layer's fonts are registered anew in each
-// new context.
-class DesktopCaches : public MediaCaches {
-  public:
-    void resetFonts() override { GpuFonts::resetFonts(); }
-    bool packagedFilesReachable() const override {
-        std::error_code ec;
-        return std::filesystem::is_directory(build::kBuildAssetDir, ec);
-    }
-};
-
-}  // namespace
 
 ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     : app_(app),
@@ -50,7 +34,16 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     VorhastScreenPlatform p;
     addAllScreens(p.screens);
     p.gpuDevice = device_;
-    p.caches = std::make_shared<DesktopCaches>();
+    // Packaged files in the build's asset folder, the device cache in the storage folder.
+    auto files = std::make_shared<DiskFileStore>(
+        DiskFileStore::applicationFolders(build::kBuildAssetDir, "Vorhast", "Vorhast"));
+    app_.loop().addPollable(files);
+    auto mediaHost = std::make_shared<VorhastMediaHost>(app_.clock());
+    auto media = std::make_shared<MediaLayer>(files, services_.http, mediaHost,
+                                              VorhastMediaHost::settingsFor(p.flags), p.audio);
+    // The GPU layer's bitmap fonts are registered anew in each new context.
+    media->setFontReset([] { GpuFonts::resetFonts(); });
+    p.caches = media;
     p.deviceLanguage = SdlSystem().deviceLanguage();
     p.gpuClock = app_.gpuClockPtr();
     // The credential store answers on its polls, so the remembered password
@@ -65,6 +58,7 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     vorhast_ = assembleClient({app_.loop(), app_.clock(), services_.tcp, services_.http,
                                std::move(p), build::kBuildAssetDir},
                               *classic_.stage());
+    mediaHost->attach(vorhast_, *media);
     app_.setScene([this] { draw(); }, &renderer_);
 }
 

@@ -1,0 +1,124 @@
+#include "downloaders/files/PictureSource.h"
+
+#include "downloaders/files/PictureCodec.h"
+#include "downloaders/files/PictureNames.h"
+
+namespace vh {
+
+ByteSource::ByteSource(FileStore& files, HttpClient& http, MediaHost& host)
+    : files_(files), http_(http), host_(host) {}
+
+ByteSource::~ByteSource() {
+    auto running = std::move(downloads_->running);
+    for (auto id : running) http_.cancel(id);
+}
+
+void ByteSource::load(const std::string& packagedName, const std::string& hostName, Done done) {
+    if (host_.fileCompatible() && files_.exists(Folder::App, packagedName)) {
+        std::weak_ptr<Downloads> alive = downloads_;
+        files_.readAsync(Folder::App, packagedName,
+                         [alive, done = std::move(done)](std::optional<std::string> bytes) {
+                             if (alive.lock()) done(std::move(bytes), false);
+                         });
+        return;
+    }
+    download(PictureNames::contentAddress(host_.baseURL(), hostName, host_.appVersion()),
+             std::move(done));
+}
+
+void ByteSource::download(const std::string& url, Done done) {
+    std::weak_ptr<Downloads> weak = downloads_;
+    auto id = std::make_shared<HttpClient::RequestId>(0);
+    HttpClient::Handlers h;
+    h.onComplete = [weak, id, done = std::move(done)](const HttpResult& r) {
+        auto d = weak.lock();
+        if (!d) return;
+        d->running.erase(*id);
+        if (r.ok() && r.status < 300) {
+            done(r.body, true);
+        } else {
+            done(std::nullopt, true);
+        }
+    };
+    *id = http_.get(url, std::move(h));
+    downloads_->running.insert(*id);
+}
+
+void PictureSource::load(const std::string& name, Done done) {
+    if (!PictureNames::acceptsPicture(name)) return;
+    auto& host = bytes_.host();
+    auto& files = bytes_.files();
+    std::weak_ptr<int> alive = alive_;
+    if (host.fileCompatible() && files.exists(Folder::App, name)) {
+        files.readAsync(Folder::App, name, [alive, done](std::optional<std::string> bytes) {
+            if (!alive.lock()) return;
+            // A damaged packaged file cannot be mended here: the load fails.
+            std::optional<PixelImage> p = bytes ? PictureCodec::decode(*bytes) : std::nullopt;
+            if (p) {
+                done(LoadedPicture{std::move(*p), false});
+            } else {
+                done(std::nullopt);
+            }
+        });
+        return;
+    }
+    if (host.fileCompatible()) {
+        fromDevice(name, cache_.candidates(name), std::move(done));
+    } else {
+        fromHost(name, std::move(done));
+    }
+}
+
+void PictureSource::fromDevice(const std::string& name, std::vector<std::string> files, Done done) {
+    auto& store = bytes_.files();
+    while (!files.empty() && !store.exists(Folder::Storage, files.front()))
+        files.erase(files.begin());
+    if (files.empty()) {
+        fromHost(name, std::move(done));
+        return;
+    }
+    const std::string file = files.front();
+    files.erase(files.begin());
+    std::weak_ptr<int> alive = alive_;
+    store.readAsync(Folder::Storage, file,
+                    [this, alive, name, file, files = std::move(files),
+                     done = std::move(done)](std::optional<std::string> bytes) mutable {
+                        if (!alive.lock()) return;
+                        auto tag = bytes ? PictureCodec::pngTag(*bytes) : std::nullopt;
+                        if (tag && *tag != name) {
+                            // Another picture's file: try the next name.
+                            fromDevice(name, std::move(files), std::move(done));
+                            return;
+                        }
+                        std::optional<PixelImage> p =
+                            tag ? PictureCodec::decode(*bytes) : std::nullopt;
+                        if (p) {
+                            done(LoadedPicture{std::move(*p), false});
+                            return;
+                        }
+                        // Cut or damaged: it would fail every run until the next
+                        // wipe, so it goes and the picture is fetched anew.
+                        if (bytes) bytes_.files().remove(Folder::Storage, file);
+                        fromDevice(name, std::move(files), std::move(done));
+                    });
+}
+
+void PictureSource::fromHost(const std::string& name, Done done) {
+    auto& host = bytes_.host();
+    std::weak_ptr<int> alive = alive_;
+    bytes_.download(PictureNames::contentAddress(host.baseURL(), name, host.appVersion()),
+                    [alive, done = std::move(done)](std::optional<std::string> bytes, bool) {
+                        if (!alive.lock()) return;
+                        // Anything but a whole picture (an error page, a cut
+                        // body) is a failed load and never reaches the cache.
+                        std::optional<PixelImage> p =
+                            bytes ? PictureCodec::decode(*bytes) : std::nullopt;
+                        if (p) {
+                            done(LoadedPicture{std::move(*p), true});
+                        } else {
+                            done(std::nullopt);
+                        }
+                    });
+}
+
+}  // namespace vh

@@ -1,0 +1,246 @@
+#include "downloaders/files/DeviceCache.h"
+#include "downloaders/files/PictureNames.h"
+#include "unit/downloaders/MediaFixture.h"
+
+namespace vh::test {
+namespace {
+
+using Pictures = MediaFixture;
+
+// Where a picture is found, by what is at hand: the packaged file wins,
+// then the device cache, then the content host; without usable files the
+// host is asked whatever the device holds.
+struct LookupCase {
+    const char* label;
+    bool packaged;
+    bool deviceCached;
+    bool filesUsable;
+    bool deviceCacheBuild;
+    uint8_t expectedRed;  // packaged 10, device 20, host 30
+};
+
+class LookupOrder : public MediaFixture, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(LookupOrder, TakesTheFirstSourceThatHasThePicture) {
+    const auto& c = GetParam();
+    const std::string name = "ext/boards/Dark.png";
+    if (c.packaged) files->put(Folder::App, name, png(2, 2, 10));
+    if (c.deviceCached) files->put(Folder::Storage, "vhimg_dark", png(2, 2, 20, name));
+    http->setBody(url(name), png(2, 2, 30));
+    host->files = c.filesUsable;
+    MediaLayer::Settings s;
+    s.deviceCache = c.deviceCacheBuild;
+    media = makeMedia(s);
+    auto r = receiver();
+    media->pictures().fetchImage(name, r);
+    EXPECT_TRUE(r->images.empty()) << "a load answers on a later turn";
+    settle();
+    ASSERT_EQ(r->images.size(), 1u);
+    EXPECT_EQ(r->images[0]->argbAt(0, 0) >> 16 & 0xFF, c.expectedRed);
+    EXPECT_EQ(requestsOf(name), c.expectedRed == 30 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, LookupOrder,
+    ::testing::Values(LookupCase{"PackagedFirst", true, true, true, true, 10},
+                      LookupCase{"DeviceBeforeHost", false, true, true, true, 20},
+                      LookupCase{"HostLast", false, false, true, true, 30},
+                      LookupCase{"NoFilesMeansHost", true, true, false, true, 30},
+                      LookupCase{"BuildWithoutDeviceCache", false, true, true, false, 30}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(Pictures, WaitersShareOneLoadAndAreToldInOrder) {
+    http->setBody(url("ext/a.png"), png(3, 3));
+    std::vector<std::string> log;
+    auto first = receiver("first", &log), second = receiver("second", &log);
+    media->pictures().fetchImage("ext/a.png", first);
+    media->pictures().fetchImage("ext/a.png", second);
+    EXPECT_TRUE(media->pictures().isLoading("ext/a.png"));
+    settle();
+    EXPECT_EQ(requestsOf("ext/a.png"), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(first->images[0], second->images[0]);
+    EXPECT_EQ(media->pictures().timesUsed("ext/a.png"), 1);
+
+    // A stored picture is delivered inside the call and counts a use.
+    auto third = receiver();
+    media->pictures().fetchImage("ext/a.png", third);
+    EXPECT_EQ(third->images.size(), 1u);
+    EXPECT_EQ(media->pictures().timesUsed("ext/a.png"), 2);
+}
+
+TEST_F(Pictures, AFailedLoadTellsNobodyAndTheNextRequestLoadsAgain) {
+    auto r = receiver();
+    media->pictures().fetchImage("ext/missing.png", r);
+    settle();
+    EXPECT_TRUE(r->images.empty());
+    EXPECT_FALSE(media->pictures().isLoading("ext/missing.png"));
+    http->setBody(url("ext/missing.png"), png(1, 1));
+    media->pictures().fetchImage("ext/missing.png", r);
+    settle();
+    EXPECT_EQ(requestsOf("ext/missing.png"), 2);
+    EXPECT_EQ(r->images.size(), 1u);
+}
+
+// Stores `n` pictures "p<i>.png" through the host, re-using those that
+// `uses` gives a count for.
+void store(MediaFixture& f, int n, const std::function<int(int)>& uses,
+           const std::string& prefix = "p") {
+    for (int i = 0; i < n; ++i) {
+        const std::string name = prefix + std::to_string(i) + ".png";
+        f.http->setBody(f.url(name), png(1, 1));
+        f.media->pictures().fetchImage(name, f.receiver());
+    }
+    f.settle();
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < uses(i); ++k)
+            f.media->pictures().addTimesUsed(prefix + std::to_string(i) + ".png");
+}
+
+TEST_F(Pictures, EvictionFreesTheNeverReusedFirstThenTheLeastUsed) {
+    // 12 never re-used of 60: 10 of them go.
+    store(*this, 60, [](int i) { return i < 12 ? 0 : 1; });
+    auto shown = media->pictures().getCachedImage("p0.png");
+    media->pictures().flushImages();
+    EXPECT_EQ(media->pictures().size(), 50u);
+    int neverReusedLeft = 0;
+    for (int i = 0; i < 12; ++i)
+        neverReusedLeft += media->pictures().isImageCached("p" + std::to_string(i) + ".png");
+    EXPECT_EQ(neverReusedLeft, 2);
+    for (int i = 12; i < 60; ++i)
+        EXPECT_TRUE(media->pictures().isImageCached("p" + std::to_string(i) + ".png"));
+    // A freed picture's pixels went at once; what shows it draws nothing.
+    if (!media->pictures().isImageCached("p0.png")) {
+        EXPECT_TRUE(shown->empty());
+    }
+}
+
+TEST_F(Pictures, EvictionOfReusedPicturesTakesTheLowestCountsAndSparesTheChatPanel) {
+    media = makeMedia();
+    files->put(Folder::App, "ext/chat_back.png", png(1, 1));
+    media->pictures().fetchImage("ext/chat_back.png", receiver());
+    // 60 more, all re-used: counts 1..60.
+    store(*this, 60, [](int i) { return i + 1; });
+    media->pictures().flushImages();
+    EXPECT_EQ(media->pictures().size(), 50u);
+    EXPECT_TRUE(media->pictures().isImageCached("ext/chat_back.png"));
+    for (int i = 0; i < 11; ++i)
+        EXPECT_FALSE(media->pictures().isImageCached("p" + std::to_string(i) + ".png")) << i;
+    EXPECT_TRUE(media->pictures().isImageCached("p11.png"));
+    media->pictures().flushImages(true);
+    EXPECT_EQ(media->pictures().size(), 0u);
+}
+
+TEST_F(Pictures, AFlushDuringALoadStillServesItsCallers) {
+    HeadlessHttpClient::Reply slow;
+    slow.body = png(2, 2);
+    http->setReply(url("ext/slow.png"), slow);
+    auto r = receiver();
+    media->pictures().fetchImage("ext/slow.png", r);
+    media->flushImages();
+    media->pictures().flushImages(true);
+    settle();
+    ASSERT_EQ(r->images.size(), 1u);
+    EXPECT_TRUE(media->pictures().isImageCached("ext/slow.png"));
+}
+
+TEST(DeviceCacheNames, ShortNamesAsTheCacheHasAlwaysNamedThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ext/boards/Dark.JPG", "vhimg_dark"},
+        {"ext/cardbacks/X_d.png", "vhimg_x_d"},
+        {"plain.png", "vhimg_plain"},
+        {"a/b.png.jpg", "vhimg_b"},
+        {"a/b.jpg.png", "vhimg_b"},
+    };
+    for (auto [name, file] : cases) EXPECT_EQ(DeviceCache::cleanImageName(name), file) << name;
+    EXPECT_EQ(DeviceCache::collisionFreeName("ext/boards/Dark.JPG"),
+              "vhimg_=ext=boards=^dark.^j^p^g");
+    EXPECT_TRUE(
+        FileStore::acceptsName(Folder::Storage, DeviceCache::collisionFreeName("a/B-c_d.png")));
+}
+
+TEST_F(Pictures, PicturesOfOneFileNameInTwoFoldersKeepTheirOwnCacheFiles) {
+    http->setBody(url("ext/boards/x.png"), png(2, 2, 40));
+    http->setBody(url("ext/cardbacks/X.png"), png(2, 2, 50));
+    auto a = receiver(), b = receiver();
+    media->textures().fetchTexture("ext/boards/x.png", a);
+    media->textures().fetchTexture("ext/cardbacks/X.png", b);
+    settle();
+    EXPECT_TRUE(files->exists(Folder::Storage, "vhimg_x"));
+    EXPECT_TRUE(files->exists(Folder::Storage, "vhimg_=ext=cardbacks=^x.png"));
+
+    // A later run finds both on the device, each its own picture.
+    http->clearReplies();
+    media = makeMedia();
+    auto ra = receiver(), rb = receiver();
+    media->pictures().fetchImage("ext/boards/x.png", ra);
+    media->pictures().fetchImage("ext/cardbacks/X.png", rb);
+    settle();
+    ASSERT_EQ(ra->images.size(), 1u);
+    ASSERT_EQ(rb->images.size(), 1u);
+    EXPECT_EQ(ra->images[0]->argbAt(0, 0) >> 16 & 0xFF, 40u);
+    EXPECT_EQ(rb->images[0]->argbAt(0, 0) >> 16 & 0xFF, 50u);
+}
+
+TEST_F(Pictures, ADamagedCacheFileIsRemovedAndThePictureFetchedAgain) {
+    const std::string whole = png(2, 2, 60, "ext/y.png");
+    std::string flipped = whole;
+    flipped[whole.size() - 20] ^= 0x5A;
+    for (const std::string& bad :
+         {whole.substr(0, whole.size() / 2), std::string("not a picture"), flipped}) {
+        files->put(Folder::Storage, "vhimg_y", bad);
+        http->setBody(url("ext/y.png"), png(2, 2, 61));
+        media = makeMedia();
+        auto r = receiver();
+        media->pictures().fetchImage("ext/y.png", r);
+        settle();
+        ASSERT_EQ(r->images.size(), 1u);
+        EXPECT_EQ(r->images[0]->argbAt(0, 0) >> 16 & 0xFF, 61u);
+        EXPECT_FALSE(files->exists(Folder::Storage, "vhimg_y"));
+    }
+}
+
+TEST_F(Pictures, AnAnswerThatIsNoPictureIsAFailedLoadAndNeverCached) {
+    const std::string cut = png(8, 8).substr(0, 40);
+    for (const std::string& body : {std::string("<html>gone</html>"), cut}) {
+        http->setBody(url("ext/z.png"), body);
+        auto r = receiver();
+        media->textures().fetchTexture("ext/z.png", r);
+        settle();
+        EXPECT_TRUE(r->textures.empty());
+        EXPECT_FALSE(media->textures().isTextureCached("ext/z.png"));
+        EXPECT_TRUE(files->list(Folder::Storage).empty());
+    }
+}
+
+TEST_F(Pictures, NamesThatCouldLeaveTheirFolderOrBendTheAddressAreRefused) {
+    for (const char* name : {"", "../x.png", "a/../x.png", "/etc/x.png", "a//x.png", "x.png?v=1",
+                             "x.png#f", "a\\x.png", "c:x.png", "x%2e.png", "a b.png", "./x.png"}) {
+        EXPECT_FALSE(PictureNames::acceptsPicture(name)) << name;
+        auto r = receiver();
+        media->pictures().fetchImage(name, r);
+        media->textures().fetchTexture(name, r);
+        EXPECT_FALSE(media->pictures().isLoading(name));
+    }
+    settle();
+    EXPECT_TRUE(http->requests().empty());
+    for (const char* name : {"ext/chat_back.png", "card-clp-12_t.jpg", "campaign/map_1.jpg"})
+        EXPECT_TRUE(PictureNames::acceptsPicture(name)) << name;
+}
+
+TEST_F(Pictures, ClearingTheDeviceCacheTakesOnlyItsOwnFiles) {
+    files->put(Folder::Storage, "vhimg_a", "x");
+    files->put(Folder::Storage, "old_vhimg_b", "x");
+    files->put(Folder::Storage, "Vorhast.json", "{}");
+    media->clearCacheDisk();
+    EXPECT_EQ(files->list(Folder::Storage), std::vector<std::string>{"Vorhast.json"});
+    // A build without the cache leaves even its own names alone.
+    files->put(Folder::Storage, "vhimg_a", "x");
+    MediaLayer::Settings s;
+    s.deviceCache = false;
+    makeMedia(s)->clearCacheDisk();
+    EXPECT_TRUE(files->exists(Folder::Storage, "vhimg_a"));
+}
+
+}  // namespace
+}  // namespace vh::test

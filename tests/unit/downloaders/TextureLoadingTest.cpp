@@ -1,0 +1,168 @@
+#include "downloaders/widgets/VHPackedTextureImageEx.h"
+#include "unit/downloaders/MediaFixture.h"
+
+namespace vh::test {
+namespace {
+
+using Textures = MediaFixture;
+
+TEST_F(Textures, NothingIsAskedOrAnsweredWhileAContextIsBeingBuilt) {
+    http->setBody(url("ext/t.png"), png(2, 2));
+    host->loadingContext = true;
+    auto r = receiver();
+    media->textures().fetchTexture("ext/t.png", r);
+    settle();
+    EXPECT_TRUE(r->textures.empty());
+    EXPECT_EQ(requestsOf("ext/t.png"), 0);
+    host->loadingContext = false;
+    media->textures().fetchTexture("ext/t.png", r);
+    settle();
+    EXPECT_EQ(r->textures.size(), 1u);
+}
+
+TEST_F(Textures, ALoadThatEndsDuringARebuildIsDroppedAndLoadedAnewLater) {
+    http->setBody(url("ext/t.png"), png(2, 2));
+    auto first = receiver(), waiter = receiver();
+    media->textures().fetchTexture("ext/t.png", first);
+    media->textures().fetchTexture("ext/t.png", waiter);
+    // The switch to a GPU screen: textures flushed, the context rebuilt.
+    media->flushTextures();
+    rebuildContext();
+    host->loadingContext = true;
+    settle();
+    EXPECT_TRUE(first->textures.empty());
+    EXPECT_TRUE(waiter->textures.empty());
+    EXPECT_FALSE(media->textures().isLoading("ext/t.png"));
+    EXPECT_FALSE(media->textures().isTextureCached("ext/t.png"));
+    host->loadingContext = false;
+    media->textures().fetchTexture("ext/t.png", first);
+    settle();
+    EXPECT_EQ(requestsOf("ext/t.png"), 2);
+    ASSERT_EQ(first->textures.size(), 1u);
+    EXPECT_TRUE(first->textures[0]->valid()) << "made in the new context";
+}
+
+TEST_F(Textures, AFlushDuringALoadLeavesTheArrivalToItsCallers) {
+    http->setBody(url("ext/t.png"), png(2, 2));
+    auto r = receiver();
+    media->textures().fetchTexture("ext/t.png", r);
+    media->flushTextures();
+    settle();
+    ASSERT_EQ(r->textures.size(), 1u);
+    EXPECT_TRUE(media->textures().isTextureCached("ext/t.png"));
+}
+
+TEST_F(Textures, ThePictureCachesPixelsAnswerAtOnceAndAreStoredEvenUncached) {
+    files->put(Folder::App, "ext/p.png", png(3, 3));
+    media->pictures().fetchImage("ext/p.png", receiver());
+    settle();
+    auto r = receiver();
+    media->textures().fetchTexture("ext/p.png", r, false);
+    EXPECT_EQ(r->textures.size(), 1u);
+    EXPECT_TRUE(media->textures().isTextureCached("ext/p.png"));
+    EXPECT_EQ(media->textures().timesUsed("ext/p.png"), -1);
+}
+
+TEST_F(Textures, TheFirstCallersFlagDecidesWhetherTheSharedTextureIsStored) {
+    http->setBody(url("ext/map.jpg"), png(4, 4));
+    auto first = receiver(), second = receiver();
+    media->textures().fetchTexture("ext/map.jpg", first, false);
+    media->textures().fetchTexture("ext/map.jpg", second, true);
+    settle();
+    EXPECT_EQ(requestsOf("ext/map.jpg"), 1);
+    ASSERT_EQ(first->textures.size(), 1u);
+    EXPECT_EQ(first->textures[0], second->textures[0]);
+    EXPECT_FALSE(media->textures().isTextureCached("ext/map.jpg"));
+    // The downloaded picture went to the device cache all the same.
+    EXPECT_TRUE(files->exists(Folder::Storage, "vhimg_map"));
+}
+
+TEST_F(Textures, EmbeddedPicturesAreSharedUntilTheNextFlush) {
+    auto a = media->textures().getTextureFromBitmap("blankLoading");
+    auto b = media->textures().getTextureFromBitmap("blankLoading");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(media->textures().timesUsed("embedded/blankLoading"), 1);
+    media->flushTextures();
+    EXPECT_FALSE(a->valid());
+    EXPECT_NE(media->textures().getTextureFromBitmap("blankLoading"), a);
+}
+
+TEST_F(Textures, CardFlushesDropEveryCardPictureAboveTheLimitAndKeepTheThumbnails) {
+    struct Case {
+        int cards;
+        bool low;
+        int cardsLeft;
+    };
+    for (Case c :
+         {Case{16, false, 0}, Case{15, false, 15}, Case{13, true, 0}, Case{12, true, 12}}) {
+        media->textures().flushTextures(true);
+        for (int i = 0; i < c.cards; ++i)
+            files->put(Folder::App, "card-clp-" + std::to_string(i) + ".jpg", png(1, 1));
+        for (int i = 0; i < 5; ++i)
+            files->put(Folder::App, "card-clp-" + std::to_string(i) + "_t.jpg", png(1, 1));
+        for (int i = 0; i < c.cards; ++i)
+            media->textures().fetchTexture("card-clp-" + std::to_string(i) + ".jpg", receiver());
+        for (int i = 0; i < 5; ++i)
+            media->textures().fetchTexture("card-clp-" + std::to_string(i) + "_t.jpg", receiver());
+        settle();
+        media->textures().flushCardsControl(c.low);
+        EXPECT_EQ(media->textures().getTextureCount("card-clp-", "_t.jpg"), c.cardsLeft) << c.cards;
+        EXPECT_EQ(media->textures().getTextureCount("_t.jpg"), 5);
+    }
+    media->textures().flushCardsThumbsControl();
+    EXPECT_EQ(media->textures().getTextureCount("_t.jpg"), 0);
+}
+
+// Compressed textures: an ETC1 file of 4 x 4 pixels as etc1tool writes it.
+std::string pkm() {
+    std::string f = "PKM 10";
+    f += std::string("\0\0\0\x04\0\x04\0\x04\0\x04", 10);
+    f += std::string(8, '\x11');
+    return f;
+}
+
+TEST_F(Textures, TwoImagesOfOneCompressedTextureBeforeItArrivesEndOnTheOneStoredTexture) {
+    const std::string name = "ext/packed/deck_background.pkm";
+    http->setBody(url(name), pkm());
+    auto a = VHPackedTextureImageEx::create(media, name);
+    auto b = VHPackedTextureImageEx::create(media, name);
+    EXPECT_EQ(a->texture(), media->textures().getCachedTexture("embedded/blankLoading"));
+    settle();
+    EXPECT_EQ(requestsOf(name), 2) << "compressed textures are not joined";
+    EXPECT_EQ(a->texture(), b->texture());
+    EXPECT_EQ(a->texture(), media->packedTextures().getCachedTexture(name));
+    EXPECT_EQ(a->texture()->format(), TextureFormat::Etc1Rgb8);
+    EXPECT_EQ(backend->compressedUploads, 1);
+    // Stored now: a new image shows it at once and loads nothing.
+    auto c = VHPackedTextureImageEx::create(media, name);
+    EXPECT_EQ(c->texture(), a->texture());
+    EXPECT_EQ(requestsOf(name), 2);
+    // After a flushing switch the file is loaded again.
+    media->flushPackedTextures();
+    EXPECT_FALSE(a->texture()->valid());
+    VHPackedTextureImageEx::create(media, name);
+    settle();
+    EXPECT_EQ(requestsOf(name), 3);
+}
+
+TEST_F(Textures, CompressedTexturesComeFromThePackagedFilesWhenFilesAreUsable) {
+    const std::string name = "ext/packed/duel_background.pkm";
+    files->put(Folder::App, name, pkm());
+    http->setBody(url(name), "<html>not a texture</html>");
+    auto a = VHPackedTextureImageEx::create(media, name);
+    settle();
+    EXPECT_EQ(requestsOf(name), 0);
+    EXPECT_TRUE(media->packedTextures().isTextureCached(name));
+    // Without files the host answers, and an answer that is no texture
+    // stores nothing and leaves the placeholder.
+    media->flushPackedTextures();
+    host->files = false;
+    auto b = VHPackedTextureImageEx::create(media, name);
+    settle();
+    EXPECT_EQ(requestsOf(name), 1);
+    EXPECT_FALSE(media->packedTextures().isTextureCached(name));
+    EXPECT_EQ(b->texture(), media->textures().getCachedTexture("embedded/blankLoading"));
+}
+
+}  // namespace
+}  // namespace vh::test
