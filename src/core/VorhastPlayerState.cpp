@@ -10,8 +10,8 @@ namespace vh {
 namespace {
 
 player::MinuteUnits minuteUnits() {
-    return {VHLocale::getNlsString("M"), VHLocale::getNlsString("H"),
-            VHLocale::getNlsString("D"), VHLocale::getNlsString("NOW")};
+    return {VHLocale::getNlsString("M"), VHLocale::getNlsString("H"), VHLocale::getNlsString("D"),
+            VHLocale::getNlsString("NOW")};
 }
 
 // The first occurrence only, as the ban text has each mark once.

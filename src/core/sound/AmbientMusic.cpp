@@ -40,11 +40,21 @@ std::string AmbientMusic::chooseTrack(std::string_view which) {
         std::string name;
         do {
             switch (draw(4)) {
-            case 1: name = "generic1"; break;
-            case 2: name = "generic2"; break;
-            case 3: name = "generic3"; break;
-            case 4: name = lastPlayedName == "intro" ? "generic2" : "intro"; break;
-            default: name = "generic4"; break;
+                case 1:
+                    name = "generic1";
+                    break;
+                case 2:
+                    name = "generic2";
+                    break;
+                case 3:
+                    name = "generic3";
+                    break;
+                case 4:
+                    name = lastPlayedName == "intro" ? "generic2" : "intro";
+                    break;
+                default:
+                    name = "generic4";
+                    break;
             }
         } while (name == lastPlayedName);
         lastPlayedName = name;
@@ -109,8 +119,8 @@ void AmbientMusic::fadeOutTimer() {
     }
     if (!musicOn_() || sndChannel || lastStopMusicTime <= 0 || suspended_) return;
     const int64_t threshold =
-        kShortestSilenceMs + static_cast<int64_t>(std::floor(services_.random.next() *
-                                                             kSilenceSpreadMs + 0.5));
+        kShortestSilenceMs +
+        static_cast<int64_t>(std::floor(services_.random.next() * kSilenceSpreadMs + 0.5));
     if (services_.clock.nowMs() - lastStopMusicTime > threshold) playMusic(ambient);
 }
 

@@ -13,8 +13,8 @@ TEST(DesiredLevels, EveryBandAtItsEdges) {
         int level, min, max;
     };
     const std::vector<Case> cases = {
-        {-3, 1, 2},  {0, 1, 2},   {1, 1, 2},     {2, 1, 3},     {3, 2, 7},     {5, 2, 7},
-        {6, 2, 11},  {10, 6, 15}, {11, 4, 18},   {20, 13, 27},  {21, 11, 31},  {30, 20, 40},
+        {-3, 1, 2},   {0, 1, 2},    {1, 1, 2},     {2, 1, 3},      {3, 2, 7},       {5, 2, 7},
+        {6, 2, 11},   {10, 6, 15},  {11, 4, 18},   {20, 13, 27},   {21, 11, 31},    {30, 20, 40},
         {31, 16, 46}, {49, 34, 64}, {50, 40, 200}, {200, 40, 200}, {201, 186, 216},
     };
     for (const auto& c : cases) {
@@ -70,9 +70,9 @@ TEST(MinuteTexts, SingleUnitDropsTheRest) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {0, "Now"},       {-5, "-5 Min/s"},  {1, "1 Min/s"},    {60, "60 Min/s"},
-        {61, "1 Hour/s"}, {150, "2 Hour/s"}, {1439, "23 Hour/s"}, {1440, "1 Day/s"},
-        {3000, "2 Day/s"},
+        {0, "Now"},          {-5, "-5 Min/s"},  {1, "1 Min/s"},
+        {60, "60 Min/s"},    {61, "1 Hour/s"},  {150, "2 Hour/s"},
+        {1439, "23 Hour/s"}, {1440, "1 Day/s"}, {3000, "2 Day/s"},
     };
     for (const auto& c : cases) EXPECT_EQ(minutesSingle(c.minutes, kEnglish), c.text) << c.minutes;
 }
@@ -92,7 +92,7 @@ TEST(LoginChecks, AddressesAndPasswords) {
         {"ana @mail.org", true, false},
         {" secret", false, false},
         {"secret ", false, false},
-        {"ana@mail.org\n", false, true},    // a control character
+        {"ana@mail.org\n", false, true},      // a control character
         {"ana@m\xC3\xA1il.org", true, true},  // UTF-8 letters are fine
         {"ana@m\xC3il.org", false, true},     // a cut sequence is not
         {"ana@\xFF.org", false, true},

@@ -171,7 +171,7 @@ TEST(MusicFade, AReplacedTrackFadesATenthEveryTickAndOnlyOneStopsPerTick) {
     };
     const std::vector<std::pair<double, double>> expected = {
         {0.9, 0.9}, {0.8, 0.8}, {0.7, 0.7}, {0.6, 0.6}, {0.5, 0.5},
-        {0.4, 0.4}, {0.3, 0.3}, {0.2, 0.2}, {-1, 0.2}, {-1, -1},
+        {0.4, 0.4}, {0.3, 0.3}, {0.2, 0.2}, {-1, 0.2},  {-1, -1},
     };
     for (size_t i = 0; i < expected.size(); ++i) {
         rig.tick();
@@ -215,8 +215,7 @@ TEST(MusicSilence, TheAmbientReturnsOnlyAfterTheDrawnSilence) {
         double draw;
         int64_t threshold;
     };
-    const std::vector<Case> cases = {
-        {0.0, 180000}, {0.5, 240000}, {0.99999999, 299999}};
+    const std::vector<Case> cases = {{0.0, 180000}, {0.5, 240000}, {0.99999999, 299999}};
     for (const auto& c : cases) {
         ScriptedRandom random({}, c.draw);
         Rig rig(random);

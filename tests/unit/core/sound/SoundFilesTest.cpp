@@ -47,7 +47,8 @@ std::optional<Wav> parseWav(const std::string& b) {
         const size_t body = at + 8;
         if (body + size > b.size()) return {};
         if (id == "fmt ") {
-            if (le(b, body, 2) != 1 || le(b, body + 2, 2) != 1 || le(b, body + 14, 2) != 16) return {};
+            if (le(b, body, 2) != 1 || le(b, body + 2, 2) != 1 || le(b, body + 14, 2) != 16)
+                return {};
             wav.rate = static_cast<int>(le(b, body + 4, 4));
             format = true;
         } else if (id == "data" && format) {
@@ -122,10 +123,9 @@ TEST(SoundFiles, NamesOutsideTheTableHaveNoSound) {
 TEST(SoundFiles, EveryTrackIsPackagedAndLastsHalfAMinute) {
     DiskFileStore files(packagedOnly());
     PackagedMusicTracks tracks(files);
-    for (const char* track :
-         {"intro.mp3", "generic1.mp3", "generic2.mp3", "generic3.mp3", "generic4.mp3",
-          "battle1.mp3", "battle2.mp3", "battle3.mp3", "battle4.mp3", "result_w.mp3",
-          "result_l.mp3"}) {
+    for (const char* track : {"intro.mp3", "generic1.mp3", "generic2.mp3", "generic3.mp3",
+                              "generic4.mp3", "battle1.mp3", "battle2.mp3", "battle3.mp3",
+                              "battle4.mp3", "result_w.mp3", "result_l.mp3"}) {
         const std::string bytes = tracks.fetchMusic(track);
         ASSERT_GT(bytes.size(), 4u) << track;
         const bool tagged = bytes.compare(0, 3, "ID3") == 0;
