@@ -36,6 +36,7 @@ class GpuLayer;
 class MusicTracks;
 class Random;
 class ScreenBase;
+class TextField;
 
 // The platform flags a Vorhast runs with: this build's values by default;
 // tests may run the phone builds' rules.
@@ -354,6 +355,18 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     bool isFriend(std::string_view nick) const;
     static bool isValidEmail(std::string_view text);
     static bool isValidPassword(std::string_view text);
+    // New smoothed pictures: the kingdom role's (role 8 for any other text),
+    // and the profession's as a classic picture or a GPU image (the
+    // sorcerer's for any other code).
+    std::shared_ptr<DisplayObject> getClanRolBitMap(std::optional<std::string_view> role);
+    std::shared_ptr<DisplayObject> getProfessionBitMap(std::optional<std::string_view> code);
+    std::shared_ptr<DisplayObject> getProfessionImage(std::optional<std::string_view> code);
+    // Focus hooks of the account screens' fields: they resize the text only
+    // in builds with redimTextBoxes, which this one is not.
+    void formatTextIn(TextField& field) const;
+    void formatTextOut(TextField& field) const;
+    // The installer's version check reports errors here; nothing follows.
+    static void checkVersionError() {}
     // ===== end of player state and shared rules =====
 
     // ===== Sound effects and music =====

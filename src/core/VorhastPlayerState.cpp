@@ -4,6 +4,7 @@
 #include "core/Vorhast.h"
 #include "core/player/PlayerRules.h"
 #include "locale/VHLocale.h"
+#include "platform/classic/TextField.h"
 
 namespace vh {
 
@@ -86,6 +87,30 @@ bool Vorhast::isValidEmail(std::string_view text) {
 
 bool Vorhast::isValidPassword(std::string_view text) {
     return player::isValidPassword(text);
+}
+
+std::shared_ptr<DisplayObject> Vorhast::getClanRolBitMap(std::optional<std::string_view> role) {
+    return kit().picture(player::kingdomRolePicture(role));
+}
+
+std::shared_ptr<DisplayObject> Vorhast::getProfessionBitMap(std::optional<std::string_view> code) {
+    return kit().picture(player::professionPicture(code));
+}
+
+std::shared_ptr<DisplayObject> Vorhast::getProfessionImage(std::optional<std::string_view> code) {
+    return kit().gpuImage(player::professionPicture(code));
+}
+
+void Vorhast::formatTextIn(TextField& field) const {
+    if (!flags().redimTextBoxes) return;
+    TextFormat larger;
+    larger.size = 14;
+    field.setTextFormat(larger);
+}
+
+void Vorhast::formatTextOut(TextField& field) const {
+    if (!flags().redimTextBoxes) return;
+    field.setTextFormat(normalFormat);
 }
 
 }  // namespace vh

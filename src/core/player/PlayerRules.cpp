@@ -1,5 +1,8 @@
 #include "core/player/PlayerRules.h"
 
+#include <array>
+#include <utility>
+
 #include "platform/text/Utf8.h"
 
 namespace vh::player {
@@ -81,6 +84,50 @@ std::string filterNickName(std::string_view nick, std::string_view trainerText) 
     if (!isCleanText(nick)) return {};
     if (nick.substr(0, 5) == "TRAIN") return std::string(trainerText);
     return std::string(nick);
+}
+
+namespace {
+
+using Picture = std::pair<std::string_view, std::string_view>;
+
+constexpr std::array<Picture, 9> kProfessions{{
+    {"PRF-WARLORD", "warlordImage"},
+    {"PRF-WIZARD", "wizardImage"},
+    {"PRF-ALCHEMIST", "alchemistImage"},
+    {"PRF-APOTHECARY", "apothecaryImage"},
+    {"PRF-CONJURER", "conjurerImage"},
+    {"PRF-EVILLORD", "evillordImage"},
+    {"PRF-RUNEMASTER", "runemasterImage"},
+    {"PRF-SORCERER", "sorcererImage"},
+    {"PRF-IA", "iaImage"},
+}};
+
+constexpr std::array<Picture, 4> kRoles{{
+    {"5", "role5"},
+    {"8", "role8"},
+    {"16", "role16"},
+    {"32", "role32"},
+}};
+
+template <size_t N>
+std::string_view pictureOf(const std::array<Picture, N>& table, std::optional<std::string_view> key,
+                           std::string_view otherwise) {
+    if (key) {
+        for (const auto& [k, picture] : table) {
+            if (k == *key) return picture;
+        }
+    }
+    return otherwise;
+}
+
+}  // namespace
+
+std::string_view professionPicture(std::optional<std::string_view> code) {
+    return pictureOf(kProfessions, code, "sorcererImage");
+}
+
+std::string_view kingdomRolePicture(std::optional<std::string_view> role) {
+    return pictureOf(kRoles, role, "role8");
 }
 
 }  // namespace vh::player

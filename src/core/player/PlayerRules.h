@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,5 +46,12 @@ bool isValidPassword(std::string_view text);
 // Trainer characters show under one name: any nick whose first five letters
 // are "TRAIN". Text that is not clean is refused: it gives the empty text.
 std::string filterNickName(std::string_view nick, std::string_view trainerText);
+
+// The packaged picture of a profession code; any other code, and none, is
+// the sorcerer's.
+std::string_view professionPicture(std::optional<std::string_view> code);
+// The packaged picture of a kingdom role ("5", "8", "16", "32" as text); any
+// other text, and none, is the role 8 picture.
+std::string_view kingdomRolePicture(std::optional<std::string_view> role);
 
 }  // namespace vh::player

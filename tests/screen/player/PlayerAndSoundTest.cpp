@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/VHStockDialog.h"
+#include "platform/classic/TextField.h"
 #include "support/ScreenFixture.h"
 
 namespace vh::test {
@@ -140,6 +141,30 @@ TEST_F(PlayerAndSound, TimesAndNicksUseTheTextTable) {
     EXPECT_EQ(Vorhast::getTimeStringInMinutesSingle(0), "Now");
     EXPECT_EQ(Vorhast::filterNickName("TRAINER3"), "Trainer");
     EXPECT_EQ(Vorhast::getAppVersion(), std::string("v") + Vorhast::appVersion);
+}
+
+TEST_F(PlayerAndSound, ProfessionAndRolePicturesAreNewEachTime) {
+    auto a = app->getProfessionBitMap("PRF-WIZARD");
+    auto b = app->getProfessionBitMap("PRF-WIZARD");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_GT(a->width(), 0);
+    ASSERT_TRUE(app->getClanRolBitMap(std::nullopt));
+    ASSERT_TRUE(app->getProfessionImage("PRF-NOBODY"));
+}
+
+TEST_F(PlayerAndSound, FieldsResizeOnFocusOnlyInBuildsThatAskForIt) {
+    for (bool redim : {false, true}) {
+        BuildSettings flags;
+        flags.redimTextBoxes = redim;
+        start(flags);
+        TextField field(nullptr);
+        const float before = field.defaultFormat().size;
+        app->formatTextIn(field);
+        EXPECT_EQ(field.defaultFormat().size, redim ? 14.0f : before) << redim;
+        app->formatTextOut(field);
+        EXPECT_EQ(field.defaultFormat().size, redim ? *app->normalFormat.size : before) << redim;
+    }
 }
 
 TEST_F(PlayerAndSound, CallNamesPlayTheirSoundsUnlessSoundsAreOff) {

@@ -124,5 +124,20 @@ TEST(NickFilter, TrainersShowAsTheTrainerTextAndBadTextIsRefused) {
     for (const auto& c : cases) EXPECT_EQ(filterNickName(c.nick, "[trainer]"), c.shown) << c.nick;
 }
 
+TEST(Pictures, ProfessionsAndRolesWithTheirFallBacks) {
+    const std::vector<std::pair<std::optional<std::string_view>, std::string_view>> professions = {
+        {"PRF-WARLORD", "warlordImage"}, {"PRF-IA", "iaImage"}, {"PRF-SORCERER", "sorcererImage"},
+        {"PRF-wizard", "sorcererImage"}, {"", "sorcererImage"}, {std::nullopt, "sorcererImage"},
+    };
+    for (const auto& [code, picture] : professions)
+        EXPECT_EQ(professionPicture(code), picture) << code.value_or("none");
+    const std::vector<std::pair<std::optional<std::string_view>, std::string_view>> roles = {
+        {"5", "role5"}, {"8", "role8"},  {"16", "role16"}, {"32", "role32"},
+        {"0", "role8"}, {"64", "role8"}, {" 5", "role8"},  {std::nullopt, "role8"},
+    };
+    for (const auto& [role, picture] : roles)
+        EXPECT_EQ(kingdomRolePicture(role), picture) << role.value_or("none");
+}
+
 }  // namespace
 }  // namespace vh::player
