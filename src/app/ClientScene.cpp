@@ -7,6 +7,7 @@
 #include "core/stage/BuildFlags.h"
 #include "downloaders/client/VorhastMediaHost.h"
 #include "locale/VHLocale.h"
+#include "platform/audio/Audio.h"
 #include "platform/system/SdlSystem.h"
 #include "screens/ScreenTable.h"
 #include "utils/gpufonts/GpuFonts.h"
@@ -52,6 +53,10 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     preferences_ = std::make_unique<VHPreferences>(services_.preferences, services_.credentials);
     p.preferences = preferences_.get();
     p.kit = std::make_shared<ClassicScreenKit>(build::kBuildAssetDir);
+    p.audio = services_.audio;
+    p.music = services_.music;
+    // The audio reports the ends of tracks on its polls.
+    if (services_.audio) app_.loop().addPollable(services_.audio);
     if (auto url = app_.options().checkInternetURL) p.checkInternetURL = *url;
     router_.setClassicStage(classic_.stage());
     // Placing it on the stage runs the start-up: stage size, splash.

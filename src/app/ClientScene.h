@@ -33,6 +33,9 @@ class ClientScene {
         // The protected store of the remembered password; without one the
         // password is kept for the run only.
         std::shared_ptr<CredentialStore> credentials;
+        // Effects and music; without them the client is silent.
+        std::shared_ptr<Audio> audio;
+        std::shared_ptr<MusicTracks> music;
     };
 
     ClientScene(App& app, int windowW, int windowH, Services services);

@@ -9,9 +9,11 @@
 #include "app/ClientScene.h"
 #include "core/Vorhast.h"
 #include "core/prefs/VHPreferences.h"
+#include "core/sound/MusicTracks.h"
 #include "core/stage/BuildFlags.h"
 #include "core/stage/InstallerWindow.h"
 #include "core/stage/VorhastSetStage.h"
+#include "platform/audio/MixerAudio.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/SocketTcp.h"
 #include "platform/runtime/Clock.h"
@@ -83,6 +85,13 @@ int main(int argc, char** argv) {
     // "Remember me" switched off just before quitting must still forget the
     // password; a keyring that hangs does not keep the client from leaving.
     app.beforeExit([credentials] { credentials->completePending(std::chrono::seconds(3)); });
+    // The game's sounds from the packaged files: the effects decoded once
+    // now, a track read when an ambient chooses it.
+    vh::DiskFileStore packaged(folders);
+    auto audio = std::make_shared<vh::MixerAudio>();
+    vh::loadPackagedEffects(*audio, packaged);
+    services.audio = audio;
+    services.music = std::make_shared<vh::PackagedMusicTracks>(packaged);
     vh::ClientScene scene(app, windowW, windowH, std::move(services));
 
     vh::AppEvents handlers = app.events();

@@ -6,12 +6,14 @@
 #include "core/VHDialogInfo.h"
 #include "core/VHDialogMessage.h"
 #include "core/VHDialogOption.h"
+#include "core/sound/SoundNames.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "locale/VHLocale.h"
 #include "platform/audio/Audio.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/runtime/Guarded.h"
+#include "platform/runtime/Random.h"
 
 namespace vh {
 
@@ -38,6 +40,11 @@ Vorhast::Vorhast(Services services, VorhastScreenPlatform screens)
       gpu_(platform_.gpuDevice),
       startup_(*this, services.clock, services.http, *platform_.caches, platform_.deviceLanguage) {
     baseURLCheckInternet = platform_.checkInternetURL;
+    if (!platform_.random) platform_.random = std::make_shared<SystemRandom>();
+    music_ = std::make_unique<AmbientMusic>(
+        AmbientMusic::Services{platform_.audio.get(), platform_.music.get(), *platform_.random,
+                               services.clock, services.timers},
+        [this] { return globalPlayMusic; });
     initScreenPart();
     platform_.kit->setTextureSource([this]() -> TexturePool* {
         GpuLayer* layer = gpu_.layer();
@@ -154,14 +161,17 @@ void Vorhast::onContextCreated() {
 void Vorhast::onActivate() {
     if (!flags().isAndroid && !flags().isIOS) return;
     if (auto* layer = gpuLayer()) layer->start();
+    music_->setSuspended(false);
     if (flags().isIOS) checkInternetConnectionDelayed();
 }
 
 void Vorhast::onDeactivate() {
     if (!flags().isAndroid && !flags().isIOS) return;
     if (auto* layer = gpuLayer()) layer->stop();
-    // The music module stops its track here once it exists; this build has
-    // no music playing yet.
+    // A player who leaves the game hears no more of it: the track stops, and
+    // no silence ends into a new one until the game is back in front.
+    stopMusic();
+    music_->setSuspended(true);
 }
 
 float Vorhast::scaleVNumberDown(float pixels) const {
@@ -207,7 +217,8 @@ void Vorhast::scaleLabel(DisplayObject& object) const {
 }
 
 void Vorhast::playSound(std::string_view name) {
-    if (platform_.audio) platform_.audio->playEffect(std::string(name));
+    if (!globalPlaySounds || !platform_.audio) return;
+    if (auto sound = embeddedSoundFor(name)) platform_.audio->playEffect(std::string(*sound));
 }
 
 std::string Vorhast::getNlsString(std::string_view key) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/ScreenSwitcher.h"
 #include "core/net/GameConnection.h"
 #include "core/prefs/VHPreferences.h"
+#include "core/sound/AmbientMusic.h"
 #include "core/stage/BuildFlags.h"
 #include "core/stage/StageGeometry.h"
 #include "platform/classic/DropShadowFilter.h"
@@ -31,6 +33,10 @@ namespace vh {
 class AnimClock;
 class Audio;
 class GpuLayer;
+class MusicTracks;
+class Random;
+class ScreenBase;
+class TextField;
 
 // The platform flags a Vorhast runs with: this build's values by default;
 // tests may run the phone builds' rules.
@@ -55,8 +61,12 @@ struct VorhastScreenPlatform {
     std::shared_ptr<GpuDevice> gpuDevice;
     // The so.data.* settings; null keeps every preference unset.
     VHPreferences* preferences = nullptr;
-    // Sound effects (and, once it is built, the music); null plays nothing.
+    // Sound effects and music; null plays nothing.
     std::shared_ptr<Audio> audio;
+    // The music's tracks by file name; null plays every track as silence.
+    std::shared_ptr<MusicTracks> music;
+    // The music's draws; null draws from the device's random source.
+    std::shared_ptr<Random> random;
     // The media layer's caches; null is a media layer that holds nothing.
     std::shared_ptr<MediaCaches> caches;
     // The GPU layer's animation clock, emptied by every switch that leaves a
@@ -251,12 +261,126 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     // The same for a classic button showing `up`, and `down` while pressed.
     std::shared_ptr<DisplayObject> placeButton(Container& parent, std::string_view up,
                                                std::string_view down, const Placement& at);
-    // Plays a named sound effect, unless the player muted sounds.
+    // Plays the sound of a call name once on a channel of its own, unless the
+    // player muted sounds; a name the game has no sound for plays nothing.
     void playSound(std::string_view name);
     // A text of the text table by key; the key itself when it has none.
     std::string getNlsString(std::string_view key) const;
     // Raises the compact chat above everything in the classic layer.
     void bringUpSimpleChat() { switcher_.bringUpSimpleChat(); }
+
+    // ===== Player state and shared rules =====
+    // The player's record, refreshed by the global reply handling and a few
+    // screens; the account, password and nick are ConnectionSettings'.
+    // Texts that start as none are optional.
+
+    std::string globalPlayerProfession;
+    int globalPlayerLevel = 0;
+    int globalPlayerGold = 0;
+    int globalPlayerLearnPoints = 0;
+    int globalAlchemyPoints = 0;
+    std::string globalBoard;
+    std::string globalCardBack;
+    std::string globalPlayerBoards;
+    std::string globalPlayerCardBacks;
+    std::optional<std::string> globalKingdomId;
+    std::optional<std::string> globalKingdomName;
+    int globalKingdomRole = 0;
+    // When the last revive countdown arrived (the clock's ms), and its
+    // seconds; 0 seconds: alive.
+    std::optional<int64_t> deathRefresed;
+    int deathSecondToRevive = 0;
+    // Skill code to "1"; none until the server sent the list.
+    std::optional<std::map<std::string, std::string>> globalForbidenSkills;
+    // Nick to nick; none until the friend list arrived.
+    std::optional<std::map<std::string, std::string>> serverFriends;
+    std::string globalSeasonTop = "99999";
+    int globalSeasonTopPoints = 0;
+    std::string globalTotalTop = "99999";
+    int globalTotalTopPoints = 0;
+    bool globalHasQuestDone = false;
+    bool globalHasBeenReseted = false;
+    std::string globalLastRoom;
+    bool hasActiveAttacks = false;
+    bool hasActiveAttacksOthers = false;
+
+    // The one tournament or siege the player is subscribed to.
+    std::optional<std::string> globalTournamentId;
+    bool globalTournamentStarted = false;
+    bool globalTournamentIsSiege = false;
+    int globalTournamentTimeToStart = 0;
+    // When setTournamentId ran (the clock's ms).
+    std::optional<int64_t> globalTournamentTimeStamp;
+    std::optional<std::string> globalTournamentCurrentRound;
+
+    static constexpr const char* PRF_WARLORD = "PRF-WARLORD";
+    static constexpr const char* PRF_WIZARD = "PRF-WIZARD";
+    static constexpr const char* PRF_ALCHEMIST = "PRF-ALCHEMIST";
+    static constexpr const char* PRF_APOTHECARY = "PRF-APOTHECARY";
+    static constexpr const char* PRF_CONJURER = "PRF-CONJURER";
+    static constexpr const char* PRF_EVILLORD = "PRF-EVILLORD";
+    static constexpr const char* PRF_RUNEMASTER = "PRF-RUNEMASTER";
+    static constexpr const char* PRF_SORCERER = "PRF-SORCERER";
+    // Computer-controlled opponents.
+    static constexpr const char* PRF_IA = "PRF-IA";
+    static constexpr int CARD_TYPE_POWER = 2;
+    static constexpr int CARD_TYPE_CRIATURE = 3;
+    static constexpr int CARD_TYPE_OBJECT = 4;
+
+    static std::string getAppVersion() { return std::string("v") + appVersion; }
+    // The logging hook: callers pass diagnostics, nothing depends on them.
+    static void traceIn(std::string_view) {}
+    // The opponent levels the duel requests send, as decimal texts.
+    std::string getMinDiseredLevel() const;
+    std::string getMaxDiseredLevel() const;
+    // Asks to move into the main room of the player's level band, unless the
+    // player is in it; the room changes with the server's answer.
+    void switchToMyRoom();
+    void setTournamentId(std::string id, bool started, int timeToStart,
+                         std::optional<std::string> currentRound, bool isSiege);
+    // Keeps the time, round and siege fields as they were.
+    void unsetTournamentId();
+    bool hasTournamentId() const { return globalTournamentId.has_value(); }
+    // The trainer text for trainer nicks; the empty text for a nick that is
+    // not clean text.
+    static std::string filterNickName(std::string_view nick);
+    static std::string getTimeStringInMinutesWithDays(int minutes, bool shortUnits = false);
+    static std::string getTimeStringInMinutesSingle(int minutes);
+    // While a revive countdown runs.
+    bool isPlayerDeath() const;
+    // The ban notice in an information dialog of the screen; no reason gives
+    // the generic one.
+    static void showBanMessage(const std::optional<std::string>& reason, std::string_view banTime,
+                               ScreenBase& screen);
+    bool isFriend(std::string_view nick) const;
+    static bool isValidEmail(std::string_view text);
+    static bool isValidPassword(std::string_view text);
+    // New smoothed pictures: the kingdom role's (role 8 for any other text),
+    // and the profession's as a classic picture or a GPU image (the
+    // sorcerer's for any other code).
+    std::shared_ptr<DisplayObject> getClanRolBitMap(std::optional<std::string_view> role);
+    std::shared_ptr<DisplayObject> getProfessionBitMap(std::optional<std::string_view> code);
+    std::shared_ptr<DisplayObject> getProfessionImage(std::optional<std::string_view> code);
+    // Focus hooks of the account screens' fields: they resize the text only
+    // in builds with redimTextBoxes, which this one is not.
+    void formatTextIn(TextField& field) const;
+    void formatTextOut(TextField& field) const;
+    // The installer's version check reports errors here; nothing follows.
+    static void checkVersionError() {}
+    // ===== end of player state and shared rules =====
+
+    // ===== Sound effects and music =====
+    static constexpr const char* AMBIENT_INTRO = AmbientMusic::AMBIENT_INTRO;
+    static constexpr const char* AMBIENT_GENERIC = AmbientMusic::AMBIENT_GENERIC;
+    static constexpr const char* AMBIENT_BATTLE = AmbientMusic::AMBIENT_BATTLE;
+    static constexpr const char* AMBIENT_W = AmbientMusic::AMBIENT_W;
+    static constexpr const char* AMBIENT_L = AmbientMusic::AMBIENT_L;
+    void playMusic(std::string_view ambient) { music_->playMusic(ambient); }
+    void stopMusic() { music_->stopMusic(); }
+    void setMusicAmbient(std::string_view ambient) { music_->setMusicAmbient(ambient); }
+    // The music's state: the ambient, the channels, the fade tick.
+    AmbientMusic& music() { return *music_; }
+    // ===== end of sound effects and music =====
 
     // ----- screen switcher -----
 
@@ -322,6 +446,7 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
 
     Services services_;
     VorhastScreenPlatform platform_;
+    std::unique_ptr<AmbientMusic> music_;
     ScreenSwitcher switcher_;
     GameConnection connection_;
     GpuHost gpu_;

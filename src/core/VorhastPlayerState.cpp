@@ -1,0 +1,116 @@
+#include <string>
+
+#include "core/ScreenBase.h"
+#include "core/Vorhast.h"
+#include "core/player/PlayerRules.h"
+#include "locale/VHLocale.h"
+#include "platform/classic/TextField.h"
+
+namespace vh {
+
+namespace {
+
+player::MinuteUnits minuteUnits() {
+    return {VHLocale::getNlsString("M"), VHLocale::getNlsString("H"), VHLocale::getNlsString("D"),
+            VHLocale::getNlsString("NOW")};
+}
+
+// The first occurrence only, as the ban text has each mark once.
+void replaceFirst(std::string& text, std::string_view mark, std::string_view by) {
+    if (auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), by);
+}
+
+}  // namespace
+
+std::string Vorhast::getMinDiseredLevel() const {
+    return std::to_string(player::desiredLevelRange(globalPlayerLevel).min);
+}
+
+std::string Vorhast::getMaxDiseredLevel() const {
+    return std::to_string(player::desiredLevelRange(globalPlayerLevel).max);
+}
+
+void Vorhast::switchToMyRoom() {
+    const std::string room(player::mainRoomFor(globalPlayerLevel));
+    if (room == globalLastRoom) return;
+    sendRequest("cityroom.switchprincipalroom", "room_code=" + room + "&");
+}
+
+void Vorhast::setTournamentId(std::string id, bool started, int timeToStart,
+                              std::optional<std::string> currentRound, bool isSiege) {
+    globalTournamentId = std::move(id);
+    globalTournamentStarted = started;
+    globalTournamentTimeToStart = timeToStart;
+    globalTournamentCurrentRound = std::move(currentRound);
+    globalTournamentIsSiege = isSiege;
+    globalTournamentTimeStamp = clock().nowMs();
+}
+
+void Vorhast::unsetTournamentId() {
+    globalTournamentId.reset();
+    globalTournamentStarted = false;
+}
+
+std::string Vorhast::filterNickName(std::string_view nick) {
+    return player::filterNickName(nick, VHLocale::getNlsString("TRAINER"));
+}
+
+std::string Vorhast::getTimeStringInMinutesWithDays(int minutes, bool shortUnits) {
+    return player::minutesWithDays(minutes, shortUnits, minuteUnits());
+}
+
+std::string Vorhast::getTimeStringInMinutesSingle(int minutes) {
+    return player::minutesSingle(minutes, minuteUnits());
+}
+
+bool Vorhast::isPlayerDeath() const {
+    if (deathSecondToRevive <= 0 || !deathRefresed) return false;
+    const double elapsedSeconds = static_cast<double>(clock().nowMs() - *deathRefresed) / 1000.0;
+    return elapsedSeconds < deathSecondToRevive;
+}
+
+void Vorhast::showBanMessage(const std::optional<std::string>& reason, std::string_view banTime,
+                             ScreenBase& screen) {
+    std::string text = VHLocale::getNlsString("BAN_MESSAGE");
+    replaceFirst(text, "%1", reason ? *reason : VHLocale::getNlsString("BAN_GENERIC"));
+    replaceFirst(text, "%2", banTime);
+    screen.showDialogInfo(text);
+}
+
+bool Vorhast::isFriend(std::string_view nick) const {
+    return serverFriends && serverFriends->count(std::string(nick)) > 0;
+}
+
+bool Vorhast::isValidEmail(std::string_view text) {
+    return player::isValidEmail(text);
+}
+
+bool Vorhast::isValidPassword(std::string_view text) {
+    return player::isValidPassword(text);
+}
+
+std::shared_ptr<DisplayObject> Vorhast::getClanRolBitMap(std::optional<std::string_view> role) {
+    return kit().picture(player::kingdomRolePicture(role));
+}
+
+std::shared_ptr<DisplayObject> Vorhast::getProfessionBitMap(std::optional<std::string_view> code) {
+    return kit().picture(player::professionPicture(code));
+}
+
+std::shared_ptr<DisplayObject> Vorhast::getProfessionImage(std::optional<std::string_view> code) {
+    return kit().gpuImage(player::professionPicture(code));
+}
+
+void Vorhast::formatTextIn(TextField& field) const {
+    if (!flags().redimTextBoxes) return;
+    TextFormat larger;
+    larger.size = 14;
+    field.setTextFormat(larger);
+}
+
+void Vorhast::formatTextOut(TextField& field) const {
+    if (!flags().redimTextBoxes) return;
+    field.setTextFormat(normalFormat);
+}
+
+}  // namespace vh
