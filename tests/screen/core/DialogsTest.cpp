@@ -218,25 +218,31 @@ TEST_F(Dialogs, MessageBoxShowsTheQueueInOrderThenCloses) {
     EXPECT_TRUE(VHDialogMessage::msgQueue.empty());
 }
 
-TEST_F(Dialogs, MessageBoxHangsFromTheTopEdgeWithItsMarginTakenBeforeScaling) {
-    ASSERT_GT(s(), 1.5) << "the margin rule only shows away from the design size";
-    auto box = std::static_pointer_cast<VHDialogMessage>(
-        app->transitionTo(std::nullopt, "VHDialogMessage"));
-    auto back = box->childByName("backmeswsage");
-    EXPECT_NEAR(back->width(), 320 * s(), 1e-3);
-    EXPECT_NEAR(back->height(), 150 * s(), 1e-3);
-    EXPECT_NEAR(box->x(), (app->stageW - 320 * s()) / 2, 1e-3);
-    EXPECT_NEAR(box->y(), -10 * s(), 1e-3);
-    auto label = box->msgLabel;
-    EXPECT_NEAR(label->width(), (320 - 25 * s()) * s(), 1e-3);
-    EXPECT_NEAR(label->height(), 110 * s(), 1e-3);
-    EXPECT_NEAR(label->x() + label->width() / 2, 160 * s(), 1e-3);
-    EXPECT_NEAR(label->y(), 15 * s(), 1e-3);
-    EXPECT_EQ(label->color(), 0xFFFFFFu);
-    auto ok = box->childByName("btnSubmit");
-    EXPECT_NEAR(ok->width(), 45 * s(), 1e-3);
-    EXPECT_NEAR(ok->x() + ok->width() / 2, 160 * s(), 1e-3);
-    EXPECT_NEAR(ok->y() + ok->height(), 148 * s(), 1e-3);
+TEST_F(Dialogs, MessageBoxHangsFromTheTopEdgeAtEveryScale) {
+    // A large stage too: a margin taken in pixels from a width in design
+    // units would leave no room for the text there.
+    for (auto [w, h] : {std::pair{1024.0f, 768.0f}, std::pair{7000.0f, 5250.0f}}) {
+        SCOPED_TRACE(w);
+        startAt(w, h);
+        ASSERT_GT(s(), 1.5);
+        auto box = std::static_pointer_cast<VHDialogMessage>(
+            app->transitionTo(std::nullopt, "VHDialogMessage"));
+        auto back = box->childByName("backmeswsage");
+        EXPECT_NEAR(back->width(), 320 * s(), 1e-3);
+        EXPECT_NEAR(back->height(), 150 * s(), 1e-3);
+        EXPECT_NEAR(box->x(), (app->stageW - 320 * s()) / 2, 1e-3);
+        EXPECT_NEAR(box->y(), -10 * s(), 1e-3);
+        auto label = box->msgLabel;
+        EXPECT_NEAR(label->width(), (320 - 25) * s(), 1e-3);
+        EXPECT_NEAR(label->height(), 110 * s(), 1e-3);
+        EXPECT_NEAR(label->x() + label->width() / 2, 160 * s(), 1e-3);
+        EXPECT_NEAR(label->y(), 15 * s(), 1e-3);
+        EXPECT_EQ(label->color(), 0xFFFFFFu);
+        auto ok = box->childByName("btnSubmit");
+        EXPECT_NEAR(ok->width(), 45 * s(), 1e-3);
+        EXPECT_NEAR(ok->x() + ok->width() / 2, 160 * s(), 1e-3);
+        EXPECT_NEAR(ok->y() + ok->height(), 148 * s(), 1e-3);
+    }
 }
 
 TEST_F(Dialogs, EveryOpeningPlaysThePopUpSoundOnce) {
