@@ -99,6 +99,8 @@ class ScreenSwitcher : public ConnectionListener {
     void loadingBeforeOpening(std::string_view to, bool classic);
     void loadingAfterOpening(std::string_view to, bool classic);
     void addSideBars(ScreenBase& s);
+    // Lays the windows still open under a newly switched-to screen above it.
+    void raiseStayingWindows(const ScreenBase& s);
     Container* gpuRoot() const;
 
     Vorhast& app_;
