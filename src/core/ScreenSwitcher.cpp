@@ -104,7 +104,6 @@ std::shared_ptr<ScreenBase> ScreenSwitcher::transitionTo(std::optional<std::stri
     auto s = factory_.buildClassic(to, app_);
     if (!s) return nullptr;
     classicScreens_->addChild(s);
-    bringUpBlackBanners();
     runGuarded([&] { s->startLoad(); });
     // A screen that closed itself (or was switched away) while it built
     // itself has let go of the application: it is not built further.
@@ -112,7 +111,6 @@ std::shared_ptr<ScreenBase> ScreenSwitcher::transitionTo(std::optional<std::stri
     if (from && app_.displacementW > 0 && !s->isUnloaded) addSideBars(*s);
     if (from) raiseStayingWindows(*s);
     bringUpSimpleChat();
-    bringUpBlackBanners();
     loadingAfterOpening(to, true);
     return s;
 }
@@ -203,7 +201,6 @@ void ScreenSwitcher::embedPendingScreen() {
         if (!s->isUnloaded) startGpuScreen(s);
     }
     bringUpSimpleChat();
-    bringUpBlackBanners();
 }
 
 void ScreenSwitcher::unloadScreen(std::string_view name) {
@@ -306,12 +303,6 @@ void ScreenSwitcher::sessionLost(const std::string& key) {
 
 void ScreenSwitcher::bringUpSimpleChat() {
     if (auto chat = classicScreens_->childByName("VHSimpleChat")) classicScreens_->addChild(chat);
-}
-
-void ScreenSwitcher::bringUpBlackBanners() {
-    for (const char* name : {"rBlack", "lBlack"}) {
-        if (auto c = classicScreens_->childByName(name)) classicScreens_->addChild(c);
-    }
 }
 
 void ScreenSwitcher::loadingBeforeOpening(std::string_view to, bool classic) {

@@ -63,7 +63,6 @@ class ScreenSwitcher : public ConnectionListener {
     bool hasWaitingScreens() const { return qeuedScreen_ || !qeuedLaidOver_.empty(); }
     // Shows or hides the loading indicator for that many pictures.
     void showLoadingFor(int pending);
-    void bringUpBlackBanners();
     void bringUpSimpleChat();
     // Whether a screen still knows the application object.
     bool screensKnowApplication() const;

@@ -714,18 +714,48 @@ TEST_F(Switcher, LostContextRestoredWithNothingWaitingResetsOnlyFontsAndRoot) {
     EXPECT_THAT(gpuNames(), ElementsAre("VHShopEx"));
 }
 
-TEST_F(Switcher, SwitchStopsTheGpuAnimationsButNotTheClassicOnes) {
-    auto shop = app->transitionToEx(std::nullopt, "VHShopEx");
-    AnimClock classicClock;
-    auto target = std::make_shared<Container>();
-    anim->tween(target, 1.0)->animate(TweenProp::X, 100);
-    classicClock.tween(target, 1.0)->animate(TweenProp::Y, 100);
-    app->transitionTo("VHShopEx", "VHRooms");
-    runFrames(31);
-    classicClock.advanceTime(1.0);
-    EXPECT_FLOAT_EQ(target->x(), 0);
-    EXPECT_FLOAT_EQ(target->y(), 100);
+TEST_F(Switcher, OnlyASwitchThatLeavesAScreenStopsTheGpuClockItWasGiven) {
+    // The client is given one clock, the GPU layer's (`anim` here); the
+    // classic layer's belongs to the running binary and never reaches it.
+    // Tweens, delayed calls and attached emitters on the given clock all go
+    // with a switch that leaves a screen, and run on through openings laid
+    // over.
+    struct Emitter : Animatable {
+        void advanceTime(double seconds) override { ran += seconds; }
+        double ran = 0;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"classic screen laid over", [this] { app->transitionTo(std::nullopt, "VHNews"); }, false},
+        {"GPU screen laid over", [this] { app->transitionToEx(std::nullopt, "VHDeckEx"); }, false},
+        {"switch to a classic screen", [this] { app->transitionTo("VHShopEx", "VHRooms"); }, true},
+        {"switch to a GPU screen", [this] { app->transitionToEx("VHShopEx", "VHDeckEx"); }, true},
+        {"switch keeping the caches",
+         [this] { app->transitionTo("VHKingdom", "VHKingdom", false); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAt(1024, 768);
+        app->transitionToEx(std::nullopt, "VHShopEx");
+        auto target = std::make_shared<Container>();
+        bool called = false;
+        auto emitter = std::make_shared<Emitter>();
+        anim->tween(target, 1.0)->animate(TweenProp::X, 100);
+        anim->delayCall([&] { called = true; }, 0.5);
+        anim->attach(emitter);
+        c.open();
+        runFrames(31);
+        EXPECT_FLOAT_EQ(target->x(), c.stops ? 0 : 100);
+        EXPECT_EQ(called, !c.stops);
+        EXPECT_EQ(emitter->ran > 0.9, !c.stops);
+        EXPECT_EQ(anim->contains(emitter.get()), !c.stops);
+    }
 }
+
 TEST_F(Switcher, RepliesAndConnectionFailuresReachOnlyTheLoadedListener) {
     auto rooms = open("VHRooms");
     auto shop = openEx("VHShopEx");
