@@ -54,10 +54,12 @@ class VHStockDialog : public VHScreen, public OwnedWindow {
         callOwner(owner, std::forward<F>(f));
     }
 
-    std::shared_ptr<DisplayObject> box;
+    std::shared_ptr<Container> box;
     std::shared_ptr<DisplayObject> icon;
 
   private:
+    // Lays the box's parts out for its height.
+    void sizeBox();
     void centreOnStage();
     Layout layout_{};
     float boxH_ = 0;

@@ -346,11 +346,15 @@ TEST_F(Dialogs, LowQualityUsesTheLighterBoxes) {
         rooms = app->transitionTo("VHLogin", "VHRooms");
         ASSERT_EQ(app->useLowQuality, low);
         auto d = show(Kind::Info, "x");
-        auto box = std::dynamic_pointer_cast<Bitmap>(d->childByName("box"));
+        auto box = std::dynamic_pointer_cast<Container>(d->childByName("box"));
         ASSERT_TRUE(box);
-        auto shown = kit->pictureData(low ? "dialogBackBigLow" : "dialogBackBig");
-        ASSERT_GT(shown->width(), 0) << "the packaged picture was read";
-        EXPECT_EQ(box->bitmapData(), shown);
+        for (std::string part : {"Top", "Middle", "Bottom"}) {
+            auto shown = kit->pictureData("dialogBackBig" + part + (low ? "Low" : ""));
+            ASSERT_GT(shown->width(), 0) << "the packaged picture was read";
+            auto drawn = std::dynamic_pointer_cast<Bitmap>(box->childByName("box" + part));
+            ASSERT_TRUE(drawn) << part;
+            EXPECT_EQ(drawn->bitmapData(), shown) << part;
+        }
     }
 }
 
