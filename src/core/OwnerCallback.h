@@ -7,6 +7,15 @@
 
 namespace vh {
 
+// A window laid over the screen that opened it (a stock dialog, the message
+// box, the tutorial overlay), which it calls back. It ends with that screen.
+class OwnedWindow {
+  public:
+    virtual ~OwnedWindow() = default;
+    // Held weakly: a window never keeps its opener alive.
+    std::weak_ptr<ScreenBase> owner;
+};
+
 // Calls back the opener of a window laid over it, while it still exists and
 // is loaded. An opener that ended before its window (a classic one below it
 // is unloaded first by unloadAllScreens, or it closed itself) has let go of

@@ -1,13 +1,44 @@
 #include "core/ScreenBase.h"
 
+#include <vector>
+
 #include "core/DialogOpening.h"
+#include "core/OwnerCallback.h"
 #include "core/VHStockDialog.h"
 #include "core/Vorhast.h"
 #include "platform/runtime/Guarded.h"
 
 namespace vh {
 
+namespace {
+
+// The windows a screen laid over go with it: nobody is left for them to
+// answer. They are told of no owner first, so the screen ending hears no
+// callback from them.
+void endWindowsOf(Vorhast& app, const ScreenBase& owner) {
+    Container& layer = app.classicScreens();
+    std::vector<std::shared_ptr<ScreenBase>> mine;
+    for (const auto& c : layer.children()) {
+        auto* w = dynamic_cast<OwnedWindow*>(c.get());
+        if (!w || w->owner.lock().get() != &owner) continue;
+        if (auto s = std::dynamic_pointer_cast<ScreenBase>(c)) mine.push_back(s);
+    }
+    for (const auto& s : mine) {
+        dynamic_cast<OwnedWindow&>(*s).owner.reset();
+        endScreen(*s);
+        layer.removeChild(s);
+    }
+}
+
+}  // namespace
+
+void endScreen(ScreenBase& s) {
+    runGuarded([&] { s.unLoad(); });
+    if (!s.isUnloaded) runGuarded([&] { s.ScreenBase::unLoad(); });
+}
+
 void ScreenBase::unLoad() {
+    if (parentVorhast) endWindowsOf(*parentVorhast, *this);
     const bool gpu = layer_ == ScreenLayer::Gpu;
     // A GPU screen lets go of the application before its children are
     // disposed, so nothing they tell on the way reaches it; a classic screen

@@ -48,9 +48,10 @@ class ScreenBase : public Container {
     // the bracket's information); the switcher runs it for every GPU screen
     // it embeds.
     virtual void afterStart() {}
-    // The end of the screen: its children go (a GPU screen's are disposed),
-    // it is marked unloaded and forgets the application object. It does not
-    // take the screen out of its layer.
+    // The end of the screen: the windows it laid over end with it and call
+    // nobody, its children go (a GPU screen's are disposed), it is marked
+    // unloaded and forgets the application object. It does not take the
+    // screen out of its layer.
     virtual void unLoad();
     // The information (or message) dialog this screen opened has closed.
     virtual void dialogClosed();
@@ -105,5 +106,10 @@ class ScreenBase : public Container {
 
     ScreenLayer layer_;
 };
+
+// Runs a screen's unLoad. One that fails before its base ran still ends:
+// the base's part runs then, so no screen out of its layer stays listener,
+// keeps the application or leaves its windows shown.
+void endScreen(ScreenBase& s);
 
 }  // namespace vh

@@ -4,6 +4,7 @@
 
 #include "core/GpuStarter.h"
 #include "core/MediaCaches.h"
+#include "core/OwnerCallback.h"
 #include "core/Vorhast.h"
 #include "locale/VHLocale.h"
 #include "platform/anim/AnimClock.h"
@@ -32,14 +33,6 @@ bool startsWithVH(const std::string& name) {
 std::shared_ptr<ScreenBase> screenByName(const Container* layer, std::string_view name) {
     if (!layer) return nullptr;
     return std::dynamic_pointer_cast<ScreenBase>(layer->childByName(name));
-}
-
-// Runs a screen's unLoad. One that fails before its base ran still ends:
-// the base's part runs then, so no screen out of its layer stays listener
-// or keeps the application.
-void endScreen(ScreenBase& s) {
-    runGuarded([&] { s.unLoad(); });
-    if (!s.isUnloaded) runGuarded([&] { s.ScreenBase::unLoad(); });
 }
 
 }  // namespace
@@ -111,16 +104,30 @@ std::shared_ptr<ScreenBase> ScreenSwitcher::transitionTo(std::optional<std::stri
     auto s = factory_.buildClassic(to, app_);
     if (!s) return nullptr;
     classicScreens_->addChild(s);
-    bringUpBlackBanners();
     runGuarded([&] { s->startLoad(); });
     // A screen that closed itself (or was switched away) while it built
     // itself has let go of the application: it is not built further.
     if (!s->isUnloaded) runGuarded([&] { s->startAnim(); });
     if (from && app_.displacementW > 0 && !s->isUnloaded) addSideBars(*s);
+    if (from) raiseStayingWindows(*s);
     bringUpSimpleChat();
-    bringUpBlackBanners();
     loadingAfterOpening(to, true);
     return s;
+}
+
+void ScreenSwitcher::raiseStayingWindows(const ScreenBase& s) {
+    // The windows a switch leaves open belong to screens that outlived it
+    // (the chat panel, a GPU screen it did not name); the new full screen
+    // goes under them. Taken from the top down, each lands right above the
+    // screen, so they keep their order.
+    Container& layer = *classicScreens_;
+    std::vector<std::shared_ptr<DisplayObject>> below;
+    for (int i = 0; i < layer.childIndex(&s); ++i) {
+        if (dynamic_cast<OwnedWindow*>(layer.childAt(i).get())) below.push_back(layer.childAt(i));
+    }
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        layer.setChildIndex(it->get(), layer.childIndex(&s));
+    }
 }
 
 void ScreenSwitcher::addSideBars(ScreenBase& s) {
@@ -194,7 +201,6 @@ void ScreenSwitcher::embedPendingScreen() {
         if (!s->isUnloaded) startGpuScreen(s);
     }
     bringUpSimpleChat();
-    bringUpBlackBanners();
 }
 
 void ScreenSwitcher::unloadScreen(std::string_view name) {
@@ -297,12 +303,6 @@ void ScreenSwitcher::sessionLost(const std::string& key) {
 
 void ScreenSwitcher::bringUpSimpleChat() {
     if (auto chat = classicScreens_->childByName("VHSimpleChat")) classicScreens_->addChild(chat);
-}
-
-void ScreenSwitcher::bringUpBlackBanners() {
-    for (const char* name : {"rBlack", "lBlack"}) {
-        if (auto c = classicScreens_->childByName(name)) classicScreens_->addChild(c);
-    }
 }
 
 void ScreenSwitcher::loadingBeforeOpening(std::string_view to, bool classic) {

@@ -63,7 +63,6 @@ class ScreenSwitcher : public ConnectionListener {
     bool hasWaitingScreens() const { return qeuedScreen_ || !qeuedLaidOver_.empty(); }
     // Shows or hides the loading indicator for that many pictures.
     void showLoadingFor(int pending);
-    void bringUpBlackBanners();
     void bringUpSimpleChat();
     // Whether a screen still knows the application object.
     bool screensKnowApplication() const;
@@ -99,6 +98,8 @@ class ScreenSwitcher : public ConnectionListener {
     void loadingBeforeOpening(std::string_view to, bool classic);
     void loadingAfterOpening(std::string_view to, bool classic);
     void addSideBars(ScreenBase& s);
+    // Lays the windows still open under a newly switched-to screen above it.
+    void raiseStayingWindows(const ScreenBase& s);
     Container* gpuRoot() const;
 
     Vorhast& app_;

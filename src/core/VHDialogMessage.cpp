@@ -1,7 +1,5 @@
 #include "core/VHDialogMessage.h"
 
-#include <algorithm>
-
 #include "core/OwnerCallback.h"
 #include "core/Vorhast.h"
 
@@ -18,9 +16,9 @@ void VHDialogMessage::startAnim() {
     msgLabel->setColor(0xFFFFFF);
     msgLabel->setWordWrap(true);
     msgLabel->setTouchable(false);
-    // The margin is taken off in stage units before the whole label is
-    // scaled, so the text column narrows a little on larger stages.
-    msgLabel->setBoxSize(std::max(0.0f, 320 - app.scaleVNumber(25)), 110);
+    // The box less its margin, in design units like everything before the
+    // label is scaled as a whole.
+    msgLabel->setBoxSize(320 - 25, 110);
     app.scaleLabel(*msgLabel);
     msgLabel->setPosition((box_->width() - msgLabel->width()) / 2, app.scaleVNumber(15));
     addChild(msgLabel);

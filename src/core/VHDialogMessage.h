@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/OwnerCallback.h"
 #include "core/ScreenKit.h"
 #include "core/VHScreen.h"
 
@@ -11,7 +12,7 @@ namespace vh {
 
 // A box hanging from the top edge that shows queued messages one after
 // another; OK on an empty queue closes it and its owner hears dialogClosed.
-class VHDialogMessage : public VHScreen {
+class VHDialogMessage : public VHScreen, public OwnedWindow {
   public:
     using VHScreen::VHScreen;
 
@@ -19,9 +20,6 @@ class VHDialogMessage : public VHScreen {
     static inline std::deque<std::string> msgQueue;
     static void addMessage(std::string text) { msgQueue.push_back(std::move(text)); }
 
-    // The screen that opened it, held weakly: a window never keeps its
-    // opener alive.
-    std::weak_ptr<ScreenBase> owner;
     std::shared_ptr<KitLabel> msgLabel;
 
     void startAnim() override;

@@ -1,6 +1,7 @@
 #include "core/VHStockDialog.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/Vorhast.h"
 
@@ -15,18 +16,34 @@ std::string VHStockDialog::dropLeadingBreak(std::string text) {
     return text;
 }
 
+namespace {
+
+// The box is 360 units wide; before a text sizes it, it has the proportions
+// it is drawn at.
+constexpr float kBoxW = 360;
+constexpr float kDrawnH = 120;
+// The rounded top and bottom of the frame, which keep their height; the
+// middle reaches a unit under each, so no seam shows between the parts.
+constexpr float kCapH = 20;
+constexpr float kOverlap = 1;
+
+}  // namespace
+
 void VHStockDialog::buildParts(const Layout& layout) {
     layout_ = layout;
     Vorhast& app = *parentVorhast;
-    box = app.kit().picture(app.useLowQuality ? "dialogBackBigLow" : "dialogBackBig");
+    box = std::make_shared<Container>();
     box->setName("box");
-    // The picture's own proportions at 360 wide until a text sizes it.
-    float ownW = box->width() > 0 ? box->width() : 360;
-    float ownH = box->height();
-    box->setWidth(360);
-    box->setHeight(ownH * 360 / ownW);
-    boxH_ = box->height();
-    app.scaleObject(*box);
+    const std::string low = app.useLowQuality ? "Low" : "";
+    // Drawn in three parts so the frame stays as thick at the top and bottom
+    // as at the sides, whatever height the text gives the box.
+    for (const char* part : {"Middle", "Top", "Bottom"}) {
+        auto p = app.kit().picture("dialogBackBig" + std::string(part) + low);
+        p->setName(std::string("box") + part);
+        box->addChild(p);
+    }
+    boxH_ = kDrawnH;
+    sizeBox();
     addChild(box);
 
     icon = app.placePicture(*this, layout.icon,
@@ -56,12 +73,25 @@ void VHStockDialog::layoutForText(std::string text) {
     app.scaleLabel(*msgLabel);
     msgLabel->setPosition(app.scaleVNumber(layout_.labelLeft),
                           app.scaleVNumber(atMin ? layout_.labelTopAtMin : layout_.labelTop));
-    box->setWidth(360);
-    box->setHeight(boxH_);
-    app.scaleObject(*box);
+    sizeBox();
     auto iconCentre = app.scaleVNumber(boxH_ / 2 - layout_.iconRaise);
     icon->setPosition(app.scaleVNumber(40), iconCentre - icon->height() / 2);
     centreOnStage();
+}
+
+void VHStockDialog::sizeBox() {
+    Vorhast& app = *parentVorhast;
+    // A box lower than both rounded ends shares its height between them.
+    const float cap = std::min(kCapH, boxH_ / 2);
+    auto place = [&](const char* name, float y, float h) {
+        auto p = box->childByName(name);
+        p->setPosition(0, app.scaleVNumber(y));
+        p->setWidth(app.scaleVNumber(kBoxW));
+        p->setHeight(app.scaleVNumber(h));
+    };
+    place("boxTop", 0, cap);
+    place("boxMiddle", cap - kOverlap, std::max(0.0f, boxH_ - 2 * cap) + 2 * kOverlap);
+    place("boxBottom", boxH_ - cap, cap);
 }
 
 void VHStockDialog::centreOnStage() {

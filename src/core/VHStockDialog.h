@@ -15,13 +15,9 @@ namespace vh {
 // What the information, confirm and wait dialogs share: the owner that
 // opened them, the box, the icon and the message label sized to the text,
 // and closing before the owner hears of it.
-class VHStockDialog : public VHScreen {
+class VHStockDialog : public VHScreen, public OwnedWindow {
   public:
     using VHScreen::VHScreen;
-
-    // The screen that opened it, held weakly: a window never keeps its
-    // opener alive.
-    std::weak_ptr<ScreenBase> owner;
 
     // Shows the text, sizes the box to it and centres the window.
     virtual void setTextValue(const std::optional<std::string>& text) = 0;
@@ -58,10 +54,12 @@ class VHStockDialog : public VHScreen {
         callOwner(owner, std::forward<F>(f));
     }
 
-    std::shared_ptr<DisplayObject> box;
+    std::shared_ptr<Container> box;
     std::shared_ptr<DisplayObject> icon;
 
   private:
+    // Lays the box's parts out for its height.
+    void sizeBox();
     void centreOnStage();
     Layout layout_{};
     float boxH_ = 0;

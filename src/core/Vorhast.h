@@ -239,8 +239,6 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     void scaleButton(DisplayObject& object) const { scaleObject(object); }
     // Both scales become rescaleRatio.
     void scaleLabel(DisplayObject& object) const;
-    // Raises the side bars that are direct children of the screen container.
-    void bringUpBlackBanners() { switcher_.bringUpBlackBanners(); }
 
     ScreenKit& kit() { return *platform_.kit; }
 

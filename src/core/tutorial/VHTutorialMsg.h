@@ -16,7 +16,7 @@ namespace vh {
 // its top edge, the step's text, an optional Continue button and an optional
 // Skip check box. It reports Continue as tutorialStepDone(code) and a
 // confirmed Skip as tutorialSkipped() to its opener.
-class VHTutorialMsg : public VHScreen {
+class VHTutorialMsg : public VHScreen, public OwnedWindow {
   public:
     using VHScreen::VHScreen;
 
@@ -32,9 +32,6 @@ class VHTutorialMsg : public VHScreen {
     std::string msgText;
     bool showOk = true;
     bool showSkip = true;
-    // The screen that opened it, held weakly: a window never keeps its
-    // opener alive.
-    std::weak_ptr<ScreenBase> owner;
     std::string stepCode;
     bool isMusicChecked = false;
 

@@ -11,6 +11,7 @@
 #include "core/VHDialogOption.h"
 #include "core/VHDialogWait.h"
 #include "core/VHStockDialog.h"
+#include "core/tutorial/VHTutorialMsg.h"
 #include "locale/VHLocale.h"
 #include "platform/classic/InputField.h"
 #include "platform/classic/TrueTypeFonts.h"
@@ -120,17 +121,105 @@ TEST_F(Switcher, KingdomScreensSwitchWithoutEmptyingTheCaches) {
 }
 
 TEST_F(Switcher, ConfirmAndWaitDialogsSurviveASwitchTheInformationDialogDoesNot) {
+    // The chat panel stays across switches, and so do its dialogs but the
+    // information one.
     auto rooms = app->transitionTo("VHLogin", "VHRooms");
-    rooms->showDialogOption("sure?");
-    rooms->showDialogWait("wait", true);
-    rooms->showDialogInfo("info");
+    auto chat = open("VHChat");
+    chat->showDialogOption("sure?");
+    chat->showDialogWait("wait", true);
+    chat->showDialogInfo("info");
     log->clear();
     app->transitionTo("VHRooms", "VHPlayers");
     EXPECT_TRUE(app->getPreviousVHScreen("VHDialogOption"));
     EXPECT_TRUE(app->getPreviousVHScreen("VHDialogWait"));
     EXPECT_FALSE(app->getPreviousVHScreen("VHDialogInfo"));
-    EXPECT_EQ(count("VHRooms.dialogClosed"), 1u);
-    EXPECT_EQ(count("VHRooms.dialogOptionClosed(false)"), 0u);
+    EXPECT_EQ(count("VHChat.dialogClosed"), 1u);
+    EXPECT_EQ(count("VHChat.dialogOptionClosed(false)"), 0u);
+}
+
+TEST_F(Switcher, ADialogGoesWithItsOwner) {
+    // Whatever ends the owner, its windows end with it and call nobody; the
+    // switch goes on with what it was doing.
+    struct Case {
+        const char* what;
+        bool gpuOwner;
+        std::function<void(ScreenBase& owner)> openWindow;
+        std::function<void()> endOwner;
+    };
+    auto skipQuestion = [this](ScreenBase& owner) {
+        auto t = std::static_pointer_cast<VHTutorialMsg>(
+            app->transitionTo(std::nullopt, "VHTutorialMsg"));
+        t->msgW = 300;
+        t->msgH = 120;
+        t->owner = std::static_pointer_cast<ScreenBase>(owner.shared_from_this());
+        t->showTutorial();
+        press("muteMusicButton");
+    };
+    auto confirm = [](ScreenBase& owner) { owner.showDialogOption("sure?"); };
+    auto wait = [](ScreenBase& owner) { owner.showDialogWait("wait", true); };
+    auto switchAway = [this] { app->transitionTo("VHRooms", "VHPlayers"); };
+    auto switchAwayFromGpu = [this] { app->transitionTo("VHShopEx", "VHPlayers"); };
+    const Case cases[] = {
+        {"confirm of the screen left", false, confirm, switchAway},
+        {"wait of the screen left", false, wait, switchAway},
+        {"confirm of the GPU screen left", true, confirm, switchAwayFromGpu},
+        {"wait of the GPU screen left", true, wait, switchAwayFromGpu},
+        {"skip question of an overlay a switch closes", false, skipQuestion, switchAway},
+        {"confirm of a screen that closed itself", false, confirm,
+         [this] { app->unloadPreviousVHScreen("VHRooms"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAt(1024, 768);
+        std::shared_ptr<ScreenBase> owner = app->transitionTo("VHLogin", "VHRooms");
+        if (c.gpuOwner) owner = openEx("VHShopEx");
+        c.openWindow(*owner);
+        std::vector<std::shared_ptr<ScreenBase>> windows;
+        for (auto name : {"VHDialogOption", "VHDialogWait", "VHTutorialMsg"}) {
+            if (auto w = app->getPreviousVHScreen(name)) windows.push_back(w);
+        }
+        ASSERT_FALSE(windows.empty());
+        log->clear();
+        c.endOwner();
+        for (const auto& w : windows) {
+            EXPECT_TRUE(w->isUnloaded) << w->name();
+            EXPECT_FALSE(w->parent()) << w->name() << " is still shown";
+        }
+        EXPECT_TRUE(std::none_of(log->begin(), log->end(), [](const std::string& l) {
+            return l.find("dialog") != std::string::npos || l.find("tutorial") != std::string::npos;
+        })) << ::testing::PrintToString(*log);
+    }
+}
+
+TEST_F(Switcher, ADialogThatStaysIsAboveTheScreenItBelongsTo) {
+    // Its owner outlives the switch: the chat panel, or a GPU screen the
+    // switch did not name. The new full screen must not cover the question.
+    for (bool gpuOwner : {false, true}) {
+        SCOPED_TRACE(gpuOwner ? "GPU owner" : "chat panel");
+        startAt(1024, 768);
+        app->transitionTo("VHLogin", "VHRooms");
+        std::shared_ptr<RecordingScreen> owner;
+        if (gpuOwner) {
+            owner = openEx("VHShopEx");
+        } else {
+            owner = open("VHChat");
+        }
+        owner->showDialogWait("busy", false);
+        owner->showDialogOption("sure?");
+        log->clear();
+        auto players = app->transitionTo("VHRooms", "VHPlayers");
+        // The new screen covers the stage with its own content.
+        auto cover = kit->picture("backOpaque");
+        cover->setWidth(static_cast<float>(app->stageW));
+        cover->setHeight(static_cast<float>(app->stageH));
+        players->addChild(cover);
+        auto names = classicNames();
+        auto at = [&](const char* n) { return std::find(names.begin(), names.end(), n); };
+        EXPECT_GT(at("VHDialogWait"), at("VHPlayers"));
+        EXPECT_GT(at("VHDialogOption"), at("VHDialogWait")) << "in the order they were opened";
+        press("btnSubmit");
+        EXPECT_EQ(count(owner->name() + ".dialogOptionClosed(true)"), 1u);
+    }
 }
 
 TEST_F(Switcher, OwnerMaySwitchScreensFromInsideDialogClosed) {
@@ -504,16 +593,16 @@ TEST_F(Switcher, AConfirmDialogAnswersFalseWhenClearedAndNeverCallsAnOwnerThatEn
         EXPECT_EQ(count(std::string(owner) + ".unLoad"), 1u);
     }
 
-    // An owner that ended by itself while its dialog stayed open is not
-    // called when the player then taps the dialog.
+    // An owner that ends by itself takes its dialog with it, and is not
+    // called by it on the way.
     auto rooms = open("VHRooms");
     rooms->showDialogInfo("still here");
     rooms->onDialogClosed = [](RecordingScreen& s) { s.parentVorhast->playSound("reached"); };
-    rooms->unLoad();
     log->clear();
-    press("VHDialogInfo");
+    rooms->unLoad();
     EXPECT_FALSE(app->getPreviousVHScreen("VHDialogInfo"));
-    EXPECT_TRUE(log->empty());
+    EXPECT_THAT(*log, ElementsAre("VHRooms.unLoad"));
+    EXPECT_EQ(sounds("reached"), 0u);
 }
 
 TEST_F(Switcher, SideBarsOnlyOnAClassicScreenThatReplacedAnother) {
@@ -625,18 +714,48 @@ TEST_F(Switcher, LostContextRestoredWithNothingWaitingResetsOnlyFontsAndRoot) {
     EXPECT_THAT(gpuNames(), ElementsAre("VHShopEx"));
 }
 
-TEST_F(Switcher, SwitchStopsTheGpuAnimationsButNotTheClassicOnes) {
-    auto shop = app->transitionToEx(std::nullopt, "VHShopEx");
-    AnimClock classicClock;
-    auto target = std::make_shared<Container>();
-    anim->tween(target, 1.0)->animate(TweenProp::X, 100);
-    classicClock.tween(target, 1.0)->animate(TweenProp::Y, 100);
-    app->transitionTo("VHShopEx", "VHRooms");
-    runFrames(31);
-    classicClock.advanceTime(1.0);
-    EXPECT_FLOAT_EQ(target->x(), 0);
-    EXPECT_FLOAT_EQ(target->y(), 100);
+TEST_F(Switcher, OnlyASwitchThatLeavesAScreenStopsTheGpuClockItWasGiven) {
+    // The client is given one clock, the GPU layer's (`anim` here); the
+    // classic layer's belongs to the running binary and never reaches it.
+    // Tweens, delayed calls and attached emitters on the given clock all go
+    // with a switch that leaves a screen, and run on through openings laid
+    // over.
+    struct Emitter : Animatable {
+        void advanceTime(double seconds) override { ran += seconds; }
+        double ran = 0;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"classic screen laid over", [this] { app->transitionTo(std::nullopt, "VHNews"); }, false},
+        {"GPU screen laid over", [this] { app->transitionToEx(std::nullopt, "VHDeckEx"); }, false},
+        {"switch to a classic screen", [this] { app->transitionTo("VHShopEx", "VHRooms"); }, true},
+        {"switch to a GPU screen", [this] { app->transitionToEx("VHShopEx", "VHDeckEx"); }, true},
+        {"switch keeping the caches",
+         [this] { app->transitionTo("VHKingdom", "VHKingdom", false); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAt(1024, 768);
+        app->transitionToEx(std::nullopt, "VHShopEx");
+        auto target = std::make_shared<Container>();
+        bool called = false;
+        auto emitter = std::make_shared<Emitter>();
+        anim->tween(target, 1.0)->animate(TweenProp::X, 100);
+        anim->delayCall([&] { called = true; }, 0.5);
+        anim->attach(emitter);
+        c.open();
+        runFrames(31);
+        EXPECT_FLOAT_EQ(target->x(), c.stops ? 0 : 100);
+        EXPECT_EQ(called, !c.stops);
+        EXPECT_EQ(emitter->ran > 0.9, !c.stops);
+        EXPECT_EQ(anim->contains(emitter.get()), !c.stops);
+    }
 }
+
 TEST_F(Switcher, RepliesAndConnectionFailuresReachOnlyTheLoadedListener) {
     auto rooms = open("VHRooms");
     auto shop = openEx("VHShopEx");

@@ -1,5 +1,7 @@
 #include "CoreScreenFixture.h"
 #include "core/tutorial/VHTutorialMsg.h"
+#include "platform/classic/Bitmap.h"
+#include "platform/classic/SimpleButton.h"
 
 namespace vh::test {
 namespace {
@@ -31,6 +33,20 @@ class Tutorial : public CoreScreens {
         t->setPosition(static_cast<float>((app->stageW - t->getMsgW()) / 2),
                        static_cast<float>((app->stageH - t->getMsgH()) / 2));
         return t;
+    }
+    // Whether the Skip check box shows that picture when up, hovered and
+    // pressed alike.
+    ::testing::AssertionResult checkBoxShows(std::string_view picture) {
+        auto box = std::dynamic_pointer_cast<SimpleButton>(find("muteMusicButton"));
+        if (!box) return ::testing::AssertionFailure() << "no check box";
+        auto wanted = kit->pictureData(picture);
+        for (const auto& look : {box->upState(), box->overState(), box->downState()}) {
+            auto b = std::dynamic_pointer_cast<Bitmap>(look);
+            if (!b || b->bitmapData() != wanted) {
+                return ::testing::AssertionFailure() << "a look is not " << picture;
+            }
+        }
+        return ::testing::AssertionSuccess();
     }
     std::shared_ptr<RecordingScreen> rooms;
 };
@@ -74,16 +90,22 @@ TEST_F(Tutorial, WithoutControlsOnlyTheOpenerOrASwitchEndsIt) {
 
 TEST_F(Tutorial, DecliningTheSkipQuestionLeavesTheOverlayUnticked) {
     auto t = step("WELCOME", "text");
+    EXPECT_TRUE(checkBoxShows("CheckBoxDisabled"));
     press("muteMusicButton");
     EXPECT_TRUE(t->isMusicChecked);
+    EXPECT_TRUE(checkBoxShows("CheckBoxEnabled")) << "ticked while the question is open";
     ASSERT_TRUE(app->getPreviousVHScreen("VHDialogOption"));
     EXPECT_TRUE(t->childByName("backDisableDialogOption")) << "the check box is covered";
     press("btnCancel");
     EXPECT_FALSE(t->isMusicChecked);
+    EXPECT_TRUE(checkBoxShows("CheckBoxDisabled"));
     EXPECT_TRUE(app->getPreviousVHScreen("VHTutorialMsg"));
     EXPECT_TRUE(log->empty()) << "the opener hears nothing";
     // Toggle, Cancel, and the untick that follows each play the press sound.
     EXPECT_EQ(sounds("btnLPressed"), 3u);
+    // Nothing is left over the overlay's controls.
+    press("btnAddNew");
+    EXPECT_THAT(*log, ElementsAre("VHRooms.tutorialStepDone(WELCOME)"));
 }
 
 TEST_F(Tutorial, ConfirmingTheSkipTellsTheOpenerOnce) {
@@ -111,6 +133,43 @@ TEST_F(Tutorial, AGpuOpenerHearsContinueAndSkipAsAClassicOneDoes) {
     EXPECT_THAT(*log,
                 ElementsAre("VHDuelEx.tutorialStepDone(DUELWELCOME1)", "VHDuelEx.tutorialSkipped"));
     EXPECT_FALSE(app->getPreviousVHScreen("VHTutorialMsg"));
+}
+
+TEST_F(Tutorial, PartsSitWhereTheBoxPutsThem) {
+    const double s = app->rescaleRatio;
+    ASSERT_GT(s, 1.5) << "a part scaled twice, or not at all, only shows away from 1";
+    auto t = step("A", "Tap the shop to buy cards.", true, true, 300, 120);
+    auto label = [&](const char* name) {
+        return std::static_pointer_cast<KitLabel>(t->childByName(name));
+    };
+    const float textH = label("msgLabel")->textHeight();
+    const float skipW = label("muteMusicLabel")->textWidth();
+    ASSERT_GT(skipW, 0);
+    const float row = 140 - 46;
+    struct Part {
+        const char* name;
+        float x, y, w, h;
+    };
+    const Part parts[] = {
+        {"box", 0, 0, 320, 140},
+        {"msgLabel", 35, 25, 250, textH},
+        {"btnAddNew", 130, row, 60, 30},
+        {"txtAddNew", 130, row + 7, 60, 30},
+        {"muteMusicButton", 245, row, 30, 30},
+        {"muteMusicLabel", 245 + 30 - 6.5f, row + 5, skipW, -1},
+        {"face", 132.5f, -3, 55, 30},
+    };
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.name);
+        auto o = t->childByName(p.name);
+        ASSERT_TRUE(o);
+        EXPECT_NEAR(o->x(), p.x * s, 1e-3);
+        EXPECT_NEAR(o->y(), p.y * s, 1e-3);
+        EXPECT_NEAR(o->width(), p.w * s, 1e-3);
+        if (p.h >= 0) {
+            EXPECT_NEAR(o->height(), p.h * s, 1e-3);
+        }
+    }
 }
 
 TEST_F(Tutorial, ControlsSitOnTheLowerOfBoxAndText) {

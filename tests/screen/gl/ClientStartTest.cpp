@@ -14,6 +14,8 @@
 #include "app/App.h"
 #include "app/ClientScene.h"
 #include "core/stage/BuildFlags.h"
+#include "platform/anim/Tween.h"
+#include "platform/display/Container.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
@@ -158,6 +160,24 @@ TEST(SplashPicture, TheLogoStaysInsideItsPicture) {
     for (int y = 0; y < logo->h; ++y) edgePixels += alpha(logo->w - 1, y) > 0 ? 1 : 0;
     SDL_FreeSurface(logo);
     EXPECT_EQ(edgePixels, 0);
+}
+
+// The binary gives the client its GPU layer's clock, and keeps the classic
+// layer's (the caret's) to itself: a switch that leaves a screen stops what
+// runs on the first and leaves the second running.
+TEST(ClientStart, ASwitchStopsTheGpuClockAndNotTheClassicOne) {
+    OffscreenClient client{AppOptions{}};
+    App& app = *client.app;
+    Vorhast& v = client.scene->vorhast();
+    for (int i = 0; i < 10 && v.contextCreatedFirstTimeCreated; ++i) app.loop().step();
+    ASSERT_FALSE(v.contextCreatedFirstTimeCreated);
+    auto target = std::make_shared<Container>();
+    app.gpuClock().tween(target, 0.5)->animate(TweenProp::X, 100);
+    app.classicClock().tween(target, 0.5)->animate(TweenProp::Y, 100);
+    ASSERT_TRUE(v.transitionTo("VHLogin", "VHDialogWait"));
+    app.loop().run(30);
+    EXPECT_FLOAT_EQ(target->x(), 0);
+    EXPECT_FLOAT_EQ(target->y(), 100);
 }
 
 // The connectivity probe's address is the build's unless the command line

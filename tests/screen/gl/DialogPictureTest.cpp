@@ -43,47 +43,61 @@ int channel(uint32_t rgb, int i) {
     return static_cast<int>((rgb >> (16 - 8 * i)) & 0xFF);
 }
 
-// The whole client on the GL device: a GPU screen, an information dialog
-// laid over it, the classic layer composed and drawn above the GPU layer.
-TEST(DialogPicture, InformationDialogOverADimmedScreen) {
-    test::GlTestContext gl(kW, kH);
-    ASSERT_TRUE(gl.ok()) << SDL_GetError();
-    auto device = std::make_shared<GlDevice>();
+// The whole client on the GL device over a GPU screen of one colour; what
+// is laid over it is drawn with the classic layer composed above the GPU
+// layer.
+struct GlClient {
+    GlClient() {
+        VorhastScreenPlatform p;
+        p.gpuDevice = device;
+        p.screens.addGpu<BackdropEx>("VHShopEx");
+        p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
+        app = assembleClient({loop, clock, tcp, http, std::move(p), VH_TEST_ASSET_DIR},
+                             *classic.stage());
+        for (int i = 0; i < 8 && app->contextCreatedFirstTimeCreated; ++i) loop.step();
+    }
+    // The frame as drawn now, top row first, saved under that file name
+    // when the test has an output folder.
+    std::vector<uint8_t> draw(const std::string& file) {
+        ClassicPresenter presenter(device);
+        GlRenderer renderer(kW, kH);
+        EXPECT_TRUE(renderer.ok());
+        renderer.renderFrame(app->gpuLayer(), presenter.present(classic));
+        std::vector<uint8_t> rgba = gl.pixels(0, 0, kW, kH);
+        if (const char* dir = std::getenv("VH_TEST_OUTPUT_DIR")) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kW, kH, 32, kW * 4,
+                                                                SDL_PIXELFORMAT_RGBA32);
+            EXPECT_TRUE(s);
+            if (s) {
+                EXPECT_EQ(IMG_SavePNG(s, (std::string(dir) + "/" + file).c_str()), 0);
+                SDL_FreeSurface(s);
+            }
+        }
+        return rgba;
+    }
 
+    test::GlTestContext gl{kW, kH};
+    std::shared_ptr<GlDevice> device = std::make_shared<GlDevice>();
     VirtualClock clock;
-    VirtualSleeper sleeper(clock);
-    FrameLoop loop(clock, sleeper);
-    auto tcp = std::make_shared<HeadlessTcpFactory>();
-    auto http = std::make_shared<HeadlessHttpClient>(&clock);
+    VirtualSleeper sleeper{clock};
+    FrameLoop loop{clock, sleeper};
+    std::shared_ptr<HeadlessTcpFactory> tcp = std::make_shared<HeadlessTcpFactory>();
+    std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
+    ClassicLayer classic{kW, kH};
     std::shared_ptr<Vorhast> app;
-    VorhastScreenPlatform p;
-    p.gpuDevice = device;
-    p.screens.addGpu<BackdropEx>("VHShopEx");
-    p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
-    ClassicLayer classic(kW, kH);
-    app =
-        assembleClient({loop, clock, tcp, http, std::move(p), VH_TEST_ASSET_DIR}, *classic.stage());
-    for (int i = 0; i < 8 && app->contextCreatedFirstTimeCreated; ++i) loop.step();
+};
+
+// An information dialog laid over a GPU screen: the screen dimmed, the box,
+// the icon and the text.
+TEST(DialogPicture, InformationDialogOverADimmedScreen) {
+    GlClient client;
+    ASSERT_TRUE(client.gl.ok()) << SDL_GetError();
+    auto& app = client.app;
     ASSERT_FALSE(app->contextCreatedFirstTimeCreated);
     auto screen = app->transitionToEx(std::nullopt, "VHShopEx");
     ASSERT_TRUE(screen);
     screen->showDialogInfo("The market is closed for the night.");
-
-    // The classic layer, composed on the CPU, goes over the GPU layer as one
-    // picture.
-    ClassicPresenter presenter(device);
-    GlRenderer renderer(kW, kH);
-    ASSERT_TRUE(renderer.ok());
-    renderer.renderFrame(app->gpuLayer(), presenter.present(classic));
-
-    std::vector<uint8_t> rgba = gl.pixels(0, 0, kW, kH);
-    if (const char* dir = std::getenv("VH_TEST_OUTPUT_DIR")) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kW, kH, 32, kW * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
-        ASSERT_TRUE(s);
-        EXPECT_EQ(IMG_SavePNG(s, (std::string(dir) + "/dialog_over_dimmed_screen.png").c_str()), 0);
-        SDL_FreeSurface(s);
-    }
+    std::vector<uint8_t> rgba = client.draw("dialog_over_dimmed_screen.png");
     auto at = [&](int x, int y) {
         const uint8_t* px = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
         return std::array<int, 3>{px[0], px[1], px[2]};
@@ -124,6 +138,60 @@ TEST(DialogPicture, InformationDialogOverADimmedScreen) {
         }
     }
     EXPECT_GT(dark, 30) << "no text pixels in the label";
+}
+
+// The frame of a stock dialog is as thick at the top and bottom as at the
+// sides, however many lines its text takes. Saved for a look at both.
+TEST(DialogPicture, TheFrameIsEvenOnOneLineAndOnMany) {
+    std::string many;
+    for (int i = 0; i < 9; ++i) many += "The market is closed for the night. ";
+    struct Case {
+        const char* file;
+        std::string text;
+    };
+    const Case cases[] = {{"dialog_one_line.png", "Saved."}, {"dialog_many_lines.png", many}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        GlClient client;
+        ASSERT_TRUE(client.gl.ok()) << SDL_GetError();
+        auto screen = client.app->transitionToEx(std::nullopt, "VHShopEx");
+        ASSERT_TRUE(screen);
+        screen->showDialogInfo(c.text);
+        std::vector<uint8_t> rgba = client.draw(c.file);
+        auto dialog = client.app->getPreviousVHScreen("VHDialogInfo");
+        ASSERT_TRUE(dialog);
+        Rect box = dialog->childByName("box")->bounds();
+        // Pixels from the box's edge, going in, until the parchment face.
+        auto paper = [&](int x, int y) {
+            const uint8_t* px = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
+            return px[0] > 200 && px[1] > 180 && px[2] > 130;
+        };
+        auto frame = [&](int x, int y, int dx, int dy) {
+            int n = 0;
+            while (n < 60 && !paper(x + n * dx, y + n * dy)) ++n;
+            return n;
+        };
+        // A column right of the text, clear of it on every line.
+        const int cx = static_cast<int>(box.x + box.width * 330 / 360);
+        const int cy = static_cast<int>(box.y + box.height / 2);
+        const int top = frame(cx, static_cast<int>(box.y) + 1, 0, 1);
+        const int bottom = frame(cx, static_cast<int>(box.bottom()) - 2, 0, -1);
+        const int left = frame(static_cast<int>(box.x) + 1, cy, 1, 0);
+        const int right = frame(static_cast<int>(box.right()) - 2, cy, -1, 0);
+        ASSERT_GT(left, 3) << "a frame is drawn";
+        EXPECT_NEAR(top, left, 1);
+        EXPECT_NEAR(bottom, left, 1);
+        EXPECT_NEAR(right, left, 1);
+        // Down that column the face is whole between the frame's inner lines:
+        // no seam where the parts meet.
+        const int inner = 2 * left;
+        int seams = 0;
+        for (int y = static_cast<int>(box.y) + inner; y < static_cast<int>(box.bottom()) - inner;
+             ++y) {
+            seams += paper(cx, y) ? 0 : 1;
+        }
+        EXPECT_EQ(seams, 0);
+    }
 }
 
 // With the running client's fonts: the tutorial overlay's controls follow
