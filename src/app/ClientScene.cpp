@@ -57,6 +57,7 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     p.preferences = preferences_.get();
     p.kit = std::make_shared<ClassicScreenKit>(build::kBuildAssetDir);
     if (auto url = app_.options().checkInternetURL) p.checkInternetURL = *url;
+    if (auto url = app_.options().serverMapURL) p.serverMapURL = *url;
     router_.setClassicStage(classic_.stage());
     // Placing it on the stage runs the start-up: stage size, splash.
     vorhast_ =

@@ -34,15 +34,14 @@ std::shared_ptr<ScreenBase> screenByName(const Container* layer, std::string_vie
     return std::dynamic_pointer_cast<ScreenBase>(layer->childByName(name));
 }
 
-// Runs a screen's unLoad. One that fails before its base ran still ends:
-// the base's part runs then, so no screen out of its layer stays listener
-// or keeps the application.
-void endScreen(ScreenBase& s) {
+}  // namespace
+
+// One that fails before its base ran still ends: the base's part runs then,
+// so no screen out of its layer stays listener or keeps the application.
+void ScreenSwitcher::endScreen(ScreenBase& s) {
     runGuarded([&] { s.unLoad(); });
     if (!s.isUnloaded) runGuarded([&] { s.ScreenBase::unLoad(); });
 }
-
-}  // namespace
 
 ScreenSwitcher::ScreenSwitcher(Vorhast& app, ScreenFactory factory,
                                std::shared_ptr<MediaCaches> caches,
@@ -51,7 +50,9 @@ ScreenSwitcher::ScreenSwitcher(Vorhast& app, ScreenFactory factory,
       factory_(std::move(factory)),
       caches_(caches ? std::move(caches) : std::make_shared<MediaCaches>()),
       gpuClock_(std::move(gpuClock)),
-      classicScreens_(std::make_shared<Container>()) {
+      classicScreens_(std::make_shared<Container>()),
+      chat_(app),
+      globalReplies_(app) {
     factory_.addCoreScreens();
 }
 
@@ -117,7 +118,7 @@ std::shared_ptr<ScreenBase> ScreenSwitcher::transitionTo(std::optional<std::stri
     // itself has let go of the application: it is not built further.
     if (!s->isUnloaded) runGuarded([&] { s->startAnim(); });
     if (from && app_.displacementW > 0 && !s->isUnloaded) addSideBars(*s);
-    bringUpSimpleChat();
+    chat_.bringUpSimpleChat();
     bringUpBlackBanners();
     loadingAfterOpening(to, true);
     return s;
@@ -193,7 +194,7 @@ void ScreenSwitcher::embedPendingScreen() {
         qeuedLaidOver_.erase(qeuedLaidOver_.begin());
         if (!s->isUnloaded) startGpuScreen(s);
     }
-    bringUpSimpleChat();
+    chat_.bringUpSimpleChat();
     bringUpBlackBanners();
 }
 
@@ -285,7 +286,10 @@ void ScreenSwitcher::setActualListenerEx(const std::shared_ptr<ScreenBase>& list
 
 void ScreenSwitcher::sessionLost(const std::string& key) {
     unloadAllScreens();
-    // Nothing of the lost session stays, the chat panels included.
+    chat_.unloadChat();
+    chat_.unloadSimpleChat();
+    // Nothing of the lost session stays: whatever is still shown (the chat
+    // balloon) goes too.
     for (auto& c : std::vector(classicScreens_->children())) {
         if (auto s = std::dynamic_pointer_cast<ScreenBase>(c)) endScreen(*s);
         classicScreens_->removeChild(c);
@@ -293,10 +297,6 @@ void ScreenSwitcher::sessionLost(const std::string& key) {
     if (gpuRoot()) gpuRoot()->removeChildren(true);
     if (auto login = transitionTo(std::nullopt, "VHLogin", true))
         login->showDialogInfo(VHLocale::getNlsString(key));
-}
-
-void ScreenSwitcher::bringUpSimpleChat() {
-    if (auto chat = classicScreens_->childByName("VHSimpleChat")) classicScreens_->addChild(chat);
 }
 
 void ScreenSwitcher::bringUpBlackBanners() {
@@ -344,10 +344,12 @@ bool ScreenSwitcher::hasReplyListener() {
 }
 
 void ScreenSwitcher::packageArrived(const APIPackage& p) {
+    if (!globalReplies_.handle(p)) return;
     // Only one of the pair is set; an unloaded listener hears nothing. The
-    // receiver is chosen before delivery: a screen that a classic listener
-    // opens while it handles the package, and that registers itself, does
-    // not get the same package too.
+    // listener is read after the global step, so a move into a duel hands
+    // the package to the new duel screen. The receiver is chosen before
+    // delivery: a screen that a classic listener opens while it handles the
+    // package, and that registers itself, does not get the same package too.
     auto s = screen_ ? screen_ : screenEx_;
     if (s && !s->isUnloaded) runGuarded([&] { s->dataReceived(p); });
 }

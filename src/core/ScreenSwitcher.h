@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ChatHost.h"
+#include "core/GlobalReplies.h"
 #include "core/ScreenBase.h"
 #include "core/ScreenFactory.h"
 #include "core/net/GameConnection.h"
@@ -64,7 +66,11 @@ class ScreenSwitcher : public ConnectionListener {
     // Shows or hides the loading indicator for that many pictures.
     void showLoadingFor(int pending);
     void bringUpBlackBanners();
-    void bringUpSimpleChat();
+    // The chat panels it keeps across every switch.
+    ChatHost& chat() { return chat_; }
+    const ChatHost& chat() const { return chat_; }
+    // Runs a screen's unLoad; one that fails before its base ran still ends.
+    static void endScreen(ScreenBase& s);
     // Whether a screen still knows the application object.
     bool screensKnowApplication() const;
 
@@ -110,6 +116,9 @@ class ScreenSwitcher : public ConnectionListener {
     std::shared_ptr<ScreenBase> screenEx_;
     std::shared_ptr<ScreenBase> qeuedScreen_;
     std::vector<std::shared_ptr<ScreenBase>> qeuedLaidOver_;
+    ChatHost chat_;
+    // Applied to every package before the listener reads it.
+    GlobalReplies globalReplies_;
     // Counts the switches that leave a screen and the clears of every
     // screen, so a switch can tell that a newer one began inside it.
     uint64_t switchSerial_ = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "support/RecordingChats.h"
 #include "support/ScreenFixture.h"
 
 namespace vh::test {
@@ -15,10 +16,16 @@ class CoreScreens : public ScreenFixture {
   protected:
     void SetUp() override { startAt(1024, 768); }
     void startAt(float w, float h, BuildSettings flags = {}) {
-        for (auto n : {"VHLogin", "VHRooms", "VHPlayers", "VHKingdom", "VHSimpleChat", "VHChat",
-                       "VHChatBallon", "VHNews", "VHPJView"}) {
+        for (auto n : {"VHLogin", "VHRooms", "VHPlayers", "VHKingdom", "VHChatBallon", "VHNews",
+                       "VHPJView", "VHMatchPop"}) {
             addRecording(n);
         }
+        factory.addClassic("VHChat", [log = log](Vorhast& v) {
+            return std::make_shared<RecordingChatPanel>(&v, log);
+        });
+        factory.addClassic("VHSimpleChat", [log = log](Vorhast& v) {
+            return std::make_shared<RecordingSimpleChat>(&v, log);
+        });
         for (auto n : {"VHDuelEx", "VHShopEx", "VHDeckEx", "VHMachViewEx"}) addRecordingEx(n);
         startClient(w, h, flags);
         reachFirstContext();

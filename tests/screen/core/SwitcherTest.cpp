@@ -464,7 +464,7 @@ TEST_F(Switcher, UnloadPreviousUnloadsAtMostTen) {
 
 TEST_F(Switcher, UnloadAllKeepsChatPanelsAndForeignChildren) {
     open("VHRooms");
-    open("VHSimpleChat");
+    app->initializeSimpleChat();
     open("VHChat");
     open("VHChatBallon");
     auto marker = std::make_shared<Container>();
