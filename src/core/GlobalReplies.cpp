@@ -178,7 +178,8 @@ void GlobalReplies::friends(const APIPackage& p) {
 
 void GlobalReplies::moveIntoTournamentDuel(const APIPackage& p) {
     app_.playSound("matchDuel");
-    if (auto running = std::dynamic_pointer_cast<DuelScreen>(app_.getPreviousVHScreenEx("VHDuelEx"))) {
+    if (auto running =
+            std::dynamic_pointer_cast<DuelScreen>(app_.getPreviousVHScreenEx("VHDuelEx"))) {
         // The duel being left queues nothing more and goes without a word.
         running->doProcessRules = false;
         runGuarded([&] { running->abortSilently(); });
@@ -229,9 +230,9 @@ void GlobalReplies::operatorBroadcast(const APIPackage& p) {
         auto record = app_.constructions().getConstructionLocalInfo(*construction);
         // A construction the table does not know says nothing to the player.
         if (!record || record->size() < 4) return;
-        line = VHLocale::replaceOnce(line, "%1",
-                                     VHLocale::getNlsString((*record)[3]) + " " +
-                                         VHLocale::getNlsString(*construction));
+        line = VHLocale::replaceOnce(
+            line, "%1",
+            VHLocale::getNlsString((*record)[3]) + " " + VHLocale::getNlsString(*construction));
     }
     // The line is the operators' text: the panels show it as plain text.
     if (auto compact = app_.getSimpleChat()) {

@@ -60,7 +60,11 @@ std::vector<std::string> mapFields(std::string_view text) {
 
 ServerMap::ServerMap(Vorhast& app, HttpClient& http, const Clock& clock, CardCatalogue& cards,
                      std::string contentFolder)
-    : app_(app), http_(http), clock_(clock), cards_(cards), contentFolder_(std::move(contentFolder)) {}
+    : app_(app),
+      http_(http),
+      clock_(clock),
+      cards_(cards),
+      contentFolder_(std::move(contentFolder)) {}
 
 ServerMap::~ServerMap() {
     for (auto id : downloads_) http_.cancel(id);
@@ -108,8 +112,8 @@ bool ServerMap::isServerMapInitialized() const {
 }
 
 void ServerMap::request(const Caller& caller) {
-    const std::string url = app_.baseURLServerMap + "?" + app_.appVersion + "&" +
-                            std::to_string(clock_.epochMs());
+    const std::string url =
+        app_.baseURLServerMap + "?" + app_.appVersion + "&" + std::to_string(clock_.epochMs());
     fetch(url, [this, caller](const HttpResult& result) { answered(caller, result); });
 }
 

@@ -68,8 +68,7 @@ class RecordingSimpleChat : public SimpleChat {
     void startLoad() override {
         note("startLoad");
         parentVorhast->placePicture(*this, "backOpaque",
-                                                {.name = "chatBack", .width = kWidth,
-                                                 .height = kHeight});
+                                    {.name = "chatBack", .width = kWidth, .height = kHeight});
         chatTab = parentVorhast->placePicture(
             *this, "backOpaque",
             {.name = "chatTab", .x = kWidth - kTabWidth, .width = kTabWidth, .height = kHeight});

@@ -27,12 +27,15 @@ class CoreScreens : public ScreenFixture {
             return std::make_shared<RecordingSimpleChat>(&v, log);
         });
         for (auto n : {"VHDuelEx", "VHShopEx", "VHDeckEx", "VHMachViewEx"}) addRecordingEx(n);
+        addScreens();
         startClient(w, h, flags);
         reachFirstContext();
         log->clear();
         seamLog->clear();
         audio->clearEffects();
     }
+    // A test's own screens, registered over the recording ones.
+    virtual void addScreens() {}
     std::shared_ptr<RecordingScreen> open(std::string_view name) {
         return std::static_pointer_cast<RecordingScreen>(app->transitionTo(std::nullopt, name));
     }
