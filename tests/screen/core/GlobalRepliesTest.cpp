@@ -121,10 +121,12 @@ TEST_F(GlobalStep, EachRuleIsConsumedOrPassedOnAndChangesItsState) {
     auto tournament = [](Vorhast& v) { v.globalTournamentId = "M1"; };
     const Case cases[] = {
         {"own player information",
-         {answer("player.getplayerinfo", "nick=Hero&level=12&gold=340&learn_points=3&"
-                                         "alchemy_points=9&active_board=B2&boards=B1,B2&"
-                                         "clan_id=K7&clan=Wolves&clan_role=16&")},
-         true, none,
+         {answer("player.getplayerinfo",
+                 "nick=Hero&level=12&gold=340&learn_points=3&"
+                 "alchemy_points=9&active_board=B2&boards=B1,B2&"
+                 "clan_id=K7&clan=Wolves&clan_role=16&")},
+         true,
+         none,
          [](const Vorhast& v) {
              EXPECT_EQ(v.globalPlayerLevel, 12);
              EXPECT_EQ(v.globalPlayerGold, 340);
@@ -138,7 +140,9 @@ TEST_F(GlobalStep, EachRuleIsConsumedOrPassedOnAndChangesItsState) {
              EXPECT_EQ(v.globalKingdomRole, 16);
          }},
         {"another player's information changes nothing",
-         {answer("player.getplayerinfo", "nick=Other&level=40&gold=1&clan_id=K1&")}, true, none,
+         {answer("player.getplayerinfo", "nick=Other&level=40&gold=1&clan_id=K1&")},
+         true,
+         none,
          [](const Vorhast& v) {
              EXPECT_EQ(v.globalPlayerLevel, 0);
              EXPECT_EQ(v.globalBoard, "");
@@ -146,14 +150,16 @@ TEST_F(GlobalStep, EachRuleIsConsumedOrPassedOnAndChangesItsState) {
          }},
         {"season ranking",
          {answer("top.rgetmypos", "rc=true&player=Hero&top_code=GLOBAL&pos=17&points=1200&")},
-         true, none,
+         true,
+         none,
          [](const Vorhast& v) {
              EXPECT_EQ(v.globalSeasonTop, "17");
              EXPECT_EQ(v.globalSeasonTopPoints, 1200);
              EXPECT_EQ(v.globalTotalTop, "99999");
          }},
         {"all-time ranking never sets the season",
-         {answer("top.rgetmypos", "rc=true&player=Hero&top_code=GLOBAL_T&pos=3&points=9&")}, true,
+         {answer("top.rgetmypos", "rc=true&player=Hero&top_code=GLOBAL_T&pos=3&points=9&")},
+         true,
          none,
          [](const Vorhast& v) {
              EXPECT_EQ(v.globalTotalTop, "3");
@@ -163,26 +169,36 @@ TEST_F(GlobalStep, EachRuleIsConsumedOrPassedOnAndChangesItsState) {
         {"ranking without rc or of another player",
          {answer("top.rgetmypos", "player=Hero&top_code=GLOBAL&pos=1&"),
           answer("top.rgetmypos", "rc=true&player=Other&top_code=GLOBAL&pos=1&")},
-         true, none, [](const Vorhast& v) { EXPECT_EQ(v.globalSeasonTop, "99999"); }},
-        {"finished quest", {event("quest.questdone", "")}, false, none,
+         true,
+         none,
+         [](const Vorhast& v) { EXPECT_EQ(v.globalSeasonTop, "99999"); }},
+        {"finished quest",
+         {event("quest.questdone", "")},
+         false,
+         none,
          [](const Vorhast& v) { EXPECT_TRUE(v.globalHasQuestDone); }},
         {"forbidden skills add up",
          {rows("player.getforbidenskills", {"SK1", "SK2"}),
           rows("player.getforbidenskills", {"SK3"})},
-         false, none,
+         false,
+         none,
          [](const Vorhast& v) {
              ASSERT_TRUE(v.globalForbidenSkills);
-             EXPECT_EQ(*v.globalForbidenSkills,
-                       (std::map<std::string, std::string>{{"SK1", "1"}, {"SK2", "1"}, {"SK3", "1"}}));
+             EXPECT_EQ(*v.globalForbidenSkills, (std::map<std::string, std::string>{
+                                                    {"SK1", "1"}, {"SK2", "1"}, {"SK3", "1"}}));
          }},
         {"friends are replaced",
-         {rows("player.getfriends", {"Ana", "Bo"}), rows("player.getfriends", {"Cy"})}, true, none,
+         {rows("player.getfriends", {"Ana", "Bo"}), rows("player.getfriends", {"Cy"})},
+         true,
+         none,
          [](const Vorhast& v) {
              ASSERT_TRUE(v.serverFriends);
              EXPECT_EQ(*v.serverFriends, (std::map<std::string, std::string>{{"Cy", "Cy"}}));
          }},
         {"own tournament begins at round 1 whatever it says",
-         {event("match.evt.beginmatch", "matchid=M1&round=4&")}, true, tournament,
+         {event("match.evt.beginmatch", "matchid=M1&round=4&")},
+         true,
+         tournament,
          [](const Vorhast& v) {
              EXPECT_TRUE(v.globalTournamentStarted);
              EXPECT_EQ(v.globalTournamentCurrentRound, "1");
@@ -191,44 +207,66 @@ TEST_F(GlobalStep, EachRuleIsConsumedOrPassedOnAndChangesItsState) {
          {event("match.evt.beginmatch", "matchid=M2&"),
           event("match.evt.calculatinground", "matchid=M2&round=3&"),
           event("match.evt.cancelmatch", "matchid=M2&")},
-         true, tournament,
+         true,
+         tournament,
          [](const Vorhast& v) {
              EXPECT_FALSE(v.globalTournamentStarted);
              EXPECT_EQ(v.globalTournamentCurrentRound, std::nullopt);
              EXPECT_EQ(v.globalTournamentId, "M1");
          }},
         {"round events while no tournament is held",
-         {event("match.evt.calculatinground", "matchid=M1&round=3&")}, true, none,
+         {event("match.evt.calculatinground", "matchid=M1&round=3&")},
+         true,
+         none,
          [](const Vorhast& v) { EXPECT_EQ(v.globalTournamentCurrentRound, std::nullopt); }},
-        {"own round", {event("match.evt.calculatinground", "matchid=M1&round=3&")}, true,
+        {"own round",
+         {event("match.evt.calculatinground", "matchid=M1&round=3&")},
+         true,
          tournament,
          [](const Vorhast& v) { EXPECT_EQ(v.globalTournamentCurrentRound, "3"); }},
-        {"own match cancelled", {event("match.evt.cancelmatch", "matchid=M1&")}, true, tournament,
+        {"own match cancelled",
+         {event("match.evt.cancelmatch", "matchid=M1&")},
+         true,
+         tournament,
          [](const Vorhast& v) {
              EXPECT_FALSE(v.hasTournamentId());
              EXPECT_FALSE(v.getPreviousVHScreen("VHMatchPop"));
          }},
-        {"own match ended", {event("match.evt.end.matchended", "matchid=M1&")}, true, tournament,
+        {"own match ended",
+         {event("match.evt.end.matchended", "matchid=M1&")},
+         true,
+         tournament,
          [](const Vorhast& v) {
              EXPECT_FALSE(v.hasTournamentId());
              EXPECT_FALSE(v.getPreviousVHScreen("VHMatchPop"));
          }},
         {"live events with the attacks only",
-         {answer("player.getplayerliveevents", "isonlyattacks=1&hasattacksothers=1&")}, true,
+         {answer("player.getplayerliveevents", "isonlyattacks=1&hasattacksothers=1&")},
+         true,
          [](Vorhast& v) { v.hasActiveAttacks = true; },
          [](const Vorhast& v) {
              EXPECT_FALSE(v.hasActiveAttacks);
              EXPECT_TRUE(v.hasActiveAttacksOthers);
          }},
         {"live events without the attacks mark change nothing",
-         {answer("player.getplayerliveevents", "hasattacks=1&")}, true, none,
+         {answer("player.getplayerliveevents", "hasattacks=1&")},
+         true,
+         none,
          [](const Vorhast& v) { EXPECT_FALSE(v.hasActiveAttacks); }},
-        {"room switch with rc", {answer("cityroom.switchprincipalroom", "rc=true&room_code=R9&")},
-         true, none, [](const Vorhast& v) { EXPECT_EQ(v.globalLastRoom, "R9"); }},
-        {"room switch without rc", {answer("cityroom.switchprincipalroom", "room_code=R9&")}, true,
+        {"room switch with rc",
+         {answer("cityroom.switchprincipalroom", "rc=true&room_code=R9&")},
+         true,
+         none,
+         [](const Vorhast& v) { EXPECT_EQ(v.globalLastRoom, "R9"); }},
+        {"room switch without rc",
+         {answer("cityroom.switchprincipalroom", "room_code=R9&")},
+         true,
          [](Vorhast& v) { v.globalLastRoom = "R1"; },
          [](const Vorhast& v) { EXPECT_EQ(v.globalLastRoom, "R1"); }},
-        {"a rule the core does not know", {answer("cards.list", "x=1&")}, true, none,
+        {"a rule the core does not know",
+         {answer("cards.list", "x=1&")},
+         true,
+         none,
          [](const Vorhast&) {}},
     };
     for (const Case& c : cases) {
@@ -271,19 +309,26 @@ TEST_F(GlobalStep, OwnInformationKeepsOwnedListsAndClearsWhatIsAbsent) {
 
 TEST_F(GlobalStep, ChatRulesReachBothPanelsAndOnlyThreeTheListener) {
     const char* passed[] = {"duel.join", "duel.createduel", "cityroom.switchprincipalroom"};
-    const char* stopped[] = {"cityroom.playersaid",        "duel.evt.playersaid",
-                             "cityroom.getcityroomplayers", "cityroom.playerstatechanged",
-                             "cityroom.playerjoined",       "cityroom.playerleft",
-                             "security.addban",             "player.silenceplayer",
-                             "player.unsilenceplayer",      "cityroom.say",
-                             "security.removeban",          "cityroom.challengereceived",
-                             "cityroom.whisper",            "cityroom.playerwhispered",
+    const char* stopped[] = {"cityroom.playersaid",
+                             "duel.evt.playersaid",
+                             "cityroom.getcityroomplayers",
+                             "cityroom.playerstatechanged",
+                             "cityroom.playerjoined",
+                             "cityroom.playerleft",
+                             "security.addban",
+                             "player.silenceplayer",
+                             "player.unsilenceplayer",
+                             "cityroom.say",
+                             "security.removeban",
+                             "cityroom.challengereceived",
+                             "cityroom.whisper",
+                             "cityroom.playerwhispered",
                              "cityroom.clanplayersaid"};
     // The panel is out of the layer (hidden) and still hears them.
     ASSERT_FALSE(app->classicScreens().childByName("VHChat"));
     for (bool toListener : {true, false}) {
-        for (const char* rule : toListener ? std::span<const char*>(passed)
-                                           : std::span<const char*>(stopped)) {
+        for (const char* rule :
+             toListener ? std::span<const char*>(passed) : std::span<const char*>(stopped)) {
             SCOPED_TRACE(rule);
             log->clear();
             deliver(answer(rule, "rc=true&"));
@@ -298,7 +343,8 @@ TEST_F(GlobalStep, ChatRulesReachBothPanelsAndOnlyThreeTheListener) {
 
 TEST_F(GlobalStep, RefreshOfLiveEventsAsksForThemAndStops) {
     deliver(event("player.refreshliveeveents", ""));
-    EXPECT_THAT(requests(), ElementsAre("exec,player.getplayerliveevents,SID,NONE,\"hasattacks=1\""));
+    EXPECT_THAT(requests(),
+                ElementsAre("exec,player.getplayerliveevents,SID,NONE,\"hasattacks=1\""));
     EXPECT_FALSE(heard("VHRooms", "player.refreshliveeveents"));
 }
 
@@ -321,9 +367,8 @@ TEST_F(GlobalStep, BanResetsOnAnyRuleButTheLogins) {
 }
 
 TEST_F(GlobalStep, MoveIntoATournamentDuelLeavesTheRunningOneFirst) {
-    app->transitionToEx("VHRooms", "VHDuelEx", true, [](ScreenBase& s) {
-        static_cast<DuelScreen&>(s).duelId = "OLD";
-    });
+    app->transitionToEx("VHRooms", "VHDuelEx", true,
+                        [](ScreenBase& s) { static_cast<DuelScreen&>(s).duelId = "OLD"; });
     runFrames(2);
     requests();
     log->clear();
@@ -335,8 +380,7 @@ TEST_F(GlobalStep, MoveIntoATournamentDuelLeavesTheRunningOneFirst) {
     // The old duel stops queueing before it leaves; the new one knows its id
     // from its start and is the one to hear the event.
     EXPECT_THAT(*log, ElementsAre("VHDuelEx[OLD].abortSilently(stopped)", "VHLogin.unLoad",
-                                  "VHDuelEx[OLD].unLoad",
-                                  "VHDuelEx[NEW].startLoad(NEW)",
+                                  "VHDuelEx[OLD].unLoad", "VHDuelEx[NEW].startLoad(NEW)",
                                   "VHDuelEx[NEW].dataReceived(match.evt.gotoduel)"));
     EXPECT_EQ(sounds("matchDuel"), 1u);
     EXPECT_EQ(app->globalLastRoom, "CRM-M1");
@@ -364,8 +408,8 @@ TEST_F(GlobalStep, BroadcastFiltersByLanguageLevelAndKingdom) {
         {"at levelmin", "locale=en&levelmin=10&", "en", 10, std::nullopt, true},
         {"at levelmax", "locale=en&levelmax=10&", "en", 10, std::nullopt, true},
         {"above levelmax", "locale=en&levelmax=10&", "en", 11, std::nullopt, false},
-        {"kingdom filter without a kingdom", "locale=en&clan_id_filter=K7&", "en", 5,
-         std::nullopt, false},
+        {"kingdom filter without a kingdom", "locale=en&clan_id_filter=K7&", "en", 5, std::nullopt,
+         false},
         {"kingdom filter, other kingdom", "locale=en&clan_id_filter=K7&", "en", 5, "K8", false},
         {"kingdom filter, own kingdom", "locale=en&clan_id_filter=K7&", "en", 5, "K7", true},
     };
@@ -398,7 +442,8 @@ TEST_F(GlobalStep, BroadcastReachesBothPanelsInOrderAsPlainText) {
 TEST_F(GlobalStep, BroadcastNamingAConstructionFillsTheFirstMarkerOnly) {
     const std::string kind = VHLocale::getNlsString("VILLAGE");
     const std::string name = VHLocale::getNlsString("CNS-V1");
-    deliver(event("world.sendvorhastmsg", "locale=en&replaceconstruction=CNS-V1&msg=%1 falls, %1&"));
+    deliver(
+        event("world.sendvorhastmsg", "locale=en&replaceconstruction=CNS-V1&msg=%1 falls, %1&"));
     const std::string line = kind + " " + name + " falls, %1";
     EXPECT_EQ(count("VHSimpleChat.addText(ADMINCONS|" + line + "|000000)"), 1u);
     EXPECT_EQ(count("VHChat.createNormalMsgVisual(ADMIN|" + line + "|8e1414)"), 1u);
