@@ -36,8 +36,9 @@ class CoreScreens : public ScreenFixture {
     }
     // A test's own screens, registered over the recording ones.
     virtual void addScreens() {}
+    // Null for a screen that is no recording one (the chat panels).
     std::shared_ptr<RecordingScreen> open(std::string_view name) {
-        return std::static_pointer_cast<RecordingScreen>(app->transitionTo(std::nullopt, name));
+        return std::dynamic_pointer_cast<RecordingScreen>(app->transitionTo(std::nullopt, name));
     }
     std::shared_ptr<RecordingScreenEx> openEx(std::string_view name) {
         return std::static_pointer_cast<RecordingScreenEx>(app->transitionToEx(std::nullopt, name));

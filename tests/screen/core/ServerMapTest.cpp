@@ -36,7 +36,12 @@ class ServerMapRead : public CoreScreens {
     void SetUp() override {
         cards = std::make_shared<RecordingCards>(log);
         CoreScreens::SetUp();
-        login = std::static_pointer_cast<RecordingScreen>(app->getPreviousVHScreen("VHLogin"));
+        takeLogin();
+    }
+    // The login screen the first context opened.
+    void takeLogin() {
+        login = std::dynamic_pointer_cast<RecordingScreen>(app->getPreviousVHScreen("VHLogin"));
+        ASSERT_TRUE(login);
     }
     void fetch() {
         log->clear();
@@ -85,8 +90,10 @@ TEST_F(ServerMapRead, InvalidAnswersAreRetriedThreeTimesThenTheStoredCopyDecides
     };
     const Case cases[] = {
         {"empty", ""},
-        {"no line feed after the marker", "@@content.host,acct.host,7001,843,world.host,7002,844@@"},
-        {"carriage return and line feed", "@@content.host,acct.host,7001,843,world.host,7002,844@@\r\n"},
+        {"no line feed after the marker",
+         "@@content.host,acct.host,7001,843,world.host,7002,844@@"},
+        {"carriage return and line feed",
+         "@@content.host,acct.host,7001,843,world.host,7002,844@@\r\n"},
         {"no opening marker", "content.host,acct.host,7001,843,world.host,7002,844@@\n"},
         {"a port that is no number", "@@content.host,acct.host,70x1,843,world.host,7002,844@@\n"},
         {"a port out of range", "@@content.host,acct.host,7001,843,world.host,70002,844@@\n"},
@@ -99,7 +106,7 @@ TEST_F(ServerMapRead, InvalidAnswersAreRetriedThreeTimesThenTheStoredCopyDecides
         for (bool stored : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (stored ? ", with a stored copy" : ""));
             startAt(1024, 768);
-            login = std::static_pointer_cast<RecordingScreen>(app->getPreviousVHScreen("VHLogin"));
+            takeLogin();
             http->clearReplies();
             const size_t before = requestsOf(kMapURL);
             if (stored) app->setPreference("so.data.servermap", kStored);
@@ -107,9 +114,9 @@ TEST_F(ServerMapRead, InvalidAnswersAreRetriedThreeTimesThenTheStoredCopyDecides
             fetch();
             EXPECT_EQ(requestsOf(kMapURL) - before, 4u) << "one request and three retries";
             EXPECT_EQ(app->serverMapRetries, 4);
-            EXPECT_EQ(count(std::string("VHLogin.serverMapFetched(") + (stored ? "true" : "false") +
-                            ")"),
-                      1u);
+            EXPECT_EQ(
+                count(std::string("VHLogin.serverMapFetched(") + (stored ? "true" : "false") + ")"),
+                1u);
             EXPECT_EQ(app->serverIP, stored ? "old-acct.host" : "");
             EXPECT_EQ(app->getPreference("so.data.servermap"),
                       stored ? std::optional<std::string>(kStored) : std::nullopt)
@@ -145,7 +152,7 @@ TEST_F(ServerMapRead, FailedDownloadFallsBackAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         startAt(1024, 768);
-        login = std::static_pointer_cast<RecordingScreen>(app->getPreviousVHScreen("VHLogin"));
+        takeLogin();
         forgetPreferences();
         if (c.stored) app->setPreference("so.data.servermap", *c.stored);
         const size_t before = requestsOf(kMapURL);
@@ -153,9 +160,9 @@ TEST_F(ServerMapRead, FailedDownloadFallsBackAtOnce) {
         fetch();
         EXPECT_EQ(requestsOf(kMapURL) - before, 1u);
         EXPECT_EQ(app->serverMapRetries, 0);
-        EXPECT_EQ(count(std::string("VHLogin.serverMapFetched(") + (c.known ? "true" : "false") +
-                        ")"),
-                  1u);
+        EXPECT_EQ(
+            count(std::string("VHLogin.serverMapFetched(") + (c.known ? "true" : "false") + ")"),
+            1u);
         EXPECT_EQ(app->isServerMapInitialized(), c.known);
         EXPECT_EQ(app->serverPort, c.known ? 6001 : 0);
     }
@@ -250,7 +257,7 @@ TEST_F(ServerMapRead, CatalogueProgressInWholePercent) {
         int64_t total;
         int percent;
     };
-    const Case cases[] = {{50, 200, 25}, {1, 3, 33}, {2, 3, 67}, {1, 200, 1},
+    const Case cases[] = {{50, 200, 25},   {1, 3, 33},  {2, 3, 67},     {1, 200, 1},
                           {200, 200, 100}, {0, 200, 0}, {300, 200, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.received) + " of " + std::to_string(c.total));
