@@ -107,6 +107,14 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
                         "http://host/checkconn.txt (empty: no probe)"};
             }
             options.checkInternetURL = std::string(*v);
+        } else if (name == "--server-map") {
+            auto v = value();
+            if (!v) {
+                return {std::nullopt,
+                        "--server-map needs an address, e.g. --server-map "
+                        "http://host/servermap2.txt"};
+            }
+            options.serverMapURL = std::string(*v);
         } else {
             return {std::nullopt, "unknown option \"" + std::string(arg) + "\" (see --help)"};
         }
@@ -123,6 +131,9 @@ std::string appUsage() {
            "  --probe-url URL\n"
            "                 address of the connectivity probe (checkconn.txt on the web\n"
            "                 host) in place of the build's; empty: no probe\n"
+           "  --server-map URL\n"
+           "                 address of the server map (servermap2.txt on the web host)\n"
+           "                 in place of the build's\n"
            "  --help         show this text\n";
 }
 

@@ -17,6 +17,8 @@ struct AppOptions {
     // The connectivity probe's address in place of the build's; an empty one
     // turns the probe off.
     std::optional<std::string> checkInternetURL;
+    // The server map's address in place of the build's.
+    std::optional<std::string> serverMapURL;
     bool help = false;
 };
 
@@ -28,7 +30,8 @@ struct AppOptionsResult {
 };
 
 // Reads --size WxH or a preset (phone, tablet, desktop), --fullscreen,
-// --frames N, --probe-url URL and --help; "--name=value" works as well as "--name value".
+// --frames N, --probe-url URL, --server-map URL and --help; "--name=value" works as well as "--name
+// value".
 AppOptionsResult parseAppOptions(const std::vector<std::string>& args);
 
 // The text of --help.

@@ -58,6 +58,7 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     // The audio reports the ends of tracks on its polls.
     if (services_.audio) app_.loop().addPollable(services_.audio);
     if (auto url = app_.options().checkInternetURL) p.checkInternetURL = *url;
+    if (auto url = app_.options().serverMapURL) p.serverMapURL = *url;
     router_.setClassicStage(classic_.stage());
     // Placing it on the stage runs the start-up: stage size, splash.
     vorhast_ = assembleClient({app_.loop(), app_.clock(), services_.tcp, services_.http,

@@ -44,7 +44,9 @@ ScreenSwitcher::ScreenSwitcher(Vorhast& app, ScreenFactory factory,
       factory_(std::move(factory)),
       caches_(caches ? std::move(caches) : std::make_shared<MediaCaches>()),
       gpuClock_(std::move(gpuClock)),
-      classicScreens_(std::make_shared<Container>()) {
+      classicScreens_(std::make_shared<Container>()),
+      chat_(app),
+      globalReplies_(app) {
     factory_.addCoreScreens();
 }
 
@@ -110,7 +112,7 @@ std::shared_ptr<ScreenBase> ScreenSwitcher::transitionTo(std::optional<std::stri
     if (!s->isUnloaded) runGuarded([&] { s->startAnim(); });
     if (from && app_.displacementW > 0 && !s->isUnloaded) addSideBars(*s);
     if (from) raiseStayingWindows(*s);
-    bringUpSimpleChat();
+    chat_.bringUpSimpleChat();
     loadingAfterOpening(to, true);
     return s;
 }
@@ -200,7 +202,7 @@ void ScreenSwitcher::embedPendingScreen() {
         qeuedLaidOver_.erase(qeuedLaidOver_.begin());
         if (!s->isUnloaded) startGpuScreen(s);
     }
-    bringUpSimpleChat();
+    chat_.bringUpSimpleChat();
 }
 
 void ScreenSwitcher::unloadScreen(std::string_view name) {
@@ -291,7 +293,10 @@ void ScreenSwitcher::setActualListenerEx(const std::shared_ptr<ScreenBase>& list
 
 void ScreenSwitcher::sessionLost(const std::string& key) {
     unloadAllScreens();
-    // Nothing of the lost session stays, the chat panels included.
+    chat_.unloadChat();
+    chat_.unloadSimpleChat();
+    // Nothing of the lost session stays: whatever is still shown (the chat
+    // balloon) goes too.
     for (auto& c : std::vector(classicScreens_->children())) {
         if (auto s = std::dynamic_pointer_cast<ScreenBase>(c)) endScreen(*s);
         classicScreens_->removeChild(c);
@@ -299,10 +304,6 @@ void ScreenSwitcher::sessionLost(const std::string& key) {
     if (gpuRoot()) gpuRoot()->removeChildren(true);
     if (auto login = transitionTo(std::nullopt, "VHLogin", true))
         login->showDialogInfo(VHLocale::getNlsString(key));
-}
-
-void ScreenSwitcher::bringUpSimpleChat() {
-    if (auto chat = classicScreens_->childByName("VHSimpleChat")) classicScreens_->addChild(chat);
 }
 
 void ScreenSwitcher::loadingBeforeOpening(std::string_view to, bool classic) {
@@ -344,10 +345,12 @@ bool ScreenSwitcher::hasReplyListener() {
 }
 
 void ScreenSwitcher::packageArrived(const APIPackage& p) {
+    if (!globalReplies_.handle(p)) return;
     // Only one of the pair is set; an unloaded listener hears nothing. The
-    // receiver is chosen before delivery: a screen that a classic listener
-    // opens while it handles the package, and that registers itself, does
-    // not get the same package too.
+    // listener is read after the global step, so a move into a duel hands
+    // the package to the new duel screen. The receiver is chosen before
+    // delivery: a screen that a classic listener opens while it handles the
+    // package, and that registers itself, does not get the same package too.
     auto s = screen_ ? screen_ : screenEx_;
     if (s && !s->isUnloaded) runGuarded([&] { s->dataReceived(p); });
 }

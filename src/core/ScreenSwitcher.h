@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ChatHost.h"
+#include "core/GlobalReplies.h"
 #include "core/ScreenBase.h"
 #include "core/ScreenFactory.h"
 #include "core/net/GameConnection.h"
@@ -63,7 +65,9 @@ class ScreenSwitcher : public ConnectionListener {
     bool hasWaitingScreens() const { return qeuedScreen_ || !qeuedLaidOver_.empty(); }
     // Shows or hides the loading indicator for that many pictures.
     void showLoadingFor(int pending);
-    void bringUpSimpleChat();
+    // The chat panels it keeps across every switch.
+    ChatHost& chat() { return chat_; }
+    const ChatHost& chat() const { return chat_; }
     // Whether a screen still knows the application object.
     bool screensKnowApplication() const;
 
@@ -111,6 +115,9 @@ class ScreenSwitcher : public ConnectionListener {
     std::shared_ptr<ScreenBase> screenEx_;
     std::shared_ptr<ScreenBase> qeuedScreen_;
     std::vector<std::shared_ptr<ScreenBase>> qeuedLaidOver_;
+    ChatHost chat_;
+    // Applied to every package before the listener reads it.
+    GlobalReplies globalReplies_;
     // Counts the switches that leave a screen and the clears of every
     // screen, so a switch can tell that a newer one began inside it.
     uint64_t switchSerial_ = 0;

@@ -29,6 +29,13 @@ std::shared_ptr<MediaCaches> withCaches(VorhastScreenPlatform& p) {
     return p.caches;
 }
 
+// The neighbours that are not given do nothing.
+CardCatalogue& withSeams(VorhastScreenPlatform& p) {
+    if (!p.cards) p.cards = std::make_shared<CardCatalogue>();
+    if (!p.constructions) p.constructions = std::make_shared<ConstructionTable>();
+    return *p.cards;
+}
+
 }  // namespace
 
 Vorhast::Vorhast(Services services, VorhastScreenPlatform screens)
@@ -38,13 +45,16 @@ Vorhast::Vorhast(Services services, VorhastScreenPlatform screens)
       switcher_(*this, std::move(platform_.screens), withCaches(platform_), platform_.gpuClock),
       connection_(services, *this, switcher_),
       gpu_(platform_.gpuDevice),
-      startup_(*this, services.clock, services.http, *platform_.caches, platform_.deviceLanguage) {
+      startup_(*this, services.clock, services.http, *platform_.caches, platform_.deviceLanguage),
+      serverMap_(*this, services.http, services.clock, withSeams(platform_),
+                 platform_.contentFolder) {
     baseURLCheckInternet = platform_.checkInternetURL;
     if (!platform_.random) platform_.random = std::make_shared<SystemRandom>();
     music_ = std::make_unique<AmbientMusic>(
         AmbientMusic::Services{platform_.audio.get(), platform_.music.get(), *platform_.random,
                                services.clock, services.timers},
         [this] { return globalPlayMusic; });
+    baseURLServerMap = platform_.serverMapURL;
     initScreenPart();
     platform_.kit->setTextureSource([this]() -> TexturePool* {
         GpuLayer* layer = gpu_.layer();

@@ -10,14 +10,17 @@
 #include <vector>
 
 #include "api/APIPackage.h"
+#include "core/ChatHost.h"
 #include "core/ClientStartup.h"
 #include "core/GpuHost.h"
 #include "core/GpuStarter.h"
 #include "core/MediaCaches.h"
+#include "core/NeighbourSeams.h"
 #include "core/ScreenBase.h"
 #include "core/ScreenFactory.h"
 #include "core/ScreenKit.h"
 #include "core/ScreenSwitcher.h"
+#include "core/ServerMap.h"
 #include "core/net/GameConnection.h"
 #include "core/prefs/VHPreferences.h"
 #include "core/sound/AmbientMusic.h"
@@ -81,6 +84,14 @@ struct VorhastScreenPlatform {
     // The connectivity probe's address ("checkconn.txt" on the web host);
     // empty: no probe.
     std::string checkInternetURL = build::kCheckInternetURL;
+    // The server map's address ("servermap2.txt" on the web host), and the
+    // content folder the content base URL ends in once a map names the host.
+    std::string serverMapURL = build::kServerMapURL;
+    std::string contentFolder = build::kContentFolder;
+    // The card catalogue the first server map starts; null loads none.
+    std::shared_ptr<CardCatalogue> cards;
+    // The conquest map's construction table; null knows no construction.
+    std::shared_ptr<const ConstructionTable> constructions;
 };
 
 // The application object: there is exactly one. It is the facade the
@@ -147,6 +158,54 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     // Content base URL: pictures, the card catalogue, the news and the
     // installer's version file are fetched under it.
     std::string baseURL;
+
+    // ----- server map, news check and card catalogue start -----
+
+    std::string baseURLServerMap;
+    // Run state, reset only by a new start.
+    int serverMapRetries = 0;
+    bool cardsInitiliazed = false;
+    bool newsChecked = false;
+    bool newsPending = false;
+    std::optional<std::string> newsVersion;
+    // Percent of the running catalogue download; -1 while none reported.
+    int lastCardProgess = -1;
+    // The caller hears serverMapFetched, unless a map was already read.
+    void getServerMap(const std::shared_ptr<ScreenBase>& caller) {
+        serverMap_.getServerMap(caller);
+    }
+    bool isServerMapInitialized() const { return serverMap_.isServerMapInitialized(); }
+    void processServerMap(std::string_view text) { serverMap_.processServerMap(text); }
+    void initializeCards() { serverMap_.initializeCards(); }
+    void checkNews() { serverMap_.checkNews(); }
+    void handleCardProgress(int64_t received, int64_t total) {
+        serverMap_.handleCardProgress(received, total);
+    }
+    void handleCardDownloadEnded() { serverMap_.handleCardDownloadEnded(); }
+    bool isCardLoadCompleted() const { return serverMap_.isCardLoadCompleted(); }
+
+    // The conquest map's constructions, as operator broadcasts name them.
+    const ConstructionTable& constructions() const { return *platform_.constructions; }
+
+    // ----- chat panel hosting -----
+
+    // The chat panel, alive also while hidden, and the compact chat.
+    std::shared_ptr<ChatPanel> globalVHChat;
+    bool isChatInitialized = false;
+    std::shared_ptr<SimpleChat> globalVHSimpleChat;
+    bool allowChatBallonClicks = true;
+    void initializeChat() { switcher_.chat().initializeChat(); }
+    void showChat() { switcher_.chat().showChat(); }
+    void hiddeChat() { switcher_.chat().hiddeChat(); }
+    void unloadChat() { switcher_.chat().unloadChat(); }
+    void flushChatMessageHistory() { switcher_.chat().flushChatMessageHistory(); }
+    void setChatDuelId(const std::string& duelId) { switcher_.chat().setChatDuelId(duelId); }
+    void unsetChatDuelId() { switcher_.chat().unsetChatDuelId(); }
+    void initializeSimpleChat() { switcher_.chat().initializeSimpleChat(); }
+    void unloadSimpleChat() { switcher_.chat().unloadSimpleChat(); }
+    std::shared_ptr<SimpleChat> getSimpleChat() const { return switcher_.chat().getSimpleChat(); }
+    void compressChat() { switcher_.chat().compressChat(); }
+    void expandChat() { switcher_.chat().expandChat(); }
 
     // ----- screens: start-up, stage, scaling and the screen switcher -----
 
@@ -265,7 +324,7 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     // A text of the text table by key; the key itself when it has none.
     std::string getNlsString(std::string_view key) const;
     // Raises the compact chat above everything in the classic layer.
-    void bringUpSimpleChat() { switcher_.bringUpSimpleChat(); }
+    void bringUpSimpleChat() { switcher_.chat().bringUpSimpleChat(); }
 
     // ===== Player state and shared rules =====
     // The player's record, refreshed by the global reply handling and a few
@@ -449,6 +508,7 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     GameConnection connection_;
     GpuHost gpu_;
     ClientStartup startup_;
+    ServerMap serverMap_;
 };
 
 }  // namespace vh

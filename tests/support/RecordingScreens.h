@@ -48,6 +48,9 @@ class RecordingScreen : public ScreenBase {
         ScreenBase::tutorialSkipped();
     }
     void notifyConnectionError() override { note("notifyConnectionError"); }
+    void serverMapFetched(bool known) override {
+        note(std::string("serverMapFetched(") + (known ? "true" : "false") + ")");
+    }
     void dataReceived(const APIPackage& p) override {
         note("dataReceived(" + p.rule().value_or("") + ")");
         if (onData) onData(*this);

@@ -119,6 +119,11 @@ class ScreenFixture : public HeadlessFixture {
     NullRenderer renderer;
     // The content base URL the client starts with.
     std::string contentBaseURL = "http://content.test/vh/";
+    // The server map's address, and the neighbours the core reaches (null:
+    // the seams that do nothing).
+    std::string serverMapURL = "http://web.test/servermap2.txt";
+    std::shared_ptr<CardCatalogue> cards;
+    std::shared_ptr<ConstructionTable> constructions;
 
     void TearDown() override;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "support/RecordingChats.h"
 #include "support/ScreenFixture.h"
 
 namespace vh::test {
@@ -15,19 +16,29 @@ class CoreScreens : public ScreenFixture {
   protected:
     void SetUp() override { startAt(1024, 768); }
     void startAt(float w, float h, BuildSettings flags = {}) {
-        for (auto n : {"VHLogin", "VHRooms", "VHPlayers", "VHKingdom", "VHSimpleChat", "VHChat",
-                       "VHChatBallon", "VHNews", "VHPJView"}) {
+        for (auto n : {"VHLogin", "VHRooms", "VHPlayers", "VHKingdom", "VHChatBallon", "VHNews",
+                       "VHPJView", "VHMatchPop"}) {
             addRecording(n);
         }
+        factory.addClassic("VHChat", [log = log](Vorhast& v) {
+            return std::make_shared<RecordingChatPanel>(&v, log);
+        });
+        factory.addClassic("VHSimpleChat", [log = log](Vorhast& v) {
+            return std::make_shared<RecordingSimpleChat>(&v, log);
+        });
         for (auto n : {"VHDuelEx", "VHShopEx", "VHDeckEx", "VHMachViewEx"}) addRecordingEx(n);
+        addScreens();
         startClient(w, h, flags);
         reachFirstContext();
         log->clear();
         seamLog->clear();
         audio->clearEffects();
     }
+    // A test's own screens, registered over the recording ones.
+    virtual void addScreens() {}
+    // Null for a screen that is no recording one (the chat panels).
     std::shared_ptr<RecordingScreen> open(std::string_view name) {
-        return std::static_pointer_cast<RecordingScreen>(app->transitionTo(std::nullopt, name));
+        return std::dynamic_pointer_cast<RecordingScreen>(app->transitionTo(std::nullopt, name));
     }
     std::shared_ptr<RecordingScreenEx> openEx(std::string_view name) {
         return std::static_pointer_cast<RecordingScreenEx>(app->transitionToEx(std::nullopt, name));

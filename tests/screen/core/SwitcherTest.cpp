@@ -124,7 +124,7 @@ TEST_F(Switcher, ConfirmAndWaitDialogsSurviveASwitchTheInformationDialogDoesNot)
     // The chat panel stays across switches, and so do its dialogs but the
     // information one.
     auto rooms = app->transitionTo("VHLogin", "VHRooms");
-    auto chat = open("VHChat");
+    auto chat = app->transitionTo(std::nullopt, "VHChat");
     chat->showDialogOption("sure?");
     chat->showDialogWait("wait", true);
     chat->showDialogInfo("info");
@@ -198,11 +198,11 @@ TEST_F(Switcher, ADialogThatStaysIsAboveTheScreenItBelongsTo) {
         SCOPED_TRACE(gpuOwner ? "GPU owner" : "chat panel");
         startAt(1024, 768);
         app->transitionTo("VHLogin", "VHRooms");
-        std::shared_ptr<RecordingScreen> owner;
+        std::shared_ptr<ScreenBase> owner;
         if (gpuOwner) {
             owner = openEx("VHShopEx");
         } else {
-            owner = open("VHChat");
+            owner = app->transitionTo(std::nullopt, "VHChat");
         }
         owner->showDialogWait("busy", false);
         owner->showDialogOption("sure?");
@@ -553,7 +553,7 @@ TEST_F(Switcher, UnloadPreviousUnloadsAtMostTen) {
 
 TEST_F(Switcher, UnloadAllKeepsChatPanelsAndForeignChildren) {
     open("VHRooms");
-    open("VHSimpleChat");
+    app->initializeSimpleChat();
     open("VHChat");
     open("VHChatBallon");
     auto marker = std::make_shared<Container>();

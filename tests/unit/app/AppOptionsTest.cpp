@@ -40,23 +40,33 @@ TEST(AppOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_TRUE(parseAppOptions({"--help"}).options->help);
 }
 
-TEST(AppOptions, TheProbeAddressIsKeptOnlyWhenGiven) {
+TEST(AppOptions, TheWebHostAddressesAreKeptOnlyWhenGiven) {
     struct Case {
         Args args;
         std::optional<std::string> probe;
+        std::optional<std::string> serverMap;
     };
     const Case cases[] = {
-        {{}, std::nullopt},
-        {{"--probe-url", "http://web.test/checkconn.txt"}, "http://web.test/checkconn.txt"},
-        {{"--probe-url=http://web.test/a=b/checkconn.txt"}, "http://web.test/a=b/checkconn.txt"},
+        {{}, std::nullopt, std::nullopt},
+        {{"--probe-url", "http://web.test/checkconn.txt"},
+         "http://web.test/checkconn.txt",
+         std::nullopt},
+        {{"--probe-url=http://web.test/a=b/checkconn.txt"},
+         "http://web.test/a=b/checkconn.txt",
+         std::nullopt},
         // An empty address switches the probe off, whatever the build names.
-        {{"--probe-url="}, ""},
+        {{"--probe-url="}, "", std::nullopt},
+        {{"--server-map", "http://127.0.0.1:8080/servermap2.txt"},
+         std::nullopt,
+         "http://127.0.0.1:8080/servermap2.txt"},
+        {{"--server-map=http://web.test/m.txt", "--probe-url="}, "", "http://web.test/m.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         auto r = parseAppOptions(c.args);
         ASSERT_TRUE(r.options) << r.error;
         EXPECT_EQ(r.options->checkInternetURL, c.probe);
+        EXPECT_EQ(r.options->serverMapURL, c.serverMap);
     }
 }
 
@@ -76,6 +86,7 @@ TEST(AppOptions, RefusesBadInputWithAMessage) {
         {"--frames", "-1"},
         {"--frames", "10s"},
         {"--probe-url"},
+        {"--server-map"},
         {"--fullscreen=no"},
         {"--colour", "red"},
         {"800x600"},

@@ -1,0 +1,261 @@
+#include "core/GlobalReplies.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "core/ChatPanels.h"
+#include "core/DuelScreen.h"
+#include "core/Vorhast.h"
+#include "locale/VHLocale.h"
+#include "platform/runtime/Guarded.h"
+#include "utils/TextNumbers.h"
+
+namespace vh {
+
+namespace {
+
+constexpr std::string_view kBanActive = "BAN_ERROR_BAN_ACTIVE";
+
+// The chat rules both panels hear; the first three reach the listener too
+// (the duel list, the tournament list, the campaign and the conquest map
+// act on them).
+constexpr std::array<std::string_view, 18> kChatRules = {
+    "duel.join",
+    "duel.createduel",
+    "cityroom.switchprincipalroom",
+    "cityroom.playersaid",
+    "duel.evt.playersaid",
+    "cityroom.getcityroomplayers",
+    "cityroom.playerstatechanged",
+    "cityroom.playerjoined",
+    "cityroom.playerleft",
+    "security.addban",
+    "player.silenceplayer",
+    "player.unsilenceplayer",
+    "cityroom.say",
+    "security.removeban",
+    "cityroom.challengereceived",
+    "cityroom.whisper",
+    "cityroom.playerwhispered",
+    "cityroom.clanplayersaid",
+};
+constexpr size_t kChatRulesPassedOn = 3;
+
+// Operator colours in the chat panel: plain broadcasts and those naming a
+// construction.
+constexpr uint32_t kBroadcastColour = 0x3A3EEF;
+constexpr uint32_t kConstructionBroadcastColour = 0x8E1414;
+
+int intParam(const APIPackage& p, std::string_view key) {
+    auto v = p.getParam(key);
+    return v ? textToIntTruncated(*v) : 0;
+}
+
+// "DEFAULT," and the list, or the field unchanged without one.
+void ownedList(const APIPackage& p, std::string_view key, std::string& field) {
+    if (auto v = p.getParam(key)) field = "DEFAULT," + *v;
+}
+
+}  // namespace
+
+GlobalReplies::GlobalReplies(Vorhast& app) : app_(app) {
+    // Client-wide state starts afresh with each client.
+    DuelScreen::comesFromMatch = false;
+}
+
+bool GlobalReplies::handle(const APIPackage& p) {
+    const std::string rule = p.rule().value_or("");
+    // The answers to the logins show the ban themselves.
+    if (p.getParam("error") == kBanActive && rule != "login" && rule != "rlogin") {
+        app_.resetToInitalStatus();
+        return false;
+    }
+    if (rule == "player.getplayerinfo") {
+        refreshOwnPlayer(p);
+    } else if (rule == "top.rgetmypos") {
+        rankingPosition(p);
+    } else if (rule == "quest.questdone") {
+        app_.globalHasQuestDone = true;
+        return false;
+    } else if (rule == "match.evt.gotoduel") {
+        moveIntoTournamentDuel(p);
+    } else if (rule == "player.getforbidenskills") {
+        forbiddenSkills(p);
+        return false;
+    } else if (rule == "player.getfriends") {
+        friends(p);
+    } else if (rule == "world.sendvorhastmsg") {
+        operatorBroadcast(p);
+        return false;
+    } else if (rule == "match.evt.beginmatch") {
+        if (isOwnTournament(p)) {
+            app_.globalTournamentStarted = true;
+            app_.globalTournamentCurrentRound = "1";
+        }
+    } else if (rule == "match.evt.calculatinground") {
+        if (isOwnTournament(p)) app_.globalTournamentCurrentRound = p.getParam("round");
+    } else if (rule == "match.evt.cancelmatch" || rule == "match.evt.end.matchended") {
+        if (isOwnTournament(p)) endOwnTournament();
+    } else if (rule == "player.getplayerliveevents") {
+        liveEvents(p);
+    } else if (rule == "player.refreshliveeveents") {
+        app_.sendRequest("player.getplayerliveevents", "hasattacks=1");
+        return false;
+    } else {
+        for (size_t i = 0; i < kChatRules.size(); ++i) {
+            if (rule != kChatRules[i]) continue;
+            chatHandOver(p, rule);
+            return i < kChatRulesPassedOn;
+        }
+    }
+    return true;
+}
+
+void GlobalReplies::refreshOwnPlayer(const APIPackage& p) {
+    // Information about other players changes nothing here.
+    if (!app_.globalPlayer || p.getParam("nick") != app_.globalPlayer) return;
+    app_.globalPlayerLevel = intParam(p, "level");
+    app_.globalPlayerGold = intParam(p, "gold");
+    app_.globalPlayerLearnPoints = intParam(p, "learn_points");
+    app_.globalBoard = p.getParam("active_board").value_or("");
+    app_.globalCardBack = p.getParam("active_cardback").value_or("");
+    app_.globalAlchemyPoints = intParam(p, "alchemy_points");
+    ownedList(p, "boards", app_.globalPlayerBoards);
+    ownedList(p, "cardbacks", app_.globalPlayerCardBacks);
+    if (auto id = p.getParam("clan_id")) {
+        app_.globalKingdomId = id;
+        app_.globalKingdomName = p.getParam("clan");
+        app_.globalKingdomRole = intParam(p, "clan_role");
+    } else {
+        // The player has left or lost the kingdom.
+        app_.globalKingdomId.reset();
+        app_.globalKingdomName.reset();
+        app_.globalKingdomRole = 0;
+    }
+    if (p.hasParam("time_to_revive")) {
+        // The revive countdown starts now.
+        app_.deathRefresed = app_.clock().nowMs();
+        app_.deathSecondToRevive = intParam(p, "time_to_revive");
+    } else {
+        app_.deathRefresed.reset();
+        app_.deathSecondToRevive = 0;
+    }
+}
+
+void GlobalReplies::rankingPosition(const APIPackage& p) {
+    if (!p.rc() || !app_.globalPlayer || p.getParam("player") != app_.globalPlayer) return;
+    const auto code = p.getParam("top_code");
+    if (code == "GLOBAL") {
+        app_.globalSeasonTop = p.getParam("pos").value_or("");
+        app_.globalSeasonTopPoints = intParam(p, "points");
+    } else if (code == "GLOBAL_T") {
+        app_.globalTotalTop = p.getParam("pos").value_or("");
+        app_.globalTotalTopPoints = intParam(p, "points");
+    }
+}
+
+void GlobalReplies::forbiddenSkills(const APIPackage& p) {
+    // Entries of earlier answers stay.
+    auto& skills = app_.globalForbidenSkills;
+    if (!skills) skills.emplace();
+    for (int i = 0; i < p.getRowCnt(); ++i) {
+        const auto* row = p.getRow(i);
+        if (row && !row->empty()) (*skills)[std::string((*row)[0])] = "1";
+    }
+}
+
+void GlobalReplies::friends(const APIPackage& p) {
+    std::map<std::string, std::string> list;
+    for (int i = 0; i < p.getRowCnt(); ++i) {
+        const auto* row = p.getRow(i);
+        if (!row || row->empty()) continue;
+        std::string nick((*row)[0]);
+        list[nick] = nick;
+    }
+    app_.serverFriends = std::move(list);
+}
+
+void GlobalReplies::moveIntoTournamentDuel(const APIPackage& p) {
+    app_.playSound("matchDuel");
+    if (auto running =
+            std::dynamic_pointer_cast<DuelScreen>(app_.getPreviousVHScreenEx("VHDuelEx"))) {
+        // The duel being left queues nothing more and goes without a word.
+        running->doProcessRules = false;
+        runGuarded([&] { running->abortSilently(); });
+    }
+    // The chat panels and the chat balloon stay.
+    app_.unloadAllScreens();
+    app_.globalLastRoom = p.getParam("room").value_or("");
+    DuelScreen::comesFromMatch = true;
+    // The duel asks the server for itself by id as it starts, so it has the
+    // id before that.
+    const auto duelId = p.getParam("duelid");
+    app_.transitionToEx(std::nullopt, "VHDuelEx", true, [&](ScreenBase& s) {
+        if (auto duel = dynamic_cast<DuelScreen*>(&s)) duel->duelId = duelId;
+    });
+}
+
+bool GlobalReplies::isOwnTournament(const APIPackage& p) const {
+    return app_.hasTournamentId() && p.getParam("matchid") == app_.globalTournamentId;
+}
+
+void GlobalReplies::endOwnTournament() {
+    app_.unloadPreviousVHScreen("VHMatchPop");
+    app_.unsetTournamentId();
+}
+
+void GlobalReplies::liveEvents(const APIPackage& p) {
+    if (!p.hasParam("isonlyattacks")) return;
+    app_.hasActiveAttacks = p.hasParam("hasattacks");
+    app_.hasActiveAttacksOthers = p.hasParam("hasattacksothers");
+}
+
+bool GlobalReplies::broadcastIsForThisPlayer(const APIPackage& p) const {
+    if (p.getParam("locale") != VHLocale::currentLanguage) return false;
+    const int level = app_.globalPlayerLevel;
+    if (p.hasParam("levelmax") && level > intParam(p, "levelmax")) return false;
+    if (p.hasParam("levelmin") && level < intParam(p, "levelmin")) return false;
+    if (auto kingdom = p.getParam("clan_id_filter")) {
+        if (!app_.globalKingdomId || *app_.globalKingdomId != *kingdom) return false;
+    }
+    return true;
+}
+
+void GlobalReplies::operatorBroadcast(const APIPackage& p) {
+    if (!broadcastIsForThisPlayer(p)) return;
+    std::string line = p.getParam("msg").value_or("");
+    const auto construction = p.getParam("replaceconstruction");
+    if (construction) {
+        auto record = app_.constructions().getConstructionLocalInfo(*construction);
+        // A construction the table does not know says nothing to the player.
+        if (!record || record->size() < 4) return;
+        line = VHLocale::replaceOnce(
+            line, "%1",
+            VHLocale::getNlsString((*record)[3]) + " " + VHLocale::getNlsString(*construction));
+    }
+    // The line is the operators' text: the panels show it as plain text.
+    if (auto compact = app_.getSimpleChat()) {
+        runGuarded([&] { compact->addText(construction ? "ADMINCONS" : "ADMIN", line, 0); });
+    }
+    if (auto panel = app_.globalVHChat) {
+        runGuarded([&] {
+            panel->createNormalMsgVisual(
+                "ADMIN", line, construction ? kConstructionBroadcastColour : kBroadcastColour);
+            panel->rearrangeMsgs();
+            panel->setRedBallon();
+        });
+    }
+}
+
+void GlobalReplies::chatHandOver(const APIPackage& p, const std::string& rule) {
+    if (rule == "cityroom.switchprincipalroom" && p.rc()) {
+        if (auto room = p.getParam("room_code")) app_.globalLastRoom = *room;
+    }
+    // The panel hears its rules also while hidden; the compact chat only
+    // while it lies in the classic layer.
+    if (auto panel = app_.globalVHChat) runGuarded([&] { panel->dataReceived(p); });
+    if (auto compact = app_.getSimpleChat()) runGuarded([&] { compact->dataReceived(p); });
+}
+
+}  // namespace vh

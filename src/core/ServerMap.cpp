@@ -1,0 +1,217 @@
+#include "core/ServerMap.h"
+
+#include <algorithm>
+
+#include "core/NeighbourSeams.h"
+#include "core/ScreenBase.h"
+#include "core/Vorhast.h"
+#include "platform/runtime/Guarded.h"
+#include "utils/TextNumbers.h"
+
+namespace vh {
+
+namespace {
+
+constexpr std::string_view kMarker = "@@";
+constexpr size_t kFields = 7;
+constexpr size_t kLongestHostName = 253;
+constexpr int kHighestPort = 65535;
+
+std::vector<std::string_view> splitFields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        fields.push_back(text.substr(start, comma - start));
+        if (comma == std::string_view::npos) return fields;
+        start = comma + 1;
+    }
+}
+
+bool isPlainHostName(std::string_view host) {
+    if (host.empty() || host.size() > kLongestHostName) return false;
+    return std::all_of(host.begin(), host.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '.';
+    });
+}
+
+bool isPort(std::string_view port) {
+    if (port.empty() || port.size() > 5) return false;
+    if (!std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const int n = textToIntTruncated(port);
+    return n >= 1 && n <= kHighestPort;
+}
+
+// The map's fields: the text once the first "@@", the next "@@" and the
+// first line feed are gone, split at every ",".
+std::vector<std::string> mapFields(std::string_view text) {
+    std::string rest(text);
+    for (std::string_view cut : {kMarker, kMarker, std::string_view("\n")}) {
+        if (size_t at = rest.find(cut); at != std::string::npos) rest.erase(at, cut.size());
+    }
+    std::vector<std::string> fields;
+    for (auto f : splitFields(rest)) fields.emplace_back(f);
+    return fields;
+}
+
+}  // namespace
+
+ServerMap::ServerMap(Vorhast& app, HttpClient& http, const Clock& clock, CardCatalogue& cards,
+                     std::string contentFolder)
+    : app_(app),
+      http_(http),
+      clock_(clock),
+      cards_(cards),
+      contentFolder_(std::move(contentFolder)) {}
+
+ServerMap::~ServerMap() {
+    for (auto id : downloads_) http_.cancel(id);
+}
+
+bool ServerMap::isValid(std::string_view text) {
+    if (text.size() < 2 * kMarker.size() + 1 || !text.starts_with(kMarker)) return false;
+    if (text.substr(text.size() - 3, 2) != kMarker) return false;
+    const std::string_view inner = text.substr(2, text.size() - 5);
+    // Hosts name the content host and the two servers, ports the servers'
+    // and the socket-policy ones; anything else would be put into
+    // addresses as it came.
+    const auto fields = splitFields(inner);
+    for (size_t i = 0; i < std::min(fields.size(), kFields); ++i) {
+        const bool host = i == 0 || i == 1 || i == 4;
+        if (host ? !isPlainHostName(fields[i]) : !isPort(fields[i])) return false;
+    }
+    return true;
+}
+
+void ServerMap::fetch(const std::string& url, std::function<void(const HttpResult&)> done) {
+    auto id = std::make_shared<HttpClient::RequestId>(0);
+    HttpClient::Handlers handlers;
+    handlers.onComplete = [this, id, done = std::move(done)](const HttpResult& result) {
+        std::erase(downloads_, *id);
+        done(result);
+    };
+    *id = http_.get(url, std::move(handlers));
+    downloads_.push_back(*id);
+}
+
+void ServerMap::getServerMap(const std::shared_ptr<ScreenBase>& caller) {
+    if (isServerMapInitialized()) {
+        if (!app_.cardsInitiliazed) {
+            initializeCards();
+            checkNews();
+        }
+        return;
+    }
+    request(caller);
+}
+
+bool ServerMap::isServerMapInitialized() const {
+    return app_.policyPort > 0;
+}
+
+void ServerMap::request(const Caller& caller) {
+    const std::string url =
+        app_.baseURLServerMap + "?" + app_.appVersion + "&" + std::to_string(clock_.epochMs());
+    fetch(url, [this, caller](const HttpResult& result) { answered(caller, result); });
+}
+
+void ServerMap::answered(const Caller& caller, const HttpResult& result) {
+    if (!result.ok()) {
+        fallBack(caller);
+        return;
+    }
+    if (isValid(result.body)) {
+        app_.setPreference(kStoredKey, "1." + result.body);
+        processServerMap(result.body);
+        tell(caller, true);
+        return;
+    }
+    // The count is never reset: a later attempt in this run that meets an
+    // invalid answer goes straight to the stored copy.
+    if (++app_.serverMapRetries > kMaxRetries) {
+        fallBack(caller);
+    } else {
+        request(caller);
+    }
+}
+
+void ServerMap::fallBack(const Caller& caller) {
+    auto stored = app_.getPreference(kStoredKey);
+    if (!stored || !stored->starts_with("1.") || !isValid(std::string_view(*stored).substr(2))) {
+        tell(caller, false);
+        return;
+    }
+    processServerMap(std::string_view(*stored).substr(2));
+    tell(caller, true);
+}
+
+void ServerMap::tell(const Caller& caller, bool known) {
+    auto screen = caller.lock();
+    if (screen && !screen->isUnloaded) runGuarded([&] { screen->serverMapFetched(known); });
+}
+
+void ServerMap::processServerMap(std::string_view text) {
+    const auto f = mapFields(text);
+    auto has = [&](size_t i) { return i < f.size(); };
+    if (has(0)) app_.baseURL = "http://" + f[0] + "/" + contentFolder_ + "/";
+    if (has(1)) app_.serverIP = f[1];
+    if (has(2)) app_.serverPort = textToIntTruncated(f[2]);
+    if (has(4)) app_.serverIPSecondary = f[4];
+    if (has(5)) app_.serverPortSecondary = textToIntTruncated(f[5]);
+    // Field 3 names a policy port too; field 6 is the one in force for both
+    // servers.
+    if (has(6)) app_.policyPort = textToIntTruncated(f[6]);
+    // The catalogue and the news come from the content host just named.
+    initializeCards();
+    checkNews();
+}
+
+void ServerMap::initializeCards() {
+    if (app_.cardsInitiliazed) return;
+    if (app_.isFileCompatible) {
+        runGuarded([&] { cards_.initCards(); });
+    } else {
+        runGuarded([&] { cards_.initializerResponse(std::nullopt); });
+    }
+    app_.cardsInitiliazed = true;
+}
+
+void ServerMap::checkNews() {
+    if (app_.newsChecked) return;
+    app_.newsChecked = true;
+    const std::string url = app_.baseURL + "news_version.txt?" + app_.appVersion + "&" +
+                            std::to_string(clock_.epochMs());
+    // A failed request is silent: no news mark in this run.
+    fetch(url, [this](const HttpResult& result) {
+        if (!result.ok()) return;
+        std::string version = result.body;
+        if (size_t lf = version.find('\n'); lf != std::string::npos) version.erase(lf, 1);
+        if (version == app_.getPreference("so.data.nversion").value_or("0")) return;
+        app_.newsPending = true;
+        app_.newsVersion = version;
+    });
+}
+
+void ServerMap::handleCardProgress(int64_t received, int64_t total) {
+    if (total <= 0) {
+        // No percentage without a known size; the download is still under
+        // way, so the character list waits for its end.
+        if (app_.lastCardProgess < 0) app_.lastCardProgess = 0;
+        return;
+    }
+    received = std::clamp<int64_t>(received, 0, total);
+    // Rounded to the nearest percent, halves up.
+    app_.lastCardProgess = static_cast<int>((received * 200 + total) / (total * 2));
+}
+
+void ServerMap::handleCardDownloadEnded() {
+    app_.lastCardProgess = 100;
+}
+
+bool ServerMap::isCardLoadCompleted() const {
+    return app_.lastCardProgess == -1 || app_.lastCardProgess >= 100;
+}
+
+}  // namespace vh
