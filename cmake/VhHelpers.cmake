@@ -139,3 +139,28 @@ option(VH_DEBUG_LOG "Debug builds may trace to stderr (never secrets)" OFF)
 if(VH_DEBUG_LOG)
   add_compile_definitions(VH_DEBUG_LOG)
 endif()
+
+# vh_read_table(FILE min_fields out_var)
+# The rows of a whitespace-separated table file (blank lines and # comments
+# skipped), each row its fields joined by "|"; a row with fewer than
+# min_fields fields stops the configure with the file and the line. The
+# table is a configure dependency, so a row added is built next time.
+function(vh_read_table file min_fields out_var)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} lines)
+  set(rows "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
+    list(LENGTH fields n)
+    if(n LESS min_fields)
+      message(FATAL_ERROR "${file}: bad line '${line}'")
+    endif()
+    string(REPLACE ";" "|" row "${fields}")
+    list(APPEND rows "${row}")
+  endforeach()
+  set(${out_var} "${rows}" PARENT_SCOPE)
+endfunction()
