@@ -233,6 +233,16 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     std::optional<std::string> getPreference(std::string_view key) const;
     // Whether the client was given a preference store at all.
     bool hasPreferences() const { return platform_.preferences != nullptr; }
+    // Calls done once the remembered password is known: at once when it is,
+    // or when the client has no preference store, else when the credential
+    // store answers.
+    void whenPasswordLoaded(std::function<void()> done) {
+        if (platform_.preferences) {
+            platform_.preferences->whenPasswordLoaded(std::move(done));
+        } else if (done) {
+            done();
+        }
+    }
 
     // The stage in pixels and the design-unit scale, kept as the float the
     // display objects take, so layouts need no conversions.
@@ -242,6 +252,8 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     float displacementW = 0;
     bool isFileCompatible = true;
     bool isAppObsolete = false;
+    // The outdated-version notice was shown in this run (it shows once).
+    bool isAppObsoleteMSGShown = false;
     // The client-wide low-quality switch and the scaled card size, fixed on
     // the sixth frame.
     bool useLowQuality = false;

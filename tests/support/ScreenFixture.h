@@ -15,6 +15,7 @@
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/storage/MemoryCredentialStore.h"
 #include "platform/storage/MemoryPreferenceStore.h"
 #include "support/HeadlessFixture.h"
 #include "support/RecordingScreens.h"
@@ -102,7 +103,10 @@ class ScreenFixture : public HeadlessFixture {
     std::shared_ptr<CallLog> seamLog = std::make_shared<CallLog>();
     // The device's store, and the preferences the client reads it through.
     std::shared_ptr<MemoryPreferenceStore> prefStore = std::make_shared<MemoryPreferenceStore>();
-    VHPreferences prefs{prefStore, nullptr};
+    // The protected store of the password; its answers come when a test
+    // polls it.
+    std::shared_ptr<MemoryCredentialStore> credentials = std::make_shared<MemoryCredentialStore>();
+    VHPreferences prefs{prefStore, credentials};
     std::shared_ptr<HeadlessTcpFactory> tcp = std::make_shared<HeadlessTcpFactory>();
     std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
     // GPU images take their textures from the current client's GPU layer.

@@ -91,7 +91,9 @@ TEST(ClientStart, ShowsTheSplashThenTheGpuLayer) {
     EXPECT_FALSE(v.childByName("logoIns")) << "the splash is gone";
     EXPECT_EQ(v.gpuLayer()->viewport().x, 16);
     EXPECT_EQ(v.gpuLayer()->viewport().width, 768);
-    EXPECT_LT(litPixels(), kW * kH / 100) << "nothing is left of the splash";
+    // The login screen, the client's first, now covers the stage where the
+    // splash was.
+    EXPECT_TRUE(v.getPreviousVHScreen("VHLogin")) << "the login replaced the splash";
 }
 
 // The splash as the player sees it on screens of each shape the stage rules

@@ -1,0 +1,128 @@
+#include "screens/account/AccountParts.h"
+
+#include "core/Vorhast.h"
+#include "core/kit/ClassicScreenKit.h"
+#include "platform/runtime/Clock.h"
+
+namespace vh::account {
+
+namespace {
+
+// One step of the tweens' clock; the frame loop decides how often it comes.
+constexpr int64_t kTweenStepMs = 16;
+
+std::shared_ptr<TrueTypeFonts> fontsOf(Vorhast& app) {
+    if (auto* kit = dynamic_cast<ClassicScreenKit*>(&app.kit())) return kit->fonts();
+    return std::make_shared<TrueTypeFonts>();
+}
+
+}  // namespace
+
+std::shared_ptr<KitLabel> addLabel(Vorhast& app, Container& parent, const TextFormat& format,
+                                   std::string name, std::string text, float x, float y, float w,
+                                   float h, uint32_t color) {
+    auto label = app.kit().label(format);
+    label->setName(std::move(name));
+    label->setColor(color);
+    label->setWordWrap(true);
+    label->setTouchable(false);
+    label->setBoxSize(w, h);
+    label->setText(std::move(text));
+    app.scaleLabel(*label);
+    label->setPosition(app.scaleVNumber(x), app.scaleVNumber(y));
+    parent.addChild(label);
+    return label;
+}
+
+std::shared_ptr<InputField> addInput(Vorhast& app, Container& parent, std::string name,
+                                     std::string_view backing, float x, float y, float w, float h,
+                                     bool masked) {
+    app.placePicture(parent, backing,
+                     {.name = name + "Back", .x = x, .y = y, .width = w, .height = h});
+    auto field = std::make_shared<InputField>(fontsOf(app));
+    field->setName(std::move(name));
+    TextFormat format = app.normalCenterFormat;
+    format.bold = false;
+    format.size = 15;
+    field->setDefaultTextFormat(format);
+    field->setTextColor(0x141b2b);
+    field->setDisplayAsPassword(masked);
+    // The field is a little lower than its backing and centred on it, so
+    // the text sits in the middle of the drawn box.
+    const float inset = 1;
+    field->setBoxSize(w - 2 * inset, h - 2 * inset);
+    app.scaleLabel(*field);
+    field->setPosition(app.scaleVNumber(x + inset), app.scaleVNumber(y + inset));
+    parent.addChild(field);
+    return field;
+}
+
+void placeCheckBox(Vorhast& app, Container& parent, std::shared_ptr<DisplayObject>& slot,
+                   bool ticked, std::string name, float x, float y, float size) {
+    float alpha = 1;
+    bool visible = true;
+    int index = -1;
+    if (slot) {
+        alpha = slot->alpha();
+        visible = slot->visible();
+        index = parent.childIndex(slot.get());
+        parent.removeChild(slot);
+    }
+    const char* look = ticked ? "CheckBoxEnabled" : "CheckBoxDisabled";
+    slot =
+        app.placeButton(parent, look, look,
+                        {.name = std::move(name), .x = x, .y = y, .width = size, .height = size});
+    if (index >= 0) parent.setChildIndex(slot.get(), index);
+    slot->setAlpha(alpha);
+    slot->setVisible(visible);
+}
+
+void addDimmer(Vorhast& app, Container& parent, std::string name) {
+    auto dim = app.kit().picture("backDisabled");
+    dim->setName(std::move(name));
+    // A little larger than the stage, so no edge shows wherever the parent
+    // stands.
+    dim->setPosition(-parent.x() - 2, -parent.y() - 2);
+    dim->setWidth(app.stageW + 4);
+    dim->setHeight(app.stageH + 4);
+    parent.addChild(dim);
+}
+
+void removeNamed(Container& parent, std::string_view name) {
+    while (auto c = parent.childByName(name)) parent.removeChild(c);
+}
+
+void buildDialogBox(Vorhast& app, Container& dialog, std::string_view titleKey) {
+    app.placePicture(dialog, "dialogBackBig",
+                     {.name = "background", .width = kDialogW, .height = kDialogH});
+    app.placePicture(dialog, "dialogHeaderMed",
+                     {.name = "titlePlate", .x = 60, .y = -12, .width = 200, .height = 30});
+    addLabel(app, dialog, app.normalCenterFormat, "titleLabel", app.getNlsString(titleKey), 60, -9,
+             200, 24, 0xf1e6c8);
+    dialog.setPosition((app.stageW - app.scaleVNumber(kDialogW)) / 2,
+                       (app.stageH - app.scaleVNumber(kDialogH)) / 2);
+}
+
+std::string errorText(const Vorhast& app, const std::optional<std::string>& code) {
+    return app.getNlsString(code ? *code : "UNKNOW_MSG");
+}
+
+std::string platformWord(const BuildSettings& flags) {
+    if (flags.isIOS) return "IOS";
+    if (flags.isAndroid) return "Android";
+    if (flags.isFash) return flags.isInstaller ? "Installer" : "Desktop";
+    return "unknown";
+}
+
+ScreenTweens::ScreenTweens(TimerService& timers, const Clock& clock)
+    : clock_(clock), lastMs_(clock.nowMs()), timer_(timers, kTweenStepMs) {
+    timer_.onTick([this] {
+        const int64_t now = clock_.nowMs();
+        const double seconds = static_cast<double>(now - lastMs_) / 1000.0;
+        lastMs_ = now;
+        anim_.advanceTime(seconds);
+    });
+    timer_.start();
+}
+
+}  // namespace vh::account

@@ -1,0 +1,124 @@
+#include "screens/account/VHLossPasswordAdv.h"
+
+#include "core/Vorhast.h"
+#include "locale/VHLocale.h"
+#include "screens/account/AccountParts.h"
+#include "screens/account/VHLogin.h"
+#include "utils/RequestText.h"
+
+namespace vh {
+
+namespace {
+constexpr float kOptionX = 34;
+constexpr float kCodeOptionY = 154;
+constexpr float kInfoOptionY = 188;
+constexpr float kOptionSize = 30;
+}  // namespace
+
+void VHLossPasswordAdv::startLoad() {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    buildFrame();
+    account::addLabel(app, *this, app.mediumCenterFormat, "explanation",
+                      app.getNlsString("MSG_LOSTPASS"), 20, 26, 280, 84, 0x141b2b);
+    pjPass_ = account::addInput(app, *this, "pjPass", "backTextBlack", 40, 114, 240, 28, false);
+    pjPass_->setTextColor(0xf1e6c8);
+    pjPass_->setInputText(defaultMail);
+    account::addLabel(app, *this, app.mediumFormat, "codeOptionLabel",
+                      app.getNlsString("LOSTPASS_GETCODE"), kOptionX + kOptionSize + 6,
+                      kCodeOptionY + 1, 240, 30, 0x141b2b);
+    account::addLabel(app, *this, app.mediumFormat, "infoOptionLabel",
+                      app.getNlsString("LOSTPASS_GETMAIL"), kOptionX + kOptionSize + 6,
+                      kInfoOptionY + 1, 240, 30, 0x141b2b);
+    placeOptions();
+    // Opened as if the reset code were tapped, its sound included.
+    muteSoundsButtonClicked();
+}
+
+void VHLossPasswordAdv::placeOptions() {
+    Vorhast& app = *parentVorhast;
+    account::placeCheckBox(app, *this, muteSoundsButton_, isSoundChecked, "muteSoundsButton",
+                           kOptionX, kCodeOptionY, kOptionSize);
+    account::placeCheckBox(app, *this, muteMusicButton_, isMusicChecked, "muteMusicButton",
+                           kOptionX, kInfoOptionY, kOptionSize);
+    muteSoundsButton_->addListener(
+        EventType::Click, self<VHLossPasswordAdv>(),
+        [](VHLossPasswordAdv& d, Event&) { d.muteSoundsButtonClicked(); });
+    muteMusicButton_->addListener(EventType::Click, self<VHLossPasswordAdv>(),
+                                  [](VHLossPasswordAdv& d, Event&) { d.muteMusicButtonClicked(); });
+}
+
+void VHLossPasswordAdv::muteSoundsButtonClicked() {
+    if (!parentVorhast) return;
+    parentVorhast->playSound("btnLPressed");
+    if (isSoundChecked) return;
+    isSoundChecked = true;
+    isMusicChecked = false;
+    placeOptions();
+}
+
+void VHLossPasswordAdv::muteMusicButtonClicked() {
+    if (!parentVorhast) return;
+    parentVorhast->playSound("btnLPressed");
+    if (isMusicChecked) return;
+    isMusicChecked = true;
+    isSoundChecked = false;
+    placeOptions();
+}
+
+bool VHLossPasswordAdv::maySubmit() {
+    return !pjPass_->inputText().empty();
+}
+
+void VHLossPasswordAdv::submitReady() {
+    Vorhast& app = *parentVorhast;
+    const std::string params = "email=" + withoutRequestSeparators(pjPass_->inputText()) +
+                               "&locale=" + VHLocale::currentLanguage;
+    if (isSoundChecked) {
+        showDialogWait(app.getNlsString("MSG_SENDING_CODE_TOMAIL"), false);
+        app.sendRequest("user.generateresetcode", params, {weak_from_this(), "code"});
+    } else {
+        showDialogWait(app.getNlsString("MSG_SENDING_INFO_TOMAIL"), false);
+        app.sendRequest("user.sendpasswordtoemail", params, {weak_from_this(), "info"});
+    }
+    setVisible(false);
+}
+
+void VHLossPasswordAdv::dataReceived(const APIPackage& package) {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    const bool code = package.rule() == "user.generateresetcode";
+    const bool info = package.rule() == "user.sendpasswordtoemail";
+    if (!code && !info) return;
+    if (!app.answers().isDeliveringAnswerFor(weak_from_this(), code ? "code" : "info")) return;
+    closeDialogWait();
+    if (!package.rc()) {
+        showError(package);
+        setVisible(true);
+        return;
+    }
+    if (code) {
+        codeSent = true;
+        defaultMail = pjPass_->inputText();
+        showDialogInfo(app.getNlsString("MSG_LOSTPASS_CODE_SENT"));
+    } else {
+        infoSent = true;
+        showDialogInfo(app.getNlsString("MSG_LOSTPASS_SENT"));
+    }
+}
+
+void VHLossPasswordAdv::dialogClosed() {
+    RecoveryDialog::dialogClosed();
+    if (infoSent) {
+        endRecovery(1);
+    } else if (codeSent) {
+        auto keep = self<VHLossPasswordAdv>();
+        auto login = parentVHLogin.lock();
+        if (login) login->requestLoadPassWithCode();
+        // Out of the overlay now: it ends here, so it keeps nothing of the
+        // login and hears nothing more.
+        unLoad();
+    }
+}
+
+}  // namespace vh

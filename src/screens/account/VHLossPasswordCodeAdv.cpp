@@ -1,0 +1,106 @@
+#include "screens/account/VHLossPasswordCodeAdv.h"
+
+#include <algorithm>
+
+#include "core/Vorhast.h"
+#include "locale/VHLocale.h"
+#include "screens/account/AccountParts.h"
+#include "screens/account/VHLogin.h"
+#include "screens/account/VHLossPasswordAdv.h"
+#include "utils/RequestText.h"
+
+namespace vh {
+
+namespace {
+constexpr size_t kCodeLength = 6;
+constexpr size_t kShortestPassword = 4;
+}  // namespace
+
+void VHLossPasswordCodeAdv::startLoad() {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    buildFrame();
+    account::addLabel(app, *this, app.mediumCenterFormat, "explanation",
+                      app.getNlsString("MSG_PUTCODEANDPASS"), 20, 26, 280, 44, 0x141b2b);
+    struct Row {
+        const char* caption;
+        const char* name;
+        bool masked;
+    };
+    const Row rows[] = {{"MSG_CODE_RCV", "pjPass", false},
+                        {"MSG_NEWPASS1", "newPass1", true},
+                        {"MSG_NEWPASS2", "newPass2", true}};
+    std::shared_ptr<InputField>* fields[] = {&pjPass_, &newPass1_, &newPass2_};
+    float y = 72;
+    for (int i = 0; i < 3; ++i) {
+        account::addLabel(app, *this, app.veryLittleFormat, std::string(rows[i].name) + "Caption",
+                          app.getNlsString(rows[i].caption), 60, y, 200, 14, 0x141b2b);
+        *fields[i] = account::addInput(app, *this, rows[i].name, "backTextBlack", 60, y + 14, 200,
+                                       28, rows[i].masked);
+        (*fields[i])->setTextColor(0xf1e6c8);
+        y += 48;
+    }
+}
+
+void VHLossPasswordCodeAdv::submitReady() {
+    Vorhast& app = *parentVorhast;
+    std::string code = pjPass_->inputText();
+    code.erase(std::remove(code.begin(), code.end(), ' '), code.end());
+    pjPass_->setInputText(code);
+    const std::string& pass1 = newPass1_->inputText();
+    const std::string& pass2 = newPass2_->inputText();
+    const char* refusal = nullptr;
+    if (code.empty()) {
+        refusal = "MSG_ENTER_CODE_SENT";
+    } else if (code.size() != kCodeLength) {
+        refusal = "MSG_CODE_MUST_BE_6";
+    } else if (pass1.empty()) {
+        refusal = "MSG_ENTER_NEW_PASSWORD";
+    } else if (pass2.empty()) {
+        refusal = "MSG_ENTER_NEW_PASSWORD2";
+    } else if (pass1 != pass2) {
+        refusal = "MSG_PASS_IS_DIFFERENT";
+    } else if (pass1.size() < kShortestPassword) {
+        refusal = "MSG_PASS_IS_SHORT";
+    }
+    if (refusal) {
+        showDialogInfo(app.getNlsString(refusal));
+        return;
+    }
+    showDialogWait(app.getNlsString("MSG_RESETTING_WITH_CODE"), true);
+    app.sendRequest("user.resetpasswithcode",
+                    "newpass=" + withoutRequestSeparators(pass1) +
+                        "&code=" + withoutRequestSeparators(code) +
+                        "&email=" + withoutRequestSeparators(VHLossPasswordAdv::defaultMail) +
+                        "&locale=" + VHLocale::currentLanguage,
+                    {weak_from_this(), "reset"});
+}
+
+void VHLossPasswordCodeAdv::dataReceived(const APIPackage& package) {
+    if (!parentVorhast || package.rule() != "user.resetpasswithcode") return;
+    Vorhast& app = *parentVorhast;
+    if (!app.answers().isDeliveringAnswerFor(weak_from_this(), "reset")) return;
+    closeDialogWait();
+    if (!package.rc()) {
+        showError(package);
+        return;
+    }
+    passwordSetted = true;
+    showDialogInfo(app.getNlsString("MSG_PASS_RESETTED_SUCCESFULLY"));
+}
+
+void VHLossPasswordCodeAdv::dialogClosed() {
+    RecoveryDialog::dialogClosed();
+    if (!passwordSetted || !parentVorhast) return;
+    auto keep = self<VHLossPasswordCodeAdv>();
+    auto login = parentVHLogin.lock();
+    parentVorhast->unloadScreen("VHLossPasswordCodeAdv");
+    if (login) {
+        login->requestPassClosed(0);
+        login->passWord->setInputText(newPass1_->inputText());
+        login->userName->setInputText(VHLossPasswordAdv::defaultMail);
+    }
+    unLoad();
+}
+
+}  // namespace vh

@@ -1,0 +1,137 @@
+#include "screens/account/VHNewUser.h"
+
+#include "core/Vorhast.h"
+#include "core/kit/ClassicScreenKit.h"
+#include "locale/VHLocale.h"
+#include "platform/text/HtmlText.h"
+#include "screens/account/AccountParts.h"
+#include "screens/account/VHLogin.h"
+#include "utils/RequestText.h"
+
+namespace vh {
+
+void VHNewUser::startLoad() {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    app.setActualListener(self());
+    account::buildDialogBox(app, *this, "NEW_USER");
+
+    // The question is the one text of the table with markup: a text field
+    // that reads its HTML subset.
+    auto* kit = dynamic_cast<ClassicScreenKit*>(&app.kit());
+    description_ =
+        std::make_shared<TextField>(kit ? kit->fonts() : std::make_shared<TrueTypeFonts>());
+    description_->setName("DescriptionHeader");
+    TextFormat format = app.mediumCenterFormat;
+    format.bold = false;
+    description_->setDefaultTextFormat(format);
+    description_->setTextColor(0x141b2b);
+    description_->setMultiline(true);
+    description_->setWordWrap(true);
+    description_->setSelectable(false);
+    description_->setTouchable(false);
+    description_->setBoxSize(270, 110);
+    app.scaleLabel(*description_);
+    description_->setPosition(app.scaleVNumber(25), app.scaleVNumber(36));
+    addChild(description_);
+
+    account::addLabel(app, *this, app.mediumCenterFormat, "retypePassLabel",
+                      "- " + app.getNlsString("CONFIRM_PASS") + " -", 40, 150, 240, 20, 0x141b2b);
+    pjPass_ = account::addInput(app, *this, "pjPass", "backTextBlack", 60, 174, 200, 26, true);
+    pjPass_->setTextColor(0xf1e6c8);
+    pjPass_->addListener(kFocusIn, self<VHNewUser>(), [](VHNewUser& d, Event&) {
+        if (d.parentVorhast) d.parentVorhast->formatTextIn(*d.pjPass_);
+    });
+    pjPass_->addListener(kFocusOut, self<VHNewUser>(), [](VHNewUser& d, Event&) {
+        if (d.parentVorhast) d.parentVorhast->formatTextOut(*d.pjPass_);
+    });
+
+    auto ok = app.placeButton(*this, "btnSubmitImgNormal", "btnSubmitImgMo",
+                              {.name = "btnSubmit", .x = 175, .y = 220, .width = 45, .height = 45});
+    auto cancel =
+        app.placeButton(*this, "btnCancelImgNormal", "btnCancelImgMo",
+                        {.name = "btnCancel", .x = 100, .y = 220, .width = 45, .height = 45});
+    auto closeButton =
+        app.placeButton(*this, "btnCloseImgNormal", "btnCloseImgMo",
+                        {.name = "btnClose", .x = 290, .y = -5, .width = 35, .height = 35});
+    ok->addListener(EventType::Click, self<VHNewUser>(),
+                    [](VHNewUser& d, Event&) { d.btnSubmitClicked(); });
+    for (const auto& b : {cancel, closeButton}) {
+        b->addListener(EventType::Click, self<VHNewUser>(), [](VHNewUser& d, Event&) {
+            if (d.parentVorhast) d.parentVorhast->playSound("btnLPressed");
+            d.close();
+        });
+    }
+}
+
+void VHNewUser::setUser(const std::string& email) {
+    userName = email;
+    if (!parentVorhast) return;
+    // The address is typed text: escaped, so it cannot add markup of its own
+    // to the question.
+    description_->setHtmlText(VHLocale::replaceOnce(
+        parentVorhast->getNlsString("MSG_ABOUTO_CREATE_USER"), "%1", escapeHtml(email)));
+}
+
+void VHNewUser::setPass(const std::string& password) {
+    passName = password;
+}
+
+void VHNewUser::btnSubmitClicked() {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    if (!passName || pjPass_->inputText() != *passName) {
+        showDialogInfo(app.getNlsString("MSG_PASS_NOTMATCH"));
+        return;
+    }
+    app.playSound("btnPressed");
+    showDialogWait(app.getNlsString("MSG_CREATING_USER"), true);
+    const std::string email = withoutRequestSeparators(userName.value_or(""));
+    app.sendRequest("createuser",
+                    "nick=" + email + "&pass=" + withoutRequestSeparators(*passName) +
+                        "&email=" + email + "&locale=" + VHLocale::currentLanguage +
+                        "&platform=" + account::platformWord(app.flags()),
+                    {weak_from_this(), "create"});
+}
+
+void VHNewUser::dataReceived(const APIPackage& package) {
+    if (!parentVorhast || package.rule() != "createuser") return;
+    if (!parentVorhast->answers().isDeliveringAnswerFor(weak_from_this(), "create")) return;
+    closeDialogWait();
+    if (!package.rc()) {
+        showDialogInfo(account::errorText(*parentVorhast, package.getParam("error")));
+        return;
+    }
+    auto keep = self<VHNewUser>();
+    auto login = parentVHLogin.lock();
+    parentVHLogin.reset();
+    if (auto app = parentVorhast) app->unloadScreen("VHNewUser");
+    unLoad();
+    if (login) login->newUserClosed(1);
+}
+
+void VHNewUser::notifyConnectionError() {
+    if (!parentVorhast) return;
+    // The wait box would otherwise stay up with nothing left to close it.
+    closeDialogWait();
+    showDialogInfo(parentVorhast->getNlsString("MSG_CONNECTION_ERROR_LONG"));
+}
+
+void VHNewUser::close() {
+    if (!parentVorhast) return;
+    auto keep = self<VHNewUser>();
+    auto login = parentVHLogin.lock();
+    if (login) login->newUserClosed(0);
+    parentVHLogin.reset();
+    if (auto app = parentVorhast) app->unloadScreen("VHNewUser");
+    unLoad();
+}
+
+void VHNewUser::unLoad() {
+    if (isUnloaded) return;
+    parentVHLogin.reset();
+    removeChildren();
+    VHScreen::unLoad();
+}
+
+}  // namespace vh

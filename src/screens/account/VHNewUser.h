@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/VHScreen.h"
+
+namespace vh {
+
+class InputField;
+class TextField;
+class VHLogin;
+
+// The registration dialog over the login form: it shows the address about
+// to become an account, asks for the password again and creates the
+// account.
+class VHNewUser : public VHScreen {
+  public:
+    using VHScreen::VHScreen;
+
+    void startLoad() override;
+    void unLoad() override;
+    void dataReceived(const APIPackage& package) override;
+    void notifyConnectionError() override;
+
+    void setUser(const std::string& email);
+    void setPass(const std::string& password);
+    void btnSubmitClicked();
+
+    std::weak_ptr<VHLogin> parentVHLogin;
+    std::optional<std::string> userName;
+    std::optional<std::string> passName;
+
+  private:
+    void close();
+
+    std::shared_ptr<TextField> description_;
+    std::shared_ptr<InputField> pjPass_;
+};
+
+}  // namespace vh
