@@ -124,6 +124,27 @@ TEST(APIPackage, CollectionsReadTheirRows) {
     }
 }
 
+// The rows are scanned in blocks of bytes: a field and its quotes read the
+// same whether they sit inside one block or straddle two, so every layout
+// byte is moved across the block edges by padding in front of it.
+TEST(APIPackage, ColumnsReadTheSameWhereverTheyFallInTheScan) {
+    for (size_t pad = 0; pad <= 140; ++pad) {
+        SCOPED_TRACE(pad);
+        const std::string padding(pad, 'p');
+        const std::string text = "col,r,a,b,c,0,3@@@1,2,3,4,5,6," + padding +
+                                 R"(,"say "hi",a"b"c,"ab"c,a"bc",ab",""x,"q",plain@@@)" +
+                                 "1,2,3,4,5,6,\"" + padding + "\"@@@" + padding + "@@@@" +
+                                 "1,2,3,4,5,6,\"" + padding + "\"\"@@@";
+        APIPackage p(text);
+        ASSERT_EQ(p.getRowCnt(), 4);
+        EXPECT_EQ(columnsOf(*p.getRow(0)),
+                  (Columns{padding, "say hi\"", "abc", "abc", "abc", "ab", "x", "q", "plain"}));
+        EXPECT_EQ(columnsOf(*p.getRow(1)), Columns{padding});
+        EXPECT_EQ(columnsOf(*p.getRow(2)), Columns{});
+        EXPECT_EQ(columnsOf(*p.getRow(3)), Columns{padding + "\""});
+    }
+}
+
 // A package is read long after its text arrived, and screens keep copies:
 // every way of keeping one must leave all its texts readable once the text
 // it was built from, and the package it came from, are gone. The texts are
