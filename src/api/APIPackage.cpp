@@ -272,6 +272,31 @@ void APIPackage::Parsed::parseCollection(std::string_view message) {
     }
 }
 
+size_t APIPackage::likelyLength(std::string_view start) {
+    constexpr size_t kRead = 64u * 1024u;
+    constexpr size_t kRowsToTell = 4;
+    if (!start.starts_with("col")) return 0;
+    start = start.substr(0, kRead);
+    const size_t headerEnd = start.find(kPieceSeparator);
+    if (headerEnd == kNone) return 0;
+    const std::string_view header = start.substr(0, headerEnd);
+    if (fieldAt(header, 5) != "0") return 0;
+    const int32_t total = textToIntTruncated(fieldAt(header, 6).value_or(""));
+    if (total <= 0) return 0;
+    const size_t rowStart = headerEnd + kPieceSeparator.size();
+    size_t rows = 0;
+    size_t rowsEnd = rowStart;
+    for (size_t at = start.find(kPieceSeparator, rowStart); at != kNone;
+         at = start.find(kPieceSeparator, rowsEnd)) {
+        ++rows;
+        rowsEnd = at + kPieceSeparator.size();
+    }
+    if (rows < kRowsToTell) return 0;
+    const size_t rowBytes = (rowsEnd - rowStart) / rows;
+    // An eighth more, as later rows may be a little longer.
+    return rowStart + static_cast<size_t>(total) * (rowBytes + rowBytes / 8);
+}
+
 std::optional<std::string> APIPackage::getParam(std::string_view key) const {
     auto it = parsed_->dictionary.find(key);
     if (it == parsed_->dictionary.end()) return std::nullopt;

@@ -29,14 +29,61 @@ Lead leadOf(uint8_t b) {
     return {0, 0, 0};
 }
 
+// Bytes from `from` on that are ASCII, read 64 at a time while none has its
+// high bit set; that is most of every reply.
+size_t asciiRunEnd(std::string_view bytes, size_t from) {
+    size_t i = from;
+    const size_t n = bytes.size();
+    const char* p = bytes.data();
+    while (i + 64 <= n) {
+        uint64_t words[8];
+        std::memcpy(words, p + i, sizeof words);
+        const uint64_t any = (words[0] | words[1] | words[2] | words[3]) |
+                             (words[4] | words[5] | words[6] | words[7]);
+        if (any & 0x8080808080808080ull) break;
+        i += 64;
+    }
+    while (i + 8 <= n) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        i += 8;
+    }
+    while (i < n && static_cast<uint8_t>(p[i]) < 0x80) ++i;
+    return i;
+}
+
 }  // namespace
 
-void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
-    std::string joined;
-    if (!held_.empty()) {
-        joined = held_ + std::string(bytes);
-        bytes = joined;
+size_t Utf8StreamDecoder::finishHeld(std::string_view bytes, std::string& out) {
+    const Lead lead = leadOf(static_cast<uint8_t>(held_[0]));
+    size_t used = 0;
+    while (held_.size() < static_cast<size_t>(lead.length) && used < bytes.size()) {
+        const auto b = static_cast<uint8_t>(bytes[used]);
+        const uint8_t lo = held_.size() == 1 ? lead.secondLo : 0x80;
+        const uint8_t hi = held_.size() == 1 ? lead.secondHi : 0xBF;
+        if (b < lo || b > hi) {
+            // The held bytes were a maximal invalid subpart; the byte that
+            // broke them is read afresh.
+            out.append(kReplacement);
+            held_.clear();
+            return used;
+        }
+        held_.push_back(bytes[used++]);
+    }
+    if (held_.size() == static_cast<size_t>(lead.length)) {
+        out.append(held_);
         held_.clear();
+    }
+    return used;
+}
+
+void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
+    // A letter cut by the previous piece is finished from the first bytes
+    // of this one, so the rest is never copied to join it.
+    if (!held_.empty()) {
+        bytes.remove_prefix(finishHeld(bytes, out));
+        if (!held_.empty()) return;
     }
     out.reserve(out.size() + bytes.size());
     // Valid text is copied in one go when something else must be written
@@ -51,15 +98,7 @@ void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
         copied = i;
     };
     while (i < n) {
-        // Skip a run of ASCII, eight bytes at a time while none has its
-        // high bit set; it is most of every reply.
-        while (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, bytes.data() + i, 8);
-            if (word & 0x8080808080808080ull) break;
-            i += 8;
-        }
-        while (i < n && static_cast<uint8_t>(bytes[i]) < 0x80) ++i;
+        i = asciiRunEnd(bytes, i);
         if (i == n) break;
         const Lead lead = leadOf(static_cast<uint8_t>(bytes[i]));
         if (lead.length == 0) {

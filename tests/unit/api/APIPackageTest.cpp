@@ -145,6 +145,36 @@ TEST(APIPackage, ColumnsReadTheSameWhereverTheyFallInTheScan) {
     }
 }
 
+// The likely length of a message from its start is a guess for sizing a
+// buffer: it comes only from a collection header and enough rows, and for
+// alike rows it lands at or a little past the whole.
+TEST(APIPackage, LikelyLengthComesFromACollectionsHeaderAndFirstRows) {
+    std::string rows;
+    for (int i = 0; i < 10; ++i) rows += R"(1,2,3,4,5,6,"name","3"@@@)";
+    const std::string header = "col,r,a,b,c,0,100@@@";
+    const size_t whole = header.size() + rows.size() * 10;
+    const size_t likely = APIPackage::likelyLength(header + rows);
+    EXPECT_GE(likely, whole);
+    EXPECT_LE(likely, whole + whole / 4);
+
+    const struct {
+        const char* name;
+        std::string start;
+    } unknown[] = {
+        {"an answer", "rc,r,0,0,a=1&b=2"},
+        {"no header mark", "col,r,a,b,c,1,100@@@" + rows},
+        {"a header without rows", header},
+        {"too few rows to tell", header + R"(1,2,3,4,5,6,"x"@@@)"},
+        {"a total of none", "col,r,a,b,c,0,0@@@" + rows},
+        {"a negative total", "col,r,a,b,c,0,-5@@@" + rows},
+        {"a header still unfinished", "col,r,a,b,c,0,10"},
+    };
+    for (const auto& c : unknown) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(APIPackage::likelyLength(c.start), 0u);
+    }
+}
+
 // A package is read long after its text arrived, and screens keep copies:
 // every way of keeping one must leave all its texts readable once the text
 // it was built from, and the package it came from, are gone. The texts are
