@@ -236,10 +236,8 @@ void APIPackage::Parsed::parseCollection(std::string_view message) {
                 (at < skipTo || at + 2 >= size || data[at + 1] != '@' || data[at + 2] != '@')) {
                 continue;
             }
-            const size_t inField = fieldQuotes + bitsUpTo3(quotes & bitsBelow(bit));
-            quotes &= ~bitsBelow(bit);
-            fieldQuotes = 0;
             if (field >= kFirstColumn) {
+                const size_t inField = fieldQuotes + bitsUpTo3(quotes & bitsBelow(bit));
                 const std::string_view text(data + fieldStart, at - fieldStart);
                 if (inField == 0) {
                     columns.push_back(text);
@@ -250,6 +248,8 @@ void APIPackage::Parsed::parseCollection(std::string_view message) {
                     columns.push_back(withoutQuotes(text, 2));
                 }
             }
+            quotes &= ~bitsBelow(bit);
+            fieldQuotes = 0;
             if (endsPiece) {
                 if (rowEnds.empty()) reserveLike(at + kPieceSeparator.size() - rowStart);
                 rowEnds.push_back(columns.size());

@@ -1,5 +1,6 @@
 #include "utils/Utf8StreamDecoder.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -29,8 +30,21 @@ Lead leadOf(uint8_t b) {
     return {0, 0, 0};
 }
 
-// Bytes from `from` on that are ASCII, read 64 at a time while none has its
-// high bit set; that is most of every reply.
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// The offset of the first byte with its high bit set in a word read from
+// memory (`high` holds only those bits and is not zero).
+inline size_t firstHighByte(uint64_t high) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<size_t>(std::countr_zero(high)) / 8;
+    } else {
+        return static_cast<size_t>(std::countl_zero(high)) / 8;
+    }
+}
+
+// The end of the ASCII run from `from` on, read 64 bytes at a time; that is
+// most of every reply, and a letter that ends a run is found in its word
+// without a byte-by-byte walk.
 size_t asciiRunEnd(std::string_view bytes, size_t from) {
     size_t i = from;
     const size_t n = bytes.size();
@@ -40,13 +54,17 @@ size_t asciiRunEnd(std::string_view bytes, size_t from) {
         std::memcpy(words, p + i, sizeof words);
         const uint64_t any = (words[0] | words[1] | words[2] | words[3]) |
                              (words[4] | words[5] | words[6] | words[7]);
-        if (any & 0x8080808080808080ull) break;
+        if (any & kHighBits) {
+            for (size_t k = 0;; ++k) {
+                if (words[k] & kHighBits) return i + 8 * k + firstHighByte(words[k] & kHighBits);
+            }
+        }
         i += 64;
     }
     while (i + 8 <= n) {
         uint64_t word;
         std::memcpy(&word, p + i, 8);
-        if (word & 0x8080808080808080ull) break;
+        if (word & kHighBits) return i + firstHighByte(word & kHighBits);
         i += 8;
     }
     while (i < n && static_cast<uint8_t>(p[i]) < 0x80) ++i;
