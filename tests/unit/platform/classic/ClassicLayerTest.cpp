@@ -62,10 +62,12 @@ TEST(ClassicLayer, ComposesShapesPicturesAndAlphaInOrder) {
 }
 
 TEST(BitmapData, DecodedPicturesRoundTripThroughPremultipliedPixels) {
-    // A 2 x 1 picture: opaque orange, then half-transparent white, in a
-    // layout that is converted and in the one read as it is; then the
-    // orange alone in the layout of pictures without alpha.
-    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
+    // A 2 x 1 picture: opaque orange, then half-transparent white, in
+    // layouts that are converted and in those read as they are (compressed
+    // pictures decode to RGBA, uncompressed ones to BGRA); then the orange
+    // alone in the layouts of pictures without alpha.
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32,
+                                SDL_PIXELFORMAT_BGRA32, SDL_PIXELFORMAT_RGBA8888}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, format);
         ASSERT_NE(s, nullptr);
@@ -82,16 +84,22 @@ TEST(BitmapData, DecodedPicturesRoundTripThroughPremultipliedPixels) {
         EXPECT_EQ(std::vector<uint8_t>(straight.begin() + 4, straight.end()),
                   (std::vector<uint8_t>{255, 255, 255, 0x80}));
     }
-    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 1, 2, 24, SDL_PIXELFORMAT_RGB24);
-    ASSERT_NE(rgb, nullptr);
-    for (int y = 0; y < 2; ++y) {
-        auto* row = static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch;
-        row[0] = 0xFF, row[1] = 0x80, row[2] = 0x00;
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 1, 2, 24, SDL_PIXELFORMAT_RGB24);
+        ASSERT_NE(rgb, nullptr);
+        for (int y = 0; y < 2; ++y) {
+            auto* row = static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch;
+            row[0] = 0xFF, row[1] = 0x80, row[2] = 0x00;
+        }
+        SDL_Surface* laid = SDL_ConvertSurfaceFormat(rgb, format, 0);
+        SDL_FreeSurface(rgb);
+        ASSERT_NE(laid, nullptr);
+        const BitmapData opaque = BitmapData::fromSurface(laid);
+        SDL_FreeSurface(laid);
+        ASSERT_EQ(opaque.height(), 2);
+        EXPECT_EQ(opaque.argbAt(0, 1), 0xFFFF8000u);
     }
-    const BitmapData opaque = BitmapData::fromSurface(rgb);
-    SDL_FreeSurface(rgb);
-    ASSERT_EQ(opaque.height(), 2);
-    EXPECT_EQ(opaque.argbAt(0, 1), 0xFFFF8000u);
     EXPECT_TRUE(BitmapData::fromSurface(nullptr).empty());
     // A buffer of the wrong size is refused, not read past.
     EXPECT_EQ(BitmapData::fromStraightRgba(4, 4, {1, 2, 3}).argbAt(0, 0), 0u);
