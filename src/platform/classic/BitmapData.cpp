@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace vh {
 
@@ -98,6 +101,54 @@ BitmapData BitmapData::fromSurface(SDL_Surface* surface) {
     SDL_UnlockSurface(source);
     if (source != surface) SDL_FreeSurface(source);
     return b;
+}
+
+namespace {
+
+constexpr char kPixelFileMagic[4] = {'V', 'H', 'P', 'M'};
+constexpr size_t kPixelFileHeader = 12;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+uint32_t readLe32(const unsigned char* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+void writeLe32(unsigned char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+}  // namespace
+
+BitmapData BitmapData::readPixelFile(const std::string& path) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return {};
+    unsigned char header[kPixelFileHeader];
+    if (std::fread(header, 1, sizeof header, file.get()) != sizeof header ||
+        std::memcmp(header, kPixelFileMagic, sizeof kPixelFileMagic) != 0)
+        return {};
+    const uint32_t width = readLe32(header + 4);
+    const uint32_t height = readLe32(header + 8);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return {};
+    BitmapData b(static_cast<int>(width), static_cast<int>(height));
+    if (std::fread(b.px_.data(), 1, b.px_.size(), file.get()) != b.px_.size()) return {};
+    return b;
+}
+
+bool BitmapData::writePixelFile(const std::string& path) const {
+    if (empty()) return false;
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file) return false;
+    unsigned char header[kPixelFileHeader];
+    std::memcpy(header, kPixelFileMagic, sizeof kPixelFileMagic);
+    writeLe32(header + 4, static_cast<uint32_t>(width_));
+    writeLe32(header + 8, static_cast<uint32_t>(height_));
+    return std::fwrite(header, 1, sizeof header, file.get()) == sizeof header &&
+           std::fwrite(px_.data(), 1, px_.size(), file.get()) == px_.size() &&
+           std::fflush(file.get()) == 0;
 }
 
 std::vector<uint8_t> BitmapData::toStraightRgba() const {

@@ -13,7 +13,6 @@
 
 #include "app/App.h"
 #include "app/ClientScene.h"
-#include "core/UiPictures.h"
 #include "core/stage/BuildFlags.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/net/HeadlessHttpClient.h"
@@ -144,8 +143,7 @@ TEST(SplashPicture, ShowsTheSplashOnScreensOfEveryShape) {
 // The logo is laid at the top edge of the stage: a drawing that reaches its
 // picture's edge is cut there.
 TEST(SplashPicture, TheLogoStaysInsideItsPicture) {
-    const std::string packaged = VH_TEST_ASSET_DIR "/" + UiPictures::path("logoVorhast");
-    SDL_Surface* loaded = IMG_Load(packaged.c_str());
+    SDL_Surface* loaded = IMG_Load(VH_TEST_ASSET_DIR "/ui/logoVorhast.png");
     ASSERT_TRUE(loaded) << IMG_GetError();
     SDL_Surface* logo = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

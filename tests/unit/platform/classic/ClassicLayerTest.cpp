@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "platform/classic/Bitmap.h"
 #include "platform/classic/ClassicLayer.h"
@@ -103,6 +107,54 @@ TEST(BitmapData, DecodedPicturesRoundTripThroughPremultipliedPixels) {
     EXPECT_TRUE(BitmapData::fromSurface(nullptr).empty());
     // A buffer of the wrong size is refused, not read past.
     EXPECT_EQ(BitmapData::fromStraightRgba(4, 4, {1, 2, 3}).argbAt(0, 0), 0u);
+}
+
+// Pixel files are read straight into place: what was written comes back
+// byte for byte, and a file that is short, of another form or of an
+// impossible size gives an empty bitmap rather than a read past its end.
+TEST(BitmapData, PixelFilesRoundTripAndRefuseWhatIsNotOne) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "vh-pixel-file-test.pixels").string();
+    BitmapData picture(3, 2, 0x80FF8000u);
+    picture.pixel(2, 1)[0] = 7;
+    ASSERT_TRUE(picture.writePixelFile(path));
+    const BitmapData read = BitmapData::readPixelFile(path);
+    EXPECT_EQ(read.width(), 3);
+    EXPECT_EQ(read.height(), 2);
+    EXPECT_EQ(read.bytes(), picture.bytes());
+
+    std::string whole;
+    {
+        std::ifstream in(path, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto header = [](uint32_t w, uint32_t h) {
+        std::string out = "VHPM";
+        for (uint32_t v : {w, h}) {
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } refused[] = {
+        {"empty", ""},
+        {"cut in the header", whole.substr(0, 7)},
+        {"cut in the pixels", whole.substr(0, whole.size() - 1)},
+        {"another form", "PNG!" + whole.substr(4)},
+        {"no width", header(0, 2) + std::string(24, 'x')},
+        {"too wide", header(BitmapData::kMaxSide + 1, 1) + std::string(64, 'x')},
+        {"a size that overflows", header(0xFFFFFFFFu, 0xFFFFFFFFu)},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_TRUE(BitmapData::readPixelFile(path).empty());
+    }
+    std::remove(path.c_str());
+    EXPECT_TRUE(BitmapData::readPixelFile(path).empty());
+    EXPECT_FALSE(BitmapData().writePixelFile(path));
 }
 
 TEST(ClassicLayer, RoundedCornersLeaveTheCornerPixelsOut) {
