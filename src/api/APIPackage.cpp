@@ -47,61 +47,62 @@ std::optional<std::string_view> fieldAt(std::string_view text, size_t n) {
     return found;
 }
 
-// Walks the positions of the bytes a collection's layout rests on ('@', ','
-// and '"') 64 bytes at a time, so the long texts between them cost little
-// more than reading them once.
-class Structurals {
-  public:
-    explicit Structurals(std::string_view text, size_t from) : text_(text), block_(from) {}
-
-    // The next such position, or kNone at the end of the text.
-    size_t next() {
-        while (mask_ == 0) {
-            if (block_ >= text_.size()) return kNone;
-            base_ = block_;
-            mask_ = maskAt(block_);
-            block_ += kBlock;
-        }
-        const size_t found = base_ + static_cast<size_t>(std::countr_zero(mask_));
-        mask_ &= mask_ - 1;
-        return found;
-    }
-
-  private:
-    static constexpr size_t kBlock = 64;
-
-    static bool isStructural(char c) { return c == '@' || c == ',' || c == '"'; }
-
-#if defined(__SSE2__)
-    static uint64_t mask16(const char* p) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('@')),
-                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
-        return static_cast<uint32_t>(_mm_movemask_epi8(hits));
-    }
-#endif
-
-    uint64_t maskAt(size_t pos) const {
-        const char* p = text_.data() + pos;
-#if defined(__SSE2__)
-        if (pos + kBlock <= text_.size()) {
-            return mask16(p) | mask16(p + 16) << 16 | mask16(p + 32) << 32 | mask16(p + 48) << 48;
-        }
-#endif
-        uint64_t mask = 0;
-        const size_t n = std::min(kBlock, text_.size() - pos);
-        for (size_t i = 0; i < n; ++i) {
-            if (isStructural(p[i])) mask |= uint64_t{1} << i;
-        }
-        return mask;
-    }
-
-    std::string_view text_;
-    size_t block_;
-    size_t base_ = 0;
-    uint64_t mask_ = 0;
+// The layout bytes of a collection in blocks of 64: a mask of the bytes
+// that end a field (',' and '@') and one of the double quotes, so the long
+// texts between them cost little more than reading them once, and quotes
+// are counted rather than visited one by one.
+struct LayoutMasks {
+    uint64_t ends = 0;
+    uint64_t quotes = 0;
 };
+
+constexpr size_t kBlock = 64;
+
+#if defined(__SSE2__)
+inline void addMasks16(const char* p, int shift, LayoutMasks& masks) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('@')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+    const __m128i quotes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+    masks.ends |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(ends))} << shift;
+    masks.quotes |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(quotes))} << shift;
+}
+#endif
+
+// The masks of the (at most 64) bytes at `pos`.
+inline LayoutMasks layoutAt(std::string_view text, size_t pos) {
+    const char* p = text.data() + pos;
+    LayoutMasks masks;
+#if defined(__SSE2__)
+    if (pos + kBlock <= text.size()) {
+        addMasks16(p, 0, masks);
+        addMasks16(p + 16, 16, masks);
+        addMasks16(p + 32, 32, masks);
+        addMasks16(p + 48, 48, masks);
+        return masks;
+    }
+#endif
+    const size_t n = std::min(kBlock, text.size() - pos);
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] == '@' || p[i] == ',') masks.ends |= uint64_t{1} << i;
+        if (p[i] == '"') masks.quotes |= uint64_t{1} << i;
+    }
+    return masks;
+}
+
+// The bits below bit n (n at most 63).
+inline uint64_t bitsBelow(unsigned n) {
+    return (uint64_t{1} << n) - 1;
+}
+
+// The number of set bits, told apart only up to 3: a field's quotes matter
+// only as none, two, or any other count, and a full count is a library
+// call on the baseline instruction set.
+inline size_t bitsUpTo3(uint64_t bits) {
+    size_t count = 0;
+    for (; bits != 0 && count < 3; ++count) bits &= bits - 1;
+    return count;
+}
 
 }  // namespace
 
@@ -197,62 +198,103 @@ void APIPackage::Parsed::parseCollection(std::string_view message) {
         rowStart = firstEnd + kPieceSeparator.size();
     }
 
-    // One pass over the layout bytes. Every piece ended by "@@@" is a row;
-    // the text after the last one never is. Columns are the comma fields
-    // from the seventh on, each without its first two double quotes.
+    // One pass over the bytes that end fields. Every piece ended by "@@@"
+    // is a row; the text after the last one never is. Columns are the
+    // comma fields from the seventh on, each without its first two double
+    // quotes; a field is most often bare or wholly quoted, which needs no
+    // more than the count of its quotes and its two end bytes.
     constexpr size_t kFirstColumn = 6;
     const char* const data = message.data();
     const size_t size = message.size();
-    // A guess that spares most regrowth; the rows say how many there are.
-    columns.reserve(std::min<size_t>(size / 16, 1u << 20));
-    std::vector<size_t> rowEnds;  // index into `columns` after each row
-    size_t field = 0;             // comma field of the current piece
+    size_t rowBegin = 0;  // index into `columns` of the current row's first
+    size_t field = 0;     // comma field of the current piece
     size_t fieldStart = rowStart;
-    size_t quote1 = kNone;
-    size_t quote2 = kNone;
-    Structurals scan(message, rowStart);
+    size_t fieldQuotes = 0;  // quotes of the current field in earlier blocks, up to 3
     size_t skipTo = rowStart;
-    for (size_t at = scan.next(); at != kNone; at = scan.next()) {
-        const char c = data[at];
-        if (c == '"') {
-            if (quote1 == kNone) {
-                quote1 = at;
-            } else if (quote2 == kNone) {
-                quote2 = at;
+    // Rows are spans of `columns`, so they are made once it stops moving.
+    std::vector<size_t> rowEnds;  // index into `columns` after each row
+    // Rows of one collection are much alike, so the first one (`rowBytes`
+    // long, its columns in place) tells how many rows and columns the rest
+    // hold; reserving them spares the copies of regrowth. The estimate never
+    // asks for more than one entry per byte.
+    auto reserveLike = [&](size_t rowBytes) {
+        const size_t allBytes = size - rowStart;
+        const size_t likelyRows = allBytes / rowBytes + allBytes / rowBytes / 8 + 1;
+        rowEnds.reserve(likelyRows);
+        columns.reserve(std::min(allBytes, columns.size() * likelyRows));
+    };
+    for (size_t base = rowStart; base < size; base += kBlock) {
+        const LayoutMasks masks = layoutAt(message, base);
+        uint64_t ends = masks.ends;
+        uint64_t quotes = masks.quotes;
+        while (ends != 0) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(ends));
+            ends &= ends - 1;
+            const size_t at = base + bit;
+            const bool endsPiece = data[at] == '@';
+            if (endsPiece &&
+                (at < skipTo || at + 2 >= size || data[at + 1] != '@' || data[at + 2] != '@')) {
+                continue;
             }
-            continue;
-        }
-        const bool endsPiece =
-            c == '@' && at >= skipTo && at + 2 < size && data[at + 1] == '@' && data[at + 2] == '@';
-        if (c != ',' && !endsPiece) continue;
-        if (field >= kFirstColumn) {
-            if (quote1 == fieldStart && quote2 == at - 1) {
-                columns.emplace_back(data + fieldStart + 1, at - fieldStart - 2);
-            } else if (quote1 == kNone) {
-                columns.emplace_back(data + fieldStart, at - fieldStart);
+            if (field >= kFirstColumn) {
+                const size_t inField = fieldQuotes + bitsUpTo3(quotes & bitsBelow(bit));
+                const std::string_view text(data + fieldStart, at - fieldStart);
+                if (inField == 0) {
+                    columns.push_back(text);
+                } else if (inField == 2 && text.size() >= 2 && text.front() == '"' &&
+                           text.back() == '"') {
+                    columns.push_back(text.substr(1, text.size() - 2));
+                } else {
+                    columns.push_back(withoutQuotes(text, 2));
+                }
+            }
+            quotes &= ~bitsBelow(bit);
+            fieldQuotes = 0;
+            if (endsPiece) {
+                if (rowEnds.empty()) reserveLike(at + kPieceSeparator.size() - rowStart);
+                rowEnds.push_back(columns.size());
+                field = 0;
+                fieldStart = skipTo = at + kPieceSeparator.size();
+                // The other two '@' of the separator end nothing.
+                ends &= ~(uint64_t{3} << bit << 1);
             } else {
-                columns.push_back(joined(std::string_view(data + fieldStart, at - fieldStart),
-                                         quote1 - fieldStart,
-                                         quote2 == kNone ? kNone : quote2 - fieldStart));
+                ++field;
+                fieldStart = at + 1;
             }
         }
-        quote1 = quote2 = kNone;
-        if (endsPiece) {
-            rowEnds.push_back(columns.size());
-            field = 0;
-            fieldStart = skipTo = at + kPieceSeparator.size();
-        } else {
-            ++field;
-            fieldStart = at + 1;
-        }
+        fieldQuotes = std::min<size_t>(3, fieldQuotes + bitsUpTo3(quotes));
     }
 
     rows.reserve(rowEnds.size());
-    size_t begin = 0;
     for (size_t end : rowEnds) {
-        rows.emplace_back(columns.data() + begin, end - begin);
-        begin = end;
+        rows.emplace_back(columns.data() + rowBegin, end - rowBegin);
+        rowBegin = end;
     }
+}
+
+size_t APIPackage::likelyLength(std::string_view start) {
+    constexpr size_t kRead = 64u * 1024u;
+    constexpr size_t kRowsToTell = 4;
+    if (!start.starts_with("col")) return 0;
+    start = start.substr(0, kRead);
+    const size_t headerEnd = start.find(kPieceSeparator);
+    if (headerEnd == kNone) return 0;
+    const std::string_view header = start.substr(0, headerEnd);
+    if (fieldAt(header, 5) != "0") return 0;
+    const int32_t total = textToIntTruncated(fieldAt(header, 6).value_or(""));
+    if (total <= 0) return 0;
+    const size_t rowStart = headerEnd + kPieceSeparator.size();
+    size_t rows = 0;
+    size_t rowsEnd = rowStart;
+    for (size_t at = start.find(kPieceSeparator, rowStart); at != kNone;
+         at = start.find(kPieceSeparator, rowsEnd)) {
+        ++rows;
+        rowsEnd = at + kPieceSeparator.size();
+    }
+    if (rows < kRowsToTell) return 0;
+    const size_t rowBytes = (rowsEnd - rowStart) / rows;
+    // An eighth more, as later rows may be a little longer.
+    return rowStart + static_cast<size_t>(total) * (rowBytes + rowBytes / 8);
 }
 
 std::optional<std::string> APIPackage::getParam(std::string_view key) const {

@@ -36,6 +36,12 @@ class APIPackage {
     // Shares the received text without copying it.
     explicit APIPackage(ReplyText text);
 
+    // How long a message that begins with `start` is likely to be once it
+    // is whole, or 0 when its start does not tell: a collection states how
+    // many rows it holds, and its first rows how long one is. Only a guess
+    // for sizing a buffer; the first 64 KB are read at most.
+    static size_t likelyLength(std::string_view start);
+
     // True when an answer or event carries the pair rc=true.
     bool rc() const { return parsed_->rc; }
     // The rule name; absent when the message has no second comma field.

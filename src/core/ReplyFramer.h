@@ -44,9 +44,14 @@ class ReplyFramer {
     size_t maxTail() const { return maxTail_; }
 
   private:
+    // Reserves the carried-over message's likely final length, once per
+    // message, as soon as its start tells it.
+    void sizeTail();
+
     size_t maxTail_;
     Utf8StreamDecoder decoder_;
     std::string tail_;
+    bool tailSized_ = false;  // the tail was reserved, or can no longer tell
 };
 
 }  // namespace vh

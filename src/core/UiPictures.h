@@ -15,7 +15,8 @@ struct UiPictures {
     };
     // None for a name that is not an interface picture.
     static std::optional<Size> designSize(std::string_view name);
-    // The picture's path below the packaged folder ("ui/<name>.png").
+    // The picture's path below the packaged folder ("ui/<name>.png", or
+    // ".pixels" for one shipped as its premultiplied pixels).
     static std::string path(std::string_view name);
 };
 

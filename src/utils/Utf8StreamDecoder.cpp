@@ -1,5 +1,6 @@
 #include "utils/Utf8StreamDecoder.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -29,14 +30,78 @@ Lead leadOf(uint8_t b) {
     return {0, 0, 0};
 }
 
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// The offset of the first byte with its high bit set in a word read from
+// memory (`high` holds only those bits and is not zero).
+inline size_t firstHighByte(uint64_t high) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<size_t>(std::countr_zero(high)) / 8;
+    } else {
+        return static_cast<size_t>(std::countl_zero(high)) / 8;
+    }
+}
+
+// The end of the ASCII run from `from` on, read 64 bytes at a time; that is
+// most of every reply, and a letter that ends a run is found in its word
+// without a byte-by-byte walk.
+size_t asciiRunEnd(std::string_view bytes, size_t from) {
+    size_t i = from;
+    const size_t n = bytes.size();
+    const char* p = bytes.data();
+    while (i + 64 <= n) {
+        uint64_t words[8];
+        std::memcpy(words, p + i, sizeof words);
+        const uint64_t any = (words[0] | words[1] | words[2] | words[3]) |
+                             (words[4] | words[5] | words[6] | words[7]);
+        if (any & kHighBits) {
+            for (size_t k = 0;; ++k) {
+                if (words[k] & kHighBits) return i + 8 * k + firstHighByte(words[k] & kHighBits);
+            }
+        }
+        i += 64;
+    }
+    while (i + 8 <= n) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & kHighBits) return i + firstHighByte(word & kHighBits);
+        i += 8;
+    }
+    while (i < n && static_cast<uint8_t>(p[i]) < 0x80) ++i;
+    return i;
+}
+
 }  // namespace
 
-void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
-    std::string joined;
-    if (!held_.empty()) {
-        joined = held_ + std::string(bytes);
-        bytes = joined;
+size_t Utf8StreamDecoder::finishHeld(std::string_view bytes, std::string& out) {
+    const Lead lead = leadOf(static_cast<uint8_t>(held_[0]));
+    size_t used = 0;
+    while (held_.size() < static_cast<size_t>(lead.length) && used < bytes.size()) {
+        const auto b = static_cast<uint8_t>(bytes[used]);
+        const uint8_t lo = held_.size() == 1 ? lead.secondLo : 0x80;
+        const uint8_t hi = held_.size() == 1 ? lead.secondHi : 0xBF;
+        if (b < lo || b > hi) {
+            // The held bytes were a maximal invalid subpart; the byte that
+            // broke them is read afresh.
+            out.append(kReplacement);
+            held_.clear();
+            return used;
+        }
+        held_.push_back(bytes[used++]);
+    }
+    if (held_.size() == static_cast<size_t>(lead.length)) {
+        out.append(held_);
         held_.clear();
+    }
+    return used;
+}
+
+void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
+    // A letter cut by the previous piece is finished from the first bytes
+    // of this one, so the rest is never copied to join it.
+    if (!held_.empty()) {
+        bytes.remove_prefix(finishHeld(bytes, out));
+        if (!held_.empty()) return;
     }
     out.reserve(out.size() + bytes.size());
     // Valid text is copied in one go when something else must be written
@@ -51,15 +116,7 @@ void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
         copied = i;
     };
     while (i < n) {
-        // Skip a run of ASCII, eight bytes at a time while none has its
-        // high bit set; it is most of every reply.
-        while (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, bytes.data() + i, 8);
-            if (word & 0x8080808080808080ull) break;
-            i += 8;
-        }
-        while (i < n && static_cast<uint8_t>(bytes[i]) < 0x80) ++i;
+        i = asciiRunEnd(bytes, i);
         if (i == n) break;
         const Lead lead = leadOf(static_cast<uint8_t>(bytes[i]));
         if (lead.length == 0) {

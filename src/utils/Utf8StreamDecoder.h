@@ -20,6 +20,10 @@ class Utf8StreamDecoder {
     void reset() { held_.clear(); }
 
   private:
+    // Completes the held-back letter from the front of `bytes`, writing it
+    // (or U+FFFD when it cannot be completed); returns the bytes it took.
+    size_t finishHeld(std::string_view bytes, std::string& out);
+
     std::string held_;
 };
 

@@ -60,9 +60,13 @@ ClassicScreenKit::Decoded& ClassicScreenKit::decoded(std::string_view name) {
     if (it != cache_.end()) return it->second;
     Decoded d;
     std::string path = assetDir_ + "/" + UiPictures::path(name);
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    d.bitmap = std::make_shared<BitmapData>(BitmapData::fromSurface(raw));
-    if (raw) SDL_FreeSurface(raw);
+    if (path.ends_with(".pixels")) {
+        d.bitmap = std::make_shared<BitmapData>(BitmapData::readPixelFile(path));
+    } else {
+        SDL_Surface* raw = IMG_Load(path.c_str());
+        d.bitmap = std::make_shared<BitmapData>(BitmapData::fromSurface(raw));
+        if (raw) SDL_FreeSurface(raw);
+    }
     return cache_.emplace(std::string(name), std::move(d)).first->second;
 }
 

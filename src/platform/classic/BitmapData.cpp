@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace vh {
 
@@ -39,53 +42,113 @@ BitmapData BitmapData::fromStraightRgba(int width, int height, const std::vector
     return b;
 }
 
+namespace {
+
+// Premultiplies rows of a decoded format that keeps red, green, blue and
+// alpha at these offsets of each pixel's `Step` bytes (A -1: no alpha), so
+// each format gets a loop of its own with its offsets known.
+template <int Step, int R, int G, int B, int A>
+void premultiplyRows(const SDL_Surface& source, uint8_t* out) {
+    for (int y = 0; y < source.h; ++y) {
+        const uint8_t* src = static_cast<const uint8_t*>(source.pixels) +
+                             static_cast<size_t>(y) * static_cast<size_t>(source.pitch);
+        uint8_t* dst = out + static_cast<size_t>(y) * static_cast<size_t>(source.w) * 4;
+        for (int x = 0; x < source.w; ++x, src += Step, dst += 4) {
+            const uint8_t a = A < 0 ? 255 : src[A < 0 ? 0 : A];
+            if (a == 255) {
+                dst[0] = src[R], dst[1] = src[G], dst[2] = src[B], dst[3] = 255;
+                continue;
+            }
+            dst[0] = mul(src[R], a);
+            dst[1] = mul(src[G], a);
+            dst[2] = mul(src[B], a);
+            dst[3] = a;
+        }
+    }
+}
+
+}  // namespace
+
 BitmapData BitmapData::fromSurface(SDL_Surface* surface) {
     if (!surface || surface->w <= 0 || surface->h <= 0 || surface->w > kMaxSide ||
         surface->h > kMaxSide)
         return {};
-    // Pictures mostly decode as RGBA (with alpha) or RGB (without): read
-    // them as they are, without a converted copy.
+    // Pictures decode as RGBA or RGB (compressed) and BGRA or BGR
+    // (uncompressed bitmaps): read them as they are, premultiplied straight
+    // from their rows; anything else is converted first.
     const Uint32 format = surface->format ? surface->format->format : 0;
-    if (format == SDL_PIXELFORMAT_RGB24) {
-        BitmapData b(surface->w, surface->h);
-        SDL_LockSurface(surface);
-        for (int y = 0; y < surface->h; ++y) {
-            const uint8_t* src = static_cast<const uint8_t*>(surface->pixels) +
-                                 static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
-            uint8_t* dst = &b.px_[static_cast<size_t>(y) * surface->w * 4];
-            for (int x = 0; x < surface->w; ++x, src += 3, dst += 4) {
-                dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = 255;
-            }
-        }
-        SDL_UnlockSurface(surface);
-        return b;
-    }
-    const bool asIs = format == SDL_PIXELFORMAT_RGBA32;
-    SDL_Surface* rgba =
+    const bool asIs = format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_BGR24 ||
+                      format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_BGRA32;
+    SDL_Surface* source =
         asIs ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return {};
-    // Premultiplied straight from the converted rows: one pass, no copy between.
-    BitmapData b(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) +
-                             static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
-        uint8_t* dst = &b.px_[static_cast<size_t>(y) * rgba->w * 4];
-        for (int x = 0; x < rgba->w * 4; x += 4) {
-            const uint8_t a = src[x + 3];
-            if (a == 255) {
-                std::copy_n(src + x, 4, dst + x);
-                continue;
-            }
-            dst[x] = mul(src[x], a);
-            dst[x + 1] = mul(src[x + 1], a);
-            dst[x + 2] = mul(src[x + 2], a);
-            dst[x + 3] = a;
-        }
+    if (!source) return {};
+    BitmapData b(source->w, source->h);
+    SDL_LockSurface(source);
+    switch (source->format->format) {
+        case SDL_PIXELFORMAT_RGB24:
+            premultiplyRows<3, 0, 1, 2, -1>(*source, b.px_.data());
+            break;
+        case SDL_PIXELFORMAT_BGR24:
+            premultiplyRows<3, 2, 1, 0, -1>(*source, b.px_.data());
+            break;
+        case SDL_PIXELFORMAT_BGRA32:
+            premultiplyRows<4, 2, 1, 0, 3>(*source, b.px_.data());
+            break;
+        default:
+            premultiplyRows<4, 0, 1, 2, 3>(*source, b.px_.data());
+            break;
     }
-    SDL_UnlockSurface(rgba);
-    if (!asIs) SDL_FreeSurface(rgba);
+    SDL_UnlockSurface(source);
+    if (source != surface) SDL_FreeSurface(source);
     return b;
+}
+
+namespace {
+
+constexpr char kPixelFileMagic[4] = {'V', 'H', 'P', 'M'};
+constexpr size_t kPixelFileHeader = 12;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+uint32_t readLe32(const unsigned char* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+void writeLe32(unsigned char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+}  // namespace
+
+BitmapData BitmapData::readPixelFile(const std::string& path) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return {};
+    unsigned char header[kPixelFileHeader];
+    if (std::fread(header, 1, sizeof header, file.get()) != sizeof header ||
+        std::memcmp(header, kPixelFileMagic, sizeof kPixelFileMagic) != 0)
+        return {};
+    const uint32_t width = readLe32(header + 4);
+    const uint32_t height = readLe32(header + 8);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return {};
+    BitmapData b(static_cast<int>(width), static_cast<int>(height));
+    if (std::fread(b.px_.data(), 1, b.px_.size(), file.get()) != b.px_.size()) return {};
+    return b;
+}
+
+bool BitmapData::writePixelFile(const std::string& path) const {
+    if (empty()) return false;
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file) return false;
+    unsigned char header[kPixelFileHeader];
+    std::memcpy(header, kPixelFileMagic, sizeof kPixelFileMagic);
+    writeLe32(header + 4, static_cast<uint32_t>(width_));
+    writeLe32(header + 8, static_cast<uint32_t>(height_));
+    return std::fwrite(header, 1, sizeof header, file.get()) == sizeof header &&
+           std::fwrite(px_.data(), 1, px_.size(), file.get()) == px_.size() &&
+           std::fflush(file.get()) == 0;
 }
 
 std::vector<uint8_t> BitmapData::toStraightRgba() const {

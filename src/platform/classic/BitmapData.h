@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SDL_Surface;
@@ -28,6 +29,13 @@ class BitmapData {
     // A decoded picture of any SDL pixel format; empty when it cannot be
     // converted.
     static BitmapData fromSurface(SDL_Surface* surface);
+    // A pixel file holds the premultiplied bytes as they are kept here,
+    // after a short header ("VHPM", width and height as little-endian
+    // 32-bit numbers), so a picture shown before anything else is read
+    // straight into place rather than decoded. Reading gives an empty
+    // bitmap for a file that is missing, short or not of this form.
+    static BitmapData readPixelFile(const std::string& path);
+    bool writePixelFile(const std::string& path) const;
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -9,6 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     vh::APIPackage p(text);
+    // The sizing guess reads the same untrusted text.
+    if (vh::APIPackage::likelyLength(text) > 0 && !text.starts_with("col")) std::abort();
     if (p.isCollection() && (p.isExec() || p.rc() || !p.getDictionary().empty())) std::abort();
     if (!p.isCollection() && (p.getRowCnt() != 0 || p.totalCollectionCount() != -1)) std::abort();
     for (int i = 0; i < p.getRowCnt(); ++i) {

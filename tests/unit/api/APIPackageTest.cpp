@@ -124,6 +124,57 @@ TEST(APIPackage, CollectionsReadTheirRows) {
     }
 }
 
+// The rows are scanned in blocks of bytes: a field and its quotes read the
+// same whether they sit inside one block or straddle two, so every layout
+// byte is moved across the block edges by padding in front of it.
+TEST(APIPackage, ColumnsReadTheSameWhereverTheyFallInTheScan) {
+    for (size_t pad = 0; pad <= 140; ++pad) {
+        SCOPED_TRACE(pad);
+        const std::string padding(pad, 'p');
+        const std::string text = "col,r,a,b,c,0,3@@@1,2,3,4,5,6," + padding +
+                                 R"(,"say "hi",a"b"c,"ab"c,a"bc",ab",""x,"q",plain@@@)" +
+                                 "1,2,3,4,5,6,\"" + padding + "\"@@@" + padding + "@@@@" +
+                                 "1,2,3,4,5,6,\"" + padding + "\"\"@@@";
+        APIPackage p(text);
+        ASSERT_EQ(p.getRowCnt(), 4);
+        EXPECT_EQ(columnsOf(*p.getRow(0)),
+                  (Columns{padding, "say hi\"", "abc", "abc", "abc", "ab", "x", "q", "plain"}));
+        EXPECT_EQ(columnsOf(*p.getRow(1)), Columns{padding});
+        EXPECT_EQ(columnsOf(*p.getRow(2)), Columns{});
+        EXPECT_EQ(columnsOf(*p.getRow(3)), Columns{padding + "\""});
+    }
+}
+
+// The likely length of a message from its start is a guess for sizing a
+// buffer: it comes only from a collection header and enough rows, and for
+// alike rows it lands at or a little past the whole.
+TEST(APIPackage, LikelyLengthComesFromACollectionsHeaderAndFirstRows) {
+    std::string rows;
+    for (int i = 0; i < 10; ++i) rows += R"(1,2,3,4,5,6,"name","3"@@@)";
+    const std::string header = "col,r,a,b,c,0,100@@@";
+    const size_t whole = header.size() + rows.size() * 10;
+    const size_t likely = APIPackage::likelyLength(header + rows);
+    EXPECT_GE(likely, whole);
+    EXPECT_LE(likely, whole + whole / 4);
+
+    const struct {
+        const char* name;
+        std::string start;
+    } unknown[] = {
+        {"an answer", "rc,r,0,0,a=1&b=2"},
+        {"no header mark", "col,r,a,b,c,1,100@@@" + rows},
+        {"a header without rows", header},
+        {"too few rows to tell", header + R"(1,2,3,4,5,6,"x"@@@)"},
+        {"a total of none", "col,r,a,b,c,0,0@@@" + rows},
+        {"a negative total", "col,r,a,b,c,0,-5@@@" + rows},
+        {"a header still unfinished", "col,r,a,b,c,0,10"},
+    };
+    for (const auto& c : unknown) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(APIPackage::likelyLength(c.start), 0u);
+    }
+}
+
 // A package is read long after its text arrived, and screens keep copies:
 // every way of keeping one must leave all its texts readable once the text
 // it was built from, and the package it came from, are gone. The texts are

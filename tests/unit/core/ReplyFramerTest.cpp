@@ -55,6 +55,10 @@ TEST(ReplyFramer, ReadsOfTheWorldConnection) {
          {"n=J\xC3", "\xBAlia@#@"},
          {"n=J\xC3\xBAlia"},
          ""},
+        {"a '#' without an '@' on both sides is text",
+         {"a#b@#c#@d@", "#", "@x#", "@#@"},
+         {"a#b@#c#@d", "x#"},
+         ""},
         {"a letter split at the end of a cut message",
          {"x\xE2\x82", "\xAC@#@"},
          {"x\xE2\x82\xAC"},
@@ -111,6 +115,26 @@ TEST(ReplyFramer, MessagesShareTheirReadAndOutliveTheFramer) {
     ASSERT_EQ(texts(out), (Messages{"a", "bb", "ccc"}));
     EXPECT_EQ(out[0].buffer(), out[1].buffer());
     EXPECT_NE(out[1].buffer(), out[2].buffer());
+}
+
+// A long collection arrives in many reads; the framer sizes its buffer from
+// the rows that came first, and a header that states far too many rows
+// must neither break the message nor reach past the cap.
+TEST(ReplyFramer, LongCollectionOverManyReadsComesOutWhole) {
+    for (const char* total : {"2000", "2147483647", "3"}) {
+        SCOPED_TRACE(total);
+        std::string text = std::string("col,cards.list,0,0,0,0,") + total + "@@@";
+        for (int i = 0; i < 2000; ++i) {
+            text += "1,2,3,4,5,6,\"C" + std::to_string(i) + "\",\"Drag\xC3\xB3n\",\"" +
+                    std::string(static_cast<size_t>(40 + i % 50), 'x') + "\"@@@";
+        }
+        const std::string wire = text + "@#@";
+        std::vector<std::string> reads;
+        for (size_t pos = 0; pos < wire.size(); pos += 997) reads.push_back(wire.substr(pos, 997));
+        ReplyFramer framer(wire.size());
+        EXPECT_EQ(frameReads(framer, reads, true), Messages{text});
+        EXPECT_EQ(framer.carriedTail(), "");
+    }
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ TEST(Utf8StreamDecoder, InvalidBytesBecomeReplacementsWhateverTheCut) {
         {"\xF4\x90\x80\x80", R + R + R + R},  // beyond U+10FFFF
         {"\x80\x80", R + R},                  // stray continuations
         {std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"\xE2\x82\xC3\xA9", R + "\xC3\xA9"},  // the byte that breaks a letter starts the next
+        {std::string(70, 'a') + "\xFF" + std::string(70, 'b') + "\xC3\xA9",
+         std::string(70, 'a') + R + std::string(70, 'b') + "\xC3\xA9"},  // inside long ASCII runs
     };
     for (const auto& c : cases) {
         for (size_t cut = 0; cut <= c.bytes.size(); ++cut) {

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "platform/classic/Bitmap.h"
 #include "platform/classic/ClassicLayer.h"
@@ -62,10 +66,12 @@ TEST(ClassicLayer, ComposesShapesPicturesAndAlphaInOrder) {
 }
 
 TEST(BitmapData, DecodedPicturesRoundTripThroughPremultipliedPixels) {
-    // A 2 x 1 picture: opaque orange, then half-transparent white, in a
-    // layout that is converted and in the one read as it is; then the
-    // orange alone in the layout of pictures without alpha.
-    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
+    // A 2 x 1 picture: opaque orange, then half-transparent white, in
+    // layouts that are converted and in those read as they are (compressed
+    // pictures decode to RGBA, uncompressed ones to BGRA); then the orange
+    // alone in the layouts of pictures without alpha.
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32,
+                                SDL_PIXELFORMAT_BGRA32, SDL_PIXELFORMAT_RGBA8888}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, format);
         ASSERT_NE(s, nullptr);
@@ -82,19 +88,73 @@ TEST(BitmapData, DecodedPicturesRoundTripThroughPremultipliedPixels) {
         EXPECT_EQ(std::vector<uint8_t>(straight.begin() + 4, straight.end()),
                   (std::vector<uint8_t>{255, 255, 255, 0x80}));
     }
-    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 1, 2, 24, SDL_PIXELFORMAT_RGB24);
-    ASSERT_NE(rgb, nullptr);
-    for (int y = 0; y < 2; ++y) {
-        auto* row = static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch;
-        row[0] = 0xFF, row[1] = 0x80, row[2] = 0x00;
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 1, 2, 24, SDL_PIXELFORMAT_RGB24);
+        ASSERT_NE(rgb, nullptr);
+        for (int y = 0; y < 2; ++y) {
+            auto* row = static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch;
+            row[0] = 0xFF, row[1] = 0x80, row[2] = 0x00;
+        }
+        SDL_Surface* laid = SDL_ConvertSurfaceFormat(rgb, format, 0);
+        SDL_FreeSurface(rgb);
+        ASSERT_NE(laid, nullptr);
+        const BitmapData opaque = BitmapData::fromSurface(laid);
+        SDL_FreeSurface(laid);
+        ASSERT_EQ(opaque.height(), 2);
+        EXPECT_EQ(opaque.argbAt(0, 1), 0xFFFF8000u);
     }
-    const BitmapData opaque = BitmapData::fromSurface(rgb);
-    SDL_FreeSurface(rgb);
-    ASSERT_EQ(opaque.height(), 2);
-    EXPECT_EQ(opaque.argbAt(0, 1), 0xFFFF8000u);
     EXPECT_TRUE(BitmapData::fromSurface(nullptr).empty());
     // A buffer of the wrong size is refused, not read past.
     EXPECT_EQ(BitmapData::fromStraightRgba(4, 4, {1, 2, 3}).argbAt(0, 0), 0u);
+}
+
+// Pixel files are read straight into place: what was written comes back
+// byte for byte, and a file that is short, of another form or of an
+// impossible size gives an empty bitmap rather than a read past its end.
+TEST(BitmapData, PixelFilesRoundTripAndRefuseWhatIsNotOne) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "vh-pixel-file-test.pixels").string();
+    BitmapData picture(3, 2, 0x80FF8000u);
+    picture.pixel(2, 1)[0] = 7;
+    ASSERT_TRUE(picture.writePixelFile(path));
+    const BitmapData read = BitmapData::readPixelFile(path);
+    EXPECT_EQ(read.width(), 3);
+    EXPECT_EQ(read.height(), 2);
+    EXPECT_EQ(read.bytes(), picture.bytes());
+
+    std::string whole;
+    {
+        std::ifstream in(path, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto header = [](uint32_t w, uint32_t h) {
+        std::string out = "VHPM";
+        for (uint32_t v : {w, h}) {
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } refused[] = {
+        {"empty", ""},
+        {"cut in the header", whole.substr(0, 7)},
+        {"cut in the pixels", whole.substr(0, whole.size() - 1)},
+        {"another form", "PNG!" + whole.substr(4)},
+        {"no width", header(0, 2) + std::string(24, 'x')},
+        {"too wide", header(BitmapData::kMaxSide + 1, 1) + std::string(64, 'x')},
+        {"a size that overflows", header(0xFFFFFFFFu, 0xFFFFFFFFu)},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_TRUE(BitmapData::readPixelFile(path).empty());
+    }
+    std::remove(path.c_str());
+    EXPECT_TRUE(BitmapData::readPixelFile(path).empty());
+    EXPECT_FALSE(BitmapData().writePixelFile(path));
 }
 
 TEST(ClassicLayer, RoundedCornersLeaveTheCornerPixelsOut) {
