@@ -1,6 +1,28 @@
 #include "cards/CardDefinition.h"
 
+#include <algorithm>
+
 namespace vh {
+
+CardDefinition::CardDefinition(Items items) : items_(std::move(items)) {
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.first < b.first; });
+    // Of each run of one key, the last item (the later one in the line) stays.
+    size_t kept = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (i + 1 < items_.size() && items_[i + 1].first == items_[i].first) continue;
+        if (kept != i) items_[kept] = std::move(items_[i]);
+        ++kept;
+    }
+    items_.resize(kept);
+}
+
+std::optional<std::string_view> CardDefinition::get(std::string_view key) const {
+    auto it = std::lower_bound(items_.begin(), items_.end(), key,
+                               [](const Item& item, std::string_view k) { return item.first < k; });
+    if (it == items_.end() || it->first != key) return std::nullopt;
+    return std::string_view(it->second);
+}
 
 namespace {
 
@@ -28,7 +50,7 @@ void addItem(CardDefinition::Items& items, std::string_view item) {
     std::string_view value = item.substr(eq + 1);
     if (const auto second = value.find('='); second != std::string_view::npos)
         value = value.substr(0, second);
-    items.insert_or_assign(std::string(item.substr(0, eq)), std::string(value));
+    items.emplace_back(std::string(item.substr(0, eq)), std::string(value));
 }
 
 void addLine(CardTable& table, std::string_view line) {
@@ -39,8 +61,9 @@ void addLine(CardTable& table, std::string_view line) {
     // A second separator makes three parts: no record.
     if (body.find(kCodeSeparator) != std::string_view::npos) return;
     CardDefinition::Items items;
+    items.reserve(static_cast<size_t>(std::count(body.begin(), body.end(), ',')) + 2);
     for (bool more = true; more;) addItem(items, nextPiece(body, ',', more));
-    items.insert_or_assign("DEFINITION_CODE", std::string(code));
+    items.emplace_back("DEFINITION_CODE", std::string(code));
     table.insert_or_assign(std::string(code),
                            std::make_shared<const CardDefinition>(std::move(items)));
 }

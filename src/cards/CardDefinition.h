@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vh {
 
@@ -13,25 +15,25 @@ namespace vh {
 // must be able to tell from a value written empty ("LEGEND.en=").
 class CardDefinition {
   public:
-    using Items = std::map<std::string, std::string, std::less<>>;
+    using Item = std::pair<std::string, std::string>;
+    // Kept sorted by key: a record is read far more often than it is made,
+    // and a flat list costs the parse one allocation instead of one per item.
+    using Items = std::vector<Item>;
 
     CardDefinition() = default;
-    explicit CardDefinition(Items items) : items_(std::move(items)) {}
+    // Items in line order; of two with the same key the later one stands.
+    explicit CardDefinition(Items items);
 
     // The value of the key, or none when the line did not carry it.
-    std::optional<std::string_view> get(std::string_view key) const {
-        auto it = items_.find(key);
-        if (it == items_.end()) return std::nullopt;
-        return std::string_view(it->second);
-    }
-    bool has(std::string_view key) const { return items_.find(key) != items_.end(); }
+    std::optional<std::string_view> get(std::string_view key) const;
+    bool has(std::string_view key) const { return get(key).has_value(); }
     // The value, or the fallback when absent; for readers that treat both alike.
     std::string value(std::string_view key, std::string_view fallback = {}) const {
         auto v = get(key);
         return std::string(v ? *v : fallback);
     }
+    // Every item, in key order.
     const Items& items() const { return items_; }
-    Items& mutableItems() { return items_; }
 
   private:
     Items items_;
