@@ -309,6 +309,7 @@ void creature(Svg& svg, Rng& rng, const CardDefinition& card) {
     const double level = std::atof(card.value("LEVEL", "1").c_str());
     const double s = std::clamp(0.85 + std::log10(std::max(level, 1.0)) * 0.18, 0.85, 1.3);
     const double cx = 44 + rng.real(-4, 4);
+    svg.add(ellipse(cx, groundY + 0.5, 16 * s, 2.2 * s, "fill=\"#000\" opacity=\"0.3\""));
     if (kind == "WOLF" || kind == "CENTAUR" || kind == "DRAGON") {
         quadruped(svg, rng, cx - 2, groundY, s * (kind == "DRAGON" ? 1.1 : 1.0), ink,
                   kind == "DRAGON");
@@ -547,6 +548,12 @@ std::string CardArt::face(const CardDefinition& card) {
     } else {
         creature(svg, rng, card);
     }
+    // A soft vignette settles every scene into its frame.
+    svg.def(
+        "<radialGradient id=\"vignette\" cx=\"0.5\" cy=\"0.5\" r=\"0.75\"><stop offset=\"0.6\" "
+        "stop-color=\"#000\" stop-opacity=\"0\"/><stop offset=\"1\" stop-color=\"#000\" "
+        "stop-opacity=\"0.45\"/></radialGradient>");
+    svg.add(rect(0, 0, 89, 65, 0, "fill=\"url(#vignette)\""));
     svg.add("</g>");
     const int band = rarityBand(card);
     frame(svg, type, band, valuePlaces(card), immune(card), band >= 0);
@@ -578,11 +585,12 @@ std::string CardArt::noneFace() {
     return svg.str();
 }
 
-std::string CardArt::back(const std::string& code) {
+std::string CardArt::back(const std::string& code, double chosenHue) {
     Svg svg(kBackWidth, kBackHeight);
     glowFilter(svg);
     Rng rng(seedOf(code));
-    const double hue = rng.real(0, 360);
+    const double seeded = rng.real(0, 360);
+    const double hue = chosenHue >= 0 ? chosenHue : seeded;
     const std::string ink = hsl(hue + 30, 0.7, 0.7);
     svg.def(
         "<pattern id=\"tiles\" width=\"9\" height=\"9\" patternUnits=\"userSpaceOnUse\">"

@@ -22,7 +22,8 @@ class CardArt {
     static constexpr int kBackHeight = 122;
 
     static std::string face(const CardDefinition& card);
-    static std::string back(const std::string& code);
+    // A back of that hue (degrees), or of the code's seeded hue when negative.
+    static std::string back(const std::string& code, double hue = -1);
     // The face of a card the catalogue lacks, and the empty slot.
     static std::string unknownFace();
     static std::string noneFace();

@@ -53,9 +53,9 @@ struct Size {
     int quality;
 };
 
-// Full, light and thumbnail forms: 5, 2.5 and 1.5 pixels per card unit, so
-// the full form stays sharp at the zoom's 2.2 times on a desktop stage.
-const Size kSizes[] = {{".jpg", 50, 90}, {"_low.jpg", 25, 82}, {"_t.jpg", 15, 82}};
+// Full, light and thumbnail forms: 8, 2.5 and 1.5 pixels per card unit, so
+// the full form stays sharp at the zoom's 2.2 times on a full-HD desktop stage.
+const Size kSizes[] = {{".jpg", 80, 90}, {"_low.jpg", 25, 82}, {"_t.jpg", 15, 82}};
 
 class Painter {
   public:
@@ -135,18 +135,23 @@ int main(int argc, char** argv) {
     std::istringstream backs(readAll(argv[2]));
     for (std::string line; std::getline(backs, line);) {
         if (line.empty() || line[0] == '#') continue;
-        if (!plainName(line)) {
-            std::cerr << "card back code '" << line << "' is not a plain name\n";
+        std::istringstream words(line);
+        std::string code;
+        double hue = -1;
+        // A failed read of the hue stores 0, a real hue: mark it unset again.
+        if (!(words >> code >> hue)) hue = -1;
+        if (!plainName(code)) {
+            std::cerr << "card back code '" << code << "' is not a plain name\n";
             ok = false;
             continue;
         }
-        ok = painter.paint(vh::CardArt::back(line), "back-" + line, vh::CardArt::kBackWidth * 5,
-                           vh::CardArt::kBackHeight * 5,
-                           content / "ext" / "cardbacks" / (line + ".jpg"), 88) &&
+        ok = painter.paint(vh::CardArt::back(code, hue), "back-" + code,
+                           vh::CardArt::kBackWidth * 5, vh::CardArt::kBackHeight * 5,
+                           content / "ext" / "cardbacks" / (code + ".jpg"), 88) &&
              ok;
     }
 
-    const int w = vh::CardArt::kWidth * 5, h = vh::CardArt::kHeight * 5;
+    const int w = vh::CardArt::kWidth * 8, h = vh::CardArt::kHeight * 8;
     ok = painter.paint(vh::CardArt::unknownFace(), "card-unknown", w, h,
                        packaged / "card-unknown.png", 0) &&
          ok;

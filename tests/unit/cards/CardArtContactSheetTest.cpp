@@ -42,8 +42,8 @@ TEST(CardArt, EveryFaceInItsThreeFormsGoesOnTheContactSheet) {
         const char* suffix;
         int w, h;
     };
-    const Form forms[] = {{".jpg", 445, 590}, {"_low.jpg", 222, 295}, {"_t.jpg", 133, 177}};
-    const int cellW = 445 + 222 + 133 + 40, cellH = 600, perRow = 4;
+    const Form forms[] = {{".jpg", 712, 944}, {"_low.jpg", 222, 295}, {"_t.jpg", 133, 177}};
+    const int cellW = 712 + 222 + 133 + 40, cellH = 954, perRow = 4;
     const int cards = static_cast<int>(table.size()) - 1;
     const int rows = (cards + perRow - 1) / perRow + 1;
     Surface sheet(
@@ -80,7 +80,7 @@ TEST(CardArt, EveryFaceInItsThreeFormsGoesOnTheContactSheet) {
     for (const char* packaged : {"card-unknown.png", "card-none.png"}) {
         Surface s = load(fs::path(VH_ASSET_DIR) / packaged);
         ASSERT_TRUE(s) << packaged;
-        EXPECT_EQ(s->w, 445);
+        EXPECT_EQ(s->w, 712);
         place(s, x, y);
         x += s->w + 10;
     }
