@@ -3,6 +3,7 @@
 #include <SDL_events.h>
 
 #include "client/ClientAssembly.h"
+#include "client/ClientCards.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "core/stage/BuildFlags.h"
 #include "downloaders/client/VorhastMediaHost.h"
@@ -45,6 +46,9 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     // The GPU layer's bitmap fonts are registered anew in each new context.
     media->setFontReset([] { GpuFonts::resetFonts(); });
     p.caches = media;
+    // The card catalogue, kept on the device beside the pictures.
+    auto cards = std::make_shared<ClientCards>(app_.clock(), *services_.http, *files);
+    p.cards = cards;
     p.deviceLanguage = SdlSystem().deviceLanguage();
     p.gpuClock = app_.gpuClockPtr();
     // The credential store answers on its polls, so the remembered password
@@ -65,6 +69,7 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
                                std::move(p), build::kBuildAssetDir},
                               *classic_.stage());
     mediaHost->attach(vorhast_, *media);
+    cards->attach(vorhast_);
     app_.setScene([this] { draw(); }, &renderer_);
 }
 
