@@ -19,17 +19,18 @@ void HubStandIn::startLoad() {
         {.name = "landscape", .width = Vorhast::originalW, .height = Vorhast::originalH});
     parts::label(app, *this, app.bigCenterFormat, app.globalPlayer.value_or(""),
                  {.name = "nickLabel", .x = 0, .y = 12, .width = Vorhast::originalW});
+    const float usableH = app.stageH / app.rescaleRatio;
     auto options = app.placeButton(*this, "btnActionObvIMG", "btnActionObvIMGMO",
                                    {.name = "btnPreferences",
                                     .x = Vorhast::originalW - 120,
-                                    .y = Vorhast::originalH - 50,
+                                    .y = usableH - 50,
                                     .width = 110,
                                     .height = 40});
     parts::onClick(*options, self<HubStandIn>(), [](HubStandIn& h) { h.btnPreferencesClicked(); });
     parts::label(app, *this, app.mediumCenterFormat, app.getNlsString("OPTIONS"),
                  {.name = "btnPreferencesLabel",
                   .x = Vorhast::originalW - 120,
-                  .y = Vorhast::originalH - 39,
+                  .y = usableH - 39,
                   .width = 110});
     app.playMusic(Vorhast::AMBIENT_GENERIC);
 }

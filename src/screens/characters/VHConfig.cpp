@@ -52,20 +52,26 @@ void VHConfig::build() {
 
     auto row = [&](const std::string& name, const char* key, float y, void (VHConfig::*left)(),
                    void (VHConfig::*right)()) {
-        parts::label(
-            app, *this, app.normalFormat, app.getNlsString(key),
-            {.name = name + "Label", .x = 50, .y = y + 5, .width = 190, .color = 0x000000});
+        // A long name takes two lines, centred on the arrows' row.
+        auto text = parts::label(app, *this, app.mediumFormat, app.getNlsString(key),
+                                 {.name = name + "Label",
+                                  .x = 45,
+                                  .y = y,
+                                  .width = 200,
+                                  .color = 0x000000,
+                                  .wrap = true});
+        text->setY(app.scaleVNumber(y + (30 - text->textHeight()) / 2));
         auto l =
             app.placeButton(*this, "duelExpandL", "duelExpandLMO",
-                            {.name = name + "Left", .x = 240, .y = y, .width = 20, .height = 30});
+                            {.name = name + "Left", .x = 250, .y = y, .width = 20, .height = 30});
         parts::onClick(*l, self<VHConfig>(), [left](VHConfig& c) { (c.*left)(); });
         auto r =
             app.placeButton(*this, "duelExpandR", "duelExpandRMO",
-                            {.name = name + "Right", .x = 390, .y = y, .width = 20, .height = 30});
+                            {.name = name + "Right", .x = 395, .y = y, .width = 20, .height = 30});
         parts::onClick(*r, self<VHConfig>(), [right](VHConfig& c) { (c.*right)(); });
         return parts::label(
             app, *this, app.normalCenterFormat, "",
-            {.name = name + "Value", .x = 260, .y = y + 5, .width = 130, .color = 0x000000});
+            {.name = name + "Value", .x = 270, .y = y + 5, .width = 125, .color = 0x000000});
     };
     cardSizeValue_ = row("cardSize", "DUEL_CARD_SIZE", 106, &VHConfig::cardSizeLeftButtonClicked,
                          &VHConfig::cardSizeRightButtonClicked);

@@ -97,12 +97,11 @@ void VHPlayers::buildControls() {
         s.addButton->setVisible(false);
         parts::onClick(*s.addButton, self<VHPlayers>(), [](VHPlayers& p) { p.addButtonClicked(); });
     }
-    statusLabel2_ = parts::label(app, *this, app.normalCenterFormat,
-                                 app.getNlsString("SELECT_PLAYER_OR_NEWONE"),
-                                 {.name = "statusLabel2",
-                                  .x = 0,
-                                  .y = Vorhast::originalH - 34,
-                                  .width = Vorhast::originalW});
+    // A wide stage is less than the design's height: the bottom edge is its.
+    const float usableH = app.stageH / app.rescaleRatio;
+    statusLabel2_ = parts::label(
+        app, *this, app.normalCenterFormat, app.getNlsString("SELECT_PLAYER_OR_NEWONE"),
+        {.name = "statusLabel2", .x = 0, .y = usableH - 30, .width = Vorhast::originalW});
 }
 
 void VHPlayers::refreshPlayers() {

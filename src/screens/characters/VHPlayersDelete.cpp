@@ -36,9 +36,13 @@ void VHPlayersDelete::fillInfo() {
                                 .width = 260,
                                 .color = 0x000000,
                                 .wrap = true});
+    // Drawn at the stage's scale the text may wrap a line later than its
+    // measure says: a line to spare keeps the code, its last line, shown.
+    const float textH = header->textHeight() + 16;
+    header->setBoxSize(260, textH);
     // A long nick makes the text longer: the code row and the box follow.
-    const float codeY = std::max(180.0f, 32 + header->textHeight() + 12);
-    const float boxH = codeY + kBoxH - 180;
+    const float codeY = std::max(160.0f, 32 + textH + 4);
+    const float boxH = codeY + kBoxH - 160;
     auto close = parts::dialogFrame(app, *this, kBoxW, boxH, "DELETE_PLAYER");
     parts::onClick(*close, self<VHPlayersDelete>(),
                    [](VHPlayersDelete& d) { d.btnCloseClicked(); });
@@ -46,8 +50,8 @@ void VHPlayersDelete::fillInfo() {
     setChildIndex(childByName("background").get(), 0);
     parts::label(
         app, *this, app.mediumRightFormat, app.getNlsString("RETYPE_CODE"),
-        {.name = "DescriptionCode", .x = 20, .y = codeY + 3, .width = 130, .color = 0x000000});
-    pjPass_ = parts::inputField(app, *this, "pjPass", app.normalCenterFormat, 160, codeY, 100, 26);
+        {.name = "DescriptionCode", .x = 4, .y = codeY + 3, .width = 160, .color = 0x000000});
+    pjPass_ = parts::inputField(app, *this, "pjPass", app.normalCenterFormat, 170, codeY, 100, 26);
     auto submit = app.placeButton(
         *this, "btnSubmitImgNormal", "btnSubmitImgMo",
         {.name = "btnSubmit", .x = (kBoxW - 45) / 2, .y = boxH - 58, .width = 45, .height = 45});
