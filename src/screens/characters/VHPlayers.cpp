@@ -278,7 +278,8 @@ void VHPlayers::stopWaiting() {
 }
 
 void VHPlayers::addButtonClicked() {
-    if (!parentVorhast || !acceptClicks) return;
+    // One creation at a time: a second tap may come before the dimmer.
+    if (!parentVorhast || !acceptClicks || childByName("backDisable")) return;
     Vorhast& app = *parentVorhast;
     app.playSound("popUp");
     parts::dim(app, *this, "backDisable");
@@ -320,6 +321,7 @@ void VHPlayers::dialogOptionClosed(bool confirmed) {
         return;
     }
     Vorhast& app = *parentVorhast;
+    if (app.getPreviousVHScreen("VHPlayersDelete")) return;
     if (!childByName("backDisable2")) parts::dim(app, *this, "backDisable2");
     auto dialog = std::dynamic_pointer_cast<VHPlayersDelete>(
         app.transitionTo(std::nullopt, "VHPlayersDelete"));

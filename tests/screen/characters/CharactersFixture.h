@@ -22,7 +22,7 @@ class Characters : public ScreenFixture {
         addAllScreens(factory);
         addRecording("VHLogin");
         system = headless;
-        startClient(1024, 768);
+        startClient(1024, 768, flags);
         reachFirstContext();
         app->serverIP = "account.test";
         app->serverPort = 7001;
@@ -101,6 +101,8 @@ class Characters : public ScreenFixture {
         return static_cast<size_t>(std::count(played.begin(), played.end(), name));
     }
 
+    // The build the client runs as (this build's by default).
+    BuildSettings flags;
     std::shared_ptr<HeadlessSystem> headless = std::make_shared<HeadlessSystem>();
 
   private:

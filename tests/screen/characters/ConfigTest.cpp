@@ -125,5 +125,53 @@ TEST_F(Options, ExitQuitsAtOnceAndTheWebButtonsOpenTheirAddressWithTheLanguage) 
     EXPECT_EQ(VHConfig::withLanguage(""), "");
 }
 
+TEST_F(Options, OkFromTheHubLeavesItsTrackPlayingOrStartsOneWhenTheMusicWasOff) {
+    openOptions();
+    press("btnSubmit");
+    auto track = app->music().sndChannel;
+    ASSERT_TRUE(track) << "the hub plays its music";
+    openOptions();
+    press("btnSubmit");
+    EXPECT_EQ(app->music().sndChannel, track);
+
+    press("btnPreferences");
+    press("muteMusicButton");
+    press("btnSubmit");
+    EXPECT_FALSE(app->music().sndChannel);
+    EXPECT_FALSE(app->globalPlayMusic);
+    openOptions();
+    press("muteMusicButton");
+    press("btnSubmit");
+    EXPECT_TRUE(app->music().sndChannel);
+    EXPECT_EQ(app->music().ambient, Vorhast::AMBIENT_GENERIC);
+}
+
+class InstallerOptions : public Options {
+  protected:
+    void SetUp() override {
+        flags.isAndroid = false;
+        flags.isFash = true;
+        flags.isInstaller = true;
+        Options::SetUp();
+    }
+};
+
+TEST_F(InstallerOptions, TheResolutionRowWrapsAndAsksForARestart) {
+    app->setPreference("so.data.resol", "full");
+    auto c = openOptions();
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(find("btnExit")) << "Exit is the Android build's";
+    EXPECT_EQ(labelText("resolutionValue"), VHLocale::getNlsString("FULLSCREEN"));
+    press("resolutionRight");
+    EXPECT_EQ(c->currentResolution, "640");
+    EXPECT_EQ(labelText("resolutionValue"), "640x480");
+    press("resolutionLeft");
+    press("resolutionLeft");
+    EXPECT_EQ(c->currentResolution, "1024");
+    press("btnSubmit");
+    EXPECT_EQ(app->getPreference("so.data.resol"), "1024");
+    EXPECT_EQ(infoText(), inDialog(VHLocale::getNlsString("RESTART_GAME_TO_APPLY_C")));
+}
+
 }  // namespace
 }  // namespace vh::test

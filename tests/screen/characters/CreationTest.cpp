@@ -64,6 +64,9 @@ TEST_F(Creation, AnEmptyNameIsRefusedAndABlankIsSent) {
 
 TEST_F(Creation, ASecondSubmitWhileTheFirstIsUnansweredSendsNothing) {
     auto d = openCreation();
+    list->addButtonClicked();
+    auto names = classicNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "VHNewPlayer"), 1);
     type("pjName", "Neo");
     forget();
     d->btnSubmitClicked();

@@ -84,6 +84,10 @@ TEST_F(Deletion, AWrongCodeIsRefusedThenTheRightOneDeletesOnceAndTheListReloads)
     askToDelete();
     ASSERT_TRUE(app->getPreviousVHScreen("VHPlayersDelete"));
     EXPECT_EQ(VHPlayersDelete::securityCode, "3518");
+    list->dialogOptionClosed(true);
+    auto names = classicNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "VHPlayersDelete"), 1);
+    EXPECT_EQ(VHPlayersDelete::securityCode, "3518") << "no second dialog drew a code";
     EXPECT_TRUE(list->childByName("backDisable2"));
     EXPECT_NE(labelText("DescriptionHeader").find("3518"), std::string::npos);
     EXPECT_NE(labelText("DescriptionHeader").find("Bo"), std::string::npos);
