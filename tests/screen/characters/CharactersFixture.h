@@ -36,7 +36,9 @@ class Characters : public ScreenFixture {
         audio->clearEffects();
     }
     std::shared_ptr<VHPlayers> openPlayers() {
-        auto p = std::dynamic_pointer_cast<VHPlayers>(app->transitionTo("VHLogin", "VHPlayers"));
+        // A list already open is left, as a reload leaves it.
+        const char* from = app->getPreviousVHScreen("VHPlayers") ? "VHPlayers" : "VHLogin";
+        auto p = std::dynamic_pointer_cast<VHPlayers>(app->transitionTo(from, "VHPlayers"));
         runFrames(1);
         return p;
     }

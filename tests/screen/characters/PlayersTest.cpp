@@ -40,17 +40,20 @@ TEST_F(Characters, RowsFillTheSlotsInOrderAndEmptySlotsOfferCreation) {
         const char* name;
         std::vector<std::string> rows;
         std::vector<std::string> nicks;  // per slot, "" for empty
+        bool failed = false;
     };
     const Case cases[] = {
         {"none", {}, {"", "", ""}},
         {"one", {"Ann"}, {"Ann", "", ""}},
         {"two", {"Ann", "Bo"}, {"Ann", "Bo", ""}},
         {"four", {"Ann", "Bo", "Cy", "Dee"}, {"Ann", "Bo", "Cy"}},
+        {"a refusal has no rows", {}, {"", "", ""}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openPlayers();
-        reply(playersReply(c.rows));
+        reply(c.failed ? "rc,player.getuserplayers,0,0,\"rc=false&error=ERROR_X&\""
+                       : playersReply(c.rows));
         for (int i = 0; i < 3; ++i) {
             std::string n = std::to_string(i + 1);
             bool filled = !c.nicks[i].empty();
