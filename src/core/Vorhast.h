@@ -39,6 +39,7 @@ class GpuLayer;
 class MusicTracks;
 class Random;
 class ScreenBase;
+class SystemServices;
 class TextField;
 
 // The platform flags a Vorhast runs with: this build's values by default;
@@ -92,6 +93,8 @@ struct VorhastScreenPlatform {
     std::shared_ptr<CardCatalogue> cards;
     // The conquest map's construction table; null knows no construction.
     std::shared_ptr<const ConstructionTable> constructions;
+    // The browser and quitting; null opens nothing and never quits.
+    std::shared_ptr<SystemServices> system;
 };
 
 // The application object: there is exactly one. It is the facade the
@@ -224,6 +227,8 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     static constexpr int maxCardsCachedLow = 12;
 
     const BuildSettings& flags() const { return platform_.flags; }
+    // The device's browser and quitting, or null.
+    SystemServices* system() const { return platform_.system.get(); }
 
     // ----- preferences -----
 
@@ -369,6 +374,11 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     int globalTotalTopPoints = 0;
     bool globalHasQuestDone = false;
     bool globalHasBeenReseted = false;
+    // Skips of the hub's, the duel list's and the duel's tutorials; the
+    // character list clears them, so they follow the character chosen.
+    bool roomsTutorialSkipped = false;
+    bool duelsTutorialSkipped = false;
+    bool duelTutorialSkipped = false;
     std::string globalLastRoom;
     bool hasActiveAttacks = false;
     bool hasActiveAttacksOthers = false;

@@ -6,13 +6,46 @@
 #include "screens/account/VHLossPasswordAdv.h"
 #include "screens/account/VHLossPasswordCodeAdv.h"
 #include "screens/account/VHNewUser.h"
+#include "screens/characters/HubStandIn.h"
+#include "screens/characters/VHConfig.h"
+#include "screens/characters/VHNewPlayer.h"
+#include "screens/characters/VHPlayers.h"
+#include "screens/characters/VHPlayersDelete.h"
 
 namespace vh {
 
+namespace {
+
+// The character list opens as the login screen opens it: over nothing,
+// after an account login.
+void openPlayers(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionTo(std::nullopt, "VHPlayers");
+}
+
+void openNewPlayer(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionTo(std::nullopt, "VHNewPlayer");
+}
+
+void openPlayersDelete(Vorhast& app, ScreenBase&, const std::string& text) {
+    auto d = std::dynamic_pointer_cast<VHPlayersDelete>(
+        app.transitionTo(std::nullopt, "VHPlayersDelete"));
+    if (!d) return;
+    VHPlayersDelete::playerToDelete = text;
+    d->fillInfo();
+}
+
+void openConfig(Vorhast& app, ScreenBase& host, const std::string&) {
+    auto c = std::dynamic_pointer_cast<VHConfig>(app.transitionTo(std::nullopt, "VHConfig"));
+    if (c) c->parentVHScreen = std::static_pointer_cast<ScreenBase>(host.shared_from_this());
+}
+
+}  // namespace
+
 void addAllScreens(ScreenFactory& factory) {
-    // Each subsystem adds the screens it builds here, one line a screen, and
-    // links its library into vh_screen_table. The core's own windows are
-    // added by the application object itself.
+    // Each subsystem adds the screens it builds here, one line a screen,
+    // with the opener the test that opens every screen uses, and links its
+    // library into vh_screen_table. The core's own windows are added by the
+    // application object itself.
     factory.addClassic<VHLogin>("VHLogin", [](Vorhast& v, ScreenBase&, const std::string&) {
         v.transitionTo(std::nullopt, "VHLogin");
     });
@@ -24,6 +57,12 @@ void addAllScreens(ScreenFactory& factory) {
     });
     factory.addClassic<VHLossPasswordAdv>("VHLossPasswordAdv");
     factory.addClassic<VHLossPasswordCodeAdv>("VHLossPasswordCodeAdv");
+    factory.addClassic<VHPlayers>("VHPlayers", openPlayers);
+    factory.addClassic<VHNewPlayer>("VHNewPlayer", openNewPlayer);
+    factory.addClassic<VHPlayersDelete>("VHPlayersDelete", openPlayersDelete);
+    factory.addClassic<VHConfig>("VHConfig", openConfig);
+    // The hub's stand-in, until the hub registers itself here instead.
+    factory.addClassic<HubStandIn>("VHRooms");
 }
 
 }  // namespace vh

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/ScreenKit.h"
+#include "core/VHScreen.h"
+
+namespace vh {
+
+class InputField;
+class VHPlayers;
+
+// The creation of a character: a name and one of three professions, sent
+// to the account server; the list behind is told how it ended.
+class VHNewPlayer : public VHScreen {
+  public:
+    using VHScreen::VHScreen;
+
+    static constexpr float kBoxW = 320;
+    static constexpr float kBoxH = 280;
+
+    void startLoad() override;
+    void dataReceived(const APIPackage& package) override;
+    void notifyConnectionError() override;
+    void unLoad() override;
+
+    void setSelectedProfession(const std::string& code);
+    void btnSubmitClicked();
+    void btnCloseClicked();
+
+    std::weak_ptr<VHPlayers> parentVHPlayers;
+    std::string lastSelectedProfession;
+    // A creation asked of the server and not yet answered.
+    bool sending() const { return sending_; }
+
+  private:
+    void build();
+    // Tells the list, then leaves the layer.
+    void close(int result);
+
+    std::shared_ptr<InputField> pjName_;
+    std::shared_ptr<DisplayObject> checkImgIns_;
+    std::shared_ptr<KitLabel> selectedProfessionLabel_;
+    std::shared_ptr<KitLabel> selectedProfessionDescLabel_;
+    bool sending_ = false;
+};
+
+}  // namespace vh
