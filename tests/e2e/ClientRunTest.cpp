@@ -1,0 +1,60 @@
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "e2e/support/E2eTest.h"
+
+namespace vh::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ClientRun : public E2eTest {};
+
+// Nothing connects before a login asks for the servers: the map is fetched
+// at the first login attempt, not at the start.
+TEST_F(ClientRun, StartsAgainstTheStandinAndConnectsToNoServerUnasked) {
+    auto& standin = startStandin();
+    ASSERT_TRUE(standin.ok());
+    auto& client = startClient(standin.mapUrl());
+    ASSERT_TRUE(client.process->running());
+    // The splash and its start-up run meanwhile.
+    std::this_thread::sleep_for(3s);
+    step("after the start-up");
+    EXPECT_TRUE(client.process->running());
+    for (const auto& line : standin.journal()) {
+        EXPECT_TRUE(line.starts_with("http ")) << "a game server was reached: " << line;
+    }
+}
+
+// However it is asked to leave, the client leaves at once with status 0:
+// its loop ends, it saves and lets go, nothing hangs or crashes.
+TEST_F(ClientRun, ExitsCleanlyWhenItsWindowClosesOrItIsInterrupted) {
+    auto& standin = startStandin();
+    ASSERT_TRUE(standin.ok());
+    struct Case {
+        const char* how;
+        int signal;  // 0: the window's close button
+    };
+    const Case cases[] = {{"window closed", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+    for (const auto& c : cases) {
+        auto& client = startClient(standin.mapUrl());
+        if (!client.process->running()) {
+            ADD_FAILURE() << c.how << ": the client did not start";
+            continue;
+        }
+        if (c.signal == 0) {
+            EXPECT_TRUE(display().closeWindow(client.window.id)) << c.how;
+        } else {
+            client.process->signal(c.signal);
+        }
+        auto exit = client.process->waitExit(15s);
+        ASSERT_TRUE(exit) << c.how << ": the client did not leave";
+        EXPECT_TRUE(exit->clean())
+            << c.how << ": status " << exit->status << ", signal " << exit->signal;
+    }
+}
+
+}  // namespace
+}  // namespace vh::e2e

@@ -1,0 +1,229 @@
+#include "e2e/support/VirtualDisplay.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <thread>
+
+namespace vh::e2e {
+
+namespace {
+
+uint32_t bigEndian(const std::string& bytes, size_t field) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + field * 4;
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// The frame buffer file Xvfb keeps: an XWD image, header fields big-endian.
+Screenshot readXwd(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    constexpr size_t kHeaderFields = 25;
+    if (bytes.size() < kHeaderFields * 4) return {};
+    const uint32_t headerSize = bigEndian(bytes, 0);
+    const uint32_t byteOrder = bigEndian(bytes, 7);
+    const uint32_t bitsPerPixel = bigEndian(bytes, 11);
+    const uint32_t bytesPerLine = bigEndian(bytes, 12);
+    const uint32_t redMask = bigEndian(bytes, 13);
+    const uint32_t colours = bigEndian(bytes, 19);
+    const int width = static_cast<int>(bigEndian(bytes, 4));
+    const int height = static_cast<int>(bigEndian(bytes, 5));
+    const size_t start = headerSize + colours * 12;
+    if (bitsPerPixel != 32 || width <= 0 || height <= 0 ||
+        bytes.size() < start + size_t{bytesPerLine} * static_cast<size_t>(height)) {
+        return {};
+    }
+    std::vector<Rgb> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row =
+            reinterpret_cast<const unsigned char*>(bytes.data()) + start + size_t{bytesPerLine} * y;
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = row + x * 4;
+            const uint32_t v =
+                byteOrder == 0
+                    ? (uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0])
+                    : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+            // A 24-bit screen puts red in the top byte of the three.
+            const bool redHigh = redMask == 0xFF0000;
+            Rgb& out = pixels[static_cast<size_t>(y) * width + x];
+            out.r = static_cast<uint8_t>(redHigh ? v >> 16 : v);
+            out.g = static_cast<uint8_t>(v >> 8);
+            out.b = static_cast<uint8_t>(redHigh ? v : v >> 16);
+        }
+    }
+    return Screenshot(width, height, std::move(pixels));
+}
+
+// Reads a display number Xvfb writes, once it accepts clients.
+std::string readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char buffer[32];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    if (text.find('\n') == std::string::npos) return {};
+    return ":" + text.substr(0, text.find('\n'));
+}
+
+struct XDisplayCloser {
+    void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using XDisplayPtr = std::unique_ptr<Display, XDisplayCloser>;
+
+std::optional<uint64_t> windowPid(Display* d, Window w) {
+    Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
+    if (pidAtom == None) return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) != Success ||
+        !data) {
+        return std::nullopt;
+    }
+    std::optional<uint64_t> pid;
+    if (count == 1 && format == 32) pid = *reinterpret_cast<unsigned long*>(data);
+    XFree(data);
+    return pid;
+}
+
+}  // namespace
+
+Screenshot::Screenshot(int width, int height, std::vector<Rgb> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)) {}
+
+Rgb Screenshot::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+int Screenshot::colours(int x, int y, int w, int h, int enough) const {
+    std::set<uint32_t> seen;
+    for (int j = y; j < y + h; ++j) {
+        for (int i = x; i < x + w; ++i) {
+            const Rgb c = at(i, j);
+            seen.insert(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
+            if (static_cast<int>(seen.size()) >= enough) return enough;
+        }
+    }
+    return static_cast<int>(seen.size());
+}
+
+bool Screenshot::savePng(const std::filesystem::path& path) const {
+    if (empty()) return false;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 24, SDL_PIXELFORMAT_RGB24);
+    if (!surface) return false;
+    for (int y = 0; y < height_; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < width_; ++x) {
+            const Rgb c = at(x, y);
+            row[x * 3] = c.r;
+            row[x * 3 + 1] = c.g;
+            row[x * 3 + 2] = c.b;
+        }
+    }
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+VirtualDisplay::VirtualDisplay(const std::filesystem::path& workDir, int width, int height)
+    : fbDir_(workDir / "framebuffer") {
+    std::filesystem::create_directories(fbDir_);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    server_ = std::make_unique<ChildProcess>(
+        ChildProcess::Options{{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                               std::to_string(width) + "x" + std::to_string(height) + "x24",
+                               "-fbdir", fbDir_.string(), "-nolisten", "tcp", "-noreset"},
+                              {},
+                              workDir / "xvfb.log",
+                              workDir / "xvfb.log",
+                              fds[1]});
+    ::close(fds[1]);
+    name_ = readDisplayNumber(fds[0], std::chrono::seconds(15));
+    ::close(fds[0]);
+}
+
+VirtualDisplay::~VirtualDisplay() = default;
+
+Screenshot VirtualDisplay::screenshot() const {
+    return readXwd(fbDir_ / "Xvfb_screen0");
+}
+
+std::optional<WindowBox> VirtualDisplay::waitForWindow(pid_t pid,
+                                                       std::chrono::milliseconds timeout) const {
+    XDisplayPtr d(XOpenDisplay(name_.c_str()));
+    if (!d) return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Window root = DefaultRootWindow(d.get()), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        std::optional<WindowBox> found;
+        if (XQueryTree(d.get(), root, &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                XWindowAttributes a;
+                if (!XGetWindowAttributes(d.get(), children[i], &a) || a.map_state != IsViewable)
+                    continue;
+                if (windowPid(d.get(), children[i]) != static_cast<uint64_t>(pid)) continue;
+                found = WindowBox{children[i], a.x, a.y, a.width, a.height};
+            }
+            if (children) XFree(children);
+        }
+        if (found) return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+bool VirtualDisplay::closeWindow(uint64_t window) const {
+    XDisplayPtr d(XOpenDisplay(name_.c_str()));
+    if (!d) return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<Window>(window);
+    e.xclient.message_type = XInternAtom(d.get(), "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d.get(), "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(d.get(), static_cast<Window>(window), False, NoEventMask, &e);
+    XFlush(d.get());
+    return sent;
+}
+
+bool VirtualDisplay::xdotool(std::vector<std::string> args) const {
+    args.insert(args.begin(), "xdotool");
+    return runCommand(args, {{"DISPLAY", name_}}).has_value();
+}
+
+bool VirtualDisplay::click(const WindowBox& window, int x, int y) const {
+    return xdotool({"mousemove", "--sync", std::to_string(window.x + x),
+                    std::to_string(window.y + y), "click", "1"});
+}
+
+bool VirtualDisplay::type(const std::string& text) const {
+    return xdotool({"type", "--delay", "30", "--", text});
+}
+
+bool VirtualDisplay::key(const std::string& name) const {
+    return xdotool({"key", "--", name});
+}
+
+}  // namespace vh::e2e
