@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "core/stage/StageGeometry.h"
+
 namespace vh::e2e {
 
 void E2eTest::SetUp() {
@@ -75,6 +77,14 @@ ClientRun& E2eTest::startClient(const std::string& mapUrl, const std::vector<std
     clientRuns_.push_back(std::move(run));
     step("client " + n + " started");
     return *clientRuns_.back();
+}
+
+void E2eTest::clickDesign(const ClientRun& client, double x, double y) {
+    const auto stage = StageGeometry::fromScreen(client.window.width, client.window.height);
+    EXPECT_TRUE(display().click(client.window,
+                                static_cast<int>(stage.displacementW + stage.scaleVNumber(x)),
+                                static_cast<int>(stage.scaleVNumber(y))))
+        << "xdotool could not click";
 }
 
 void E2eTest::step(const std::string& name) {

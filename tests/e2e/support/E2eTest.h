@@ -28,7 +28,7 @@ struct ClientRun {
 // A flow through the screens is a few lines on top of this:
 //   auto& standin = startStandin();
 //   auto& client = startClient(standin.mapUrl());
-//   display().click(client.window, x, y);  // the user field
+//   clickDesign(client, 250, 160);  // the user field, in design units
 //   display().type("demo@vorhast.test");
 //   display().key("Return");
 //   step("login sent");
@@ -44,6 +44,9 @@ class E2eTest : public ::testing::Test {
     // Starts the client against the server map at `mapUrl` in the test's
     // home and waits for its window to show a first picture.
     ClientRun& startClient(const std::string& mapUrl, const std::vector<std::string>& extra = {});
+    // A click at a place of the 500 x 375 design, where the client's stage
+    // puts it in its window: the places the screens' layouts are written in.
+    void clickDesign(const ClientRun& client, double x, double y);
     // A screenshot named after the step, in order.
     void step(const std::string& name);
 

@@ -85,6 +85,17 @@ struct XDisplayCloser {
 };
 using XDisplayPtr = std::unique_ptr<Display, XDisplayCloser>;
 
+// A window listed a moment ago may be gone by the next request (a client
+// that is leaving); Xlib's own handler would end the test process for it.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+XDisplayPtr openX(const std::string& name) {
+    XSetErrorHandler(ignoreXError);
+    return XDisplayPtr(XOpenDisplay(name.c_str()));
+}
+
 std::optional<uint64_t> windowPid(Display* d, Window w) {
     Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
     if (pidAtom == None) return std::nullopt;
@@ -170,7 +181,7 @@ Screenshot VirtualDisplay::screenshot() const {
 
 std::optional<WindowBox> VirtualDisplay::waitForWindow(pid_t pid,
                                                        std::chrono::milliseconds timeout) const {
-    XDisplayPtr d(XOpenDisplay(name_.c_str()));
+    XDisplayPtr d = openX(name_);
     if (!d) return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -194,7 +205,7 @@ std::optional<WindowBox> VirtualDisplay::waitForWindow(pid_t pid,
 }
 
 bool VirtualDisplay::closeWindow(uint64_t window) const {
-    XDisplayPtr d(XOpenDisplay(name_.c_str()));
+    XDisplayPtr d = openX(name_);
     if (!d) return false;
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -208,14 +219,28 @@ bool VirtualDisplay::closeWindow(uint64_t window) const {
     return sent;
 }
 
+std::optional<std::pair<int, int>> VirtualDisplay::pointerIn(const WindowBox& window) const {
+    XDisplayPtr d = openX(name_);
+    if (!d) return std::nullopt;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(d.get(), static_cast<Window>(window.id), &root, &child, &rootX, &rootY, &x,
+                       &y, &mask)) {
+        return std::nullopt;
+    }
+    return std::pair{x, y};
+}
+
 bool VirtualDisplay::xdotool(std::vector<std::string> args) const {
     args.insert(args.begin(), "xdotool");
     return runCommand(args, {{"DISPLAY", name_}}).has_value();
 }
 
 bool VirtualDisplay::click(const WindowBox& window, int x, int y) const {
-    return xdotool({"mousemove", "--sync", std::to_string(window.x + x),
-                    std::to_string(window.y + y), "click", "1"});
+    // No --sync: it waits for a move forever when the pointer is there already.
+    return xdotool(
+        {"mousemove", std::to_string(window.x + x), std::to_string(window.y + y), "click", "1"});
 }
 
 bool VirtualDisplay::type(const std::string& text) const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/support/ChildProcess.h"
@@ -65,6 +66,9 @@ class VirtualDisplay {
     std::optional<WindowBox> waitForWindow(pid_t pid, std::chrono::milliseconds timeout) const;
     // Asks a window to close, as its close button would (WM_DELETE_WINDOW).
     bool closeWindow(uint64_t window) const;
+
+    // Where the pointer is, from the window's top left corner.
+    std::optional<std::pair<int, int>> pointerIn(const WindowBox& window) const;
 
     // Real input through xdotool, at a place in the window.
     bool click(const WindowBox& window, int x, int y) const;

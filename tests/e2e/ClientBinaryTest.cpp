@@ -10,11 +10,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class ClientRun : public E2eTest {};
+class ClientBinary : public E2eTest {};
 
 // Nothing connects before a login asks for the servers: the map is fetched
 // at the first login attempt, not at the start.
-TEST_F(ClientRun, StartsAgainstTheStandinAndConnectsToNoServerUnasked) {
+TEST_F(ClientBinary, StartsAgainstTheStandinAndConnectsToNoServerUnasked) {
     auto& standin = startStandin();
     ASSERT_TRUE(standin.ok());
     auto& client = startClient(standin.mapUrl());
@@ -30,7 +30,7 @@ TEST_F(ClientRun, StartsAgainstTheStandinAndConnectsToNoServerUnasked) {
 
 // However it is asked to leave, the client leaves at once with status 0:
 // its loop ends, it saves and lets go, nothing hangs or crashes.
-TEST_F(ClientRun, ExitsCleanlyWhenItsWindowClosesOrItIsInterrupted) {
+TEST_F(ClientBinary, ExitsCleanlyWhenItsWindowClosesOrItIsInterrupted) {
     auto& standin = startStandin();
     ASSERT_TRUE(standin.ok());
     struct Case {
@@ -53,6 +53,31 @@ TEST_F(ClientRun, ExitsCleanlyWhenItsWindowClosesOrItIsInterrupted) {
         ASSERT_TRUE(exit) << c.how << ": the client did not leave";
         EXPECT_TRUE(exit->clean())
             << c.how << ": status " << exit->status << ", signal " << exit->signal;
+    }
+}
+
+// Flows click at the places the screens' layouts name in design units; the
+// click must land where the client's stage puts them, margins included.
+TEST_F(ClientBinary, ClicksInDesignUnitsLandWhereTheStagePutsThem) {
+    auto& standin = startStandin();
+    ASSERT_TRUE(standin.ok());
+    struct Case {
+        const char* size;
+        double x, y;
+        std::pair<int, int> pixel;
+    };
+    const Case cases[] = {
+        {"1000x750", 250, 187.5, {500, 375}},
+        {"1000x750", 0, 0, {0, 0}},
+        // Wider than 1.6: the stage is 960 wide, with margins of 160.
+        {"1280x600", 250, 187.5, {640, 360}},
+        {"1280x600", 0, 0, {160, 0}},
+    };
+    for (const auto& c : cases) {
+        auto& client = startClient(standin.mapUrl(), {"--size", c.size});
+        clickDesign(client, c.x, c.y);
+        EXPECT_EQ(display().pointerIn(client.window), c.pixel) << c.size << " " << c.x;
+        client.process->stop();
     }
 }
 
