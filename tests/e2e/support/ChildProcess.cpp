@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,8 +44,13 @@ ChildProcess::ChildProcess(Options options) {
     argv.push_back(nullptr);
     const int keep = options.keepFd;
 
+    const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
+        // A test process that dies before it could stop its children takes
+        // them along rather than leaving servers and displays behind.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
         redirect(options.out, STDOUT_FILENO);
         redirect(options.err, STDERR_FILENO);
         if (keep >= 0) ::fcntl(keep, F_SETFD, 0);

@@ -13,7 +13,8 @@ namespace vh::e2e {
 
 // A program the test starts, with its output in files, stopped by its
 // process id when the test ends whatever happened: first asked (SIGTERM),
-// then, after a grace time, killed.
+// then, after a grace time, killed. Should the test process die first, the
+// program is killed with it.
 class ChildProcess {
   public:
     struct Options {
