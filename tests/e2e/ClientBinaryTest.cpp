@@ -19,7 +19,12 @@ TEST_F(ClientBinary, StartsAgainstTheStandinAndConnectsToNoServerUnasked) {
     ASSERT_TRUE(standin.ok());
     auto& client = startClient(standin.mapUrl());
     ASSERT_TRUE(client.process->running());
-    // The splash and its start-up run meanwhile.
+    EXPECT_EQ(client.window.width, 1000);
+    EXPECT_EQ(client.window.height, 750);
+    // Its splash shows only until the board is set up, which can be brief.
+    EXPECT_TRUE(display().waitForPicture(client.window, 30s)) << "the window stayed blank";
+    step("splash");
+    // The start-up runs on meanwhile.
     std::this_thread::sleep_for(3s);
     step("after the start-up");
     EXPECT_TRUE(client.process->running());

@@ -69,13 +69,10 @@ ClientRun& E2eTest::startClient(const std::string& mapUrl, const std::vector<std
                               workDir_ / ("client-" + n + "-err.txt")});
     auto window = screen.waitForWindow(run->process->pid(), std::chrono::seconds(30));
     EXPECT_TRUE(window) << "the client showed no window";
-    if (window) {
-        run->window = *window;
-        EXPECT_TRUE(waitForPicture(screen, *window, std::chrono::seconds(30)))
-            << "the client's window stayed blank";
-    }
+    if (window) run->window = *window;
+    // No screenshot here: saving one takes long enough to miss a brief
+    // splash that the test may be waiting for.
     clientRuns_.push_back(std::move(run));
-    step("client " + n + " started");
     return *clientRuns_.back();
 }
 
@@ -95,17 +92,6 @@ void E2eTest::step(const std::string& name) {
         if (c == ' ' || c == '/') c = '-';
     }
     display_->screenshot().savePng(workDir_ / "steps" / file);
-}
-
-bool waitForPicture(const VirtualDisplay& display, const WindowBox& window,
-                    std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        if (display.screenshot().colours(window.x, window.y, window.width, window.height) > 1)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
 }
 
 }  // namespace vh::e2e

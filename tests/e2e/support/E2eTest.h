@@ -42,7 +42,7 @@ class E2eTest : public ::testing::Test {
     VirtualDisplay& display();
     Standin& startStandin(Standin::Options options = {});
     // Starts the client against the server map at `mapUrl` in the test's
-    // home and waits for its window to show a first picture.
+    // home and waits for its window.
     ClientRun& startClient(const std::string& mapUrl, const std::vector<std::string>& extra = {});
     // A click at a place of the 500 x 375 design, where the client's stage
     // puts it in its window: the places the screens' layouts are written in.
@@ -63,9 +63,5 @@ class E2eTest : public ::testing::Test {
     std::unique_ptr<Standin> standin_;
     std::vector<std::unique_ptr<ClientRun>> clientRuns_;
 };
-
-// Waits until the window shows more than one colour: a first picture.
-bool waitForPicture(const VirtualDisplay& display, const WindowBox& window,
-                    std::chrono::milliseconds timeout);
 
 }  // namespace vh::e2e

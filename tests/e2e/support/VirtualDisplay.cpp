@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -12,56 +14,103 @@
 #include <array>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <thread>
 
 namespace vh::e2e {
 
 namespace {
 
-uint32_t bigEndian(const std::string& bytes, size_t field) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + field * 4;
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
-}
+// The frame buffer Xvfb keeps in a file: an XWD image, its header fields
+// big-endian, then 32-bit pixels. A view over bytes held elsewhere.
+class XwdView {
+  public:
+    XwdView(const unsigned char* bytes, size_t size) : bytes_(bytes) {
+        constexpr size_t kHeaderFields = 25;
+        if (size < kHeaderFields * 4) return;
+        const uint32_t headerSize = field(0);
+        const uint32_t colours = field(19);
+        littleEndian_ = field(7) == 0;
+        bytesPerLine_ = field(12);
+        redHigh_ = field(13) == 0xFF0000;
+        width_ = static_cast<int>(field(4));
+        height_ = static_cast<int>(field(5));
+        start_ = size_t{headerSize} + size_t{colours} * 12;
+        if (field(11) != 32 || width_ <= 0 || height_ <= 0 ||
+            size < start_ + size_t{bytesPerLine_} * static_cast<size_t>(height_)) {
+            width_ = height_ = 0;
+        }
+    }
+    bool ok() const { return width_ > 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rgb at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+        const unsigned char* p = bytes_ + start_ + size_t{bytesPerLine_} * y + size_t(x) * 4;
+        const uint32_t v =
+            littleEndian_
+                ? (uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0])
+                : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+        // A 24-bit screen puts red in the top byte of the three.
+        return {static_cast<uint8_t>(redHigh_ ? v >> 16 : v), static_cast<uint8_t>(v >> 8),
+                static_cast<uint8_t>(redHigh_ ? v : v >> 16)};
+    }
 
-// The frame buffer file Xvfb keeps: an XWD image, header fields big-endian.
+  private:
+    uint32_t field(size_t i) const {
+        const unsigned char* p = bytes_ + i * 4;
+        return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+    }
+
+    const unsigned char* bytes_;
+    bool littleEndian_ = true;
+    bool redHigh_ = true;
+    uint32_t bytesPerLine_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    size_t start_ = 0;
+};
+
+// The frame buffer file mapped as it changes, so that a glance at a few
+// pixels costs no copy of the whole screen.
+class MappedFrameBuffer {
+  public:
+    explicit MappedFrameBuffer(const std::filesystem::path& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* at =
+                ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+            if (at != MAP_FAILED) {
+                data_ = static_cast<const unsigned char*>(at);
+                size_ = static_cast<size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFrameBuffer() {
+        if (data_) ::munmap(const_cast<unsigned char*>(data_), size_);
+    }
+    MappedFrameBuffer(const MappedFrameBuffer&) = delete;
+    MappedFrameBuffer& operator=(const MappedFrameBuffer&) = delete;
+    XwdView view() const { return XwdView(data_, data_ ? size_ : 0); }
+
+  private:
+    const unsigned char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 Screenshot readXwd(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes(std::istreambuf_iterator<char>(in), {});
-    constexpr size_t kHeaderFields = 25;
-    if (bytes.size() < kHeaderFields * 4) return {};
-    const uint32_t headerSize = bigEndian(bytes, 0);
-    const uint32_t byteOrder = bigEndian(bytes, 7);
-    const uint32_t bitsPerPixel = bigEndian(bytes, 11);
-    const uint32_t bytesPerLine = bigEndian(bytes, 12);
-    const uint32_t redMask = bigEndian(bytes, 13);
-    const uint32_t colours = bigEndian(bytes, 19);
-    const int width = static_cast<int>(bigEndian(bytes, 4));
-    const int height = static_cast<int>(bigEndian(bytes, 5));
-    const size_t start = headerSize + colours * 12;
-    if (bitsPerPixel != 32 || width <= 0 || height <= 0 ||
-        bytes.size() < start + size_t{bytesPerLine} * static_cast<size_t>(height)) {
-        return {};
+    const XwdView xwd(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (!xwd.ok()) return {};
+    std::vector<Rgb> pixels;
+    pixels.reserve(static_cast<size_t>(xwd.width()) * static_cast<size_t>(xwd.height()));
+    for (int y = 0; y < xwd.height(); ++y) {
+        for (int x = 0; x < xwd.width(); ++x) pixels.push_back(xwd.at(x, y));
     }
-    std::vector<Rgb> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const auto* row =
-            reinterpret_cast<const unsigned char*>(bytes.data()) + start + size_t{bytesPerLine} * y;
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = row + x * 4;
-            const uint32_t v =
-                byteOrder == 0
-                    ? (uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0])
-                    : (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
-            // A 24-bit screen puts red in the top byte of the three.
-            const bool redHigh = redMask == 0xFF0000;
-            Rgb& out = pixels[static_cast<size_t>(y) * width + x];
-            out.r = static_cast<uint8_t>(redHigh ? v >> 16 : v);
-            out.g = static_cast<uint8_t>(v >> 8);
-            out.b = static_cast<uint8_t>(redHigh ? v : v >> 16);
-        }
-    }
-    return Screenshot(width, height, std::move(pixels));
+    return Screenshot(xwd.width(), xwd.height(), std::move(pixels));
 }
 
 // Reads a display number Xvfb writes, once it accepts clients.
@@ -124,18 +173,6 @@ Rgb Screenshot::at(int x, int y) const {
     return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
-int Screenshot::colours(int x, int y, int w, int h, int enough) const {
-    std::set<uint32_t> seen;
-    for (int j = y; j < y + h; ++j) {
-        for (int i = x; i < x + w; ++i) {
-            const Rgb c = at(i, j);
-            seen.insert(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
-            if (static_cast<int>(seen.size()) >= enough) return enough;
-        }
-    }
-    return static_cast<int>(seen.size());
-}
-
 bool Screenshot::savePng(const std::filesystem::path& path) const {
     if (empty()) return false;
     SDL_Surface* surface =
@@ -179,6 +216,30 @@ Screenshot VirtualDisplay::screenshot() const {
     return readXwd(fbDir_ / "Xvfb_screen0");
 }
 
+bool VirtualDisplay::waitForPicture(const WindowBox& window,
+                                    std::chrono::milliseconds timeout) const {
+    const MappedFrameBuffer frame(fbDir_ / "Xvfb_screen0");
+    const XwdView xwd = frame.view();
+    if (!xwd.ok()) return false;
+    // A grid of places across the window, looked at often: a picture that
+    // shows only briefly is still seen.
+    constexpr int kGrid = 24;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        const Rgb first = xwd.at(window.x, window.y);
+        for (int j = 0; j < kGrid; ++j) {
+            for (int i = 0; i < kGrid; ++i) {
+                if (xwd.at(window.x + window.width * i / kGrid,
+                           window.y + window.height * j / kGrid) != first) {
+                    return true;
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 std::optional<WindowBox> VirtualDisplay::waitForWindow(pid_t pid,
                                                        std::chrono::milliseconds timeout) const {
     XDisplayPtr d = openX(name_);
@@ -199,7 +260,7 @@ std::optional<WindowBox> VirtualDisplay::waitForWindow(pid_t pid,
             if (children) XFree(children);
         }
         if (found) return found;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return std::nullopt;
 }

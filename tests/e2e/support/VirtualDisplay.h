@@ -29,9 +29,6 @@ class Screenshot {
     int height() const { return height_; }
     bool empty() const { return pixels_.empty(); }
     Rgb at(int x, int y) const;
-    // How many different colours the rectangle holds, up to `enough`: a
-    // screen still blank holds one.
-    int colours(int x, int y, int w, int h, int enough = 16) const;
     bool savePng(const std::filesystem::path& path) const;
 
   private:
@@ -61,6 +58,8 @@ class VirtualDisplay {
     pid_t pid() const { return server_ ? server_->pid() : -1; }
 
     Screenshot screenshot() const;
+    // Waits until the window shows more than one colour: a picture drawn.
+    bool waitForPicture(const WindowBox& window, std::chrono::milliseconds timeout) const;
 
     // The first window the process has mapped, or nothing after `timeout`.
     std::optional<WindowBox> waitForWindow(pid_t pid, std::chrono::milliseconds timeout) const;
