@@ -175,8 +175,9 @@ Rgb Screenshot::at(int x, int y) const {
 
 bool Screenshot::savePng(const std::filesystem::path& path) const {
     if (empty()) return false;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 24, SDL_PIXELFORMAT_RGB24);
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 24, SDL_PIXELFORMAT_RGB24),
+        SDL_FreeSurface);
     if (!surface) return false;
     for (int y = 0; y < height_; ++y) {
         auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
@@ -187,9 +188,7 @@ bool Screenshot::savePng(const std::filesystem::path& path) const {
             row[x * 3 + 2] = c.b;
         }
     }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return saved;
+    return IMG_SavePNG(surface.get(), path.c_str()) == 0;
 }
 
 VirtualDisplay::VirtualDisplay(const std::filesystem::path& workDir, int width, int height)
