@@ -166,6 +166,26 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
         if (word == "session") {
             if (rest.empty()) return fail("session needs an id");
             scenario.session = std::string(rest);
+        } else if (word == "accounts") {
+            scenario.keepsAccounts = true;
+            actions = nullptr;
+        } else if (word == "account") {
+            std::string_view email = nextWord(rest);
+            std::string_view password = nextWord(rest);
+            if (email.empty() || password.empty() || !rest.empty())
+                return fail("account needs an e-mail address and a password");
+            scenario.keepsAccounts = true;
+            scenario.accounts.push_back({std::string(email), std::string(password), {}});
+            actions = nullptr;
+        } else if (word == "character") {
+            std::string_view nick = nextWord(rest);
+            std::string_view profession = nextWord(rest);
+            if (nick.empty() || profession.empty() || !rest.empty())
+                return fail("character needs a nick and a profession");
+            if (scenario.accounts.empty()) return fail("character before any account");
+            scenario.accounts.back().characters.push_back(
+                {std::string(nick), std::string(profession)});
+            actions = nullptr;
         } else if (word == "connect") {
             ConnectStep step;
             while (!rest.empty()) {

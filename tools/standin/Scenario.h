@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "standin/Accounts.h"
+
 namespace vh::standin {
 
 // One thing the stand-in server does for a client, in order.
@@ -49,6 +51,11 @@ struct Scenario {
     std::string session = "SID{n}";
     std::vector<ConnectStep> onConnect;
     std::vector<Rule> rules;
+    // Whether the servers keep accounts and answer the account and world
+    // login rules from them when no block matches; the accounts it starts
+    // with.
+    bool keepsAccounts = false;
+    std::vector<Account> accounts;
 
     // Parses a scenario text; on a malformed line gives nothing and the
     // reason with its line number in `error`.

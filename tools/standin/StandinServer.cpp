@@ -51,21 +51,6 @@ std::optional<StandinServer::Request> parseRequest(const std::string& line) {
     return request;
 }
 
-std::map<std::string, std::string, std::less<>> paramsOf(std::string_view text) {
-    std::map<std::string, std::string, std::less<>> params;
-    while (true) {
-        size_t amp = text.find('&');
-        std::string_view pair = text.substr(0, amp);
-        if (!pair.empty()) {
-            size_t eq = pair.find('=');
-            params[std::string(pair.substr(0, eq))] =
-                eq == std::string_view::npos ? "" : std::string(pair.substr(eq + 1));
-        }
-        if (amp == std::string_view::npos) return params;
-        text.remove_prefix(amp + 1);
-    }
-}
-
 }  // namespace
 
 struct StandinServer::Client {
@@ -78,8 +63,21 @@ struct StandinServer::Client {
     bool closing = false;  // close once `out` is sent
 };
 
-StandinServer::StandinServer(Scenario scenario)
-    : scenario_(std::move(scenario)), uses_(scenario_.rules.size(), 0) {}
+StandinServer::StandinServer(Scenario scenario, std::shared_ptr<Accounts> accounts)
+    : scenario_(std::move(scenario)),
+      accounts_(std::move(accounts)),
+      uses_(scenario_.rules.size(), 0) {}
+
+void StandinServer::setJournal(std::shared_ptr<Journal> journal, std::string name) {
+    journal_ = std::move(journal);
+    journalName_ = std::move(name);
+}
+
+void StandinServer::note(const Client& client, std::string_view text) {
+    if (!journal_) return;
+    std::string line = std::to_string(client.number);
+    journal_->write(journalName_, line.append(" ").append(text));
+}
 
 StandinServer::~StandinServer() {
     stop();
@@ -219,6 +217,7 @@ void StandinServer::accept(int64_t now) {
         client->fd = fd;
         client->number = ++accepted_;
         ++open_;
+        note(*client, "open");
         auto applies = [&](const ConnectStep& step) {
             return step.connection == 0 || step.connection == client->number;
         };
@@ -297,6 +296,7 @@ void StandinServer::answer(Client& client, const std::string& line, int64_t now)
         std::lock_guard lock(mutex_);
         requests_.push_back(recorded);
     }
+    note(client, line);
     if (!request) return;
     const auto params = paramsOf(request->params);
     for (size_t i = 0; i < scenario_.rules.size(); ++i) {
@@ -311,6 +311,12 @@ void StandinServer::answer(Client& client, const std::string& line, int64_t now)
         ++uses_[i];
         schedule(client, rule.actions, now);
         return;
+    }
+    if (!accounts_) return;
+    if (auto reply = accounts_->answer(request->rule, request->params)) {
+        Action send;
+        send.bytes = std::move(*reply);
+        schedule(client, {send}, now);
     }
 }
 
@@ -343,6 +349,7 @@ void StandinServer::closeClient(Client& client) {
     if (client.fd < 0) return;
     ::close(client.fd);
     client.fd = -1;
+    note(client, "closed");
     client.pending.clear();
     client.out.clear();
     --open_;

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "standin/Accounts.h"
+#include "standin/Journal.h"
 #include "standin/Scenario.h"
 
 namespace vh::standin {
@@ -34,7 +36,10 @@ class StandinServer {
     // A request line longer than this closes the connection.
     static constexpr size_t kMaxLine = 4u * 1024u * 1024u;
 
-    explicit StandinServer(Scenario scenario);
+    // With `accounts`, a request no block of the scenario matches is answered
+    // from the accounts when it is one of their rules; servers that share
+    // them see each other's registrations and characters.
+    explicit StandinServer(Scenario scenario, std::shared_ptr<Accounts> accounts = nullptr);
     ~StandinServer();
     StandinServer(const StandinServer&) = delete;
     StandinServer& operator=(const StandinServer&) = delete;
@@ -42,6 +47,9 @@ class StandinServer {
     // Listens on 127.0.0.1 at `port` (0 picks a free one) and starts the
     // thread; false with a reason when the port cannot be opened.
     bool start(int port = 0, std::string* error = nullptr);
+    // Writes the connections opened and closed and every request line to the
+    // journal under `name` ("account 2 exec,login,..."). Set before start.
+    void setJournal(std::shared_ptr<Journal> journal, std::string name);
     void stop();
     int port() const { return port_; }
 
@@ -78,7 +86,12 @@ class StandinServer {
     void closeClient(Client& client);
     void wake();
 
+    void note(const Client& client, std::string_view text);
+
     Scenario scenario_;
+    std::shared_ptr<Accounts> accounts_;
+    std::shared_ptr<Journal> journal_;
+    std::string journalName_;
     std::vector<int> uses_;  // matches per rule, on the server thread
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};

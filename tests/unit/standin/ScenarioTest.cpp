@@ -62,6 +62,31 @@ when player.getplayerinfo nick=Hero cached times 2
     EXPECT_EQ(rule.actions[6].kind, Action::Kind::Close);
 }
 
+TEST(Scenario, AccountsWithTheirCharactersTurnTheBookkeepingOn) {
+    auto none = Scenario::parse("when r\n  close\n");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->keepsAccounts);
+
+    auto empty = Scenario::parse("accounts\n");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->keepsAccounts);
+    EXPECT_TRUE(empty->accounts.empty());
+
+    auto two = Scenario::parse(
+        "account a@b.c pw1\ncharacter Wren PRF-WIZARD\ncharacter Bo PRF-ALCHEMIST\n"
+        "account d@e.f pw2\nwhen login\n  close\n");
+    ASSERT_TRUE(two);
+    EXPECT_TRUE(two->keepsAccounts);
+    ASSERT_EQ(two->accounts.size(), 2u);
+    EXPECT_EQ(two->accounts[0].email, "a@b.c");
+    EXPECT_EQ(two->accounts[0].password, "pw1");
+    ASSERT_EQ(two->accounts[0].characters.size(), 2u);
+    EXPECT_EQ(two->accounts[0].characters[1].nick, "Bo");
+    EXPECT_EQ(two->accounts[0].characters[1].profession, "PRF-ALCHEMIST");
+    EXPECT_TRUE(two->accounts[1].characters.empty());
+    ASSERT_EQ(two->rules.size(), 1u);
+}
+
 TEST(Scenario, MalformedLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* text;
@@ -84,6 +109,12 @@ TEST(Scenario, MalformedLinesAreReportedWithTheirNumber) {
         {"connect 4294967297", "line 1: connect takes a connection number from 1"},
         {"when r times 4294967296", "line 1: times needs a count from 1"},
         {"when r\n  collection r 4294967296", "line 2: collection needs a rule and a total"},
+        {"account a@b.c", "line 1: account needs an e-mail address and a password"},
+        {"account a@b.c pw extra", "line 1: account needs an e-mail address and a password"},
+        {"character Wren PRF-WIZARD", "line 1: character before any account"},
+        {"account a@b.c pw\ncharacter Wren", "line 2: character needs a nick and a profession"},
+        // An account ends the block before it: its actions would be lost.
+        {"when r\naccount a@b.c pw\n  close", "line 3: 'close' before any when or connect"},
     };
     for (const auto& c : cases) {
         std::string error;

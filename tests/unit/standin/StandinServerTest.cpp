@@ -9,9 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
+
+#include <httplib.h>
+
+#include "standin/ContentServer.h"
 
 namespace vh::standin {
 namespace {
@@ -143,6 +151,121 @@ TEST(StandinServer, PushesAndClosesOnRequestOfTheTest) {
     first.readUntil([](const std::string&) { return false; });
     EXPECT_TRUE(first.closed());
     EXPECT_EQ(server->connectionCount(), 2);
+}
+
+// The scenario's blocks come first; what they leave is answered from the
+// accounts both servers share, and the journal shows it all in order.
+TEST(StandinServer, AnswersFromSharedAccountsWhatTheScenarioLeavesAndJournalsIt) {
+    const auto journalPath = std::filesystem::path(testing::TempDir()) / "standin-journal.txt";
+    std::filesystem::remove(journalPath);
+    auto journal = std::make_shared<Journal>(journalPath.string());
+    std::string error;
+    auto scenario = Scenario::parse(R"(
+account demo@x.test pw1
+when login user=banned@x.test
+  answer login rc=false&error=BAN_ERROR_BAN_ACTIVE&
+)",
+                                    &error);
+    ASSERT_TRUE(scenario) << error;
+    auto accounts = std::make_shared<Accounts>(scenario->accounts);
+    StandinServer account(*scenario, accounts);
+    StandinServer world(*scenario, accounts);
+    account.setJournal(journal, "account");
+    world.setJournal(journal, "world");
+    ASSERT_TRUE(account.start(0, &error)) << error;
+    ASSERT_TRUE(world.start(0, &error)) << error;
+    {
+        RawClient a(account.port());
+        a.readUntil(contains("@#@"));
+        a.send("exec,login,SID1,NONE,\"user=banned@x.test&pass=x\"\n");
+        a.send("exec,login,SID1,NONE,\"user=demo@x.test&pass=pw1\"\n");
+        a.send("exec,player.rcreateplayer,SID1,NONE,\"nick=Ash&profession=PRF-WIZARD\"\n");
+        EXPECT_EQ(a.readUntil(contains("rcreateplayer")),
+                  "SID1@#@" + answerMessage("login", "rc=false&error=BAN_ERROR_BAN_ACTIVE&") +
+                      answerMessage("login", "rc=true&user=demo@x.test&") +
+                      answerMessage("player.rcreateplayer", "rc=true&"));
+        RawClient w(world.port());
+        w.send("exec,rlogin,SID1,NONE,\"nick=Ash&user=demo@x.test&pass=pw1\"\n");
+        EXPECT_EQ(w.readUntil(contains("rlogin")),
+                  "SID1@#@" + answerMessage("rlogin", "rc=true&profession=PRF-WIZARD&"));
+    }
+    // The two servers close in their own threads, in either order.
+    const std::string closings[] = {"account 1 closed\n", "world 1 closed\n"};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    std::string written;
+    auto has = [&](const std::string& line) { return written.find(line) != std::string::npos; };
+    while (std::chrono::steady_clock::now() < deadline && !(has(closings[0]) && has(closings[1]))) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(journalPath);
+        written.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const auto& line : closings) {
+        ASSERT_TRUE(has(line)) << written;
+        written.erase(written.find(line), line.size());
+    }
+    EXPECT_EQ(written,
+              "account 1 open\n"
+              "account 1 exec,login,SID1,NONE,\"user=banned@x.test&pass=x\"\n"
+              "account 1 exec,login,SID1,NONE,\"user=demo@x.test&pass=pw1\"\n"
+              "account 1 exec,player.rcreateplayer,SID1,NONE,\"nick=Ash&profession=PRF-WIZARD\"\n"
+              "world 1 open\n"
+              "world 1 exec,rlogin,SID1,NONE,\"nick=Ash&user=demo@x.test&pass=pw1\"\n");
+}
+
+TEST(ContentServer, ServesTheMapItWasToldToAndTheContentTree) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / "standin-content";
+    std::filesystem::create_directories(dir / "ext");
+    std::ofstream(dir / "ext" / "a.txt") << "content";
+    std::ofstream(std::filesystem::path(testing::TempDir()) / "outside.txt") << "secret";
+    const ContentServer::Map map{4001, 4002};
+    EXPECT_EQ(ContentServer::mapText(map),
+              "@@127.0.0.1,127.0.0.1,4001,4001,127.0.0.1,4002,4001@@\n");
+
+    struct Case {
+        ContentServer::MapMode mode;
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {ContentServer::MapMode::Ok, 200, ContentServer::mapText(map)},
+        {ContentServer::MapMode::Invalid, 200, "no map here\n"},
+        {ContentServer::MapMode::Error, 500, ""},
+    };
+    for (const auto& c : cases) {
+        auto journal = std::make_shared<Journal>("");
+        ContentServer web(map, c.mode, dir.string(), "vh", journal);
+        std::string error;
+        ASSERT_TRUE(web.start(0, &error)) << error;
+        httplib::Client client("127.0.0.1", web.port());
+        auto got = client.Get("/servermap2.txt?0.1&1700000000000");
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->status, c.status);
+        EXPECT_EQ(got->body, c.body);
+        auto file = client.Get("/vh/ext/a.txt");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->body, "content");
+        auto climb = client.Get("/vh/../outside.txt");
+        ASSERT_TRUE(climb);
+        EXPECT_EQ(climb->status, 404);
+    }
+}
+
+// A silent map keeps the request open until the server stops, and the
+// journal has it from the moment it came.
+TEST(ContentServer, ASilentMapNeverAnswersButIsJournalled) {
+    const auto journalPath = std::filesystem::path(testing::TempDir()) / "standin-silent.txt";
+    std::filesystem::remove(journalPath);
+    auto journal = std::make_shared<Journal>(journalPath.string());
+    ContentServer web({4001, 4002}, ContentServer::MapMode::Silent, "", "vh", journal);
+    ASSERT_TRUE(web.start());
+    httplib::Client client("127.0.0.1", web.port());
+    client.set_read_timeout(0, 300 * 1000);
+    auto got = client.Get("/servermap2.txt?x");
+    EXPECT_FALSE(got) << "an answer came";
+    std::ifstream in(journalPath);
+    std::string written(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(written, "http GET /servermap2.txt?x\n");
+    web.stop();
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "e2e/support/Standin.h"
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace vh::e2e {
+
+namespace {
+
+std::vector<std::string> linesOf(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+int portOf(const std::string& address) {
+    return std::atoi(address.substr(address.rfind(':') + 1).c_str());
+}
+
+}  // namespace
+
+Standin::Standin(const std::filesystem::path& workDir, const std::string& tag, Options options)
+    : journalPath_(workDir / ("standin-" + tag + "-journal.txt")) {
+    std::filesystem::path scenario = VH_E2E_DEMO_SCENARIO;
+    if (!options.scenario.empty()) {
+        scenario = workDir / ("standin-" + tag + "-scenario.txt");
+        std::ofstream(scenario) << options.scenario;
+    }
+    const auto ports = workDir / ("standin-" + tag + "-out.txt");
+    process_ = std::make_unique<ChildProcess>(
+        ChildProcess::Options{{VH_E2E_STANDIN, "--scenario", scenario.string(), "--map",
+                               options.map, "--journal", journalPath_.string()},
+                              {},
+                              ports,
+                              workDir / ("standin-" + tag + "-err.txt")});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline && process_->running()) {
+        const auto lines = linesOf(ports);
+        if (!lines.empty() && lines.back() == "ready") {
+            for (const auto& line : lines) {
+                std::istringstream words(line);
+                std::string what, address;
+                words >> what >> address;
+                if (what == "account") accountPort_ = portOf(address);
+                if (what == "world") worldPort_ = portOf(address);
+                if (what == "map") mapUrl_ = address;
+            }
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+Standin::~Standin() = default;
+
+std::vector<std::string> Standin::journal() const {
+    return linesOf(journalPath_);
+}
+
+bool Standin::waitForJournal(const std::string& text, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        for (const auto& line : journal()) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+}  // namespace vh::e2e

@@ -1,0 +1,88 @@
+#include "standin/ContentServer.h"
+
+#include <httplib.h>
+
+namespace vh::standin {
+
+std::optional<ContentServer::MapMode> ContentServer::mapModeNamed(std::string_view name) {
+    if (name == "ok") return MapMode::Ok;
+    if (name == "invalid") return MapMode::Invalid;
+    if (name == "error") return MapMode::Error;
+    if (name == "silent") return MapMode::Silent;
+    return std::nullopt;
+}
+
+std::string ContentServer::mapText(const Map& map) {
+    // No socket-policy server runs; the account port fills both policy
+    // fields, which must hold a port.
+    const std::string account = std::to_string(map.accountPort);
+    return "@@127.0.0.1,127.0.0.1," + account + "," + account + ",127.0.0.1," +
+           std::to_string(map.worldPort) + "," + account + "@@\n";
+}
+
+ContentServer::ContentServer(Map map, MapMode mode, std::string contentDir,
+                             std::string contentFolder, std::shared_ptr<Journal> journal)
+    : map_(map),
+      mode_(mode),
+      contentDir_(std::move(contentDir)),
+      contentFolder_(std::move(contentFolder)),
+      journal_(std::move(journal)),
+      server_(std::make_unique<httplib::Server>()) {}
+
+ContentServer::~ContentServer() {
+    stop();
+}
+
+bool ContentServer::start(int port, std::string* error) {
+    server_->Get("/servermap2.txt", [this](const httplib::Request&, httplib::Response& res) {
+        switch (mode_) {
+            case MapMode::Ok:
+                res.set_content(mapText(map_), "text/plain");
+                break;
+            case MapMode::Invalid:
+                res.set_content("no map here\n", "text/plain");
+                break;
+            case MapMode::Error:
+                res.status = 500;
+                break;
+            case MapMode::Silent: {
+                std::unique_lock lock(mutex_);
+                stopped_.wait(lock, [this] { return stopping_; });
+                break;
+            }
+        }
+    });
+    // httplib refuses paths that climb out of the folder.
+    if (!contentDir_.empty() &&
+        !server_->set_mount_point("/" + contentFolder_ + "/", contentDir_)) {
+        if (error) *error = "cannot serve " + contentDir_;
+        return false;
+    }
+    // Written when the request arrives, so a request never answered is seen.
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+        if (journal_) journal_->write("http", req.method + " " + req.target);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                      : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (port_ <= 0) {
+        if (error) *error = "cannot listen on 127.0.0.1";
+        return false;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    return true;
+}
+
+void ContentServer::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
+    if (thread_.joinable()) {
+        server_->stop();
+        thread_.join();
+    }
+}
+
+}  // namespace vh::standin
