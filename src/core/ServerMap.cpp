@@ -44,6 +44,15 @@ bool isPort(std::string_view port) {
     return n >= 1 && n <= kHighestPort;
 }
 
+// The content host may name its port ("host:8080"): the address it goes
+// into is "http://" + host + "/", so a port of its own is still a plain
+// address.
+bool isContentHost(std::string_view host) {
+    const size_t colon = host.find(':');
+    if (colon == std::string_view::npos) return isPlainHostName(host);
+    return isPlainHostName(host.substr(0, colon)) && isPort(host.substr(colon + 1));
+}
+
 // The map's fields: the text once the first "@@", the next "@@" and the
 // first line feed are gone, split at every ",".
 std::vector<std::string> mapFields(std::string_view text) {
@@ -79,8 +88,10 @@ bool ServerMap::isValid(std::string_view text) {
     // addresses as it came.
     const auto fields = splitFields(inner);
     for (size_t i = 0; i < std::min(fields.size(), kFields); ++i) {
-        const bool host = i == 0 || i == 1 || i == 4;
-        if (host ? !isPlainHostName(fields[i]) : !isPort(fields[i])) return false;
+        const bool valid = i == 0               ? isContentHost(fields[i])
+                           : (i == 1 || i == 4) ? isPlainHostName(fields[i])
+                                                : isPort(fields[i]);
+        if (!valid) return false;
     }
     return true;
 }

@@ -54,7 +54,10 @@ TEST_F(StandinProcess, ServesTheMapOfItsOwnServersAndTheDemoAccount) {
     auto map = web.Get("/servermap2.txt?0.1&1700000000000");
     ASSERT_TRUE(map);
     const std::string account = std::to_string(standin.accountPort());
-    EXPECT_EQ(map->body, "@@127.0.0.1,127.0.0.1," + account + "," + account + ",127.0.0.1," +
+    // The content host is the map's own web server, port and all.
+    const std::string url = standin.mapUrl();
+    const std::string webHost = url.substr(7, url.find('/', 7) - 7);
+    EXPECT_EQ(map->body, "@@" + webHost + ",127.0.0.1," + account + "," + account + ",127.0.0.1," +
                              std::to_string(standin.worldPort()) + "," + account + "@@\n");
     EXPECT_EQ(talk(standin.accountPort(),
                    "exec,login,DEMO1,NONE,\"user=demo@vorhast.test&pass=demo1234\"\n", "login"),

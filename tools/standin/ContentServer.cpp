@@ -16,7 +16,9 @@ std::string ContentServer::mapText(const Map& map) {
     // No socket-policy server runs; the account port fills both policy
     // fields, which must hold a port.
     const std::string account = std::to_string(map.accountPort);
-    return "@@127.0.0.1,127.0.0.1," + account + "," + account + ",127.0.0.1," +
+    const std::string content =
+        map.httpPort > 0 ? "127.0.0.1:" + std::to_string(map.httpPort) : "127.0.0.1";
+    return "@@" + content + ",127.0.0.1," + account + "," + account + ",127.0.0.1," +
            std::to_string(map.worldPort) + "," + account + "@@\n";
 }
 
@@ -69,6 +71,9 @@ bool ContentServer::start(int port, std::string* error) {
         if (error) *error = "cannot listen on 127.0.0.1";
         return false;
     }
+    // The map names the content host with the port it really got, so the
+    // client fetches pictures and the catalogue from it.
+    map_.httpPort = port_;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     return true;
 }

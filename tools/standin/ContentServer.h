@@ -36,6 +36,8 @@ class ContentServer {
     struct Map {
         int accountPort = 0;
         int worldPort = 0;
+        // The content host's own port, named in the map; 0 names none.
+        int httpPort = 0;
     };
     // The map text as the client expects it: "@@", seven fields, "@@" and a
     // line feed.

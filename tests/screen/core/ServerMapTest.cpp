@@ -83,6 +83,13 @@ TEST_F(ServerMapRead, ValidMapNamesTheServersAndIsStored) {
     EXPECT_TRUE(log->empty());
 }
 
+TEST_F(ServerMapRead, TheContentHostMayNameItsPort) {
+    http->setBody(kMapURL, "@@127.0.0.1:8123,127.0.0.1,7001,843,127.0.0.1,7002,844@@\n");
+    fetch();
+    EXPECT_EQ(app->baseURL, "http://127.0.0.1:8123/vh/");
+    EXPECT_EQ(app->serverIP, "127.0.0.1");
+}
+
 TEST_F(ServerMapRead, InvalidAnswersAreRetriedThreeTimesThenTheStoredCopyDecides) {
     struct Case {
         const char* what;
@@ -100,6 +107,10 @@ TEST_F(ServerMapRead, InvalidAnswersAreRetriedThreeTimesThenTheStoredCopyDecides
         {"port zero", "@@content.host,acct.host,7001,843,world.host,7002,0@@\n"},
         {"a host with a path", "@@content.host/x?,acct.host,7001,843,world.host,7002,844@@\n"},
         {"a host with a port", "@@content.host,acct.host:80,7001,843,world.host,7002,844@@\n"},
+        {"a content host with a port out of range",
+         "@@content.host:70000,acct.host,7001,843,world.host,7002,844@@\n"},
+        {"a content host with an empty port",
+         "@@content.host:,acct.host,7001,843,world.host,7002,844@@\n"},
         {"an empty host", "@@content.host,acct.host,7001,843,,7002,844@@\n"},
     };
     for (const Case& c : cases) {

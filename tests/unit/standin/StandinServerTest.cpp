@@ -220,6 +220,8 @@ TEST(ContentServer, ServesTheMapItWasToldToAndTheContentTree) {
     const ContentServer::Map map{4001, 4002};
     EXPECT_EQ(ContentServer::mapText(map),
               "@@127.0.0.1,127.0.0.1,4001,4001,127.0.0.1,4002,4001@@\n");
+    EXPECT_EQ(ContentServer::mapText({4001, 4002, 8123}),
+              "@@127.0.0.1:8123,127.0.0.1,4001,4001,127.0.0.1,4002,4001@@\n");
 
     struct Case {
         ContentServer::MapMode mode;
@@ -227,7 +229,8 @@ TEST(ContentServer, ServesTheMapItWasToldToAndTheContentTree) {
         std::string body;
     };
     const Case cases[] = {
-        {ContentServer::MapMode::Ok, 200, ContentServer::mapText(map)},
+        // The served map names the port the content host really got.
+        {ContentServer::MapMode::Ok, 200, ""},
         {ContentServer::MapMode::Invalid, 200, "no map here\n"},
         {ContentServer::MapMode::Error, 500, ""},
     };
@@ -240,7 +243,11 @@ TEST(ContentServer, ServesTheMapItWasToldToAndTheContentTree) {
         auto got = client.Get("/servermap2.txt?0.1&1700000000000");
         ASSERT_TRUE(got);
         EXPECT_EQ(got->status, c.status);
-        EXPECT_EQ(got->body, c.body);
+        const std::string expected =
+            c.mode == ContentServer::MapMode::Ok
+                ? ContentServer::mapText({map.accountPort, map.worldPort, web.port()})
+                : c.body;
+        EXPECT_EQ(got->body, expected);
         auto file = client.Get("/vh/ext/a.txt");
         ASSERT_TRUE(file);
         EXPECT_EQ(file->body, "content");
