@@ -18,26 +18,36 @@
 
 namespace vh::test {
 
-// The frame a gl test's client shows now, the classic layer composed above
-// the GPU layer, top row first; saved under that file name in the test's
-// output folder, when it has one, to be looked at.
-inline std::vector<uint8_t> drawFrame(GlTestContext& gl, const std::shared_ptr<GlDevice>& device,
-                                      GpuLayer* gpu, ClassicLayer& classic, int w, int h,
-                                      const std::string& file) {
+// The frame as the client draws it now, the classic layer composed above
+// the GPU layer; RGBA, top row first.
+inline std::vector<uint8_t> drawFrame(const std::shared_ptr<GlDevice>& device,
+                                      ClassicLayer& classic, GpuLayer* gpu, const GlTestContext& gl,
+                                      int w, int h) {
     ClassicPresenter presenter(device);
     GlRenderer renderer(w, h);
     EXPECT_TRUE(renderer.ok());
     renderer.renderFrame(gpu, presenter.present(classic));
-    std::vector<uint8_t> rgba = gl.pixels(0, 0, w, h);
-    if (const char* dir = std::getenv("VH_TEST_OUTPUT_DIR")) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
-        EXPECT_TRUE(s);
-        if (s) {
-            EXPECT_EQ(IMG_SavePNG(s, (std::string(dir) + "/" + file).c_str()), 0);
-            SDL_FreeSurface(s);
-        }
-    }
+    return gl.pixels(0, 0, w, h);
+}
+
+// Saves a frame under that file name in the test's output folder, when the
+// test has one, to be looked at.
+inline void savePicture(std::vector<uint8_t>& rgba, int w, int h, const std::string& file) {
+    const char* dir = std::getenv("VH_TEST_OUTPUT_DIR");
+    if (!dir) return;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(IMG_SavePNG(s, (std::string(dir) + "/" + file).c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+// Both: the frame drawn now, saved under that file name.
+inline std::vector<uint8_t> drawFrame(GlTestContext& gl, const std::shared_ptr<GlDevice>& device,
+                                      GpuLayer* gpu, ClassicLayer& classic, int w, int h,
+                                      const std::string& file) {
+    std::vector<uint8_t> rgba = drawFrame(device, classic, gpu, gl, w, h);
+    savePicture(rgba, w, h, file);
     return rgba;
 }
 

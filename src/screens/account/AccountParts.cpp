@@ -1,5 +1,7 @@
 #include "screens/account/AccountParts.h"
 
+#include <algorithm>
+
 #include "core/Vorhast.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "platform/runtime/Clock.h"
@@ -11,6 +13,12 @@ namespace {
 // One step of the tweens' clock; the frame loop decides how often it comes.
 constexpr int64_t kTweenStepMs = 16;
 
+// How a label too long for its box shrinks: in steps of half a point, to
+// no less than this share of its format's size.
+constexpr float kShrinkStep = 0.5f;
+constexpr float kSmallestShare = 0.6f;
+constexpr float kMeasureShare = 0.94f;
+
 std::shared_ptr<TrueTypeFonts> fontsOf(Vorhast& app) {
     if (auto* kit = dynamic_cast<ClassicScreenKit*>(&app.kit())) return kit->fonts();
     return std::make_shared<TrueTypeFonts>();
@@ -18,18 +26,49 @@ std::shared_ptr<TrueTypeFonts> fontsOf(Vorhast& app) {
 
 }  // namespace
 
+namespace {
+
+std::shared_ptr<KitLabel> wrappedLabel(Vorhast& app, const TextFormat& format,
+                                       const std::string& text, float w, float h) {
+    auto label = app.kit().label(format);
+    label->setWordWrap(true);
+    label->setBoxSize(w, h);
+    label->setText(text);
+    return label;
+}
+
+}  // namespace
+
+TextFormat fitFormat(Vorhast& app, const TextFormat& format, const std::string& text, float w,
+                     float h) {
+    if (!format.size) return format;
+    // One line always fits, even in a box drawn a little lower than a line.
+    const float room = std::max(h, wrappedLabel(app, format, "Ag", w, h)->textHeight());
+    // Measured a little narrower than drawn: the scaled face is set at a
+    // whole pixel size, a little wider than the design size scaled.
+    const float measureW = w * kMeasureShare;
+    TextFormat fitted = format;
+    while (wrappedLabel(app, fitted, text, measureW, h)->textHeight() > room &&
+           *fitted.size - kShrinkStep >= *format.size * kSmallestShare) {
+        fitted.size = *fitted.size - kShrinkStep;
+    }
+    return fitted;
+}
+
 std::shared_ptr<KitLabel> addLabel(Vorhast& app, Container& parent, const TextFormat& format,
                                    std::string name, std::string text, float x, float y, float w,
                                    float h, uint32_t color) {
-    auto label = app.kit().label(format);
+    const TextFormat fitted = fitFormat(app, format, text, w, h);
+    auto label = wrappedLabel(app, fitted, text, w, h);
+    float top = y;
+    if (fitted.size != format.size && label->textHeight() <= h) {
+        top += (h - label->textHeight()) / 2;
+    }
     label->setName(std::move(name));
     label->setColor(color);
-    label->setWordWrap(true);
     label->setTouchable(false);
-    label->setBoxSize(w, h);
-    label->setText(std::move(text));
     app.scaleLabel(*label);
-    label->setPosition(app.scaleVNumber(x), app.scaleVNumber(y));
+    label->setPosition(app.scaleVNumber(x), app.scaleVNumber(top));
     parent.addChild(label);
     return label;
 }
@@ -96,9 +135,10 @@ void buildDialogBox(Vorhast& app, Container& dialog, std::string_view titleKey) 
     app.placePicture(dialog, "dialogBackBig",
                      {.name = "background", .width = kDialogW, .height = kDialogH});
     app.placePicture(dialog, "dialogHeaderMed",
-                     {.name = "titlePlate", .x = 60, .y = -12, .width = 200, .height = 30});
-    addLabel(app, dialog, app.normalCenterFormat, "titleLabel", app.getNlsString(titleKey), 60, -9,
-             200, 24, 0xf1e6c8);
+                     {.name = "titlePlate", .x = 50, .y = -12, .width = 220, .height = 30});
+    // The title keeps clear of the studs at the plate's ends.
+    addLabel(app, dialog, app.normalCenterFormat, "titleLabel", app.getNlsString(titleKey), 72, -9,
+             176, 24, 0xf1e6c8);
     dialog.setPosition((app.stageW - app.scaleVNumber(kDialogW)) / 2,
                        (app.stageH - app.scaleVNumber(kDialogH)) / 2);
 }

@@ -20,7 +20,15 @@ struct BuildSettings;
 
 namespace account {
 
-// A text in design units on `parent`, scaled like every classic label.
+// The format a text needs to fit a box of w x h design units, word-wrapped:
+// the given one, or one set smaller, down to a size still read easily; the
+// translations differ in length and a text is never cut off.
+TextFormat fitFormat(Vorhast& app, const TextFormat& format, const std::string& text, float w,
+                     float h);
+
+// A text in design units on `parent`, scaled like every classic label,
+// word-wrapped in its box; a text that needs more height than the box is
+// set smaller (fitFormat) and centred in it.
 std::shared_ptr<KitLabel> addLabel(Vorhast& app, Container& parent, const TextFormat& format,
                                    std::string name, std::string text, float x, float y, float w,
                                    float h, uint32_t color);

@@ -120,11 +120,12 @@ void VHLogin::buildForm() {
 
     submitButton_ = app.placeButton(
         *this, "btnActionObvIMG", "btnActionObvIMGMO",
-        {.name = "submitButton", .x = 160, .y = t + 92, .width = 180, .height = 40});
+        {.name = "submitButton", .x = 150, .y = t + 92, .width = 200, .height = 40});
     fade(submitButton_);
     submitLabel_ =
+        // Kept between the studs at the button's ends.
         account::addLabel(app, *this, app.normalCenterFormat, "submitLabel",
-                          app.getNlsString("LOGIN_REGISTER"), 160, t + 100, 180, 26, 0xffffff);
+                          app.getNlsString("LOGIN_REGISTER"), 176, t + 100, 148, 26, 0xffffff);
     fade(submitLabel_);
 
     statusLabel_ = account::addLabel(app, *this, app.mediumCenterFormat, "statusLabel",

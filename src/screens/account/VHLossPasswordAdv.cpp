@@ -13,6 +13,8 @@ constexpr float kOptionX = 34;
 constexpr float kCodeOptionY = 154;
 constexpr float kInfoOptionY = 188;
 constexpr float kOptionSize = 30;
+// The labels end inside the box's inner frame.
+constexpr float kOptionLabelW = 230;
 }  // namespace
 
 void VHLossPasswordAdv::startLoad() {
@@ -20,19 +22,31 @@ void VHLossPasswordAdv::startLoad() {
     Vorhast& app = *parentVorhast;
     buildFrame();
     account::addLabel(app, *this, app.mediumCenterFormat, "explanation",
-                      app.getNlsString("MSG_LOSTPASS"), 20, 26, 280, 84, 0x141b2b);
+                      app.getNlsString("MSG_LOSTPASS"), 20, 32, 280, 78, 0x141b2b);
     pjPass_ = account::addInput(app, *this, "pjPass", "backTextBlack", 40, 114, 240, 28, false);
     pjPass_->setTextColor(0xf1e6c8);
     pjPass_->setInputText(defaultMail);
-    account::addLabel(app, *this, app.mediumFormat, "codeOptionLabel",
-                      app.getNlsString("LOSTPASS_GETCODE"), kOptionX + kOptionSize + 6,
-                      kCodeOptionY + 1, 240, 30, 0x141b2b);
-    account::addLabel(app, *this, app.mediumFormat, "infoOptionLabel",
-                      app.getNlsString("LOSTPASS_GETMAIL"), kOptionX + kOptionSize + 6,
-                      kInfoOptionY + 1, 240, 30, 0x141b2b);
+    // Both options in one size, the one the longer needs.
+    const std::string code = app.getNlsString("LOSTPASS_GETCODE");
+    const std::string info = app.getNlsString("LOSTPASS_GETMAIL");
+    TextFormat format = account::fitFormat(app, app.mediumFormat, code, kOptionLabelW, kOptionSize);
+    const TextFormat forInfo =
+        account::fitFormat(app, app.mediumFormat, info, kOptionLabelW, kOptionSize);
+    if (forInfo.size < format.size) format = forInfo;
+    addOptionLabel(format, "codeOptionLabel", code, kCodeOptionY);
+    addOptionLabel(format, "infoOptionLabel", info, kInfoOptionY);
     placeOptions();
     // Opened as if the reset code were tapped, its sound included.
     muteSoundsButtonClicked();
+}
+
+void VHLossPasswordAdv::addOptionLabel(const TextFormat& format, const char* name,
+                                       const std::string& text, float optionY) {
+    Vorhast& app = *parentVorhast;
+    auto label = account::addLabel(app, *this, format, name, text, kOptionX + kOptionSize + 6,
+                                   optionY, kOptionLabelW, kOptionSize, 0x141b2b);
+    // One line or two, the text stands level with its check box.
+    label->setY(app.scaleVNumber(optionY + (kOptionSize - label->textHeight()) / 2));
 }
 
 void VHLossPasswordAdv::placeOptions() {

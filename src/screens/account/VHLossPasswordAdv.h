@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/text/TextFormat.h"
 #include "screens/account/RecoveryDialog.h"
 
 namespace vh {
@@ -36,6 +37,8 @@ class VHLossPasswordAdv : public RecoveryDialog {
 
   private:
     void placeOptions();
+    void addOptionLabel(const TextFormat& format, const char* name, const std::string& text,
+                        float optionY);
 
     std::shared_ptr<InputField> pjPass_;
     std::shared_ptr<DisplayObject> muteSoundsButton_;

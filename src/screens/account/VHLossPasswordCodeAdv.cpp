@@ -21,7 +21,7 @@ void VHLossPasswordCodeAdv::startLoad() {
     Vorhast& app = *parentVorhast;
     buildFrame();
     account::addLabel(app, *this, app.mediumCenterFormat, "explanation",
-                      app.getNlsString("MSG_PUTCODEANDPASS"), 20, 26, 280, 44, 0x141b2b);
+                      app.getNlsString("MSG_PUTCODEANDPASS"), 20, 32, 280, 38, 0x141b2b);
     struct Row {
         const char* caption;
         const char* name;

@@ -70,8 +70,11 @@ class AccountScreens : public ScreenFixture {
     }
     std::string text(const char* key) { return app->getNlsString(key); }
     // The text of the information dialog on top, or "" when none is open.
-    std::string infoText() {
-        auto d = app->getPreviousVHScreen("VHDialogInfo");
+    std::string infoText() { return dialogText("VHDialogInfo"); }
+    // The same of the wait box.
+    std::string waitText() { return dialogText("VHDialogWait"); }
+    std::string dialogText(const char* dialog) {
+        auto d = app->getPreviousVHScreen(dialog);
         if (!d) return "";
         auto l = std::dynamic_pointer_cast<KitLabel>(d->childByName("msgLabel"));
         return l ? l->text() : "";
