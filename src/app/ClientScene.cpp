@@ -49,7 +49,9 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     // The card catalogue, kept on the device beside the pictures.
     auto cards = std::make_shared<ClientCards>(app_.clock(), *services_.http, *files);
     p.cards = cards;
-    p.deviceLanguage = SdlSystem().deviceLanguage();
+    p.deviceLanguage =
+        services_.system ? services_.system->deviceLanguage() : SdlSystem().deviceLanguage();
+    p.system = services_.system;
     p.gpuClock = app_.gpuClockPtr();
     // The credential store answers on its polls, so the remembered password
     // arrives a few frames after start.
@@ -86,6 +88,9 @@ void ClientScene::input(const SDL_Event& e) {
 }
 
 void ClientScene::draw() {
+    // Exit in the options asks the device to quit; the loop ends after this
+    // frame and the exit steps still run.
+    if (services_.system && services_.system->quitRequested()) app_.quit();
     GpuLayer* gpu = vorhast_->gpuLayer();
     if (gpu && gpu->stage() != routedGpuStage_.lock()) {
         // A rebuilt GPU layer has a new stage for the touches. Held weakly

@@ -19,6 +19,10 @@
 union SDL_Event;
 
 namespace vh {
+class SystemServices;
+}
+
+namespace vh {
 
 // The game on top of the running App: the application object on the classic
 // layer, its GPU layer on the window's GL context, the real services, and
@@ -36,6 +40,9 @@ class ClientScene {
         // Effects and music; without them the client is silent.
         std::shared_ptr<Audio> audio;
         std::shared_ptr<MusicTracks> music;
+        // The device: its language, the browser, quitting. Without one the
+        // options' web buttons and Exit do nothing.
+        std::shared_ptr<SystemServices> system;
     };
 
     ClientScene(App& app, int windowW, int windowH, Services services);

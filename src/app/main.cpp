@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     vh::loadPackagedEffects(*audio, packaged);
     services.audio = audio;
     services.music = std::make_shared<vh::PackagedMusicTracks>(packaged);
+    services.system = std::make_shared<vh::SdlSystem>(SDL_GL_GetCurrentWindow());
     vh::ClientScene scene(app, windowW, windowH, std::move(services));
 
     vh::AppEvents handlers = app.events();

@@ -21,15 +21,24 @@
 #include "platform/net/HeadlessTcp.h"
 #include "platform/runtime/Sleeper.h"
 #include "platform/storage/MemoryPreferenceStore.h"
+#include "platform/system/HeadlessSystem.h"
 #include "platform/window/GlWindow.h"
 
 namespace vh {
 namespace {
 
+// Counts the frames the loop runs.
+struct CountingTurn : Pollable {
+    explicit CountingTurn(int& n) : n(n) {}
+    void poll() override { ++n; }
+    int& n;
+};
+
 // The client binary's scene on headless services in an offscreen window of
 // the options' size.
 struct OffscreenClient {
-    explicit OffscreenClient(const AppOptions& options) {
+    explicit OffscreenClient(const AppOptions& options,
+                             std::shared_ptr<SystemServices> system = nullptr) {
         WindowOptions wo;
         wo.width = options.width;
         wo.height = options.height;
@@ -45,6 +54,7 @@ struct OffscreenClient {
         services.tcp = std::make_shared<HeadlessTcpFactory>();
         services.http = std::make_shared<HeadlessHttpClient>(&clock);
         services.preferences = std::make_unique<MemoryPreferenceStore>();
+        services.system = std::move(system);
         scene =
             std::make_unique<ClientScene>(*app, options.width, options.height, std::move(services));
     }
@@ -184,6 +194,24 @@ TEST(ClientStart, ASwitchStopsTheGpuClockAndNotTheClassicOne) {
 
 // The connectivity probe's address is the build's unless the command line
 // names another.
+// Exit in the options asks the device to quit: the client's loop ends after
+// that frame, long before its frame limit, and returns success.
+TEST(ClientStart, ADeviceQuitRequestEndsTheLoop) {
+    AppOptions options;
+    options.width = 640;
+    options.height = 400;
+    options.frameLimit = 100000;
+    auto system = std::make_shared<HeadlessSystem>();
+    OffscreenClient client(options, system);
+    int frames = 0;
+    auto counter = std::make_shared<CountingTurn>(frames);
+    client.app->loop().addPollable(counter);
+    system->quit();
+    EXPECT_EQ(client.app->run(), 0);
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, 10);
+}
+
 TEST(ClientStart, TakesTheProbeAddressFromTheCommandLineOrTheBuild) {
     const std::optional<std::string> cases[] = {std::nullopt, "http://web.test/checkconn.txt", ""};
     for (const auto& given : cases) {
