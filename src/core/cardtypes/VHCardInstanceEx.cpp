@@ -138,6 +138,8 @@ void VHCardInstanceEx::addOnTop(const std::shared_ptr<DisplayObject>& layer) {
 std::shared_ptr<BitmapTextField> VHCardInstanceEx::addValue(float x, float y, float w, float size) {
     auto text = makeText(x, y, w, 20, size, kWhite);
     text->setVAlign(VAlign::Top);
+    // A number wider than its box runs past it rather than break in two.
+    text->setWordWrap(false);
     addChild(text);
     return text;
 }
@@ -186,6 +188,7 @@ void VHCardInstanceEx::contructCard(const std::string& code) {
     levelBadge = addPicture("ext/card_p_level.png", 76, 48, 17, 14);
     level = makeText(73.7f, 48.5f, 20, 20, 12, kWhite);
     level->setVAlign(VAlign::Top);
+    level->setWordWrap(false);
     level->setText(cardDefinition->value("LEVEL"));
     addChild(level);
     static const char* const kRarity[] = {

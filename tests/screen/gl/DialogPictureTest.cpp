@@ -20,6 +20,7 @@
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Sleeper.h"
 #include "platform/runtime/TimerService.h"
+#include "support/SavedPicture.h"
 #include "unit/platform/render/GlTestContext.h"
 
 namespace vh {
@@ -59,21 +60,7 @@ struct GlClient {
     // The frame as drawn now, top row first, saved under that file name
     // when the test has an output folder.
     std::vector<uint8_t> draw(const std::string& file) {
-        ClassicPresenter presenter(device);
-        GlRenderer renderer(kW, kH);
-        EXPECT_TRUE(renderer.ok());
-        renderer.renderFrame(app->gpuLayer(), presenter.present(classic));
-        std::vector<uint8_t> rgba = gl.pixels(0, 0, kW, kH);
-        if (const char* dir = std::getenv("VH_TEST_OUTPUT_DIR")) {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kW, kH, 32, kW * 4,
-                                                                SDL_PIXELFORMAT_RGBA32);
-            EXPECT_TRUE(s);
-            if (s) {
-                EXPECT_EQ(IMG_SavePNG(s, (std::string(dir) + "/" + file).c_str()), 0);
-                SDL_FreeSurface(s);
-            }
-        }
-        return rgba;
+        return test::drawClientFrame(device, classic, app->gpuLayer(), gl, kW, kH, file);
     }
 
     test::GlTestContext gl{kW, kH};
