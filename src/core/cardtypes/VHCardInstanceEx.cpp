@@ -576,7 +576,11 @@ void VHCardInstanceEx::setIsUsed(bool on) {
 
 void VHCardInstanceEx::showIsFreezed() {
     if (isFreezed) {
-        if (imageFreezed) removeChild(imageFreezed, true);
+        // A cover taken off by an earlier thaw is disposed too.
+        if (imageFreezed) {
+            removeChild(imageFreezed);
+            imageFreezed->dispose();
+        }
         const char* picture = isPetrified       ? effectPetrified
                               : isStuned        ? effectStun
                               : useLowQuality() ? effectFreezedLow

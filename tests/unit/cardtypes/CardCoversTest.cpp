@@ -67,6 +67,21 @@ TEST_F(CardCoversTest, TheStateCoverFollowsTheFlagsWhenDrawn) {
     }
 }
 
+TEST_F(CardCoversTest, AStateCoverReplacedIsDisposedEvenOffTheCard) {
+    auto card = shown();
+    card->isFreezed = true;
+    card->showIsFreezed();
+    auto first = card->imageFreezed;
+    card->isFreezed = false;
+    card->showIsFreezed();
+    EXPECT_FALSE(first->disposed());
+    EXPECT_FALSE(first->visible());
+    card->isFreezed = card->isStuned = true;
+    card->showIsFreezed();
+    EXPECT_TRUE(first->disposed());
+    EXPECT_NE(card->imageFreezed, first);
+}
+
 TEST_F(CardCoversTest, UsedAndDizzy) {
     auto card = shown();
     card->setIsUsed(false);  // never had the cover: only the flag
