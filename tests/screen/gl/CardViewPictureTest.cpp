@@ -119,6 +119,10 @@ std::string firstOfType(const CardTable& table, const char* type) {
     return {};
 }
 
+// A creature, two powers, an object, the face-down card and the face-down
+// card with a back.
+constexpr int kKinds = 6;
+
 struct Look {
     const char* name;
     void (*apply)(VHCardInstanceEx&);
@@ -185,7 +189,7 @@ TEST(CardViewPicture, EveryKindInEveryLookAtEverySize) {
             const int looks = size.factor > 2 ? 4 : int(std::size(kLooks));
             // Landscape sheets near the stage's aspect, so the client's stage
             // is the whole window.
-            const int cells = 5 * looks;
+            const int cells = kKinds * looks;
             int cols = 1;
             while (cols < cells &&
                    (cols * (cw + gap)) / (((cells + cols - 1) / cols) * (ch + gap)) < 1.5f)
@@ -205,17 +209,20 @@ TEST(CardViewPicture, EveryKindInEveryLookAtEverySize) {
                 client.app->globalPlayer = "Ana";
                 auto screen = client.app->transitionToEx(std::nullopt, "VHShopEx");
                 ASSERT_TRUE(screen);
-                const std::string codes[] = {firstOfType(client.catalogue, "3"),
-                                             firstOfType(client.catalogue, "2"),
-                                             firstOfType(client.catalogue, "4"), "NONE", "NONE"};
+                // Both looks of a power's value: the infinity sign, and a count
+                // with its counters and immunity mark.
+                const std::string codes[kKinds] = {
+                    firstOfType(client.catalogue, "3"), "POW-EVERFLAME", "POW-GREENMEND",
+                    firstOfType(client.catalogue, "4"), "NONE",          "NONE"};
                 std::vector<std::shared_ptr<VHCardInstanceEx>> cards;
-                for (int kind = 0; kind < 5; ++kind) {
-                    ASSERT_FALSE(codes[kind].empty());
+                for (int kind = 0; kind < kKinds; ++kind) {
+                    ASSERT_TRUE(codes[kind] == "NONE" || client.catalogue.count(codes[kind]))
+                        << codes[kind];
                     for (int look = 0; look < looks; ++look) {
                         const int cell = kind * looks + look;
                         const int row = cell / cols, col = cell % cols;
                         auto card = makeCardView(client.services, codes[kind]);
-                        if (kind == 4) card->useCardBack = "EMBER";
+                        if (kind == kKinds - 1) card->useCardBack = "EMBER";
                         card->contructCard(codes[kind]);
                         card->objectId = std::to_string(cell);
                         card->initMe();
