@@ -70,7 +70,10 @@ void TextureCache::fetchTexture(const std::string& name, std::weak_ptr<IVHCardLo
         it->second.callers.push_back(std::move(caller));
         return;
     }
-    if (!PictureNames::acceptsPicture(name)) return;
+    if (!PictureNames::acceptsPicture(name)) {
+        if (auto c = caller.lock()) runGuarded([&] { c->textureFailed(); });
+        return;
+    }
     waiting_[name] = Waiting{cache, {std::move(caller)}};
     std::weak_ptr<int> alive = alive_;
     source_.load(name, [this, alive, name](std::optional<LoadedPicture> p) {
@@ -83,6 +86,10 @@ void TextureCache::loaded(const std::string& name, std::optional<LoadedPicture> 
     MediaHost& host = source_.host();
     TexturePool* pool = host.textures();
     // A texture made now would belong to no context, or to the one going.
+    if (!picture && !node.empty()) {
+        for (auto& caller : node.mapped().callers)
+            if (auto c = caller.lock()) runGuarded([&] { c->textureFailed(); });
+    }
     if (!picture || node.empty() || host.gpuContextLoading() || !pool) return;
     if (picture->fromHost && host.fileCompatible())
         source_.deviceCache().save(name, picture->pixels);

@@ -29,6 +29,8 @@ struct Receiver : IVHCardLoaderCaller {
         textures.push_back(t);
         if (log) log->push_back(name);
     }
+    void textureFailed() override { ++failures; }
+    int failures = 0;
 };
 
 // A picture of one colour, as a file or a download holds it.

@@ -42,6 +42,23 @@ TEST_F(Textures, ALoadThatEndsDuringARebuildIsDroppedAndLoadedAnewLater) {
     EXPECT_TRUE(first->textures[0]->valid()) << "made in the new context";
 }
 
+TEST_F(Textures, EveryCallerOfALoadThatFailsOrOfARefusedNameIsToldOfTheFailure) {
+    http->setBody(url("ext/bad.png"), "<html>not found</html>");
+    http->setFailure(url("ext/gone.png"), HttpFailure::Refused);
+    auto a = receiver(), b = receiver(), c = receiver(), d = receiver();
+    media->textures().fetchTexture("ext/bad.png", a);
+    media->textures().fetchTexture("ext/bad.png", b);
+    media->textures().fetchTexture("ext/gone.png", c);
+    media->textures().fetchTexture("../ext/t.png", d);
+    EXPECT_EQ(d->failures, 1) << "a refused name fails inside the call";
+    settle();
+    for (auto* r : {a.get(), b.get(), c.get(), d.get()}) {
+        EXPECT_EQ(r->failures, 1);
+        EXPECT_TRUE(r->textures.empty());
+    }
+    EXPECT_EQ(requestsOf("../ext/t.png"), 0);
+}
+
 TEST_F(Textures, AFlushDuringALoadLeavesTheArrivalToItsCallers) {
     http->setBody(url("ext/t.png"), png(2, 2));
     auto r = receiver();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "core/cardtypes/VHCardInstanceEx.h"
+
+namespace vh {
+
+// A new, unbuilt view of the kind a definition's TYPE names: 2 a power,
+// 4 an object, anything else a creature; "NONE" the face-down card.
+std::shared_ptr<VHCardInstanceEx> makeCardView(const std::shared_ptr<CardViewServices>& services,
+                                               std::string_view code);
+
+}  // namespace vh

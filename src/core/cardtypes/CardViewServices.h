@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cards/CardDefinition.h"
+#include "downloaders/files/LoaderCallers.h"
+
+namespace vh {
+
+class GpuImage;
+class MediaLayer;
+class Texture;
+class Vorhast;
+
+// What a card view reads of the running client: the catalogue, the
+// pictures, and the few fields of the player and the start-up it draws by.
+// Tests fill it without a client or a texture cache.
+class CardViewServices {
+  public:
+    virtual ~CardViewServices() = default;
+
+    // The record of a code; the unknown-card record for a code the table
+    // lacks, never null.
+    virtual CardPtr getCardDefinition(std::string_view code) const = 0;
+    // Asks for a picture by name; the answer may come inside the call.
+    virtual void fetchTexture(const std::string& name,
+                              std::weak_ptr<IVHCardLoaderCaller> caller) = 0;
+    // A picture by name that shows a placeholder until it arrives.
+    virtual std::shared_ptr<GpuImage> selfLoadingImage(const std::string& name) = 0;
+    // The shared texture of a packaged interface picture.
+    virtual std::shared_ptr<Texture> packagedTexture(std::string_view name) = 0;
+
+    // The start-up's card size in screen units and its quality switch.
+    virtual int cardsWScaled() const = 0;
+    virtual int cardsHScaled() const = 0;
+    virtual bool useLowQuality() const = 0;
+    // The chosen character's nick (none before one is chosen) and
+    // profession code.
+    virtual std::optional<std::string> globalPlayer() const = 0;
+    virtual std::string globalPlayerProfession() const = 0;
+};
+
+// The services of a running client: its fields read at each use (no copy
+// to go stale), its media layer and a catalogue lookup.
+class ClientCardViewServices : public CardViewServices {
+  public:
+    using Lookup = std::function<CardPtr(std::string_view code)>;
+    ClientCardViewServices(std::weak_ptr<const Vorhast> app, std::weak_ptr<MediaLayer> media,
+                           Lookup lookup);
+
+    CardPtr getCardDefinition(std::string_view code) const override;
+    void fetchTexture(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller) override;
+    std::shared_ptr<GpuImage> selfLoadingImage(const std::string& name) override;
+    std::shared_ptr<Texture> packagedTexture(std::string_view name) override;
+    int cardsWScaled() const override;
+    int cardsHScaled() const override;
+    bool useLowQuality() const override;
+    std::optional<std::string> globalPlayer() const override;
+    std::string globalPlayerProfession() const override;
+
+  private:
+    std::weak_ptr<const Vorhast> app_;
+    std::weak_ptr<MediaLayer> media_;
+    Lookup lookup_;
+};
+
+}  // namespace vh
