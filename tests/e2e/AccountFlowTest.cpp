@@ -20,6 +20,19 @@ constexpr DesignBox kStatusLine{0, 351, 500, 22};
 // Where a stock dialog shows, centred on the stage, clear of the form's
 // fields; a click in it closes an information box.
 constexpr DesignBox kDialogMiddle{90, 176, 320, 24};
+// The hub stand-in's Options button, bottom right, where the list has only
+// its backdrop.
+constexpr DesignBox kHubOptions{380, 325, 110, 40};
+// The registration box over the login (320 x 280, centred), its field for
+// the password typed again and its Submit.
+constexpr DesignBox kRegistration{90, 47.5, 320, 280};
+constexpr DesignBox kRetypedPassword{150, 221.5, 200, 26};
+constexpr DesignBox kRegistrationSubmit{265, 267.5, 45, 45};
+// The creation box over the list (320 x 280 under a title hanging 20
+// above), its name field and its Submit.
+constexpr DesignBox kCreation{90, 57.5, 320, 280};
+constexpr DesignBox kCharacterName{195, 99.5, 150, 26};
+constexpr DesignBox kCreationSubmit{227.5, 285.5, 45, 45};
 // The character list's first two slots.
 constexpr DesignBox kFirstSlot{50, 170, 120, 80};
 constexpr DesignBox kSecondSlot{190, 170, 120, 80};
@@ -52,6 +65,32 @@ class AccountFlow : public E2eTest {
         typeInto(client, kUserField, user);
         typeInto(client, kPasswordField, password);
         display().key("Return");
+    }
+
+    // Logs in and waits for the character list the login opens.
+    void openList(const Standin& standin, const ClientRun& client, const std::string& user,
+                  const std::string& password) {
+        const Screenshot form = shot();
+        logIn(client, user, password);
+        EXPECT_TRUE(standin.waitForJournal("exec,player.getuserplayers,"));
+        EXPECT_TRUE(waitForChange(client, form, kSecondSlot, 0.3)) << "no character list";
+        EXPECT_TRUE(waitForStill(client, kSecondSlot));
+        step("character list");
+    }
+
+    // Picks the character of `slot` in the list and waits for the hub: the
+    // world server hears the world login with the nick and the account.
+    void enterWorld(const Standin& standin, const ClientRun& client, DesignBox slot,
+                    const std::string& nick) {
+        const Screenshot list = shot();
+        clickDesign(client, centreX(slot), centreY(slot));
+        EXPECT_TRUE(
+            standin.waitForJournal("world 1 exec,rlogin,DEMO1,NONE,\"fetchmatch=1&"
+                                   "isvhmode=1&islight=1&nick=" +
+                                   nick + "&user=demo@vorhast.test&pass=demo1234\""));
+        EXPECT_TRUE(waitForChange(client, list, kHubOptions, 0.5)) << "the hub did not show";
+        EXPECT_TRUE(waitForStill(client, kHubOptions));
+        step("hub");
     }
 };
 
@@ -96,6 +135,81 @@ TEST_F(AccountFlow, AWrongPasswordIsRefusedAndTheRightOneOpensTheList) {
     EXPECT_TRUE(waitForChange(client, typed, kFirstSlot, 0.3)) << "no character list";
     EXPECT_TRUE(waitForStill(client, kSecondSlot));
     step("character list");
+}
+
+// The demo character enters the world: the world server, and it alone,
+// hears the world login, and the hub stand-in shows.
+TEST_F(AccountFlow, TheDemoCharacterEntersTheWorld) {
+    auto& standin = startStandin();
+    ASSERT_TRUE(standin.ok());
+    auto& client = openLogin(standin);
+    openList(standin, client, "demo@vorhast.test", "demo1234");
+    enterWorld(standin, client, kFirstSlot, "Wren");
+    // Only the world server hears the world login.
+    for (const auto& line : standin.journal()) {
+        if (line.find("exec,rlogin,") != std::string::npos) {
+            EXPECT_TRUE(line.starts_with("world ")) << line;
+        }
+    }
+    EXPECT_TRUE(standin.waitForJournal("world 1 exec,player.getplayerliveevents,"));
+}
+
+// An address the servers do not know is offered a registration; the
+// password typed again creates the account, which then logs in by itself
+// and finds no character.
+TEST_F(AccountFlow, ANewAddressRegistersAndLogsIn) {
+    auto& standin = startStandin();
+    ASSERT_TRUE(standin.ok());
+    auto& client = openLogin(standin);
+    const Screenshot form = shot();
+    logIn(client, "wanderer@vorhast.test", "northwind7");
+    EXPECT_TRUE(standin.waitForJournal(
+        "account 1 exec,login,DEMO1,NONE,\"user=wanderer@vorhast.test&pass=northwind7\""));
+    EXPECT_TRUE(waitForChange(client, form, kRegistration, 0.3)) << "no registration";
+    EXPECT_TRUE(waitForStill(client, kRegistration));
+    step("registration");
+    typeInto(client, kRetypedPassword, "northwind7");
+    clickDesign(client, centreX(kRegistrationSubmit), centreY(kRegistrationSubmit));
+    EXPECT_TRUE(
+        standin.waitForJournal("exec,createuser,DEMO1,NONE,\"nick=wanderer@vorhast.test&"
+                               "pass=northwind7&email=wanderer@vorhast.test&"));
+    // The login again, as the new account, and its empty list.
+    EXPECT_TRUE(standin.waitForJournal(
+        "exec,login,DEMO2,NONE,\"user=wanderer@vorhast.test&pass=northwind7\""));
+    EXPECT_TRUE(standin.waitForJournal("account 2 exec,player.getuserplayers,DEMO2"));
+    EXPECT_TRUE(waitForChange(client, form, kFirstSlot, 0.3)) << "no character list";
+    EXPECT_TRUE(waitForStill(client, kSecondSlot));
+    step("the new account's list");
+}
+
+// A character made in the list's empty slot is asked of the account server
+// with the chosen profession, shows in the list that reloads, and enters
+// the world under its own name.
+TEST_F(AccountFlow, ANewCharacterIsCreatedAndEntersTheWorld) {
+    auto& standin = startStandin();
+    ASSERT_TRUE(standin.ok());
+    auto& client = openLogin(standin);
+    openList(standin, client, "demo@vorhast.test", "demo1234");
+    const Screenshot list = shot();
+    clickDesign(client, centreX(kSecondSlot), centreY(kSecondSlot));
+    EXPECT_TRUE(waitForChange(client, list, kCreation, 0.3)) << "no creation dialog";
+    EXPECT_TRUE(waitForStill(client, kCreation));
+    step("creation");
+    typeInto(client, kCharacterName, "Ashe");
+    step("named");
+    clickDesign(client, centreX(kCreationSubmit), centreY(kCreationSubmit));
+    EXPECT_TRUE(standin.waitForJournal(
+        "account 1 exec,player.rcreateplayer,DEMO1,NONE,\"nick=Ashe&profession=PRF-WARLORD&"));
+    // The list asks again and fills the second slot.
+    EXPECT_TRUE(waitForChange(client, list, kSecondSlot, 0.2));
+    EXPECT_TRUE(waitForStill(client, kSecondSlot));
+    step("list with the new character");
+    int lists = 0;
+    for (const auto& line : standin.journal()) {
+        if (line.find("exec,player.getuserplayers,") != std::string::npos) ++lists;
+    }
+    EXPECT_EQ(lists, 2);
+    enterWorld(standin, client, kSecondSlot, "Ashe");
 }
 
 }  // namespace
