@@ -3,96 +3,14 @@
 #include <string>
 #include <thread>
 
-#include "e2e/support/E2eTest.h"
+#include "e2e/support/AccountScreens.h"
 
 namespace vh::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-// The login form of a 1000 x 750 window, whose stage is the whole 500 x 375
-// design: the form sits 31.25 units under its place on the shortest stage.
-constexpr double kFormTop = 156.25;
-constexpr DesignBox kUserField{200, kFormTop + 4, 196, 24};
-constexpr DesignBox kPasswordField{200, kFormTop + 34, 196, 24};
-constexpr DesignBox kForm{92, kFormTop - 8, 316, 142};
-constexpr DesignBox kStatusLine{0, 351, 500, 22};
-// Where a stock dialog shows, centred on the stage, clear of the form's
-// fields; a click in it closes an information box.
-constexpr DesignBox kDialogMiddle{90, 176, 320, 24};
-// The hub stand-in's Options button, bottom right, where the list has only
-// its backdrop.
-constexpr DesignBox kHubOptions{380, 325, 110, 40};
-// The registration box over the login (320 x 280, centred), its field for
-// the password typed again and its Submit.
-constexpr DesignBox kRegistration{90, 47.5, 320, 280};
-constexpr DesignBox kRetypedPassword{150, 221.5, 200, 26};
-constexpr DesignBox kRegistrationSubmit{265, 267.5, 45, 45};
-// The creation box over the list (320 x 280 under a title hanging 20
-// above), its name field and its Submit.
-constexpr DesignBox kCreation{90, 57.5, 320, 280};
-constexpr DesignBox kCharacterName{195, 99.5, 150, 26};
-constexpr DesignBox kCreationSubmit{227.5, 285.5, 45, 45};
-// The character list's first two slots.
-constexpr DesignBox kFirstSlot{50, 170, 120, 80};
-constexpr DesignBox kSecondSlot{190, 170, 120, 80};
-
-double centreX(DesignBox b) {
-    return b.x + b.width / 2;
-}
-double centreY(DesignBox b) {
-    return b.y + b.height / 2;
-}
-
-class AccountFlow : public E2eTest {
-  protected:
-    // Starts the client and waits until its login form has faded in.
-    ClientRun& openLogin(const Standin& standin) {
-        auto& client = startClient(standin.mapUrl());
-        EXPECT_TRUE(display().waitForPicture(client.window, 30s)) << "the window stayed blank";
-        // The splash first, then the form fading in over the backdrop.
-        EXPECT_TRUE(waitForStill(client, kForm, 800ms, 40s)) << "the login never settled";
-        step("login");
-        return client;
-    }
-
-    void typeInto(const ClientRun& client, DesignBox field, const std::string& text) {
-        clickDesign(client, centreX(field), centreY(field));
-        display().type(text);
-    }
-
-    void logIn(const ClientRun& client, const std::string& user, const std::string& password) {
-        typeInto(client, kUserField, user);
-        typeInto(client, kPasswordField, password);
-        display().key("Return");
-    }
-
-    // Logs in and waits for the character list the login opens.
-    void openList(const Standin& standin, const ClientRun& client, const std::string& user,
-                  const std::string& password) {
-        const Screenshot form = shot();
-        logIn(client, user, password);
-        EXPECT_TRUE(standin.waitForJournal("exec,player.getuserplayers,"));
-        EXPECT_TRUE(waitForChange(client, form, kSecondSlot, 0.3)) << "no character list";
-        EXPECT_TRUE(waitForStill(client, kSecondSlot));
-        step("character list");
-    }
-
-    // Picks the character of `slot` in the list and waits for the hub: the
-    // world server hears the world login with the nick and the account.
-    void enterWorld(const Standin& standin, const ClientRun& client, DesignBox slot,
-                    const std::string& nick) {
-        const Screenshot list = shot();
-        clickDesign(client, centreX(slot), centreY(slot));
-        EXPECT_TRUE(
-            standin.waitForJournal("world 1 exec,rlogin,DEMO1,NONE,\"fetchmatch=1&"
-                                   "isvhmode=1&islight=1&nick=" +
-                                   nick + "&user=demo@vorhast.test&pass=demo1234\""));
-        EXPECT_TRUE(waitForChange(client, list, kHubOptions, 0.5)) << "the hub did not show";
-        EXPECT_TRUE(waitForStill(client, kHubOptions));
-        step("hub");
-    }
-};
+class AccountFlow : public AccountScreens {};
 
 // A wrong password is refused with the server's reason in a box and on the
 // status line, and nothing past the login is asked; the right one, typed
