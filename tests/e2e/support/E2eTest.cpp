@@ -1,5 +1,7 @@
 #include "e2e/support/E2eTest.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include "core/stage/StageGeometry.h"
@@ -92,6 +94,60 @@ void E2eTest::step(const std::string& name) {
         if (c == ' ' || c == '/') c = '-';
     }
     display_->screenshot().savePng(workDir_ / "steps" / file);
+}
+
+Screenshot E2eTest::shot() {
+    return display().screenshot();
+}
+
+double E2eTest::changedShare(const ClientRun& client, const Screenshot& a, const Screenshot& b,
+                             DesignBox box) const {
+    // Scaled pictures and text land a level or two apart between redraws.
+    constexpr int kTolerance = 40;
+    const auto stage = StageGeometry::fromScreen(client.window.width, client.window.height);
+    const int left =
+        client.window.x + static_cast<int>(stage.displacementW + stage.scaleVNumber(box.x));
+    const int top = client.window.y + static_cast<int>(stage.scaleVNumber(box.y));
+    const int width = std::max(1, static_cast<int>(stage.scaleVNumber(box.width)));
+    const int height = std::max(1, static_cast<int>(stage.scaleVNumber(box.height)));
+    int changed = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            const Rgb p = a.at(x, y);
+            const Rgb q = b.at(x, y);
+            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            if (d > kTolerance) ++changed;
+        }
+    }
+    return static_cast<double>(changed) / (static_cast<double>(width) * height);
+}
+
+bool E2eTest::waitForChange(const ClientRun& client, const Screenshot& from, DesignBox box,
+                            double share, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (changedShare(client, from, shot(), box) >= share) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+bool E2eTest::waitForStill(const ClientRun& client, DesignBox box, std::chrono::milliseconds still,
+                           std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    Screenshot last = shot();
+    auto since = std::chrono::steady_clock::now();
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Screenshot now = shot();
+        if (changedShare(client, last, now, box) > 0.002) {
+            last = std::move(now);
+            since = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - since >= still) {
+            return true;
+        }
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 }  // namespace vh::e2e

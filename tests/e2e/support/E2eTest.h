@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,11 @@
 #include "e2e/support/VirtualDisplay.h"
 
 namespace vh::e2e {
+
+// A place of the 500 x 375 design, in its units.
+struct DesignBox {
+    double x = 0, y = 0, width = 0, height = 0;
+};
 
 // The real client binary in a window of its own display.
 struct ClientRun {
@@ -49,6 +55,21 @@ class E2eTest : public ::testing::Test {
     void clickDesign(const ClientRun& client, double x, double y);
     // A screenshot named after the step, in order.
     void step(const std::string& name);
+
+    // What the screen shows now.
+    Screenshot shot();
+    // The share of the pixels of `box` in the client's window that differ
+    // between two screenshots by more than the small shifts of a redraw.
+    double changedShare(const ClientRun& client, const Screenshot& a, const Screenshot& b,
+                        DesignBox box) const;
+    // Waits until at least `share` of `box` differs from `from`.
+    bool waitForChange(const ClientRun& client, const Screenshot& from, DesignBox box, double share,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // Waits until `box` has looked the same for `still`: whatever moved
+    // into it has settled.
+    bool waitForStill(const ClientRun& client, DesignBox box,
+                      std::chrono::milliseconds still = std::chrono::milliseconds(600),
+                      std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
     const std::filesystem::path& home() const { return home_; }
     const std::filesystem::path& workDir() const { return workDir_; }

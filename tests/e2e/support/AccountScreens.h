@@ -1,0 +1,109 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "e2e/support/E2eTest.h"
+
+namespace vh::e2e {
+
+// The login form of a 1000 x 750 window, whose stage is the whole 500 x 375
+// design: the form sits 31.25 units under its place on the shortest stage.
+inline constexpr double kFormTop = 156.25;
+inline constexpr DesignBox kUserField{200, kFormTop + 4, 196, 24};
+inline constexpr DesignBox kPasswordField{200, kFormTop + 34, 196, 24};
+inline constexpr DesignBox kForm{92, kFormTop - 8, 316, 142};
+inline constexpr DesignBox kStatusLine{0, 351, 500, 22};
+// Where a stock dialog shows, centred on the stage, clear of the form's
+// fields; a click in it closes an information box.
+inline constexpr DesignBox kDialogMiddle{90, 176, 320, 24};
+// The hub stand-in's Options button, bottom right, where the list has only
+// its backdrop.
+inline constexpr DesignBox kHubOptions{380, 325, 110, 40};
+// The registration box over the login (320 x 280, centred), its field for
+// the password typed again and its Submit.
+inline constexpr DesignBox kRegistration{90, 47.5, 320, 280};
+inline constexpr DesignBox kRetypedPassword{150, 221.5, 200, 26};
+inline constexpr DesignBox kRegistrationSubmit{265, 267.5, 45, 45};
+// The creation box over the list (320 x 280 under a title hanging 20
+// above), its name field and its Submit.
+inline constexpr DesignBox kCreation{90, 57.5, 320, 280};
+inline constexpr DesignBox kCharacterName{195, 99.5, 150, 26};
+inline constexpr DesignBox kCreationSubmit{227.5, 285.5, 45, 45};
+// The character list's first two slots.
+inline constexpr DesignBox kFirstSlot{50, 170, 120, 80};
+inline constexpr DesignBox kSecondSlot{190, 170, 120, 80};
+
+inline double centreX(DesignBox b) {
+    return b.x + b.width / 2;
+}
+inline double centreY(DesignBox b) {
+    return b.y + b.height / 2;
+}
+
+// The account screens of a 1000 x 750 window, driven as a person would.
+class AccountScreens : public E2eTest {
+  protected:
+    // Starts the client and waits until its login form has faded in.
+    ClientRun& openLogin(const Standin& standin) {
+        auto& client = startClient(standin.mapUrl());
+        EXPECT_TRUE(display().waitForPicture(client.window, std::chrono::seconds(30)))
+            << "the window stayed blank";
+        // The splash first, then the form fading in over the backdrop.
+        EXPECT_TRUE(
+            waitForStill(client, kForm, std::chrono::milliseconds(800), std::chrono::seconds(40)))
+            << "the login never settled";
+        step("login");
+        return client;
+    }
+
+    void typeInto(const ClientRun& client, DesignBox field, const std::string& text) {
+        clickDesign(client, centreX(field), centreY(field));
+        display().type(text);
+    }
+
+    void logIn(const ClientRun& client, const std::string& user, const std::string& password) {
+        typeInto(client, kUserField, user);
+        typeInto(client, kPasswordField, password);
+        display().key("Return");
+    }
+
+    // Logs in and waits for the character list the login opens.
+    void openList(const Standin& standin, const ClientRun& client, const std::string& user,
+                  const std::string& password) {
+        const Screenshot form = shot();
+        logIn(client, user, password);
+        EXPECT_TRUE(standin.waitForJournal("exec,player.getuserplayers,"));
+        EXPECT_TRUE(waitForChange(client, form, kSecondSlot, 0.3)) << "no character list";
+        EXPECT_TRUE(waitForStill(client, kSecondSlot));
+        step("character list");
+    }
+
+    // Waits for the login's answer to a login that reached no server: the
+    // connection message in a box over the form and, shortened, on the
+    // status line. `form` is the screen before the login was sent.
+    bool showsConnectionMessage(const ClientRun& client, const Screenshot& form,
+                                std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+        const bool box = waitForChange(client, form, kDialogMiddle, 0.2, timeout);
+        EXPECT_TRUE(waitForStill(client, kStatusLine));
+        step("connection message");
+        return box && changedShare(client, form, shot(), kStatusLine) > 0.01;
+    }
+
+    // Picks the character of `slot` in the list and waits for the hub: the
+    // world server hears the world login with the nick and the account.
+    void enterWorld(const Standin& standin, const ClientRun& client, DesignBox slot,
+                    const std::string& nick) {
+        const Screenshot list = shot();
+        clickDesign(client, centreX(slot), centreY(slot));
+        EXPECT_TRUE(
+            standin.waitForJournal("world 1 exec,rlogin,DEMO1,NONE,\"fetchmatch=1&"
+                                   "isvhmode=1&islight=1&nick=" +
+                                   nick + "&user=demo@vorhast.test&pass=demo1234\""));
+        EXPECT_TRUE(waitForChange(client, list, kHubOptions, 0.5)) << "the hub did not show";
+        EXPECT_TRUE(waitForStill(client, kHubOptions));
+        step("hub");
+    }
+};
+
+}  // namespace vh::e2e
