@@ -19,17 +19,23 @@ TEST_F(AccountFlow, AWrongPasswordIsRefusedAndTheRightOneOpensTheList) {
     auto& standin = startStandin();
     ASSERT_TRUE(standin.ok());
     auto& client = openLogin(standin);
-    logIn(client, "demo@vorhast.test", "wrongpass");
+    // The form as it opened, before anything was asked: the refusal may be
+    // on screen by the time the journal is read, on a slow build.
+    const Screenshot prompt = shot();
+    typeInto(client, kUserField, "demo@vorhast.test");
+    typeInto(client, kPasswordField, "wrongpass");
+    EXPECT_TRUE(waitForStill(client, kForm));
+    const Screenshot typed = shot();
+    display().key("Return");
     ASSERT_TRUE(standin.waitForJournal(
         "account 1 exec,login,DEMO1,NONE,\"user=demo@vorhast.test&pass=wrongpass\""));
     // The box with the reason over the form, and the reason on the status
     // line in place of the prompt.
-    const Screenshot typed = shot();
-    EXPECT_TRUE(waitForChange(client, typed, kDialogMiddle, 0.2)) << "no box showed the refusal";
+    EXPECT_TRUE(waitForChange(client, prompt, kDialogMiddle, 0.2)) << "no box showed the refusal";
     EXPECT_TRUE(waitForStill(client, kStatusLine));
     step("refused");
     const Screenshot refused = shot();
-    EXPECT_GT(changedShare(client, typed, refused, kStatusLine), 0.01);
+    EXPECT_GT(changedShare(client, prompt, refused, kStatusLine), 0.01);
     // The box goes at a click; the form stays with what was typed.
     clickDesign(client, centreX(kDialogMiddle), centreY(kDialogMiddle));
     EXPECT_TRUE(waitForChange(client, refused, kDialogMiddle, 0.2)) << "the box stayed";
