@@ -15,7 +15,7 @@
 #include "screens/characters/HubStandIn.h"
 #include "screens/characters/VHPlayers.h"
 #include "screens/characters/VHPlayersDelete.h"
-#include "support/DrawnFrame.h"
+#include "support/GlClientRig.h"
 #include "unit/platform/render/GlTestContext.h"
 
 namespace vh {
@@ -32,19 +32,14 @@ constexpr const char* kLanguages[] = {"en", "es"};
 
 // The whole client with every registered screen on the GL device, in one
 // language at one size, with an account connection whose session has come.
-struct GlClient {
-    GlClient(const Device& d, const char* language)
-        : w(d.w), h(d.h), gl(d.w, d.h), classic(d.w, d.h) {
+struct GlClient : test::GlClientRig {
+    GlClient(const Device& d, const char* language) : GlClientRig(d.w, d.h) {
         VorhastScreenPlatform p;
-        p.gpuDevice = device;
         p.flags.isFash = !d.phone;
         p.flags.isAndroid = d.phone;
         p.deviceLanguage = language;
         addAllScreens(p.screens);
-        p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
-        app = assembleClient({loop, clock, tcp, http, std::move(p), VH_TEST_ASSET_DIR},
-                             *classic.stage());
-        for (int i = 0; i < 8 && app->contextCreatedFirstTimeCreated; ++i) loop.step();
+        start(std::move(p));
         app->serverIP = "account.test";
         app->serverPort = 7001;
         app->connectPrimary();
@@ -59,7 +54,7 @@ struct GlClient {
     }
     std::vector<uint8_t> draw(const std::string& file) {
         loop.step();
-        return test::drawFrame(gl, device, app->gpuLayer(), classic, w, h, file);
+        return GlClientRig::draw(file);
     }
     // Whether the pixel at that stage point is parchment.
     static ::testing::AssertionResult parchment(const std::vector<uint8_t>& rgba, int w, Point p) {
@@ -84,18 +79,6 @@ struct GlClient {
         Rect b = o->bounds();
         return {b.x + b.width * fx, b.y + b.height * fy};
     }
-
-    int w;
-    int h;
-    test::GlTestContext gl;
-    std::shared_ptr<GlDevice> device = std::make_shared<GlDevice>();
-    VirtualClock clock;
-    VirtualSleeper sleeper{clock};
-    FrameLoop loop{clock, sleeper};
-    std::shared_ptr<HeadlessTcpFactory> tcp = std::make_shared<HeadlessTcpFactory>();
-    std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
-    ClassicLayer classic;
-    std::shared_ptr<Vorhast> app;
 };
 
 // Each screen in both languages at a phone's and a desktop's size, saved to

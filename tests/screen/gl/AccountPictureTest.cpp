@@ -22,7 +22,7 @@
 #include "platform/runtime/Sleeper.h"
 #include "screens/ScreenTable.h"
 #include "screens/account/VHLogin.h"
-#include "support/DrawnFrame.h"
+#include "support/GlClientRig.h"
 #include "unit/platform/render/GlTestContext.h"
 
 namespace vh {
@@ -34,20 +34,15 @@ constexpr const char* kMap = "@@content.host,acct.host,7001,843,world.host,7002,
 // The whole client with its own screens on the GL device, in a window of
 // one size and a device of one language, with the account server on the
 // headless socket.
-struct AccountClient {
-    AccountClient(int w, int h, const std::string& language)
-        : w(w), h(h), gl(w, h), classic(static_cast<float>(w), static_cast<float>(h)) {
+struct AccountClient : test::GlClientRig {
+    AccountClient(int w, int h, const std::string& language) : GlClientRig(w, h) {
         VorhastScreenPlatform p;
         addAllScreens(p.screens);
-        p.gpuDevice = device;
-        p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
         p.deviceLanguage = language;
         p.serverMapURL = kMapURL;
         http->setBody(kMapURL, kMap);
-        app = assembleClient({loop, clock, tcp, http, std::move(p), VH_TEST_ASSET_DIR},
-                             *classic.stage());
+        start(std::move(p));
         router.setClassicStage(classic.stage());
-        for (int i = 0; i < 8 && app->contextCreatedFirstTimeCreated; ++i) loop.step();
         login = std::dynamic_pointer_cast<VHLogin>(app->getPreviousVHScreen("VHLogin"));
         // Past the opening pause and the fade.
         loop.run(40);
@@ -84,22 +79,9 @@ struct AccountClient {
     }
     // The frame as drawn now, saved under that file name when the test has
     // an output folder.
-    void save(const std::string& file) {
-        std::vector<uint8_t> rgba = test::drawFrame(device, classic, app->gpuLayer(), gl, w, h);
-        test::savePicture(rgba, w, h, file);
-    }
+    void save(const std::string& file) { draw(file); }
 
-    int w, h;
-    test::GlTestContext gl;
-    std::shared_ptr<GlDevice> device = std::make_shared<GlDevice>();
-    VirtualClock clock;
-    VirtualSleeper sleeper{clock};
-    FrameLoop loop{clock, sleeper};
-    std::shared_ptr<HeadlessTcpFactory> tcp = std::make_shared<HeadlessTcpFactory>();
-    std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
-    ClassicLayer classic;
     PointerRouter router;
-    std::shared_ptr<Vorhast> app;
     std::shared_ptr<VHLogin> login;
     std::shared_ptr<HeadlessTcpConnection> answered;
 };

@@ -33,7 +33,7 @@
 #include "platform/runtime/Sleeper.h"
 #include "platform/storage/DiskFileStore.h"
 #include "support/ContentTree.h"
-#include "support/DrawnFrame.h"
+#include "support/GlClientRig.h"
 #include "unit/platform/render/GlTestContext.h"
 
 namespace vh {
@@ -54,8 +54,8 @@ class TableEx : public VHScreenEx {
 
 // The whole client on a window of the sheet's size, its media on the
 // build's packaged files and the content tree served as the content host.
-struct CardClient {
-    CardClient(int w, int h) : w(w), h(h), gl(w, h), classic(w, h) {
+struct CardClient : test::GlClientRig {
+    CardClient(int w, int h) : GlClientRig(w, h) {
         test::serveContentTree(*http, kBase);
         storage =
             std::filesystem::temp_directory_path() / ("vh_cardviews_" + std::to_string(::getpid()));
@@ -66,15 +66,12 @@ struct CardClient {
         auto host = std::make_shared<VorhastMediaHost>(clock);
         media = std::make_shared<MediaLayer>(files, http, host, MediaLayer::Settings{});
         VorhastScreenPlatform p;
-        p.gpuDevice = device;
         p.screens.addGpu<TableEx>("VHShopEx");
-        p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
         p.caches = media;
-        app = assembleClient({loop, clock, tcp, http, std::move(p), VH_TEST_ASSET_DIR},
-                             *classic.stage());
+        assemble(std::move(p));
         host->attach(app, *media);
         app->baseURL = kBase;
-        for (int i = 0; i < 8 && app->contextCreatedFirstTimeCreated; ++i) loop.step();
+        reachFirstContext();
         catalogue = parseCardCatalogue(
             files->read(Folder::App, "config/cards3.txt").value_or(std::string()));
         services = std::make_shared<ClientCardViewServices>(
@@ -91,23 +88,9 @@ struct CardClient {
     void settle() {
         for (int i = 0; i < 40; ++i) loop.step();
     }
-    std::vector<uint8_t> draw(const std::string& file) {
-        return test::drawFrame(gl, device, app->gpuLayer(), classic, w, h, file);
-    }
-
-    int w, h;
-    test::GlTestContext gl;
-    std::shared_ptr<GlDevice> device = std::make_shared<GlDevice>();
-    VirtualClock clock;
-    VirtualSleeper sleeper{clock};
-    FrameLoop loop{clock, sleeper};
-    std::shared_ptr<HeadlessTcpFactory> tcp = std::make_shared<HeadlessTcpFactory>();
-    std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
-    ClassicLayer classic;
     std::filesystem::path storage;
     std::shared_ptr<DiskFileStore> files;
     std::shared_ptr<MediaLayer> media;
-    std::shared_ptr<Vorhast> app;
     CardTable catalogue;
     std::shared_ptr<ClientCardViewServices> services;
 };

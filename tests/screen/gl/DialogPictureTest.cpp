@@ -20,7 +20,7 @@
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Sleeper.h"
 #include "platform/runtime/TimerService.h"
-#include "support/DrawnFrame.h"
+#include "support/GlClientRig.h"
 #include "unit/platform/render/GlTestContext.h"
 
 namespace vh {
@@ -47,31 +47,12 @@ int channel(uint32_t rgb, int i) {
 // The whole client on the GL device over a GPU screen of one colour; what
 // is laid over it is drawn with the classic layer composed above the GPU
 // layer.
-struct GlClient {
-    GlClient() {
+struct GlClient : test::GlClientRig {
+    GlClient() : GlClientRig(kW, kH) {
         VorhastScreenPlatform p;
-        p.gpuDevice = device;
         p.screens.addGpu<BackdropEx>("VHShopEx");
-        p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
-        app = assembleClient({loop, clock, tcp, http, std::move(p), VH_TEST_ASSET_DIR},
-                             *classic.stage());
-        for (int i = 0; i < 8 && app->contextCreatedFirstTimeCreated; ++i) loop.step();
+        start(std::move(p));
     }
-    // The frame as drawn now, top row first, saved under that file name
-    // when the test has an output folder.
-    std::vector<uint8_t> draw(const std::string& file) {
-        return test::drawFrame(gl, device, app->gpuLayer(), classic, kW, kH, file);
-    }
-
-    test::GlTestContext gl{kW, kH};
-    std::shared_ptr<GlDevice> device = std::make_shared<GlDevice>();
-    VirtualClock clock;
-    VirtualSleeper sleeper{clock};
-    FrameLoop loop{clock, sleeper};
-    std::shared_ptr<HeadlessTcpFactory> tcp = std::make_shared<HeadlessTcpFactory>();
-    std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
-    ClassicLayer classic{kW, kH};
-    std::shared_ptr<Vorhast> app;
 };
 
 // An information dialog laid over a GPU screen: the screen dimmed, the box,
