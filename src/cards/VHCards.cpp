@@ -77,7 +77,20 @@ void VHCards::initializerResponse(std::optional<std::string> text) {
 }
 
 void VHCards::ioError() {
-    cardsInitialized(initializer_.getLocalFileContents(cardsFile).value_or(std::string()));
+    readLater(Folder::App, std::string(packagedFolder) + cardsFile,
+              [this](std::optional<std::string> text) {
+                  cardsInitialized(text.value_or(std::string()));
+              });
+}
+
+void VHCards::readLater(Folder folder, const std::string& name,
+                        std::function<void(std::optional<std::string>)> done) {
+    services_.files.readAsync(folder, name,
+                              [alive = std::weak_ptr<int>(lifetime_),
+                               done = std::move(done)](std::optional<std::string> bytes) {
+                                  if (alive.expired()) return;
+                                  done(std::move(bytes));
+                              });
 }
 
 void VHCards::cardsInitialized(std::string_view text) {
@@ -149,9 +162,26 @@ void VHCardsInitializer::resolveCardsFile() {
     // copy is still the old catalogue.
     std::optional<std::string> text = std::move(cardsDownloaded);
     cardsDownloaded.reset();
-    if (!text) text = getCachedFile(VHCards::cardsFile);
-    if (!text) text = getLocalFileContents(VHCards::cardsFile);
-    cards_.initializerResponse(std::move(text));
+    if (text) {
+        cards_.initializerResponse(std::move(text));
+        return;
+    }
+    readStoredCatalogue([this](std::optional<std::string> stored) {
+        cards_.initializerResponse(std::move(stored));
+    });
+}
+
+void VHCardsInitializer::readStoredCatalogue(std::function<void(std::optional<std::string>)> done) {
+    cards_.readLater(cards_.settings_.deviceFolder, VHCards::cardsFile,
+                     [this, done = std::move(done)](std::optional<std::string> device) mutable {
+                         if (device) {
+                             done(std::move(device));
+                             return;
+                         }
+                         cards_.readLater(Folder::App,
+                                          std::string(VHCards::packagedFolder) + VHCards::cardsFile,
+                                          std::move(done));
+                     });
 }
 
 std::optional<std::string> VHCardsInitializer::getCachedFile(const std::string& name) const {

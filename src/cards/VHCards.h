@@ -64,6 +64,9 @@ class VHCardsInitializer {
     // Replaces the device copy; false when it could not be written.
     bool setCachedFile(const std::string& name, std::string_view text);
     std::optional<std::string> getLocalFileContents(const std::string& name) const;
+    // The catalogue's device copy, else its packaged copy, else none, handed
+    // over on a later poll.
+    void readStoredCatalogue(std::function<void(std::optional<std::string>)> done);
     void ioError();
 
     // The catalogue text just downloaded, held until the next resolution.
@@ -128,6 +131,10 @@ class VHCards {
     void download(const std::string& url, bool reportsProgress,
                   std::function<void(const HttpResult&)> done);
     void progress(int64_t received, int64_t total);
+    // A catalogue-sized read, answered on a later poll so it never holds the
+    // frame, and dropped when this object has ended by then.
+    void readLater(Folder folder, const std::string& name,
+                   std::function<void(std::optional<std::string>)> done);
 
     Services services_;
     CardsSettings settings_;
@@ -135,6 +142,8 @@ class VHCards {
     VHCardsInitializer initializer_{*this};
     std::optional<CardTable> table_;
     std::vector<HttpClient::RequestId> downloads_;
+    // Watched by pending reads: the store has no way to cancel them.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace vh

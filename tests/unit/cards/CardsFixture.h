@@ -55,9 +55,12 @@ struct CardsRig {
     CardsSettings settings{.baseURL = kBase, .appVersion = "2.1.1", .operatingSystem = "Linux 6.1"};
 
     VHCards make() { return VHCards({clock, http, files}, settings, listener); }
-    // Answers every download, those started by answers included.
+    // Answers every download and file read, those started by answers included.
     void settle() {
-        for (int i = 0; i < 10 && http.activeCount() > 0; ++i) http.poll();
+        for (int i = 0; i < 10; ++i) {
+            http.poll();
+            files.poll();
+        }
     }
     void serve(const std::string& file, std::optional<std::string> body) {
         if (body) {

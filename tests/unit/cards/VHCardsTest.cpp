@@ -280,5 +280,27 @@ TEST(CardsLifetime, ADownloadStillRunningWhenTheCatalogueEndsReportsToNobody) {
     EXPECT_EQ(rig.listener.ready, 0);
 }
 
+TEST(CardsLifetime, TheStoredCatalogueIsReadOffTheFrameAndNotDeliveredToAnEndedCatalogue) {
+    CardsRig rig;
+    rig.files.inner.put(Folder::Storage, "cards_version3.txt", "v1");
+    rig.files.inner.put(Folder::Storage, "cards3.txt", kDevice);
+    rig.serve("cards_version3.txt", "v1");
+    {
+        VHCards cards = rig.make();
+        cards.initCards();
+        rig.http.poll();  // same version: the device copy is asked for
+        EXPECT_EQ(parsedFrom(cards), "unparsed");
+        rig.files.poll();
+        EXPECT_EQ(parsedFrom(cards), "DEVICE");
+    }
+    {
+        VHCards cards = rig.make();
+        cards.initCards();
+        rig.http.poll();
+    }
+    rig.settle();
+    EXPECT_EQ(rig.listener.ready, 1);
+}
+
 }  // namespace
 }  // namespace vh
