@@ -54,6 +54,27 @@ bool readSize(std::string_view text, AppOptions& out) {
     return true;
 }
 
+// The options that name an address in place of the build's.
+struct AddressOption {
+    const char* name;
+    std::optional<std::string> AppOptions::*field;
+    const char* example;
+};
+
+constexpr AddressOption kAddressOptions[] = {
+    {"--probe-url", &AppOptions::checkInternetURL, "http://host/checkconn.txt (empty: no probe)"},
+    {"--server-map", &AppOptions::serverMapURL, "http://host/servermap2.txt"},
+    {"--emblem-url", &AppOptions::kingdomLogosURL, "http://host/publicbuilds/prod/clanlogos/"},
+    {"--default-emblem-url", &AppOptions::kingdomDefaultLogoURL,
+     "http://host/staticfiles/prod/clanlogos/default_vh.png"},
+};
+
+const AddressOption* addressOption(std::string_view name) {
+    for (const AddressOption& a : kAddressOptions)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
 }  // namespace
 
 AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
@@ -99,22 +120,13 @@ AppOptionsResult parseAppOptions(const std::vector<std::string>& args) {
                 return {std::nullopt, "--frames takes a whole number of frames, 0 or more"};
             }
             options.frameLimit = *n;
-        } else if (name == "--probe-url") {
+        } else if (const AddressOption* a = addressOption(name)) {
             auto v = value();
             if (!v) {
-                return {std::nullopt,
-                        "--probe-url needs an address, e.g. --probe-url "
-                        "http://host/checkconn.txt (empty: no probe)"};
+                return {std::nullopt, std::string(a->name) + " needs an address, e.g. " + a->name +
+                                          " " + a->example};
             }
-            options.checkInternetURL = std::string(*v);
-        } else if (name == "--server-map") {
-            auto v = value();
-            if (!v) {
-                return {std::nullopt,
-                        "--server-map needs an address, e.g. --server-map "
-                        "http://host/servermap2.txt"};
-            }
-            options.serverMapURL = std::string(*v);
+            options.*(a->field) = std::string(*v);
         } else {
             return {std::nullopt, "unknown option \"" + std::string(arg) + "\" (see --help)"};
         }
@@ -134,6 +146,10 @@ std::string appUsage() {
            "  --server-map URL\n"
            "                 address of the server map (servermap2.txt on the web host)\n"
            "                 in place of the build's\n"
+           "  --emblem-url URL\n"
+           "                 folder address of the kingdom emblems in place of the build's\n"
+           "  --default-emblem-url URL\n"
+           "                 address of the default kingdom emblem in place of the build's\n"
            "  --help         show this text\n";
 }
 

@@ -19,6 +19,10 @@ struct AppOptions {
     std::optional<std::string> checkInternetURL;
     // The server map's address in place of the build's.
     std::optional<std::string> serverMapURL;
+    // The kingdom emblems' folder address and the default emblem's address
+    // in place of the build's.
+    std::optional<std::string> kingdomLogosURL;
+    std::optional<std::string> kingdomDefaultLogoURL;
     bool help = false;
 };
 
@@ -30,8 +34,9 @@ struct AppOptionsResult {
 };
 
 // Reads --size WxH or a preset (phone, tablet, desktop), --fullscreen,
-// --frames N, --probe-url URL, --server-map URL and --help; "--name=value" works as well as "--name
-// value".
+// --frames N, the addresses --probe-url, --server-map, --emblem-url and
+// --default-emblem-url, and --help; "--name=value" works as well as
+// "--name value".
 AppOptionsResult parseAppOptions(const std::vector<std::string>& args);
 
 // The text of --help.

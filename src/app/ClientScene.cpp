@@ -65,6 +65,8 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     if (services_.audio) app_.loop().addPollable(services_.audio);
     if (auto url = app_.options().checkInternetURL) p.checkInternetURL = *url;
     if (auto url = app_.options().serverMapURL) p.serverMapURL = *url;
+    if (auto url = app_.options().kingdomLogosURL) p.kingdomLogosURL = *url;
+    if (auto url = app_.options().kingdomDefaultLogoURL) p.kingdomDefaultLogoURL = *url;
     router_.setClassicStage(classic_.stage());
     // Placing it on the stage runs the start-up: stage size, splash.
     vorhast_ = assembleClient({app_.loop(), app_.clock(), services_.tcp, services_.http,

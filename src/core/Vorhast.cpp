@@ -49,6 +49,8 @@ Vorhast::Vorhast(Services services, VorhastScreenPlatform screens)
       serverMap_(*this, services.http, services.clock, withSeams(platform_),
                  platform_.contentFolder) {
     baseURLCheckInternet = platform_.checkInternetURL;
+    baseURLKingdomLogos = platform_.kingdomLogosURL;
+    baseURLKingdomDefaultLogo = platform_.kingdomDefaultLogoURL;
     if (!platform_.random) platform_.random = std::make_shared<SystemRandom>();
     music_ = std::make_unique<AmbientMusic>(
         AmbientMusic::Services{platform_.audio.get(), platform_.music.get(), *platform_.random,

@@ -89,6 +89,10 @@ struct VorhastScreenPlatform {
     // content folder the content base URL ends in once a map names the host.
     std::string serverMapURL = build::kServerMapURL;
     std::string contentFolder = build::kContentFolder;
+    // The kingdom emblems' folder address and the default emblem's address;
+    // no server map changes them.
+    std::string kingdomLogosURL = build::kKingdomLogosURL;
+    std::string kingdomDefaultLogoURL = build::kKingdomDefaultLogoURL;
     // The card catalogue the first server map starts; null loads none.
     std::shared_ptr<CardCatalogue> cards;
     // The conquest map's construction table; null knows no construction.
@@ -161,6 +165,10 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     // Content base URL: pictures, the card catalogue, the news and the
     // installer's version file are fetched under it.
     std::string baseURL;
+    // Kingdom emblems are fetched under the first; the second is the emblem
+    // a new kingdom starts with. Settings: no server map changes them.
+    std::string baseURLKingdomLogos;
+    std::string baseURLKingdomDefaultLogo;
 
     // ----- server map, news check and card catalogue start -----
 

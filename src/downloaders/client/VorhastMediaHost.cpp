@@ -40,6 +40,11 @@ std::string VorhastMediaHost::baseURL() const {
     return c ? c->baseURL : std::string();
 }
 
+std::string VorhastMediaHost::emblemBaseURL() const {
+    auto c = client_.lock();
+    return c ? c->baseURLKingdomLogos : std::string();
+}
+
 std::string VorhastMediaHost::appVersion() const {
     return Vorhast::appVersion;
 }

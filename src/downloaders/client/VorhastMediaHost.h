@@ -18,8 +18,7 @@ struct BuildSettings;
 // there is no content host.
 class VorhastMediaHost : public MediaHost {
   public:
-    VorhastMediaHost(const Clock& clock, std::string emblemBaseURL = {})
-        : clock_(clock), emblemBaseURL_(std::move(emblemBaseURL)) {}
+    explicit VorhastMediaHost(const Clock& clock) : clock_(clock) {}
 
     // Also sends the widgets' pending counts to the client's reports.
     void attach(std::weak_ptr<Vorhast> client, MediaLayer& media);
@@ -28,7 +27,7 @@ class VorhastMediaHost : public MediaHost {
     bool gpuContextLoading() const override;
     std::string baseURL() const override;
     std::string appVersion() const override;
-    std::string emblemBaseURL() const override { return emblemBaseURL_; }
+    std::string emblemBaseURL() const override;
     int64_t epochMs() const override;
     TexturePool* textures() override;
 
@@ -37,7 +36,6 @@ class VorhastMediaHost : public MediaHost {
 
   private:
     const Clock& clock_;
-    std::string emblemBaseURL_;
     std::weak_ptr<Vorhast> client_;
 };
 

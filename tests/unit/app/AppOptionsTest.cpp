@@ -45,6 +45,8 @@ TEST(AppOptions, TheWebHostAddressesAreKeptOnlyWhenGiven) {
         Args args;
         std::optional<std::string> probe;
         std::optional<std::string> serverMap;
+        std::optional<std::string> emblems = std::nullopt;
+        std::optional<std::string> defaultEmblem = std::nullopt;
     };
     const Case cases[] = {
         {{}, std::nullopt, std::nullopt},
@@ -60,6 +62,11 @@ TEST(AppOptions, TheWebHostAddressesAreKeptOnlyWhenGiven) {
          std::nullopt,
          "http://127.0.0.1:8080/servermap2.txt"},
         {{"--server-map=http://web.test/m.txt", "--probe-url="}, "", "http://web.test/m.txt"},
+        {{"--emblem-url", "http://c.test/logos/", "--default-emblem-url=http://w.test/d.png"},
+         std::nullopt,
+         std::nullopt,
+         "http://c.test/logos/",
+         "http://w.test/d.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -67,6 +74,8 @@ TEST(AppOptions, TheWebHostAddressesAreKeptOnlyWhenGiven) {
         ASSERT_TRUE(r.options) << r.error;
         EXPECT_EQ(r.options->checkInternetURL, c.probe);
         EXPECT_EQ(r.options->serverMapURL, c.serverMap);
+        EXPECT_EQ(r.options->kingdomLogosURL, c.emblems);
+        EXPECT_EQ(r.options->kingdomDefaultLogoURL, c.defaultEmblem);
     }
 }
 
@@ -87,6 +96,8 @@ TEST(AppOptions, RefusesBadInputWithAMessage) {
         {"--frames", "10s"},
         {"--probe-url"},
         {"--server-map"},
+        {"--emblem-url"},
+        {"--default-emblem-url"},
         {"--fullscreen=no"},
         {"--colour", "red"},
         {"800x600"},
