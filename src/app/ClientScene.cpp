@@ -4,6 +4,7 @@
 
 #include "client/ClientAssembly.h"
 #include "client/ClientCards.h"
+#include "core/cardtypes/CardViewServices.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "core/stage/BuildFlags.h"
 #include "downloaders/client/VorhastMediaHost.h"
@@ -49,6 +50,13 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     // The card catalogue, kept on the device beside the pictures.
     auto cards = std::make_shared<ClientCards>(app_.clock(), *services_.http, *files);
     p.cards = cards;
+    // Card views read the catalogue once it is loaded, the unknown card
+    // before.
+    auto cardViews = std::make_shared<ClientCardViewServices>(
+        std::weak_ptr<const Vorhast>(), media, [cards](std::string_view code) -> CardPtr {
+            return cards->cards() ? cards->cards()->getCardDefinition(code) : nullptr;
+        });
+    p.cardViews = cardViews;
     p.deviceLanguage =
         services_.system ? services_.system->deviceLanguage() : SdlSystem().deviceLanguage();
     p.system = services_.system;
@@ -74,6 +82,7 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
                               *classic_.stage());
     mediaHost->attach(vorhast_, *media);
     cards->attach(vorhast_);
+    cardViews->attach(vorhast_);
     app_.setScene([this] { draw(); }, &renderer_);
 }
 

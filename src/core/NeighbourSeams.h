@@ -37,4 +37,13 @@ class CardCatalogue {
     virtual void initializerResponse(const std::optional<std::string>& text) { (void)text; }
 };
 
+// The illustrated manual as its openers reach it before the social module
+// builds it: the slide key it opens at, class-wide, set before the manual is
+// opened by name over everything. Null, or a key the manual lacks: its
+// first slide.
+struct ManualSeam {
+    static constexpr const char* kScreenName = "VHManual";
+    static inline std::optional<std::string> preferedIndex;
+};
+
 }  // namespace vh

@@ -35,6 +35,7 @@ namespace vh {
 
 class AnimClock;
 class Audio;
+class CardViewServices;
 class GpuLayer;
 class MusicTracks;
 class Random;
@@ -99,6 +100,9 @@ struct VorhastScreenPlatform {
     std::shared_ptr<const ConstructionTable> constructions;
     // The browser and quitting; null opens nothing and never quits.
     std::shared_ptr<SystemServices> system;
+    // What the screens that show cards build their card views on; null:
+    // those screens show no card.
+    std::shared_ptr<CardViewServices> cardViews;
 };
 
 // The application object: there is exactly one. It is the facade the
@@ -194,6 +198,9 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     }
     void handleCardDownloadEnded() { serverMap_.handleCardDownloadEnded(); }
     bool isCardLoadCompleted() const { return serverMap_.isCardLoadCompleted(); }
+
+    // The card views' services, or null when the client was given none.
+    const std::shared_ptr<CardViewServices>& cardViews() const { return platform_.cardViews; }
 
     // The conquest map's constructions, as operator broadcasts name them.
     const ConstructionTable& constructions() const { return *platform_.constructions; }

@@ -6,6 +6,7 @@
 #include "screens/account/VHLossPasswordAdv.h"
 #include "screens/account/VHLossPasswordCodeAdv.h"
 #include "screens/account/VHNewUser.h"
+#include "screens/cards/VHZoom3DCardEx.h"
 #include "screens/characters/HubStandIn.h"
 #include "screens/characters/VHConfig.h"
 #include "screens/characters/VHNewPlayer.h"
@@ -39,6 +40,16 @@ void openConfig(Vorhast& app, ScreenBase& host, const std::string&) {
     if (c) c->parentVHScreen = std::static_pointer_cast<ScreenBase>(host.shared_from_this());
 }
 
+// The card zoom opens as the production list opens it: laid over the
+// current screens, then told its card.
+void openZoom3DCard(Vorhast& app, ScreenBase&, const std::string&) {
+    auto zoom = std::dynamic_pointer_cast<VHZoom3DCardEx>(
+        app.transitionToEx(std::nullopt, "VHZoom3DCardEx"));
+    if (!zoom) return;
+    VHZoom3DCardEx::definitionCode = "UNKNOWN";
+    zoom->showCard();
+}
+
 }  // namespace
 
 void addAllScreens(ScreenFactory& factory) {
@@ -61,6 +72,7 @@ void addAllScreens(ScreenFactory& factory) {
     factory.addClassic<VHNewPlayer>("VHNewPlayer", openNewPlayer);
     factory.addClassic<VHPlayersDelete>("VHPlayersDelete", openPlayersDelete);
     factory.addClassic<VHConfig>("VHConfig", openConfig);
+    factory.addGpu<VHZoom3DCardEx>("VHZoom3DCardEx", openZoom3DCard);
     // The hub's stand-in, until the hub registers itself here instead.
     factory.addClassic<HubStandIn>("VHRooms");
 }

@@ -87,6 +87,7 @@ void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flag
     p.serverMapURL = serverMapURL;
     p.cards = cards;
     p.constructions = constructions;
+    p.cardViews = cardViews;
     p.system = system;
     stage = std::make_shared<Stage>(screenW, screenH);
     app = assembleClient({loop, clock, tcp, http, std::move(p), VH_TEST_ASSET_DIR}, *stage);

@@ -128,6 +128,8 @@ class ScreenFixture : public HeadlessFixture {
     std::string serverMapURL = "http://web.test/servermap2.txt";
     std::shared_ptr<CardCatalogue> cards;
     std::shared_ptr<ConstructionTable> constructions;
+    // What screens build card views on; null: they show no card.
+    std::shared_ptr<CardViewServices> cardViews;
     // The browser and quitting; null: the client has none.
     std::shared_ptr<SystemServices> system;
 

@@ -51,6 +51,9 @@ class ClientCardViewServices : public CardViewServices {
     using Lookup = std::function<CardPtr(std::string_view code)>;
     ClientCardViewServices(std::weak_ptr<const Vorhast> app, std::weak_ptr<MediaLayer> media,
                            Lookup lookup);
+    // The client, for services made before it (the client's platform holds
+    // them when it is built).
+    void attach(std::weak_ptr<const Vorhast> app) { app_ = std::move(app); }
 
     CardPtr getCardDefinition(std::string_view code) const override;
     void fetchTexture(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller) override;

@@ -35,6 +35,12 @@ class ClassicScreenKit : public ScreenKit {
     float calculateTextFieldH(std::string_view text, float width, float fontSize) override;
 
     const std::shared_ptr<TrueTypeFonts>& fonts() const { return fonts_; }
+    // The faces of a kit for text fields of a window's own (HTML texts);
+    // a kit of another kind gives faces that hold none.
+    static std::shared_ptr<TrueTypeFonts> fontsOf(ScreenKit& kit) {
+        if (auto* classic = dynamic_cast<ClassicScreenKit*>(&kit)) return classic->fonts();
+        return std::make_shared<TrueTypeFonts>();
+    }
     // The pixels every classic picture of that name shows (read on the
     // first ask): how a caller tells which picture a Bitmap holds.
     std::shared_ptr<const BitmapData> pictureData(std::string_view name) {

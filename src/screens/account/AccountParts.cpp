@@ -20,8 +20,7 @@ constexpr float kSmallestShare = 0.6f;
 constexpr float kMeasureShare = 0.94f;
 
 std::shared_ptr<TrueTypeFonts> fontsOf(Vorhast& app) {
-    if (auto* kit = dynamic_cast<ClassicScreenKit*>(&app.kit())) return kit->fonts();
-    return std::make_shared<TrueTypeFonts>();
+    return ClassicScreenKit::fontsOf(app.kit());
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class Layout : public CoreScreens {
             "longer server errors do.";
         if (auto opener = app->screenFactory().testOpener(name)) {
             opener(*app, *host, text);
+            if (ScreenFactory::isGpuName(name)) return app->getPreviousVHScreenEx(name);
             return app->getPreviousVHScreen(name);
         }
         if (auto c = app->getPreviousVHScreen(name)) return c;

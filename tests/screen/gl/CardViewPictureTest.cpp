@@ -32,15 +32,14 @@
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Sleeper.h"
 #include "platform/storage/DiskFileStore.h"
+#include "support/CardClientRig.h"
 #include "support/ContentTree.h"
-#include "support/GlClientRig.h"
 #include "unit/platform/render/GlTestContext.h"
 
 namespace vh {
 namespace {
 
 constexpr uint32_t kBackdrop = 0x2F5E3A;
-constexpr const char* kBase = "http://content.test/";
 
 // A GPU screen of one colour for the cards to lie on.
 class TableEx : public VHScreenEx {
@@ -52,47 +51,13 @@ class TableEx : public VHScreenEx {
     }
 };
 
-// The whole client on a window of the sheet's size, its media on the
-// build's packaged files and the content tree served as the content host.
-struct CardClient : test::GlClientRig {
-    CardClient(int w, int h) : GlClientRig(w, h) {
-        test::serveContentTree(*http, kBase);
-        storage =
-            std::filesystem::temp_directory_path() / ("vh_cardviews_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(storage);
-        files = std::make_shared<DiskFileStore>(
-            DiskFileStore::Folders{VH_TEST_ASSET_DIR, storage, storage});
-        loop.addPollable(files);
-        auto host = std::make_shared<VorhastMediaHost>(clock);
-        media = std::make_shared<MediaLayer>(files, http, host, MediaLayer::Settings{});
+// The whole client on a window of the sheet's size.
+struct CardClient : test::CardClientRig {
+    CardClient(int w, int h) : CardClientRig(w, h) {
         VorhastScreenPlatform p;
         p.screens.addGpu<TableEx>("VHShopEx");
-        p.caches = media;
-        assemble(std::move(p));
-        host->attach(app, *media);
-        app->baseURL = kBase;
-        reachFirstContext();
-        catalogue = parseCardCatalogue(
-            files->read(Folder::App, "config/cards3.txt").value_or(std::string()));
-        services = std::make_shared<ClientCardViewServices>(
-            app, media, [this](std::string_view code) -> CardPtr {
-                auto it = catalogue.find(code);
-                return it == catalogue.end() ? nullptr : it->second;
-            });
+        startCards(std::move(p));
     }
-    ~CardClient() {
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(storage, ec);
-    }
-    void settle() {
-        for (int i = 0; i < 40; ++i) loop.step();
-    }
-    std::filesystem::path storage;
-    std::shared_ptr<DiskFileStore> files;
-    std::shared_ptr<MediaLayer> media;
-    CardTable catalogue;
-    std::shared_ptr<ClientCardViewServices> services;
 };
 
 // The first card of the catalogue of a type.

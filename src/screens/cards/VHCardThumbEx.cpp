@@ -1,0 +1,63 @@
+#include "screens/cards/VHCardThumbEx.h"
+
+#include "core/Vorhast.h"
+#include "core/cardtypes/CardViewServices.h"
+#include "core/cardtypes/VHCardInstanceEx.h"
+#include "downloaders/files/PictureNames.h"
+#include "platform/display/ColorMatrix.h"
+#include "platform/gpu/GpuImage.h"
+#include "utils/gpufonts/GpuHelper.h"
+
+namespace vh {
+
+VHCardThumbEx::VHCardThumbEx(std::string code, Vorhast& app)
+    : definitionCode(std::move(code)),
+      app_(std::static_pointer_cast<const Vorhast>(app.shared_from_this())),
+      services_(app.cardViews()) {
+    setTouchable(false);
+    // The listener lives on the thumbnail itself, so it runs only while the
+    // thumbnail does.
+    addListener(EventType::AddedToStage, [this](Event& e) {
+        if (e.target.get() == this && !image) requestPicture();
+    });
+}
+
+std::string VHCardThumbEx::thumbnailName(std::string picture) {
+    if (auto at = picture.find(".jpg"); at != std::string::npos) picture.replace(at, 4, "_t.jpg");
+    return picture;
+}
+
+void VHCardThumbEx::requestPicture() {
+    if (!services_ || disposed()) return;
+    CardPtr card = services_->getCardDefinition(definitionCode);
+    std::string name = thumbnailName(card ? card->value("IMGNAME") : std::string());
+    // Names from the catalogue are asked for only as plain content names.
+    if (!PictureNames::acceptsPicture(name)) return;
+    services_->fetchTexture(name, std::static_pointer_cast<VHCardThumbEx>(shared_from_this()));
+}
+
+void VHCardThumbEx::loadTexture() {
+    isUnknown = false;
+    if (isInited) return;
+    isInited = true;
+    requestPicture();
+}
+
+void VHCardThumbEx::textureLoaded(const std::shared_ptr<Texture>& texture) {
+    // The album let go of it: a late picture draws nothing.
+    if (disposed()) return;
+    if (image) image->removeFromParent(true);
+    image = std::make_shared<GpuImage>(texture);
+    if (isUnknown)
+        image->setColorMatrix(ColorMatrix().adjustSaturation(-1).adjustBrightness(-0.35f));
+    image->setWidth(VHCardInstanceEx::cardsTW);
+    image->setHeight(VHCardInstanceEx::cardsTH);
+    auto app = app_.lock();
+    GpuHelper::scaleObject(app.get(), image.get());
+    image->setPosition(0, 0);
+    image->setTouchable(false);
+    addChild(image);
+    setVisible(true);
+}
+
+}  // namespace vh

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "downloaders/files/LoaderCallers.h"
+#include "platform/display/Container.h"
+
+namespace vh {
+
+class CardViewServices;
+class GpuImage;
+class Vorhast;
+
+// The album's small picture of one card definition: its thumbnail picture
+// only, greyed until the album learns that the player owns the definition,
+// then in colour. It takes no touches: they reach the album's buttons below.
+class VHCardThumbEx : public Container, public IVHCardLoaderCaller {
+  public:
+    // Reads the definition from the client's catalogue; the album makes
+    // thumbnails only for codes of the catalogue table.
+    VHCardThumbEx(std::string code, Vorhast& app);
+
+    // The definition is owned: the picture is asked for again (the first
+    // time only) and drawn in colour.
+    void loadTexture();
+    void textureLoaded(const std::shared_ptr<Texture>& texture) override;
+    void imageLoaded(const std::shared_ptr<const BitmapData>&) override {}
+
+    // The thumbnail picture of a card picture: the first ".jpg" becomes
+    // "_t.jpg"; a name without one is kept.
+    static std::string thumbnailName(std::string picture);
+
+    std::string definitionCode;
+    std::shared_ptr<GpuImage> image;
+    bool isInited = false;
+    bool isUnknown = true;
+
+  private:
+    void requestPicture();
+
+    std::weak_ptr<const Vorhast> app_;
+    std::shared_ptr<CardViewServices> services_;
+};
+
+}  // namespace vh
