@@ -11,6 +11,7 @@
 #include "screens/characters/VHNewPlayer.h"
 #include "screens/characters/VHPlayers.h"
 #include "screens/characters/VHPlayersDelete.h"
+#include "screens/duel/VHDuelEx.h"
 
 namespace vh {
 
@@ -39,6 +40,13 @@ void openConfig(Vorhast& app, ScreenBase& host, const std::string&) {
     if (c) c->parentVHScreen = std::static_pointer_cast<ScreenBase>(host.shared_from_this());
 }
 
+// Every way into a duel gives the screen its id before it starts.
+void openDuel(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionToEx(std::nullopt, "VHDuelEx", true, [](ScreenBase& s) {
+        if (auto duel = dynamic_cast<VHDuelEx*>(&s)) duel->duelId = "DUEL-1";
+    });
+}
+
 }  // namespace
 
 void addAllScreens(ScreenFactory& factory) {
@@ -63,6 +71,7 @@ void addAllScreens(ScreenFactory& factory) {
     factory.addClassic<VHConfig>("VHConfig", openConfig);
     // The hub's stand-in, until the hub registers itself here instead.
     factory.addClassic<HubStandIn>("VHRooms");
+    factory.addGpu<VHDuelEx>("VHDuelEx", openDuel);
 }
 
 }  // namespace vh
