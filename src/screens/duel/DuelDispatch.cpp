@@ -55,6 +55,12 @@ bool isDestroyingMagic(const std::optional<std::string>& code) {
     return code && std::find(kDestroying.begin(), kDestroying.end(), *code) != kDestroying.end();
 }
 
+// A column of a row; none past its end.
+std::optional<std::string> column(const APIPackage::Row& row, size_t c) {
+    if (c >= row.size()) return std::nullopt;
+    return std::string(row[c]);
+}
+
 std::string text(const APIPackage& p, std::string_view key) {
     return p.getParam(key).value_or("");
 }
@@ -310,11 +316,7 @@ void VHDuelEx::endOnDialog(const std::string& key) {
 
 void VHDuelEx::replayAvatars(const APIPackage& p) {
     for (int i = 0; i < p.getRowCnt(); ++i) {
-        const auto& row = *p.getRow(i);
-        const auto col = [&row](size_t c) -> std::optional<std::string> {
-            if (c >= row.size()) return std::nullopt;
-            return std::string(row[c]);
-        };
+        const auto col = [row = *p.getRow(i)](size_t c) { return column(row, c); };
         processInitPlayerPv(col(0), col(9));
         processSetPlayerPv(col(0), col(10), false);
         // A count from the server is bounded: a hand cannot hold more than a
@@ -330,11 +332,7 @@ void VHDuelEx::replayAvatars(const APIPackage& p) {
 
 void VHDuelEx::replayBoard(const APIPackage& p) {
     for (int i = 0; i < p.getRowCnt(); ++i) {
-        const auto& row = *p.getRow(i);
-        const auto col = [&row](size_t c) -> std::optional<std::string> {
-            if (c >= row.size()) return std::nullopt;
-            return std::string(row[c]);
-        };
+        const auto col = [row = *p.getRow(i)](size_t c) { return column(row, c); };
         CardView card = processInvokeCard(col(0), col(2), col(1), false);
         if (card) {
             if (!isObserver) {
