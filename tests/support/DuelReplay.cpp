@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Vorhast.h"
+#include "screens/ScreenTable.h"
 #include "standin/StandinServer.h"
 
 namespace vh::test {
@@ -131,6 +132,49 @@ void SeatedDuel::processDuelRunning(const APIPackage&) {
 void SeatedDuel::loadDuelResults() {
     ++resultsOpened;
     loadedResults = true;
+}
+
+bool DuelReplayRig::startReplay(const std::string& scenarioPath, std::string* error) {
+    auto loaded = standin::Scenario::load(scenarioPath, error);
+    if (!loaded) return false;
+    scenario = std::move(*loaded);
+    addAllScreens(factory);
+    factory.addGpu("VHDuelEx", [](Vorhast& v) { return std::make_shared<SeatedDuel>(&v); });
+    startClient(1024, 768);
+    reachFirstContext();
+    app->globalPlayer = "Hero";
+    server = std::make_unique<ScenarioServer>(scenario, tcp, clock);
+    app->serverIPSecondary = "world.test";
+    app->serverPortSecondary = 7002;
+    app->connectSecondary();
+    for (int i = 0; i < 3; ++i) {
+        server->serve();
+        runFrames(1);
+    }
+    return true;
+}
+
+std::shared_ptr<SeatedDuel> DuelReplayRig::openDuel(const std::string& id) {
+    auto s = app->transitionToEx(std::nullopt, "VHDuelEx", true, [id](ScreenBase& screen) {
+        if (auto d = dynamic_cast<VHDuelEx*>(&screen)) d->duelId = id;
+    });
+    return std::dynamic_pointer_cast<SeatedDuel>(s);
+}
+
+DuelReplayRig::Played DuelReplayRig::playToTheEnd(const VHDuelEx& duel, int64_t quietMs) {
+    const int64_t start = clock.nowMs();
+    StallWatch watch;
+    int64_t quietSince = -1;
+    for (int frame = 0; frame < 30 * 120; ++frame) {
+        server->serve();
+        runFrames(1);
+        watch.look(duel, clock.nowMs());
+        const bool quiet = duel.loadedResults && duel.pendingRules.empty() && !server->hasPending();
+        if (!quiet) quietSince = -1;
+        if (quiet && quietSince < 0) quietSince = clock.nowMs();
+        if (quiet && clock.nowMs() - quietSince > quietMs) break;
+    }
+    return {clock.nowMs() - start, watch.longestMs};
 }
 
 void StallWatch::look(const VHDuelEx& duel, int64_t nowMs) {

@@ -10,6 +10,7 @@
 #include "platform/runtime/Clock.h"
 #include "screens/duel/VHDuelEx.h"
 #include "standin/Scenario.h"
+#include "support/ScreenFixture.h"
 
 namespace vh::test {
 
@@ -79,6 +80,31 @@ class StallWatch {
 
   private:
     std::optional<int64_t> since_;
+};
+
+// A client as the player "Hero" on the world server a scenario plays, with
+// the duel screen of the stand-in seating; for tests and the benchmark.
+class DuelReplayRig : public ScreenFixture {
+  public:
+    // Loads the scenario (false, with the reason, when it does not parse)
+    // and starts the client connected to it.
+    bool startReplay(const std::string& scenarioPath, std::string* error = nullptr);
+    // The duel as its openers open it, its id given before it starts.
+    std::shared_ptr<SeatedDuel> openDuel(const std::string& id = "D1");
+    struct Played {
+        int64_t virtualMs = 0;
+        int64_t longestStallMs = 0;
+    };
+    // Runs frames until the duel has ended, the server has sent everything,
+    // the duel applied it and `quietMs` more have passed (or two virtual
+    // minutes).
+    Played playToTheEnd(const VHDuelEx& duel, int64_t quietMs = 5000);
+
+    standin::Scenario scenario;
+    std::unique_ptr<ScenarioServer> server;
+
+  protected:
+    void TestBody() override {}
 };
 
 // Every message a scenario's blocks send, without its separator, in the
