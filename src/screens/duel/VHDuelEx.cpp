@@ -82,7 +82,7 @@ void VHDuelEx::unLoad() {
         if (t) t->stop();
     }
     setTimerRulesState(false);
-    timerRules2->onTick({});
+    if (timerRules2) timerRules2->onTick({});
     if (stallGuard_) stallGuard_->stop();
     // Card views let go of their pictures before the children go.
     for (const auto& child : std::vector(children())) {

@@ -162,6 +162,27 @@ TEST_F(LifeCycle, AnAnswerNobodyAskedForIsNotApplied) {
     EXPECT_EQ(duel->count("processDuelPlayers"), 0u);
 }
 
+TEST_F(LifeCycle, AFreshClientStartsTheHandOverFieldsAnew) {
+    auto duel = openDuel();
+    VHDuelEx::comesFromMatch = true;
+    VHDuelEx::myMaxLife = 30;
+    VHDuelEx::finalLife = 12;
+    VHDuelEx::campaignHero = "TRAINER_OWL";
+    VHDuelEx::campaignHeroQuest = "Q1";
+    app->duelTutorialSkipped = true;
+    // The result screen reads them after the duel's unload: it keeps them.
+    duel->unLoad();
+    EXPECT_EQ(VHDuelEx::finalLife, 12);
+    EXPECT_EQ(VHDuelEx::myMaxLife, 30);
+    startClient(1024, 768);
+    EXPECT_FALSE(VHDuelEx::comesFromMatch);
+    EXPECT_EQ(VHDuelEx::myMaxLife, 0);
+    EXPECT_EQ(VHDuelEx::finalLife, 0);
+    EXPECT_FALSE(VHDuelEx::campaignHero);
+    EXPECT_FALSE(VHDuelEx::campaignHeroQuest);
+    EXPECT_FALSE(app->duelTutorialSkipped);
+}
+
 TEST_F(LifeCycle, UnloadStopsTheTimersAndLeavesTheRoomUnlessAbandoned) {
     for (bool abandoned : {false, true}) {
         SCOPED_TRACE(abandoned ? "abandoned" : "left");
