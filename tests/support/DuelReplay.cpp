@@ -1,8 +1,11 @@
 #include "support/DuelReplay.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "core/Vorhast.h"
+#include "platform/net/SocketTcp.h"
 #include "screens/ScreenTable.h"
 #include "standin/StandinServer.h"
 
@@ -134,7 +137,8 @@ void SeatedDuel::loadDuelResults() {
     loadedResults = true;
 }
 
-bool DuelReplayRig::startReplay(const std::string& scenarioPath, std::string* error) {
+bool DuelReplayRig::start(const std::string& scenarioPath, std::string* error,
+                          const std::string& host, int port) {
     auto loaded = standin::Scenario::load(scenarioPath, error);
     if (!loaded) return false;
     scenario = std::move(*loaded);
@@ -143,15 +147,41 @@ bool DuelReplayRig::startReplay(const std::string& scenarioPath, std::string* er
     startClient(1024, 768);
     reachFirstContext();
     app->globalPlayer = "Hero";
-    server = std::make_unique<ScenarioServer>(scenario, tcp, clock);
-    app->serverIPSecondary = "world.test";
-    app->serverPortSecondary = 7002;
+    app->serverIPSecondary = host;
+    app->serverPortSecondary = port;
     app->connectSecondary();
     for (int i = 0; i < 3; ++i) {
-        server->serve();
+        serve();
         runFrames(1);
     }
     return true;
+}
+
+bool DuelReplayRig::startReplay(const std::string& scenarioPath, std::string* error) {
+    auto loaded = standin::Scenario::load(scenarioPath, error);
+    if (!loaded) return false;
+    server = std::make_unique<ScenarioServer>(*loaded, tcp, clock);
+    return start(scenarioPath, error, "world.test", 7002);
+}
+
+bool DuelReplayRig::startLoopback(const std::string& scenarioPath, std::string* error) {
+    auto loaded = standin::Scenario::load(scenarioPath, error);
+    if (!loaded) return false;
+    standin = std::make_unique<standin::StandinServer>(*loaded);
+    if (!standin->start(0, error)) return false;
+    sockets = std::make_shared<SocketTcpFactory>();
+    return start(scenarioPath, error, "127.0.0.1", standin->port());
+}
+
+void DuelReplayRig::serve() {
+    if (server) server->serve();
+    // The stand-in answers on its own thread, in real time.
+    if (standin) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void DuelReplayRig::TearDown() {
+    if (standin) standin->stop();
+    ScreenFixture::TearDown();
 }
 
 std::shared_ptr<SeatedDuel> DuelReplayRig::openDuel(const std::string& id) {
@@ -166,10 +196,11 @@ DuelReplayRig::Played DuelReplayRig::playToTheEnd(const VHDuelEx& duel, int64_t 
     StallWatch watch;
     int64_t quietSince = -1;
     for (int frame = 0; frame < 30 * 120; ++frame) {
-        server->serve();
+        serve();
         runFrames(1);
         watch.look(duel, clock.nowMs());
-        const bool quiet = duel.loadedResults && duel.pendingRules.empty() && !server->hasPending();
+        const bool quiet =
+            duel.loadedResults && duel.pendingRules.empty() && !(server && server->hasPending());
         if (!quiet) quietSince = -1;
         if (quiet && quietSince < 0) quietSince = clock.nowMs();
         if (quiet && clock.nowMs() - quietSince > quietMs) break;

@@ -10,6 +10,7 @@
 #include "platform/runtime/Clock.h"
 #include "screens/duel/VHDuelEx.h"
 #include "standin/Scenario.h"
+#include "standin/StandinServer.h"
 #include "support/ScreenFixture.h"
 
 namespace vh::test {
@@ -89,6 +90,9 @@ class DuelReplayRig : public ScreenFixture {
     // Loads the scenario (false, with the reason, when it does not parse)
     // and starts the client connected to it.
     bool startReplay(const std::string& scenarioPath, std::string* error = nullptr);
+    // The same over loopback: the stand-in server plays the scenario on a
+    // local port and the client reaches it through real sockets.
+    bool startLoopback(const std::string& scenarioPath, std::string* error = nullptr);
     // The duel as its openers open it, its id given before it starts.
     std::shared_ptr<SeatedDuel> openDuel(const std::string& id = "D1");
     struct Played {
@@ -102,9 +106,17 @@ class DuelReplayRig : public ScreenFixture {
 
     standin::Scenario scenario;
     std::unique_ptr<ScenarioServer> server;
+    std::unique_ptr<standin::StandinServer> standin;
 
   protected:
     void TestBody() override {}
+    void TearDown() override;
+
+  private:
+    bool start(const std::string& scenarioPath, std::string* error, const std::string& host,
+               int port);
+    // One turn of the server side between frames.
+    void serve();
 };
 
 // Every message a scenario's blocks send, without its separator, in the

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Vorhast.h"
+#include "core/kit/ClassicScreenKit.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
@@ -62,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vh::VorhastScreenPlatform platform;
     auto anim = std::make_shared<vh::AnimClock>();
     platform.gpuClock = anim;
+    // Dialogs a branch opens need the kit; pictures it cannot find draw
+    // nothing.
+    platform.kit = std::make_shared<vh::ClassicScreenKit>(VH_ASSET_DIR);
     auto app = std::make_shared<vh::Vorhast>(vh::Vorhast::Services{clock, timers, tcp, http},
                                              std::move(platform));
     app->globalPlayer = "Hero";

@@ -44,4 +44,24 @@ TEST_F(Replay, TheRecordedDuelRunsFromTheWaitingRoomToItsEndWithoutAStall) {
     }
 }
 
+// The same recording from the stand-in server over loopback sockets.
+class LoopbackReplay : public DuelReplayRig {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(startLoopback(VH_SCENARIO_DIR "/duel-recorded.txt", &error)) << error;
+    }
+};
+
+TEST_F(LoopbackReplay, TheRecordedDuelRunsToItsEndAgainstTheStandIn) {
+    auto duel = openDuel();
+    ASSERT_TRUE(duel);
+    const auto played = playToTheEnd(*duel);
+    EXPECT_EQ(duel->resultsOpened, 4);
+    EXPECT_TRUE(duel->pendingRules.empty());
+    EXPECT_EQ(duel->nick, (std::vector<std::string>{"Hero", "Rival"}));
+    EXPECT_LT(played.longestStallMs, 100);
+    EXPECT_GT(standin->requests().size(), 20u);
+}
+
 }  // namespace vh::test
