@@ -11,6 +11,7 @@
 #include "screens/duel/VHDuelEx.h"
 #include "standin/Scenario.h"
 #include "standin/StandinServer.h"
+#include "support/DuelStream.h"
 #include "support/ScreenFixture.h"
 
 namespace vh::test {
@@ -118,9 +119,5 @@ class DuelReplayRig : public ScreenFixture {
     // One turn of the server side between frames.
     void serve();
 };
-
-// Every message a scenario's blocks send, without its separator, in the
-// order of the file.
-std::vector<std::string> scenarioMessages(const standin::Scenario& scenario);
 
 }  // namespace vh::test

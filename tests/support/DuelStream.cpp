@@ -134,4 +134,21 @@ std::string DuelStream::next(Random& random) const {
     return message;
 }
 
+std::vector<std::string> scenarioMessages(const standin::Scenario& scenario) {
+    std::vector<std::string> messages;
+    const auto take = [&](const std::vector<standin::Action>& actions) {
+        for (const auto& a : actions) {
+            if (a.kind != standin::Action::Kind::Send) continue;
+            std::string_view rest = a.bytes;
+            for (size_t end; (end = rest.find("@#@")) != std::string_view::npos;) {
+                messages.emplace_back(rest.substr(0, end));
+                rest.remove_prefix(end + 3);
+            }
+        }
+    };
+    for (const auto& step : scenario.onConnect) take(step.actions);
+    for (const auto& rule : scenario.rules) take(rule.actions);
+    return messages;
+}
+
 }  // namespace vh::test

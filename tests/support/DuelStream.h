@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/runtime/Random.h"
+#include "standin/Scenario.h"
 
 namespace vh::test {
 
@@ -21,5 +22,9 @@ class DuelStream {
   private:
     std::vector<std::string> recorded_;
 };
+
+// Every message a scenario's blocks send, without its separator, in the
+// order of the file.
+std::vector<std::string> scenarioMessages(const standin::Scenario& scenario);
 
 }  // namespace vh::test

@@ -36,19 +36,8 @@ class ByteRandom final : public vh::Random {
 const vh::test::DuelStream& stream() {
     static const vh::test::DuelStream s = [] {
         auto recorded = vh::standin::Scenario::load(VH_SCENARIO_DIR "/duel-recorded.txt");
-        std::vector<std::string> messages;
-        if (recorded) {
-            for (const auto& rule : recorded->rules) {
-                for (const auto& a : rule.actions) {
-                    std::string_view rest = a.bytes;
-                    for (size_t end; (end = rest.find("@#@")) != std::string_view::npos;) {
-                        messages.emplace_back(rest.substr(0, end));
-                        rest.remove_prefix(end + 3);
-                    }
-                }
-            }
-        }
-        return vh::test::DuelStream(std::move(messages));
+        return vh::test::DuelStream(recorded ? vh::test::scenarioMessages(*recorded)
+                                             : std::vector<std::string>{});
     }();
     return s;
 }
