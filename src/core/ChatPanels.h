@@ -40,8 +40,13 @@ class ChatPanel : public VHScreen {
     // Takes itself out of the classic layer, then the base's release.
     void unLoad() override;
 
+    // Back to the room tab and its history.
+    virtual void switchToChatMode() {}
+
     // The duel whose chat the duel tab speaks to; none outside a duel.
     std::optional<std::string> duelId;
+    // The GPU screen told when the panel opens or closes over it.
+    std::weak_ptr<ScreenBase> parentVHScreenEx;
 
   protected:
     // A line as plain text in the application's chat format.

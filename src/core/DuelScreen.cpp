@@ -4,6 +4,14 @@
 
 namespace vh {
 
+void DuelScreen::resetClassWide() {
+    comesFromMatch = false;
+    myMaxLife = 0;
+    finalLife = 0;
+    campaignHero.reset();
+    campaignHeroQuest.reset();
+}
+
 void DuelScreen::abortSilently() {
     if (!parentVorhast) return;
     const std::string id = duelId.value_or("");

@@ -25,6 +25,16 @@ class DuelScreen : public VHScreenEx {
     // The duel was entered from a tournament round: its ways out lead back
     // to the bracket. Client-wide.
     static inline bool comesFromMatch = false;
+    // The local player's maximum and last life in the last duel, for the
+    // result screen laid over it.
+    static inline int myMaxLife = 0;
+    static inline int finalLife = 0;
+    // The campaign opponent's display name and the quest of the step fought;
+    // none outside a campaign duel.
+    static inline std::optional<std::string> campaignHero;
+    static inline std::optional<std::string> campaignHeroQuest;
+    // Every client starts the hand-over fields afresh.
+    static void resetClassWide();
 };
 
 }  // namespace vh

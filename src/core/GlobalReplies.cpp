@@ -61,7 +61,7 @@ void ownedList(const APIPackage& p, std::string_view key, std::string& field) {
 
 GlobalReplies::GlobalReplies(Vorhast& app) : app_(app) {
     // Client-wide state starts afresh with each client.
-    DuelScreen::comesFromMatch = false;
+    DuelScreen::resetClassWide();
 }
 
 bool GlobalReplies::handle(const APIPackage& p) {

@@ -228,6 +228,9 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     // ----- screens: start-up, stage, scaling and the screen switcher -----
 
     const Clock& clock() const { return services_.clock; }
+    // The GPU layer's animation clock (emptied by every switch that leaves a
+    // screen); null when nothing animates there.
+    const std::shared_ptr<AnimClock>& gpuAnimClock() const { return platform_.gpuClock; }
     TimerService& timers() { return services_.timers; }
 
     // ----- start-up, stage and scaling -----

@@ -12,6 +12,7 @@
 #include "screens/characters/VHNewPlayer.h"
 #include "screens/characters/VHPlayers.h"
 #include "screens/characters/VHPlayersDelete.h"
+#include "screens/duel/VHDuelEx.h"
 
 namespace vh {
 
@@ -50,6 +51,13 @@ void openZoom3DCard(Vorhast& app, ScreenBase&, const std::string&) {
     zoom->showCard();
 }
 
+// Every way into a duel gives the screen its id before it starts.
+void openDuel(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionToEx(std::nullopt, "VHDuelEx", true, [](ScreenBase& s) {
+        if (auto duel = dynamic_cast<VHDuelEx*>(&s)) duel->duelId = "DUEL-1";
+    });
+}
+
 }  // namespace
 
 void addAllScreens(ScreenFactory& factory) {
@@ -75,6 +83,7 @@ void addAllScreens(ScreenFactory& factory) {
     factory.addGpu<VHZoom3DCardEx>("VHZoom3DCardEx", openZoom3DCard);
     // The hub's stand-in, until the hub registers itself here instead.
     factory.addClassic<HubStandIn>("VHRooms");
+    factory.addGpu<VHDuelEx>("VHDuelEx", openDuel);
 }
 
 }  // namespace vh

@@ -90,7 +90,9 @@ void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flag
     p.cardViews = cardViews;
     p.system = system;
     stage = std::make_shared<Stage>(screenW, screenH);
-    app = assembleClient({loop, clock, tcp, http, std::move(p), VH_TEST_ASSET_DIR}, *stage);
+    app = assembleClient({loop, clock, sockets ? sockets : std::shared_ptr<TcpFactory>(tcp), http,
+                          std::move(p), VH_TEST_ASSET_DIR},
+                         *stage);
     loop.setDraw([this] { renderer.renderFrame(app ? app->gpuLayer() : nullptr, stage.get()); });
 }
 

@@ -108,6 +108,9 @@ class ScreenFixture : public HeadlessFixture {
     std::shared_ptr<MemoryCredentialStore> credentials = std::make_shared<MemoryCredentialStore>();
     VHPreferences prefs{prefStore, credentials};
     std::shared_ptr<HeadlessTcpFactory> tcp = std::make_shared<HeadlessTcpFactory>();
+    // Sockets of another kind (real ones, to a local server) in place of the
+    // headless ones; null keeps `tcp`.
+    std::shared_ptr<TcpFactory> sockets;
     std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
     // GPU images take their textures from the current client's GPU layer.
     std::shared_ptr<ClassicScreenKit> kit = makeKit();

@@ -1,5 +1,6 @@
 #include "standin/Scenario.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <limits>
@@ -277,6 +278,25 @@ std::optional<Scenario> Scenario::load(const std::string& path, std::string* err
     std::ostringstream text;
     text << file.rdbuf();
     return parse(text.str(), error);
+}
+
+const Rule* Scenario::ruleFor(std::string_view rule, std::string_view params,
+                              std::vector<int>& uses) const {
+    uses.resize(rules.size(), 0);
+    const auto given = paramsOf(params);
+    for (size_t i = 0; i < rules.size(); ++i) {
+        const Rule& r = rules[i];
+        if (r.rule != rule) continue;
+        if (r.times > 0 && uses[i] >= r.times) continue;
+        bool matches = std::all_of(r.params.begin(), r.params.end(), [&](const auto& want) {
+            auto it = given.find(want.first);
+            return it != given.end() && (!want.second || *want.second == it->second);
+        });
+        if (!matches) continue;
+        ++uses[i];
+        return &r;
+    }
+    return nullptr;
 }
 
 }  // namespace vh::standin

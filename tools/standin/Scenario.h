@@ -63,6 +63,12 @@ struct Scenario {
     static std::optional<Scenario> load(const std::string& path, std::string* error = nullptr);
 
     std::string sessionFor(int connection) const;
+
+    // The first block that answers a request of that rule and parameter
+    // text, counting its use in `uses` (one count per block); none when no
+    // block matches or the matching ones are used up.
+    const Rule* ruleFor(std::string_view rule, std::string_view params,
+                        std::vector<int>& uses) const;
 };
 
 // The three wire forms, for scenarios and tests that build replies in code.

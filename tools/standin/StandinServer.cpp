@@ -298,18 +298,8 @@ void StandinServer::answer(Client& client, const std::string& line, int64_t now)
     }
     note(client, line);
     if (!request) return;
-    const auto params = paramsOf(request->params);
-    for (size_t i = 0; i < scenario_.rules.size(); ++i) {
-        const Rule& rule = scenario_.rules[i];
-        if (rule.rule != request->rule) continue;
-        if (rule.times > 0 && uses_[i] >= rule.times) continue;
-        bool matches = std::all_of(rule.params.begin(), rule.params.end(), [&](const auto& want) {
-            auto it = params.find(want.first);
-            return it != params.end() && (!want.second || *want.second == it->second);
-        });
-        if (!matches) continue;
-        ++uses_[i];
-        schedule(client, rule.actions, now);
+    if (const Rule* rule = scenario_.ruleFor(request->rule, request->params, uses_)) {
+        schedule(client, rule->actions, now);
         return;
     }
     if (!accounts_) return;

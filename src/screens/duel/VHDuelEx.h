@@ -1,0 +1,420 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/APIPackage.h"
+#include "core/DuelScreen.h"
+#include "platform/runtime/Timer.h"
+#include "screens/duel/PumpHolds.h"
+
+namespace vh {
+
+class AnimClock;
+class BitmapTextField;
+class DisplayObject;
+class GpuImage;
+class ParticleSystem;
+class Tween;
+class VHCardInstanceEx;
+
+// The screen on which one duel is played or watched. It decides nothing: it
+// queues every package the server sends it and applies them one at a time,
+// in arrival order, each with its animation (the pump), handing each to the
+// handler of its rule (the dispatch).
+class VHDuelEx : public DuelScreen {
+  public:
+    using CardView = std::shared_ptr<VHCardInstanceEx>;
+    using CardList = std::vector<CardView>;
+
+    explicit VHDuelEx(Vorhast* app);
+    ~VHDuelEx() override;
+
+    static constexpr const char* kName = "VHDuelEx";
+    // The rules the pump takes while the duel is being set up.
+    static constexpr std::array<std::string_view, 4> kSetupRules = {
+        "duel.getduelinfo", "duel.getduelplayers", "duel.advduel.getplayingavatars",
+        "duel.advduel.getplayingrunes"};
+    static constexpr int kPumpMs = 10;
+    // More hand cards than any deck deals; a replayed count above it is the
+    // server's mistake, not a hand to build.
+    static constexpr int kMaxReplayedHandCards = 60;
+    static constexpr int activeActionSurrender = 1;
+
+    // ----- life cycle
+    void startLoad() override;
+    void startAnim() override;
+    void afterStart() override { drawSkeleton(); }
+    void unLoad() override;
+    // What needs no control: the listener, the seat lists, the timers, the
+    // pump's start, the first request and the chat's duel.
+    virtual void drawSkeleton();
+
+    // ----- the pump
+    // Queues the package (or drops it: the duel is being abandoned, or it is
+    // an answer to a request this screen did not send).
+    void dataReceived(const APIPackage& package) override;
+    void timerRulesActions();
+    // Pauses (false) or resumes (true) the pump; a resume opens a zoom that
+    // waited for it.
+    void setTimerRulesState(bool on);
+    // Pauses the pump until `hold` is gone (or something resumes it).
+    void pausePumpFor(std::weak_ptr<const void> hold);
+    // Pauses the pump while the control is on screen.
+    void pausePumpWhileShown(std::weak_ptr<const DisplayObject> control);
+    // Whether the pump started and is now stopped.
+    bool isPumpPaused() const;
+    bool isPumpStarted() const { return pumpStarted_; }
+    // Whether something alive is meant to resume the paused pump.
+    bool hasPumpHold() const { return pumpHolds_.anyAlive(); }
+    // Whether one of this screen's tweens or waits is still on the clock.
+    bool hasRunningTween() const;
+    // The tracing hook: nothing is logged.
+    void printStackTraceVH() {}
+
+    // ----- the dispatch
+    // Drops another duel's packages, then runs the branch of the rule.
+    void processRule(const APIPackage& package);
+    // Which wire form a branch answers: some rules have a reply and an event
+    // of the same name, and only one of them means what the branch does.
+    enum class Form { Any, Pushed, Reply, Collection };
+    struct Branch {
+        std::string_view rule;
+        Form form;
+        void (*run)(VHDuelEx&, const APIPackage&);
+    };
+    // One branch per rule the duel knows.
+    static const std::vector<Branch>& branches();
+
+    // ----- clean-up of passing visuals
+    void completeTextIndicator(const std::shared_ptr<DisplayObject>& label);
+    void completeImageDestroy(const std::shared_ptr<DisplayObject>& image);
+    void completeParticle(const std::shared_ptr<ParticleSystem>& system);
+    void completeCommitParticle(const std::shared_ptr<ParticleSystem>& system);
+    void completeEffectRemoveWithFade(const std::shared_ptr<DisplayObject>& picture);
+    void completeEffectRemove(const std::shared_ptr<DisplayObject>& object);
+
+    // ----- shared lookups
+    // 0 for the lower seat's nick, 1 for any other, -1 before any seat.
+    int getPlayerIdx(std::string_view nick) const;
+    // A card by its server id: boards, hands, then any card on the screen.
+    CardView getCardById(std::string_view id) const;
+    // Takes the card out of every seat table.
+    void removeCardFromVectors(const CardView& card);
+    // The own nick, "" before a character is chosen.
+    std::string ownNick() const;
+    // A duel request tagged as this screen's.
+    void sendDuelRequest(const std::string& rule, const std::string& params,
+                         const std::string& purpose = "duel");
+    std::string idParam() const { return "id=" + duelId.value_or("") + "&"; }
+    void fetchDuelInfo();
+    void fetchDuelPlayers();
+    void fetchPlayingCards();
+    void fetchPlayerInfo();
+    bool tutorialSkipped() const;
+    void setTutorialSkipped(bool skipped);
+
+    // ----- handlers of later steps: each does nothing and pauses nothing
+    // until built.
+    virtual void processDuelInfo(const APIPackage& p) { (void)p; }
+    virtual void processDuelPlayers(const APIPackage& p) { (void)p; }
+    virtual void setRankedState(const APIPackage& p) { (void)p; }
+    virtual void processDuelRunning(const APIPackage& p) { (void)p; }
+    virtual void setActivePlayer(const std::string& nick, const std::optional<std::string>& time) {
+        (void)nick, (void)time;
+    }
+    virtual void processPlayerSkills(const APIPackage& p) { (void)p; }
+    virtual void processTotalCards(const APIPackage& p) { (void)p; }
+    virtual CardView processNewCard(const std::optional<std::string>& nick,
+                                    const std::optional<std::string>& code,
+                                    const std::optional<std::string>& id, bool animate,
+                                    const std::optional<std::string>& isMulligan);
+    virtual CardView processInvokeCard(const std::optional<std::string>& nick,
+                                       const std::optional<std::string>& code,
+                                       const std::optional<std::string>& id, bool animate);
+    virtual void destroyCard(const std::optional<std::string>& id,
+                             const std::optional<std::string>& handRune) {
+        (void)id, (void)handRune;
+    }
+    virtual void completeDestroyCard(const CardView& card) { (void)card; }
+    virtual void processActivateCard(const APIPackage& p) { (void)p; }
+    virtual void processDeActivateCard(const APIPackage& p) { (void)p; }
+    virtual void processDiscountPowerUse(const APIPackage& p) { (void)p; }
+    virtual void processSetCriaturePv(const APIPackage& p) { (void)p; }
+    virtual void processRuneInjectRefresh(const APIPackage& p) { (void)p; }
+    virtual void processAttack(const APIPackage& p) { (void)p; }
+    virtual void processCombatResult(const APIPackage& p) { (void)p; }
+    virtual void processEffectAvoided(const APIPackage& p) { (void)p; }
+    virtual void processMagicEvent(const APIPackage& p) { (void)p; }
+    virtual void processInitPlayerPv(const std::optional<std::string>& nick,
+                                     const std::optional<std::string>& pv) {
+        (void)nick, (void)pv;
+    }
+    virtual void processSetPlayerPv(const std::optional<std::string>& nick,
+                                    const std::optional<std::string>& pv, bool animate) {
+        (void)nick, (void)pv, (void)animate;
+    }
+    virtual void loadDuelResults() {}
+    virtual void reorderHandCards(const std::string& nick, const CardView& focus) {
+        (void)nick, (void)focus;
+    }
+    virtual void reorderPlayingCards(const std::string& nick, const CardView& focus,
+                                     bool powersOnly, bool a, bool b) {
+        (void)nick, (void)focus, (void)powersOnly, (void)a, (void)b;
+    }
+    virtual void commitPaneMove() {}
+    virtual void recountPlayingUnits() {}
+    virtual void discountCard(int amount, const std::string& nick, bool up) {
+        (void)amount, (void)nick, (void)up;
+    }
+    virtual void updatePlayerBoard(const std::optional<std::string>& nick,
+                                   const std::optional<std::string>& board) {
+        (void)nick, (void)board;
+    }
+    virtual void updatePlayerBackDeck(const std::optional<std::string>& nick,
+                                      const std::optional<std::string>& back) {
+        (void)nick, (void)back;
+    }
+    virtual void updateCardSizeSelectedValues() {}
+    virtual void setEventText(const std::string& text, int color) { (void)text, (void)color; }
+    virtual void hideSendingCommand() {}
+    virtual void setAcceptClicks(bool on) { acceptClicks2 = on; }
+    virtual void btnZoomClicked() {}
+    virtual void btnCloseSelectorsClicked() {}
+    virtual void hideSelectors() {}
+    virtual void hidePowerSelector() {}
+    virtual void showPowerActivationDecrease(const std::string& text) { (void)text; }
+    virtual void processActivatedSelector(const APIPackage& p) { (void)p; }
+    virtual void processSelectorRefresh(const APIPackage& p) { (void)p; }
+    virtual void processRemovedSelector(const APIPackage& p) { (void)p; }
+    virtual bool isMulliganActive() const { return false; }
+    virtual void unloadMulligan() {}
+    virtual void bringMulligan() {}
+    // The end of a mulligan card's flight back onto its deck.
+    void completeMulliganCard(const CardView& card);
+    // A card's frozen, stunned and petrified states cleared, its cover redrawn.
+    void unfreezeCard(const std::optional<std::string>& id);
+
+    // ----- entry and identity
+    std::optional<std::string> matchId;
+    bool isObserver = true;
+    bool isSiege = true;
+    bool isDuelOwner = false;
+    bool isCancelled = false;
+    bool isRunning = false;
+    bool isRunningInitialized = false;
+    std::string activePlayer;
+    CardView lastSelectedUnit;
+    bool isPaneDown = true;
+
+    // ----- progress of the duel
+    bool initializedBaseData = false;
+    bool requestedObserverPlayer = false;
+    bool decksRequested = false;
+    bool loadedResults = false;
+    int pingErrors = 0;
+    bool isPLayerReady = false;
+    std::optional<std::string> lastActiveDeck;
+    int myCurrentTurn = 0;
+    int currentTurnTime = -1;
+    int currentTurnTimeHalf = -1;
+    double clockClicks = 0;
+    bool requestedDeathMode = false;
+    int activeAction = -1;
+    bool subWindowOpenned = false;
+    bool isMenuVisible = false;
+    bool isChatOpened = false;
+    std::shared_ptr<ScreenBase> openedPlayerInfo;
+    bool stopShowingMulligan = false;
+
+    // ----- per seat (0 lower, 1 upper)
+    std::vector<std::string> nick;
+    std::vector<std::string> nickTeam;
+    std::vector<std::shared_ptr<DisplayObject>> playerName, playerProfession, playerState;
+    std::vector<double> playerLife, playerMaxLife;
+    std::vector<std::shared_ptr<DisplayObject>> playerLifeText, playerLifeBar, playerLifeImg,
+        playerLifeBackAll, playerLifeBarMark;
+    std::vector<std::shared_ptr<DisplayObject>> yellowCardsImg;
+    std::vector<std::shared_ptr<BitmapTextField>> yellowCardsText;
+    std::vector<std::shared_ptr<DisplayObject>> playerCardsLeftCnt;
+    std::vector<double> playerCardsLeftCntNumber;
+    std::vector<std::shared_ptr<DisplayObject>> deck, realDeck;
+    std::vector<CardList> playerHandCards;
+    std::vector<CardList> playerCards;
+    std::optional<std::string> lastBoardUp, lastBoardDown, lastCardBackUp, lastCardBackDown,
+        currentUnsavedBoardCode, currentUnsavedBackCardCode;
+    bool player0InitedPV = false;
+    bool player1InitedPV = false;
+
+    // ----- card sizes
+    float cardsW = 95;
+    float cardsH = 122;
+    float cardsWCombat = 95 * 1.4f, cardsHCombat = 122 * 1.4f;
+    float cardsWInvoked = 95 * 1.1f, cardsHInvoked = 122 * 1.1f;
+    float cardsWDrag = 95 * 1.1f, cardsHDrag = 122 * 1.1f;
+    std::optional<std::string> cardSizeCurrentVal;
+
+    // ----- packet queue and timers
+    std::deque<APIPackage> pendingRules;
+    std::optional<APIPackage> processingRule;
+    std::unique_ptr<Timer> timerRules2;
+    std::unique_ptr<Timer> timer;
+    std::unique_ptr<Timer> timerTurnTime;
+    std::unique_ptr<Timer> timerHero;
+    std::unique_ptr<Timer> attackAllTime;
+
+    // ----- input gates
+    bool acceptClicks2 = true;
+    std::string allowClickOnCards;
+    bool allowClickOnEndTurn = false;
+    bool allowClickOnDismiss = true;
+
+    // ----- combat
+    CardView lastCardAttaking, lastCardDefending;
+    std::string lastAttackDestroyedIds;
+    bool isAttacking = false, isDefending = false, isLastAttackCritical = false,
+         isLastDefenseCritical = false;
+    std::optional<APIPackage> combatResultPackage;
+    double defenderFinalLife = 0, defenderDamangeRc = 0, attackerFinalLife = 0,
+           attackerDamangeRc = 0, attackerDamageDoneTotal = 0;
+    std::string attackerDamageDoneTo;
+    int atttacksDone = 0;
+    static constexpr double pauseAfterDefenderArrives = 0.5;
+    static constexpr float retroYMov = 60;
+    static constexpr float forwardYMov = 80;
+    static constexpr double pauseAfterCombar = 1.5;
+    static constexpr double pauseAfterCombarAlone = 1.7;
+    bool avoidTutoPartDefenseMove = false;
+    float myOriginalX = 0, myOriginalY = 0;
+
+    // ----- card flow and layout
+    std::optional<std::string> lastInvokeOwner;
+    CardView lastInvokedCard;
+    bool lastInvokedByDragging = false;
+    int incokedCreatures = 0;
+    CardView vhCardHandListen;
+    bool reorderInmediate = false;
+    bool autoPaneUp = true;
+    bool gradualAlphaPane = false;
+    float paneDestDown = 0, paneDestUp = 0;
+    int expandedUpLevel = 0, expandedDownLevel = 0;
+
+    // ----- zoom and touch
+    bool isZoomActive = false, isZoomActiveWasPlaing = false;
+    std::shared_ptr<DisplayObject> zoomBack;
+    CardView lastZoomedCard;
+    bool zoomCardWasUsed = false, zoomCardWasFrez = false, lastZoomCardWasSelected = false,
+         lastZoomCardWasDizzed = false, wasInvocationVisible = false;
+    double zoomwMultiplier = 2.1, zoomhMultiplier = 2.1;
+    std::shared_ptr<DisplayObject> cardInfo;
+    CardView lastCardToZoomOnBackground;
+    int isMouseDown = 0;
+    float lastMouseClickX = 0, lastMouseClickY = 0;
+    CardView lastDraggingUnit;
+    std::shared_ptr<ParticleSystem> dragParticleSystem;
+    double lastClickCardTime = 0;
+    int clickCardMinInterval = 500;
+    CardView lastCardClickedOnMouseDown, lastSelectedUnitOutOfTurn;
+
+    // ----- power selection, target selectors and mulligan
+    bool isPowerSelectionActive = false, lastPowerMode = false;
+    int selectedSelector = -1;
+    std::string lastSelectorEffect, lastSelectorType, lastSelectorCnt;
+    std::vector<double> discartedSelectors;
+    int molliganValue = 0, molligansDone = 0;
+    CardView lastCardOnMulligan;
+    std::shared_ptr<DisplayObject> btnMulliganReady, txtMulliganReady, backMulliganReady,
+        btnMark4Discard, txtMark4Discard, backMark4Discard;
+
+    // ----- board limits and counts
+    int maxPowers = 0, maxObjects = 0, maxCriatures = 0;
+    int lastPowerCnt = 0, lastObjectCnt = 0, lastCriatureCnt = 0;
+
+    // ----- value floaters
+    std::map<std::string, std::string> cardsValues;
+    std::vector<std::string> skillsTrigger = {
+        "SKILL-C-ATTACK",   "SKILL-C-DEFENSE",  "SKILL-C-RANGE",
+        "SKILL-C-PV",       "SKILL-P-POWER",    "SKILL-C-INVPOWER",
+        "SKILL-O-INVPOWER", "SKILL-O-ACTPOWER", "SKILL-O-MAXUSES"};
+
+    // ----- tutorial
+    std::string launchTutorialStepDelayedExec;
+
+    // ----- controls (the construction builds them; null before)
+    std::shared_ptr<DisplayObject> hDividerIns, backReadyIns, eventsBackIns, eventsLabel, joinerIns,
+        imgSendCommandIns;
+    std::shared_ptr<DisplayObject> btnMenu, btnMenuLabel, btnHidde, btnHiddeLabel, backMenu,
+        timeIcon, timeIconLabel, btnPreferences, btnPreferencesLabel, btnExit, btnExitLabel;
+    std::shared_ptr<DisplayObject> btnEndTurn, btnEndTurnLabel, turnTimeIcon, turnTimeIconLabel,
+        btnConcedeTurn, btnConcedeTurnLabel, concededTurnBack, concededTurnText;
+    std::shared_ptr<DisplayObject> btnStart, btnStartLabel, btnKick, btnKickLabel, btnReady,
+        btnReadyLabel, waitingPlayersLabel, waitingAvrTimeLabel, startingDuelLabel, btnRanked,
+        btnRankedLabel;
+    std::shared_ptr<DisplayObject> imgPowerCntIns, txtPowerCnt, imgCriatureCntIns, txtCriatureCnt,
+        imgObjectCntIns, txtObjectCnt;
+    std::shared_ptr<DisplayObject> btnPaneMove, paneUpIns, paneDownIns, backCardsIns, btnExpandUp,
+        btnExpandDown;
+    std::shared_ptr<DisplayObject> selectedUnitIns, selectedPlayingPowerIns, btnLupa;
+    std::shared_ptr<DisplayObject> backAttackIns, backDefenseIns, btnNoDefender, btnNoDefenderLabel,
+        btnAttackWithAll, btnAttackWithAllCancel;
+    std::shared_ptr<DisplayObject> selectPowers, selectPowersBack, selectPowersRequiredPLabel,
+        selectPowersRequiredPBack;
+    std::shared_ptr<BitmapTextField> selectPowersRequiredPValue, btnDuelTimeLabel;
+    std::shared_ptr<DisplayObject> deckImage, hDivider, vDivider, backAttack;
+
+  protected:
+    // The GPU clock every animation and wait of the duel runs on; null in a
+    // client without one.
+    AnimClock* clock() const;
+    // A tween or wait of this screen, remembered so the guard can tell
+    // whether the duel still animates.
+    std::shared_ptr<Tween> duelTween(const std::shared_ptr<DisplayObject>& target, double seconds,
+                                     double (*ease)(double));
+    std::shared_ptr<Tween> duelWait(double seconds, std::function<void()> then);
+    // Runs `step` later only while the screen is loaded (and, unless
+    // `evenCancelled`, the duel not cancelled).
+    std::function<void()> guarded(std::function<void(VHDuelEx&)> step, bool evenCancelled = false);
+    // The pump's guard: a pump paused with nothing alive to resume it is
+    // resumed on the next tick, unless the duel was cancelled or ended.
+    void stallGuardTick();
+    // A particle effect at the middle of a seat's deck picture for a while.
+    void seatParticle(const std::optional<std::string>& nickOfSeat, const std::string& config,
+                      const std::string& picture, double seconds);
+
+  private:
+    void dispatch(const APIPackage& p, const std::string& rule);
+    void replayAvatars(const APIPackage& p);
+    void replayBoard(const APIPackage& p);
+    void buildDeckChooser(const APIPackage& p);
+    void playerInformation(const APIPackage& p);
+    void handFull(const APIPackage& p);
+    void warning(const APIPackage& p);
+    void yellowCards(const APIPackage& p);
+    void playerIsDeath(const APIPackage& p);
+    void turnBegins(const APIPackage& p, const std::optional<std::string>& who);
+    void concededTurn(const APIPackage& p);
+    void opponentHandCardLeaves(const APIPackage& p);
+    void unfreezeSeat(const APIPackage& p);
+    void activateSeat(const APIPackage& p);
+    void activatePowerAnswer(const APIPackage& p);
+    void attackAnswer(const APIPackage& p);
+    void discardAnswer(const APIPackage& p);
+    void endOnDialog(const std::string& key);
+    bool ownsDuel(const APIPackage& p) const;
+    // The seat's cards, board and hand.
+    CardList seatCards(int seat) const;
+
+    PumpHolds pumpHolds_;
+    bool pumpStarted_ = false;
+    std::unique_ptr<Timer> stallGuard_;
+    std::vector<std::weak_ptr<const void>> tweens_;
+};
+
+}  // namespace vh

@@ -1,0 +1,67 @@
+#include <set>
+
+#include "support/DuelReplay.h"
+
+namespace vh::test {
+
+// The recorded duel played into the real screen by the stand-in's rules.
+class Replay : public DuelReplayRig {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(startReplay(VH_SCENARIO_DIR "/duel-recorded.txt", &error)) << error;
+    }
+};
+
+TEST_F(Replay, TheRecordingHoldsEveryRuleOfTheTable) {
+    std::set<std::string> recorded;
+    for (const auto& m : scenarioMessages(scenario)) {
+        if (auto rule = APIPackage(m).rule()) recorded.insert(*rule);
+    }
+    for (const auto& b : VHDuelEx::branches()) {
+        EXPECT_TRUE(recorded.contains(std::string(b.rule))) << b.rule;
+    }
+}
+
+TEST_F(Replay, TheRecordedDuelRunsFromTheWaitingRoomToItsEndWithoutAStall) {
+    auto duel = openDuel();
+    ASSERT_TRUE(duel);
+    const auto played = playToTheEnd(*duel);
+    // The surrender and the time-out at once, the death and the end of the
+    // dead later.
+    EXPECT_EQ(duel->resultsOpened, 4);
+    EXPECT_TRUE(duel->pendingRules.empty());
+    EXPECT_TRUE(duel->isRunning);
+    EXPECT_EQ(duel->nick, (std::vector<std::string>{"Hero", "Rival"}));
+    EXPECT_EQ(duel->lastActiveDeck, "42");
+    EXPECT_EQ(duel->currentTurnTimeHalf, 22);
+    EXPECT_LT(played.longestStallMs, 100);
+    // Every request of the duel had its answer in the recording.
+    std::vector<int> uses;
+    for (const auto& rule : server->requestRules()) {
+        EXPECT_TRUE(scenario.ruleFor(rule, "", uses) || rule == "cityroom.switchprincipalroom")
+            << rule;
+    }
+}
+
+// The same recording from the stand-in server over loopback sockets.
+class LoopbackReplay : public DuelReplayRig {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(startLoopback(VH_SCENARIO_DIR "/duel-recorded.txt", &error)) << error;
+    }
+};
+
+TEST_F(LoopbackReplay, TheRecordedDuelRunsToItsEndAgainstTheStandIn) {
+    auto duel = openDuel();
+    ASSERT_TRUE(duel);
+    const auto played = playToTheEnd(*duel);
+    EXPECT_EQ(duel->resultsOpened, 4);
+    EXPECT_TRUE(duel->pendingRules.empty());
+    EXPECT_EQ(duel->nick, (std::vector<std::string>{"Hero", "Rival"}));
+    EXPECT_LT(played.longestStallMs, 100);
+    EXPECT_GT(standin->requests().size(), 20u);
+}
+
+}  // namespace vh::test

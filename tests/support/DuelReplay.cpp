@@ -1,0 +1,222 @@
+#include "support/DuelReplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "core/Vorhast.h"
+#include "platform/net/SocketTcp.h"
+#include "screens/ScreenTable.h"
+#include "standin/StandinServer.h"
+
+namespace vh::test {
+
+ScenarioServer::ScenarioServer(standin::Scenario scenario, std::shared_ptr<HeadlessTcpFactory> tcp,
+                               const Clock& clock)
+    : scenario_(std::move(scenario)), tcp_(std::move(tcp)), clock_(clock) {}
+
+void ScenarioServer::schedule(const std::vector<standin::Action>& actions) {
+    int64_t at = clock_.nowMs();
+    int64_t split = 0;
+    for (const auto& a : actions) {
+        switch (a.kind) {
+            case standin::Action::Kind::Delay:
+                at += a.amount;
+                break;
+            case standin::Action::Kind::Split:
+                split = a.amount;
+                break;
+            case standin::Action::Kind::Close:
+                due_.push_back({at, "", true});
+                break;
+            case standin::Action::Kind::Send:
+                if (split <= 0) {
+                    due_.push_back({at, a.bytes});
+                    break;
+                }
+                for (size_t i = 0; i < a.bytes.size(); i += static_cast<size_t>(split)) {
+                    due_.push_back({at, a.bytes.substr(i, static_cast<size_t>(split))});
+                    at += standin::StandinServer::kSplitGapMs;
+                }
+                split = 0;
+                break;
+        }
+    }
+}
+
+void ScenarioServer::serve() {
+    if (auto last = tcp_->last(); last && last != connection_) {
+        connection_ = last;
+        ++connections_;
+        partial_.clear();
+        bool silent = false;
+        std::vector<standin::Action> greeting;
+        for (const auto& step : scenario_.onConnect) {
+            if (step.connection != 0 && step.connection != connections_) continue;
+            silent = silent || step.silent;
+            greeting.insert(greeting.end(), step.actions.begin(), step.actions.end());
+        }
+        if (!silent) due_.push_back({clock_.nowMs(), scenario_.sessionFor(connections_) + "@#@"});
+        schedule(greeting);
+    }
+    if (!connection_) return;
+    partial_ += connection_->takeSent();
+    for (size_t lf; (lf = partial_.find('\n')) != std::string::npos;) {
+        const std::string line = partial_.substr(0, lf);
+        partial_.erase(0, lf + 1);
+        // exec,<rule>,<session id>,NONE,"<params>"
+        const size_t a = line.find(',');
+        const size_t b = line.find(',', a + 1);
+        const size_t quote = line.find('"');
+        if (a == std::string::npos || b == std::string::npos) continue;
+        const std::string rule = line.substr(a + 1, b - a - 1);
+        std::string params = quote == std::string::npos ? "" : line.substr(quote + 1);
+        if (!params.empty() && params.back() == '"') params.pop_back();
+        requestRules_.push_back(rule);
+        if (const auto* block = scenario_.ruleFor(rule, params, uses_)) schedule(block->actions);
+    }
+    const int64_t now = clock_.nowMs();
+    std::stable_sort(due_.begin(), due_.end(),
+                     [](const Due& x, const Due& y) { return x.atMs < y.atMs; });
+    while (!due_.empty() && due_.front().atMs <= now) {
+        Due next = std::move(due_.front());
+        due_.erase(due_.begin());
+        if (next.close) {
+            connection_->peerClose();
+        } else {
+            connection_->pushData(std::move(next.bytes));
+        }
+    }
+}
+
+void SeatedDuel::processDuelInfo(const APIPackage&) {
+    fetchDuelPlayers();
+}
+
+void SeatedDuel::processDuelPlayers(const APIPackage& p) {
+    nick.clear();
+    nickTeam.clear();
+    const std::string own = ownNick();
+    int ready = 0;
+    for (int i = 0; i < p.getRowCnt(); ++i) {
+        const auto& row = *p.getRow(i);
+        if (row.empty()) continue;
+        const std::string who(row[0]);
+        const std::string team = row.size() > 1 ? std::string(row[1]) : "";
+        // The own seat is the lower one.
+        const auto at = who == own ? nick.begin() : nick.end();
+        nickTeam.insert(nickTeam.begin() + (at - nick.begin()), team);
+        nick.insert(at, who);
+        if (who == own) isObserver = false;
+        if (row.size() > 4 && row[4] == "1") ++ready;
+    }
+    if (isObserver) return;
+    initializedBaseData = true;
+    // The owner starts once both seats are ready.
+    if (askedInWaitingRoom_ || ready < 2) return;
+    askedInWaitingRoom_ = true;
+    for (const char* rule : {"duel.isranked", "rune.getdeckconfigs", "duel.kick"}) {
+        sendDuelRequest(rule, idParam());
+    }
+    sendDuelRequest("duel.advduel.start", idParam());
+}
+
+void SeatedDuel::processDuelRunning(const APIPackage&) {
+    isRunning = true;
+    for (const char* rule :
+         {"duel.advduel.getplayerskillsvalues", "duel.advduel.getplayingavatars",
+          "duel.advduel.invokerune", "duel.advduel.activatepower", "duel.advduel.vorhast.attack",
+          "duel.advduel.discardcards", "duel.advduel.activateselector", "duel.advduel.endturn",
+          "duel.ping"}) {
+        sendDuelRequest(rule, idParam());
+    }
+}
+
+void SeatedDuel::loadDuelResults() {
+    ++resultsOpened;
+    loadedResults = true;
+}
+
+bool DuelReplayRig::start(const std::string& scenarioPath, std::string* error,
+                          const std::string& host, int port) {
+    auto loaded = standin::Scenario::load(scenarioPath, error);
+    if (!loaded) return false;
+    scenario = std::move(*loaded);
+    addAllScreens(factory);
+    factory.addGpu("VHDuelEx", [](Vorhast& v) { return std::make_shared<SeatedDuel>(&v); });
+    startClient(1024, 768);
+    reachFirstContext();
+    app->globalPlayer = "Hero";
+    app->serverIPSecondary = host;
+    app->serverPortSecondary = port;
+    app->connectSecondary();
+    for (int i = 0; i < 3; ++i) {
+        serve();
+        runFrames(1);
+    }
+    return true;
+}
+
+bool DuelReplayRig::startReplay(const std::string& scenarioPath, std::string* error) {
+    auto loaded = standin::Scenario::load(scenarioPath, error);
+    if (!loaded) return false;
+    server = std::make_unique<ScenarioServer>(*loaded, tcp, clock);
+    return start(scenarioPath, error, "world.test", 7002);
+}
+
+bool DuelReplayRig::startLoopback(const std::string& scenarioPath, std::string* error) {
+    auto loaded = standin::Scenario::load(scenarioPath, error);
+    if (!loaded) return false;
+    standin = std::make_unique<standin::StandinServer>(*loaded);
+    if (!standin->start(0, error)) return false;
+    sockets = std::make_shared<SocketTcpFactory>();
+    return start(scenarioPath, error, "127.0.0.1", standin->port());
+}
+
+void DuelReplayRig::serve() {
+    if (server) server->serve();
+    // The stand-in answers on its own thread, in real time.
+    if (standin) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void DuelReplayRig::TearDown() {
+    if (standin) standin->stop();
+    ScreenFixture::TearDown();
+}
+
+std::shared_ptr<SeatedDuel> DuelReplayRig::openDuel(const std::string& id) {
+    auto s = app->transitionToEx(std::nullopt, "VHDuelEx", true, [id](ScreenBase& screen) {
+        if (auto d = dynamic_cast<VHDuelEx*>(&screen)) d->duelId = id;
+    });
+    return std::dynamic_pointer_cast<SeatedDuel>(s);
+}
+
+DuelReplayRig::Played DuelReplayRig::playToTheEnd(const VHDuelEx& duel, int64_t quietMs) {
+    const int64_t start = clock.nowMs();
+    StallWatch watch;
+    int64_t quietSince = -1;
+    for (int frame = 0; frame < 30 * 120; ++frame) {
+        serve();
+        runFrames(1);
+        watch.look(duel, clock.nowMs());
+        const bool quiet =
+            duel.loadedResults && duel.pendingRules.empty() && !(server && server->hasPending());
+        if (!quiet) quietSince = -1;
+        if (quiet && quietSince < 0) quietSince = clock.nowMs();
+        if (quiet && clock.nowMs() - quietSince > quietMs) break;
+    }
+    return {clock.nowMs() - start, watch.longestMs};
+}
+
+void StallWatch::look(const VHDuelEx& duel, int64_t nowMs) {
+    const bool stalled = duel.isPumpPaused() && !duel.isCancelled && !duel.loadedResults &&
+                         !duel.hasPumpHold() && !duel.hasRunningTween() && !duel.isUnloaded;
+    if (!stalled) {
+        since_.reset();
+        return;
+    }
+    if (!since_) since_ = nowMs;
+    longestMs = std::max(longestMs, nowMs - *since_);
+}
+
+}  // namespace vh::test

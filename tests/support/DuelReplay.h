@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/HeadlessTcp.h"
+#include "platform/runtime/Clock.h"
+#include "screens/duel/VHDuelEx.h"
+#include "standin/Scenario.h"
+#include "standin/StandinServer.h"
+#include "support/DuelStream.h"
+#include "support/ScreenFixture.h"
+
+namespace vh::test {
+
+// A stand-in scenario played as the world server of a client on the
+// headless socket: it answers each request line the client wrote, as the
+// stand-in server would, with its delays on the virtual clock.
+class ScenarioServer {
+  public:
+    ScenarioServer(standin::Scenario scenario, std::shared_ptr<HeadlessTcpFactory> tcp,
+                   const Clock& clock);
+
+    // One turn: greets a new connection, reads the request lines written
+    // since the last turn and sends what has fallen due.
+    void serve();
+    // The rules of every request line read, in order.
+    const std::vector<std::string>& requestRules() const { return requestRules_; }
+    // Whether something is still waiting for its time.
+    bool hasPending() const { return !due_.empty(); }
+
+  private:
+    struct Due {
+        int64_t atMs;
+        std::string bytes;
+        bool close = false;
+    };
+    void schedule(const std::vector<standin::Action>& actions);
+
+    standin::Scenario scenario_;
+    std::shared_ptr<HeadlessTcpFactory> tcp_;
+    const Clock& clock_;
+    std::shared_ptr<HeadlessTcpConnection> connection_;
+    int connections_ = 0;
+    std::string partial_;
+    std::vector<int> uses_;
+    std::vector<Due> due_;
+    std::vector<std::string> requestRules_;
+};
+
+// The duel screen with the seating and the player's own requests that later
+// steps build stood in for, so that a recorded duel runs from the waiting
+// room to its end through the real pump and dispatch: the duel's
+// information asks for the seats, the players list seats them and ends the
+// setup, and the player asks what a player asks in the waiting room once
+// both seats are ready (column 4 of a seat's row is "1") and, once the duel
+// runs, in its turns. Its results only mark the duel ended.
+class SeatedDuel : public VHDuelEx {
+  public:
+    using VHDuelEx::VHDuelEx;
+    void processDuelInfo(const APIPackage& p) override;
+    void processDuelPlayers(const APIPackage& p) override;
+    void processDuelRunning(const APIPackage& p) override;
+    void loadDuelResults() override;
+
+    int resultsOpened = 0;
+
+  private:
+    bool askedInWaitingRoom_ = false;
+};
+
+// Watches a duel's pump: the longest time it stayed paused with the duel
+// neither cancelled nor ended, no tween of the duel running and nothing on
+// screen holding it. A pump in that state waits for nothing.
+class StallWatch {
+  public:
+    void look(const VHDuelEx& duel, int64_t nowMs);
+    int64_t longestMs = 0;
+
+  private:
+    std::optional<int64_t> since_;
+};
+
+// A client as the player "Hero" on the world server a scenario plays, with
+// the duel screen of the stand-in seating; for tests and the benchmark.
+class DuelReplayRig : public ScreenFixture {
+  public:
+    // Loads the scenario (false, with the reason, when it does not parse)
+    // and starts the client connected to it.
+    bool startReplay(const std::string& scenarioPath, std::string* error = nullptr);
+    // The same over loopback: the stand-in server plays the scenario on a
+    // local port and the client reaches it through real sockets.
+    bool startLoopback(const std::string& scenarioPath, std::string* error = nullptr);
+    // The duel as its openers open it, its id given before it starts.
+    std::shared_ptr<SeatedDuel> openDuel(const std::string& id = "D1");
+    struct Played {
+        int64_t virtualMs = 0;
+        int64_t longestStallMs = 0;
+    };
+    // Runs frames until the duel has ended, the server has sent everything,
+    // the duel applied it and `quietMs` more have passed (or two virtual
+    // minutes).
+    Played playToTheEnd(const VHDuelEx& duel, int64_t quietMs = 5000);
+
+    standin::Scenario scenario;
+    std::unique_ptr<ScenarioServer> server;
+    std::unique_ptr<standin::StandinServer> standin;
+
+  protected:
+    void TestBody() override {}
+    void TearDown() override;
+
+  private:
+    bool start(const std::string& scenarioPath, std::string* error, const std::string& host,
+               int port);
+    // One turn of the server side between frames.
+    void serve();
+};
+
+}  // namespace vh::test
