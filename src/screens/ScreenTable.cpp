@@ -6,11 +6,11 @@
 #include "screens/account/VHLossPasswordAdv.h"
 #include "screens/account/VHLossPasswordCodeAdv.h"
 #include "screens/account/VHNewUser.h"
-#include "screens/characters/HubStandIn.h"
 #include "screens/characters/VHConfig.h"
 #include "screens/characters/VHNewPlayer.h"
 #include "screens/characters/VHPlayers.h"
 #include "screens/characters/VHPlayersDelete.h"
+#include "screens/hub/VHRooms.h"
 
 namespace vh {
 
@@ -39,6 +39,11 @@ void openConfig(Vorhast& app, ScreenBase& host, const std::string&) {
     if (c) c->parentVHScreen = std::static_pointer_cast<ScreenBase>(host.shared_from_this());
 }
 
+// The hub opens as the character list leaves for it.
+void openRooms(Vorhast& app, ScreenBase& host, const std::string&) {
+    app.transitionTo(host.name(), "VHRooms");
+}
+
 }  // namespace
 
 void addAllScreens(ScreenFactory& factory) {
@@ -61,8 +66,7 @@ void addAllScreens(ScreenFactory& factory) {
     factory.addClassic<VHNewPlayer>("VHNewPlayer", openNewPlayer);
     factory.addClassic<VHPlayersDelete>("VHPlayersDelete", openPlayersDelete);
     factory.addClassic<VHConfig>("VHConfig", openConfig);
-    // The hub's stand-in, until the hub registers itself here instead.
-    factory.addClassic<HubStandIn>("VHRooms");
+    factory.addClassic<VHRooms>("VHRooms", openRooms);
 }
 
 }  // namespace vh
