@@ -35,7 +35,8 @@ void VHRooms::reveal(Spot spot) {
     AnimClock* clock = tweens();
     for (const hub::SubButton& b : hub::subButtons()) {
         if (b.spot != spot) continue;
-        for (const char* n : {b.field, b.text, b.banner}) {
+        // The banner goes under its text when both are raised.
+        for (const char* n : {b.field, b.banner, b.text}) {
             auto o = childByName(n);
             if (!o) continue;
             // Nothing of the hub may cover the buttons of these two.

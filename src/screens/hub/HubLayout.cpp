@@ -32,15 +32,15 @@ constexpr Hotspot kHotspots[] = {
 
 // Each building's buttons stand in a row across its middle.
 constexpr SubButton kSubButtons[] = {
-    {S::Kingdoms, "btnMyKingdom", "txtMyKingdom", "MyKingdomBanner", 6, 135, 45, 45, "kingdom",
+    {S::Kingdoms, "btnMyKingdom", "txtMyKingdom", "MyKingdomBanner", 0, 135, 45, 45, "kingdom",
      "kingdom_MO", true, "MY_KINGDOM", &VHRooms::myKingdomClicked},
-    {S::Kingdoms, "btnConquest", "txtConquest", "ConquestBanner", 62, 135, 45, 45,
+    {S::Kingdoms, "btnConquest", "txtConquest", "ConquestBanner", 68, 135, 45, 45,
      "ext/btn_conquest.png", "ext/btn_conquest_mo.png", false, "CONQUESTS",
      &VHRooms::conquestClicked},
-    {S::Duels, "btnGoDuels", "txtGoDuels", "goDuelsBanner", 234, 170, 46.5f, 46.5f,
+    {S::Duels, "btnGoDuels", "txtGoDuels", "goDuelsBanner", 228, 170, 46.5f, 46.5f,
      "ext/btn_createduel.png", "ext/btn_createduel_mo.png", false, "DUELS",
      &VHRooms::duelsClickedForLowLevel},
-    {S::Duels, "btnGoCamapaign", "txtGoCamapaign", "goCampBanner", 292, 168, 42, 50,
+    {S::Duels, "btnGoCamapaign", "txtGoCamapaign", "goCampBanner", 298, 168, 42, 50,
      "ext/campaign_step.png", "ext/campaign_step_disabled.png", false, "CAMPAIGN",
      &VHRooms::campaignClicked},
     {S::Rankings, "btnGoPlayerTop", "txtGoPlayerTop", "goPlayerTopBanner", 194, 72, 46.5f, 46.5f,
@@ -49,15 +49,15 @@ constexpr SubButton kSubButtons[] = {
     {S::Rankings, "btnGoKingdomTop", "txtGoKingdomTop", "goKingdomTopBanner", 251, 72, 46.5f, 46.5f,
      "ext/btn_kingdom_top.png", "ext/btn_kingdom_top_mo.png", false, "KINGDOMS",
      &VHRooms::btnGoKingdomTopClicked},
-    {S::Home, "btnTrain", "txtTrain", "trainBanner", 70, 232, 45, 45, "ext/btn_train.png",
+    {S::Home, "btnTrain", "txtTrain", "trainBanner", 70, 207, 45, 45, "ext/btn_train.png",
      "ext/btn_train_mo.png", false, "TRAINING_CAMP", &VHRooms::skillsClicked},
-    {S::Home, "btnDeck", "txtDeck", "deckBanner", 126, 230, 50, 50, "ext/btn_deck1.png",
+    {S::Home, "btnDeck", "txtDeck", "deckBanner", 126, 205, 50, 50, "ext/btn_deck1.png",
      "ext/btn_deck1_mo.png", false, "DECK", &VHRooms::deckClicked},
-    {S::Home, "btnAlbum", "txtAlbum", "albumBanner", 186, 230, 50, 50, "ext/skills_objects.png",
+    {S::Home, "btnAlbum", "txtAlbum", "albumBanner", 186, 205, 50, 50, "ext/skills_objects.png",
      "ext/skills_objects_mo.png", false, "ALBUM", &VHRooms::albumClicked},
-    {S::Market, "btnBuyPacks", "txtBuyPacks", "BuyPacksBanner", 370, 222, 50, 50,
+    {S::Market, "btnBuyPacks", "txtBuyPacks", "BuyPacksBanner", 370, 205, 50, 50,
      "ext/btn_go_buy.png", "ext/btn_go_buy_mo.png", false, "SHOP", &VHRooms::btnBuyPacksClicked},
-    {S::Market, "btnMarketOffers", "txtMarketOffers", "MarketOffersBanner", 430, 222, 50, 50,
+    {S::Market, "btnMarketOffers", "txtMarketOffers", "MarketOffersBanner", 430, 205, 50, 50,
      "ext/btn_market_offers.png", "ext/btn_market_offers_mo.png", false, "MARKET_OFFERS",
      &VHRooms::btnMarketOffersClicked},
 };
@@ -74,6 +74,22 @@ constexpr BarButton kBarButtons[] = {
 };
 
 }  // namespace
+
+TextFormat oneLine(Vorhast& app, const TextFormat& format, const std::string& text, float w) {
+    if (!format.size) return format;
+    TextFormat fitted = format;
+    auto probe = app.kit().label(fitted);
+    probe->setWordWrap(false);
+    probe->setText(text);
+    // Down to two thirds of the size, which still reads on a phone.
+    while (probe->textWidth() > w && *fitted.size > *format.size * 2 / 3) {
+        fitted.size = *fitted.size - 0.5f;
+        probe = app.kit().label(fitted);
+        probe->setWordWrap(false);
+        probe->setText(text);
+    }
+    return fitted;
+}
 
 std::span<const Hotspot> hotspots() {
     return kHotspots;
@@ -157,16 +173,18 @@ void VHRooms::buildSubButtons(Spot spot) {
                 : contentButton(b.up, b.down, b.field, b.x, y, b.w, b.h);
         wire(button, b.handler);
         auto text = app.kit().label(app.veryLittleCenterFormat);
+        text->setWordWrap(false);
         text->setText(app.getNlsString(b.key));
         // The banner is 4 units larger than the text, centred under the button.
         const float textW = text->textWidth() + 4;
-        const float bannerX = b.x + (b.w - textW - 4) / 2;
+        // Its rounded ends take a few units more on each side.
+        const float bannerX = b.x + (b.w - textW - 10) / 2;
         auto banner =
-            contentPicture("ext/btn_button1.png", b.banner, bannerX, y + b.h, textW + 4, 14);
+            contentPicture("ext/btn_button1.png", b.banner, bannerX, y + b.h, textW + 10, 14);
         banner->setTouchable(false);
         auto label =
             parts::label(app, *this, app.veryLittleCenterFormat, app.getNlsString(b.key),
-                         {.name = b.text, .x = bannerX, .y = y + b.h + 1, .width = textW + 4});
+                         {.name = b.text, .x = bannerX + 3, .y = y + b.h + 1, .width = textW + 4});
         for (DisplayObject* o :
              {button.get(), banner.get(), static_cast<DisplayObject*>(label.get())}) {
             o->setVisible(false);
@@ -187,11 +205,9 @@ void VHRooms::buildBottomBar() {
         const float x = guideX - b.left;
         wire(contentButton(b.up, b.down, b.field, x, y + b.lower, kBarButton, kBarButton),
              b.handler);
-        auto label = parts::label(app, *this, app.veryLittleCenterFormat, app.getNlsString(b.key),
-                                  {.name = b.text,
-                                   .x = x - 10,
-                                   .y = y + b.lower + kBarButton - 2,
-                                   .width = kBarButton + 20});
+        auto label = parts::label(
+            app, *this, app.veryLittleCenterFormat, app.getNlsString(b.key),
+            {.name = b.text, .x = x - 10, .y = y + kBarButton - 5, .width = kBarButton + 20});
         if (auto* fx = dynamic_cast<ClassicEffects*>(label.get())) {
             fx->setDropShadow(app.filterDefaultShadow);
         }
@@ -226,34 +242,36 @@ void VHRooms::buildPlayerFrame() {
         prof->setWidth(40);
         prof->setHeight(40);
         app.scaleObject(*prof);
-        prof->setPosition(app.scaleVNumber(fx + 8), app.scaleVNumber(fy + 8));
+        prof->setPosition(app.scaleVNumber(fx + 8), app.scaleVNumber(fy + 6));
         still(prof);
         addChild(prof);
     }
     // The nick is the player's own, shown as plain text.
     parts::label(app, *this, app.littleBoldFormat, app.globalPlayer.value_or(""),
-                 {.name = "txtPlayerName", .x = fx + 52, .y = fy + 10, .width = kFrameW - 58});
+                 {.name = "txtPlayerName", .x = fx + 52, .y = fy + 12, .width = kFrameW - 58});
     parts::label(app, *this, app.veryLittleFormat, "",
-                 {.name = "txtLevel", .x = fx + 52, .y = fy + 26, .width = kFrameW - 58});
+                 {.name = "txtLevel", .x = fx + 52, .y = fy + 28, .width = kFrameW - 58});
     struct Counter {
         const char* icon;
         const char* iconName;
         const char* text;
         float dx, dy;
     };
+    // Two rows under the portrait: gold and learn points, then the two
+    // ranking positions in a second column.
     constexpr Counter counters[] = {
         {"imgGold", "iconGold", "txtGold", 0, 0},
         {"topSes", "iconTopSes", "topPosSeaTxt", 46, 0},
-        {"imgSkillPoints", "iconSkillPoints", "txtSkillPoints", 0, 14},
-        {"topGbl", "iconTopGbl", "topPosGblTxt", 46, 14},
+        {"imgSkillPoints", "iconSkillPoints", "txtSkillPoints", 0, 13},
+        {"topGbl", "iconTopGbl", "topPosGblTxt", 46, 13},
     };
     for (const Counter& c : counters) {
-        const float x = fx + 52 + c.dx;
-        const float y = fy + 42 + c.dy;
+        const float x = fx + 10 + c.dx;
+        const float y = fy + 51 + c.dy;
         still(app.placePicture(*this, c.icon,
-                               {.name = c.iconName, .x = x, .y = y, .width = 12, .height = 12}));
-        parts::label(app, *this, app.veryLittleFormat, "",
-                     {.name = c.text, .x = x + 13, .y = y, .width = 34});
+                               {.name = c.iconName, .x = x, .y = y, .width = 11, .height = 11}));
+        parts::label(app, *this, app.diminuteFormat, "",
+                     {.name = c.text, .x = x + 12, .y = y, .width = c.dx > 0 ? 72.0f : 33.0f});
     }
     refreshLevelAndGold();
     if (auto lp = std::dynamic_pointer_cast<KitLabel>(childByName("txtSkillPoints"))) {
