@@ -357,6 +357,18 @@ TEST_F(UnbuiltCommands, AScreenThatCannotBeBuiltLeavesTheHubAsItWas) {
     EXPECT_EQ(dimmers(), 1);
 }
 
+TEST_F(UnbuiltCommands, AListThatCannotReopenCountsAsNotReopened) {
+    app->globalPlayerLevel = 3;
+    app->globalHasQuestDone = true;
+    VHRooms::PARAM_showDuels = true;
+    enter();
+    EXPECT_FALSE(hub->reopenedDuels);
+    EXPECT_FALSE(VHRooms::PARAM_showDuels);
+    EXPECT_EQ(dimmers(), 0);
+    EXPECT_EQ(infoText(), inDialog(VHLocale::getNlsString("MSG_NEW_MISSION_COMPLETED")))
+        << "nothing reopened, so the mission shows at once";
+}
+
 TEST_F(UnbuiltCommands, TheTutorialWaitsForADuelListThatCanOpen) {
     freshHub(1);
     hub->launchTutorialStep("WELCOME");
