@@ -178,7 +178,9 @@ void VHRooms::buildSubButtons(Spot spot) {
         // The banner is 4 units larger than the text, centred under the button.
         const float textW = text->textWidth() + 4;
         // Its rounded ends take a few units more on each side.
-        const float bannerX = b.x + (b.w - textW - 10) / 2;
+        // A label wider than its button stays on the stage.
+        const float bannerX =
+            std::clamp(b.x + (b.w - textW - 10) / 2, 0.0f, usableW() - textW - 10);
         auto banner =
             contentPicture("ext/btn_button1.png", b.banner, bannerX, y + b.h, textW + 10, 14);
         banner->setTouchable(false);

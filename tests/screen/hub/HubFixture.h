@@ -84,7 +84,12 @@ class Hub : public ScreenFixture {
         factory.addClassic("VHSimpleChat", [log = log](Vorhast& v) {
             return std::make_shared<RecordingSimpleChat>(&v, log);
         });
-        startClient(screenW, screenH);
+        startAt(screenW, screenH);
+    }
+    // A fresh client on a device screen of that size, on the login screen
+    // with the world connection open and the compact chat made.
+    void startAt(float w, float h, BuildSettings flags = {}) {
+        startClient(w, h, flags);
         reachFirstContext();
         app->globalPlayer = "Ann";
         app->globalPlayerLevel = 3;
