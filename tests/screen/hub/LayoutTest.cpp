@@ -1,22 +1,8 @@
 #include "HubFixture.h"
+#include "support/DeviceSizes.h"
 
 namespace vh::test {
 namespace {
-
-struct Device {
-    const char* what;
-    float w, h;
-    bool phone;
-};
-
-// Phone, tablet and desktop sizes, on both sides of the 1.6 ratio cap and of
-// the 520-pixel quality line.
-const Device kDevices[] = {
-    {"phone 16:9", 960, 540, true},      {"small phone", 480, 320, true},
-    {"phone 519 high", 830, 519, true},  {"tablet 4:3", 1024, 768, true},
-    {"tablet 1.6", 1280, 800, true},     {"desktop 16:9", 1920, 1080, false},
-    {"desktop wide", 2560, 1080, false},
-};
 
 // What reaches past the stage on purpose: the city picture, cut above and
 // below on a wide stage, the bottom bar, wider than the design, the Kingdoms
@@ -35,7 +21,7 @@ TEST_F(HubLayout, EveryPartShownStaysOnTheStage) {
     void (VHRooms::*const reveals[])() = {&VHRooms::kingdomClicked, &VHRooms::duelsClicked,
                                           &VHRooms::btnTopClicked, &VHRooms::homeClicked,
                                           &VHRooms::buyCardsClicked};
-    for (const auto& d : kDevices) {
+    for (const auto& d : kLayoutDevices) {
         SCOPED_TRACE(d.what);
         BuildSettings flags;
         flags.isFash = !d.phone;
