@@ -34,7 +34,7 @@ constexpr Hotspot kHotspots[] = {
 constexpr SubButton kSubButtons[] = {
     {S::Kingdoms, "btnMyKingdom", "txtMyKingdom", "MyKingdomBanner", 0, 135, 45, 45, "kingdom",
      "kingdom_MO", true, "MY_KINGDOM", &VHRooms::myKingdomClicked},
-    {S::Kingdoms, "btnConquest", "txtConquest", "ConquestBanner", 68, 135, 45, 45,
+    {S::Kingdoms, "btnConquest", "txtConquest", "ConquestBanner", 82, 135, 45, 45,
      "ext/btn_conquest.png", "ext/btn_conquest_mo.png", false, "CONQUESTS",
      &VHRooms::conquestClicked},
     {S::Duels, "btnGoDuels", "txtGoDuels", "goDuelsBanner", 228, 170, 46.5f, 46.5f,
@@ -81,8 +81,11 @@ TextFormat oneLine(Vorhast& app, const TextFormat& format, const std::string& te
     auto probe = app.kit().label(fitted);
     probe->setWordWrap(false);
     probe->setText(text);
+    // Measured against a little less than the room: the scaled face is set
+    // at a whole pixel size, a little wider than the design size scaled.
     // Down to two thirds of the size, which still reads on a phone.
-    while (probe->textWidth() > w && *fitted.size > *format.size * 2 / 3) {
+    const float room = w * 0.88f;
+    while (probe->textWidth() > room && *fitted.size > *format.size * 2 / 3) {
         fitted.size = *fitted.size - 0.5f;
         probe = app.kit().label(fitted);
         probe->setWordWrap(false);
@@ -153,10 +156,11 @@ void VHRooms::buildHotspots() {
         wire(contentButton("ext/btn_button1.png", "ext/btn_button1_mo.png", h.banner, labelX,
                            labelY, h.bannerW, kBannerH),
              h.handler);
-        auto text = parts::label(
-            app, *this, app.littleCenterBoldFormat, "- " + app.getNlsString(h.key) + " -",
-            {.name = h.text, .x = labelX, .y = labelY + 7, .width = h.bannerW});
-        (void)text;
+        // The translations differ in length: a long name is set smaller.
+        const std::string name = "- " + app.getNlsString(h.key) + " -";
+        parts::label(app, *this, oneLine(app, app.littleCenterBoldFormat, name, h.bannerW - 8),
+                     name,
+                     {.name = h.text, .x = labelX + 2, .y = labelY + 6, .width = h.bannerW - 4});
     }
 }
 
@@ -172,20 +176,23 @@ void VHRooms::buildSubButtons(Spot spot) {
                                   {.name = b.field, .x = b.x, .y = y, .width = b.w, .height = b.h})
                 : contentButton(b.up, b.down, b.field, b.x, y, b.w, b.h);
         wire(button, b.handler);
-        auto text = app.kit().label(app.veryLittleCenterFormat);
+        // Neighbouring labels must not meet: a long one is set smaller.
+        const std::string caption = app.getNlsString(b.key);
+        const TextFormat format = oneLine(app, app.veryLittleCenterFormat, caption, kSubLabelW);
+        auto text = app.kit().label(format);
         text->setWordWrap(false);
-        text->setText(app.getNlsString(b.key));
-        // The banner is 4 units larger than the text, centred under the button.
+        text->setText(caption);
+        // The banner is 4 units larger than the text, and its rounded ends
+        // take a few more on each side; centred under the button, it stays
+        // on the stage.
         const float textW = text->textWidth() + 4;
-        // Its rounded ends take a few units more on each side.
-        // A label wider than its button stays on the stage.
         const float bannerX =
             std::clamp(b.x + (b.w - textW - 10) / 2, 0.0f, usableW() - textW - 10);
         auto banner =
             contentPicture("ext/btn_button1.png", b.banner, bannerX, y + b.h, textW + 10, 14);
         banner->setTouchable(false);
         auto label =
-            parts::label(app, *this, app.veryLittleCenterFormat, app.getNlsString(b.key),
+            parts::label(app, *this, format, caption,
                          {.name = b.text, .x = bannerX + 3, .y = y + b.h + 1, .width = textW + 4});
         for (DisplayObject* o :
              {button.get(), banner.get(), static_cast<DisplayObject*>(label.get())}) {

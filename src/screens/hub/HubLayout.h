@@ -80,5 +80,7 @@ inline constexpr float kFrameW = 143;
 inline constexpr float kFrameH = 80;
 inline constexpr float kFrameLeft = 75;
 inline constexpr float kBannerH = 27;
+// The widest a revealed button's label may be, so two never meet.
+inline constexpr float kSubLabelW = 56;
 
 }  // namespace vh::hub
