@@ -335,6 +335,9 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     void scaleLabel(DisplayObject& object) const;
 
     ScreenKit& kit() { return *platform_.kit; }
+    // The media layer the client was given, for screens that load content
+    // pictures (they find the real one by its class).
+    const std::shared_ptr<MediaCaches>& mediaCaches() const { return platform_.caches; }
 
     // Where a packaged picture or button goes, all in design units: the
     // size it is scaled from (0 keeps the picture's own) and its position in

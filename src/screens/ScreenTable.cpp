@@ -7,12 +7,12 @@
 #include "screens/account/VHLossPasswordCodeAdv.h"
 #include "screens/account/VHNewUser.h"
 #include "screens/cards/VHZoom3DCardEx.h"
-#include "screens/characters/HubStandIn.h"
 #include "screens/characters/VHConfig.h"
 #include "screens/characters/VHNewPlayer.h"
 #include "screens/characters/VHPlayers.h"
 #include "screens/characters/VHPlayersDelete.h"
 #include "screens/duel/VHDuelEx.h"
+#include "screens/hub/VHRooms.h"
 
 namespace vh {
 
@@ -58,6 +58,11 @@ void openDuel(Vorhast& app, ScreenBase&, const std::string&) {
     });
 }
 
+// The hub opens as the character list leaves for it.
+void openRooms(Vorhast& app, ScreenBase& host, const std::string&) {
+    app.transitionTo(host.name(), "VHRooms");
+}
+
 }  // namespace
 
 void addAllScreens(ScreenFactory& factory) {
@@ -81,9 +86,8 @@ void addAllScreens(ScreenFactory& factory) {
     factory.addClassic<VHPlayersDelete>("VHPlayersDelete", openPlayersDelete);
     factory.addClassic<VHConfig>("VHConfig", openConfig);
     factory.addGpu<VHZoom3DCardEx>("VHZoom3DCardEx", openZoom3DCard);
-    // The hub's stand-in, until the hub registers itself here instead.
-    factory.addClassic<HubStandIn>("VHRooms");
     factory.addGpu<VHDuelEx>("VHDuelEx", openDuel);
+    factory.addClassic<VHRooms>("VHRooms", openRooms);
 }
 
 }  // namespace vh

@@ -62,7 +62,7 @@ TEST_F(AccountFlow, AWrongPasswordIsRefusedAndTheRightOneOpensTheList) {
 }
 
 // The demo character enters the world: the world server, and it alone,
-// hears the world login, and the hub stand-in shows.
+// hears the world login, and the hub shows.
 TEST_F(AccountFlow, TheDemoCharacterEntersTheWorld) {
     auto& standin = startStandin();
     ASSERT_TRUE(standin.ok());

@@ -181,6 +181,18 @@ std::vector<std::string> ScreenFixture::requests() {
     return lines;
 }
 
+std::optional<std::string> ScreenFixture::infoText() const {
+    auto d = app->getPreviousVHScreen("VHDialogInfo");
+    if (!d) return std::nullopt;
+    auto l = std::dynamic_pointer_cast<KitLabel>(d->childByName("msgLabel"));
+    return l ? std::optional<std::string>(l->text()) : std::nullopt;
+}
+
+std::string ScreenFixture::inDialog(std::string text) {
+    if (!text.empty() && text[0] == '\n') text.erase(0, 1);
+    return text;
+}
+
 std::string ScreenFixture::dumpTree() const {
     std::ostringstream out;
     out << "classic:\n";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,11 @@ class ScreenFixture : public HeadlessFixture {
     void deliver(const std::string& message);
     // Request lines the client wrote since the last call.
     std::vector<std::string> requests();
+
+    // The text of the information dialog now open, or none.
+    std::optional<std::string> infoText() const;
+    // A text as the information dialog shows it: one leading line break goes.
+    static std::string inDialog(std::string text);
 
     // Both layers as indented text, one object a line: name, position,
     // size, "hidden" for invisible objects, and what a widget holds (a

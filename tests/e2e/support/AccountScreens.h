@@ -17,8 +17,8 @@ inline constexpr DesignBox kStatusLine{0, 351, 500, 22};
 // Where a stock dialog shows, centred on the stage, clear of the form's
 // fields; a click in it closes an information box.
 inline constexpr DesignBox kDialogMiddle{90, 176, 320, 24};
-// The hub stand-in's Options button, bottom right, where the list has only
-// its backdrop.
+// The hub's bottom bar at its Guide button, bottom right, where the list has
+// only its backdrop.
 inline constexpr DesignBox kHubOptions{380, 325, 110, 40};
 // The registration box over the login (320 x 280, centred), its field for
 // the password typed again and its Submit.

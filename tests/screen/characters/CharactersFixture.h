@@ -78,18 +78,6 @@ class Characters : public ScreenFixture {
         requests();
         written_.clear();
     }
-    // The text of the information dialog now open, or none.
-    std::optional<std::string> infoText() const {
-        auto d = app->getPreviousVHScreen("VHDialogInfo");
-        if (!d) return std::nullopt;
-        auto l = std::dynamic_pointer_cast<KitLabel>(d->childByName("msgLabel"));
-        return l ? std::optional<std::string>(l->text()) : std::nullopt;
-    }
-    // A text as the information dialog shows it: one leading line break goes.
-    static std::string inDialog(std::string text) {
-        if (!text.empty() && text[0] == '\n') text.erase(0, 1);
-        return text;
-    }
     std::string labelText(std::string_view name) const {
         auto l = std::dynamic_pointer_cast<KitLabel>(find(name));
         return l ? l->text() : "<none>";

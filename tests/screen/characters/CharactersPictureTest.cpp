@@ -12,9 +12,9 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Sleeper.h"
 #include "screens/ScreenTable.h"
-#include "screens/characters/HubStandIn.h"
 #include "screens/characters/VHPlayers.h"
 #include "screens/characters/VHPlayersDelete.h"
+#include "screens/hub/VHRooms.h"
 #include "support/GlClientRig.h"
 #include "unit/platform/render/GlTestContext.h"
 
@@ -124,8 +124,8 @@ TEST(CharactersPicture, EachScreenInBothLanguagesAtPhoneAndDesktopSizes) {
             {
                 GlClient c(d, language);
                 c.app->globalPlayer = "Mirabel";
-                auto hub = std::dynamic_pointer_cast<HubStandIn>(
-                    c.app->transitionTo("VHLogin", "VHRooms"));
+                auto hub =
+                    std::dynamic_pointer_cast<VHRooms>(c.app->transitionTo("VHLogin", "VHRooms"));
                 ASSERT_TRUE(hub);
                 hub->btnPreferencesClicked();
                 auto rgba = c.draw("options" + suffix);

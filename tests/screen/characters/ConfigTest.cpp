@@ -1,6 +1,6 @@
 #include "CharactersFixture.h"
-#include "screens/characters/HubStandIn.h"
 #include "screens/characters/VHConfig.h"
+#include "screens/hub/VHRooms.h"
 
 namespace vh::test {
 namespace {
@@ -10,13 +10,13 @@ class Options : public Characters {
   protected:
     std::shared_ptr<VHConfig> openOptions() {
         if (!hub) {
-            hub = std::dynamic_pointer_cast<HubStandIn>(app->transitionTo("VHLogin", "VHRooms"));
+            hub = std::dynamic_pointer_cast<VHRooms>(app->transitionTo("VHLogin", "VHRooms"));
         }
         audio->clearEffects();
         hub->btnPreferencesClicked();
         return std::dynamic_pointer_cast<VHConfig>(app->getPreviousVHScreen("VHConfig"));
     }
-    std::shared_ptr<HubStandIn> hub;
+    std::shared_ptr<VHRooms> hub;
 };
 
 TEST_F(Options, TheStoredChoicesAreShownAndMutedMusicTicksItsBoxWithASound) {
@@ -160,7 +160,7 @@ TEST_F(InstallerOptions, TheResolutionRowWrapsAndAsksForARestart) {
     app->setPreference("so.data.resol", "full");
     auto c = openOptions();
     ASSERT_TRUE(c);
-    EXPECT_FALSE(find("btnExit")) << "Exit is the Android build's";
+    EXPECT_FALSE(c->childByName("btnExit")) << "Exit is the Android build's";
     EXPECT_EQ(labelText("resolutionValue"), VHLocale::getNlsString("FULLSCREEN"));
     press("resolutionRight");
     EXPECT_EQ(c->currentResolution, "640");

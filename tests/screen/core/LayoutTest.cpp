@@ -1,24 +1,9 @@
 #include "CoreScreenFixture.h"
 #include "screens/ScreenTable.h"
+#include "support/DeviceSizes.h"
 
 namespace vh::test {
 namespace {
-
-struct Device {
-    const char* what;
-    float w, h;
-    bool phone;
-};
-
-// Phone, tablet and desktop sizes, on both sides of the 1.6 ratio cap and of
-// the 520-pixel quality line, portrait reports included.
-const Device kDevices[] = {
-    {"phone 16:9", 960, 540, true},     {"phone portrait", 480, 800, true},
-    {"phone 519 high", 830, 519, true}, {"phone 520 high", 832, 520, true},
-    {"small phone", 480, 320, true},    {"tablet 4:3", 1024, 768, true},
-    {"tablet 1.6", 1280, 800, true},    {"desktop 16:9", 1920, 1080, false},
-    {"desktop 4:3", 800, 600, false},   {"desktop wide", 2560, 1080, false},
-};
 
 // What lies outside the stage on purpose.
 bool meantToOverhang(const std::string& name) {
@@ -71,7 +56,7 @@ class Layout : public CoreScreens {
 
 TEST_F(Layout, EveryRegisteredScreenStaysOnTheStage) {
     int opened = 0;
-    for (const auto& d : kDevices) {
+    for (const auto& d : kLayoutDevices) {
         BuildSettings flags;
         flags.isFash = !d.phone;
         // The client's own table, over the recording stand-ins.

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/DuelScreen.h"
+#include "core/tutorial/VHTutorialMsg.h"
+#include "locale/VHLocale.h"
+#include "screens/ScreenTable.h"
+#include "screens/hub/HubNeighbours.h"
+#include "screens/hub/VHRooms.h"
+#include "support/RecordingChats.h"
+#include "support/ScreenFixture.h"
+
+namespace vh::test {
+
+// The pop-ups and full screens the hub opens, as recording screens.
+inline constexpr const char* kHubPopUps[] = {
+    "VHDuels",    "VHMatches",    "VHNews",     "VHTops",    "VHTopsKingdom", "VHPJView",
+    "VHKingdoms", "VHKingdom",    "VHMessages", "VHFriends", "VHProduction",  "VHEvents",
+    "VHManual",   "VHChatBallon", "VHMatchPop", "VHSkills"};
+inline constexpr const char* kHubFullScreens[] = {
+    "VHMarketBuyEx", "VHShopEx", "VHDeckEx", "VHAlbumEx", "VHCampaignEx", "VHConquestMapEx"};
+
+// A pop-up of the hub that records the link it is given, and the character
+// sheet that also records whose information it was asked for.
+class RecordingPopUp : public RecordingScreen, public HubPopUp {
+  public:
+    using RecordingScreen::RecordingScreen;
+    void linkHub(const std::weak_ptr<ScreenBase>& hub) override {
+        link = hub;
+        note("linkHub");
+    }
+    std::weak_ptr<ScreenBase> link;
+};
+class RecordingSheet : public RecordingScreen, public CharacterSheet {
+  public:
+    using RecordingScreen::RecordingScreen;
+    void linkHub(const std::weak_ptr<ScreenBase>&) override { note("linkHub"); }
+    void fetchInfo(const std::string& nick) override { note("fetchInfo(" + nick + ")"); }
+};
+
+// The client with the real hub over recording neighbours, the compact chat
+// and the chat panel recording what the hub asks of them, a world
+// connection whose session id has come and a player Ann at level 3.
+class Hub : public ScreenFixture {
+  protected:
+    void SetUp() override {
+        VHRooms::resetClassWide();
+        DuelScreen::comesFromMatch = true;
+        DuelListSettings::tournamentIdFilter = "old";
+        ManualSettings::preferedIndex = 4;
+        MarketSettings::onlyForMe = true;
+        MarketSettings::minLevelFilter = "3";
+        AlbumSettings::lastPendingGoldCheck = 0;
+        ProductionSettings::showNoClan = true;
+        ProductionSettings::consFilter = "CNS-1";
+        addAllScreens(factory);
+        addRecording("VHLogin");
+        for (const char* n : kHubPopUps) {
+            if (unbuilt(n)) continue;
+            if (std::string_view(n) == "VHPJView") {
+                factory.addClassic(n, [log = log](Vorhast& v) {
+                    return std::make_shared<RecordingSheet>(&v, ScreenLayer::Classic, log);
+                });
+            } else {
+                factory.addClassic(n, [log = log](Vorhast& v) {
+                    return std::make_shared<RecordingPopUp>(&v, ScreenLayer::Classic, log);
+                });
+            }
+        }
+        for (const char* n : kHubFullScreens) {
+            if (!unbuilt(n)) addRecordingEx(n);
+        }
+        factory.addClassic("VHChat", [log = log](Vorhast& v) {
+            return std::make_shared<RecordingChatPanel>(&v, log);
+        });
+        factory.addClassic("VHSimpleChat", [log = log](Vorhast& v) {
+            return std::make_shared<RecordingSimpleChat>(&v, log);
+        });
+        startAt(screenW, screenH);
+    }
+    // A fresh client on a device screen of that size, on the login screen
+    // with the world connection open and the compact chat made.
+    void startAt(float w, float h, BuildSettings flags = {}) {
+        startClient(w, h, flags);
+        reachFirstContext();
+        app->globalPlayer = "Ann";
+        app->globalPlayerLevel = 3;
+        connectWorld("W");
+        app->transitionTo(std::nullopt, "VHLogin");
+        app->initializeSimpleChat();
+        requests();
+        log->clear();
+        audio->clearEffects();
+    }
+    // Names the factory is to know nothing of in a test.
+    virtual bool unbuilt(std::string_view) const { return false; }
+
+    // A new hub, entered as a full screen leaves for it; no time passes.
+    std::shared_ptr<VHRooms> enter() {
+        const char* from = app->getPreviousVHScreen("VHRooms") ? "VHRooms" : "VHLogin";
+        hub = std::dynamic_pointer_cast<VHRooms>(app->transitionTo(from, "VHRooms"));
+        // The welcome lines unfold the compact chat over the top bar.
+        app->compressChat();
+        return hub;
+    }
+    // The requests written since the last look, as "rule params".
+    std::vector<std::string> sent() {
+        std::vector<std::string> out;
+        for (const auto& line : requests()) {
+            // exec,<rule>,<session>,NONE,"<params>"
+            const auto r0 = line.find(',') + 1;
+            const auto r1 = line.find(',', r0);
+            const auto q0 = line.find('"') + 1;
+            const auto q1 = line.rfind('"');
+            out.push_back(line.substr(r0, r1 - r0) + " " + line.substr(q0, q1 - q0));
+        }
+        return out;
+    }
+    // Only the rules of what was sent.
+    std::vector<std::string> sentRules() {
+        auto lines = sent();
+        for (auto& l : lines) l = l.substr(0, l.find(' '));
+        return lines;
+    }
+    void answer(const std::string& rule, const std::string& params) {
+        deliver("rc," + rule + ",0,0,\"" + params + "\"");
+    }
+    // The own player information, as the server answers the hub.
+    void playerInfo(const std::string& extra = "") {
+        answer("player.getplayerinfo",
+               "rc=true&nick=Ann&level=" + std::to_string(app->globalPlayerLevel) + "&gold=70&" +
+                   extra);
+    }
+    bool shown(std::string_view name) const {
+        if (!hub) return false;
+        auto o = hub->childByName(name);
+        return o && o->visible();
+    }
+    int dimmers() const {
+        int n = 0;
+        for (const auto& c : hub->children()) n += c->name() == "backDisable";
+        return n;
+    }
+    bool opened(const std::string& name) const {
+        return std::find(log->begin(), log->end(), name + ".startLoad") != log->end() ||
+               std::any_of(log->begin(), log->end(), [&](const std::string& l) {
+                   return l.rfind(name + ".startLoad(", 0) == 0;
+               });
+    }
+    std::shared_ptr<VHTutorialMsg> overlay() const {
+        return std::dynamic_pointer_cast<VHTutorialMsg>(app->getPreviousVHScreen("VHTutorialMsg"));
+    }
+    std::string labelText(std::string_view name) const {
+        auto l = hub ? std::dynamic_pointer_cast<KitLabel>(hub->childByName(name)) : nullptr;
+        return l ? l->text() : "<none>";
+    }
+
+    float screenW = 1024;
+    float screenH = 768;
+    std::shared_ptr<VHRooms> hub;
+};
+
+}  // namespace vh::test

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "client/ClientAssembly.h"
+#include "core/Vorhast.h"
+#include "core/tutorial/VHTutorialMsg.h"
+#include "downloaders/client/VorhastMediaHost.h"
+#include "downloaders/layer/MediaLayer.h"
+#include "platform/storage/DiskFileStore.h"
+#include "screens/ScreenTable.h"
+#include "screens/hub/VHRooms.h"
+#include "support/GlClientRig.h"
+
+namespace vh {
+namespace {
+
+struct Device {
+    const char* name;
+    int w;
+    int h;
+    bool phone;
+};
+constexpr Device kDevices[] = {
+    {"phone", 960, 540, true}, {"tablet", 1024, 768, true}, {"desktop", 1920, 1080, false}};
+constexpr const char* kLanguages[] = {"en", "es"};
+
+// The whole client with every registered screen and its media on the
+// build's files, a world connection whose session has come, and a kingdom
+// member at level 4 with news and mail waiting and her kingdom besieged.
+struct HubClient : test::GlClientRig {
+    HubClient(const Device& d, const char* language) : GlClientRig(d.w, d.h) {
+        storage = std::filesystem::temp_directory_path() /
+                  ("vh_hubpicture_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(storage);
+        files = std::make_shared<DiskFileStore>(
+            DiskFileStore::Folders{VH_TEST_ASSET_DIR, storage, storage});
+        loop.addPollable(files);
+        auto host = std::make_shared<VorhastMediaHost>(clock);
+        media = std::make_shared<MediaLayer>(files, http, host, MediaLayer::Settings{});
+        VorhastScreenPlatform p;
+        p.flags.isFash = !d.phone;
+        p.flags.isAndroid = d.phone;
+        p.deviceLanguage = language;
+        p.caches = media;
+        addAllScreens(p.screens);
+        assemble(std::move(p));
+        host->attach(app, *media);
+        reachFirstContext();
+        VHRooms::resetClassWide();
+        VHRooms::campaignEnabledMessage = true;
+        VHTutorialMsg::flushTutorialStepsDone();
+        app->serverIPSecondary = "world.test";
+        app->serverPortSecondary = 7002;
+        app->connectSecondary();
+        loop.step();
+        tcp->last()->pushData("W@#@");
+        loop.step();
+        app->globalPlayer = "Mirabel";
+        app->globalPlayerProfession = "PRF-WIZARD";
+        app->globalPlayerLevel = 4;
+        app->globalPlayerGold = 1250;
+        app->globalPlayerLearnPoints = 3;
+        app->globalSeasonTop = "12";
+        app->globalSeasonTopPoints = 40;
+        app->globalKingdomId = "K1";
+        app->hasActiveAttacks = true;
+        app->newsPending = true;
+        app->globalForbidenSkills.emplace();
+        app->serverFriends.emplace();
+        hub = std::dynamic_pointer_cast<VHRooms>(app->transitionTo(std::nullopt, "VHRooms"));
+        tcp->last()->pushData("rc,message.rhasnew,0,0,\"rc=true&hasnew=1&\"@#@");
+        settle();
+    }
+    ~HubClient() {
+        hub.reset();
+        app.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(storage, ec);
+    }
+    // A second and a third of frames: the reveals' fades end.
+    void settle() {
+        for (int i = 0; i < 40; ++i) {
+            clock.advance(33);
+            loop.step();
+        }
+    }
+    // The share of the pixels under a part of the hub that differ between
+    // two frames.
+    double changedUnder(std::string_view part, const std::vector<uint8_t>& a,
+                        const std::vector<uint8_t>& b) const {
+        Rect r = hub->childByName(part)->bounds();
+        int changed = 0;
+        int all = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x) {
+                const size_t at = (static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4;
+                int d = 0;
+                for (int i = 0; i < 3; ++i) d += std::abs(int(a[at + i]) - int(b[at + i]));
+                changed += d > 30;
+                ++all;
+            }
+        }
+        return all ? static_cast<double>(changed) / all : 0;
+    }
+
+    std::filesystem::path storage;
+    std::shared_ptr<DiskFileStore> files;
+    std::shared_ptr<MediaLayer> media;
+    std::shared_ptr<VHRooms> hub;
+};
+
+// The hub at a phone's, a tablet's and a desktop's size in both languages:
+// as it opens, with each building's buttons revealed, and with the first
+// tutorial steps' frames; saved to be looked at. Every content picture is
+// found, and each reveal shows its buttons over the city.
+TEST(HubPicture, TheHubWithEachRevealAndATutorialFrameAtThreeSizes) {
+    struct Reveal {
+        const char* name;
+        void (VHRooms::*tap)();
+        const char* button;
+    };
+    const Reveal reveals[] = {
+        {"kingdoms", &VHRooms::kingdomClicked, "btnConquest"},
+        {"duels", &VHRooms::duelsClicked, "btnGoCamapaign"},
+        {"rankings", &VHRooms::btnTopClicked, "btnGoKingdomTop"},
+        {"home", &VHRooms::homeClicked, "btnDeck"},
+        {"market", &VHRooms::buyCardsClicked, "btnBuyPacks"},
+    };
+    for (const auto& d : kDevices) {
+        for (const char* language : kLanguages) {
+            const std::string suffix = std::string("_") + d.name + "_" + language + ".png";
+            SCOPED_TRACE(suffix);
+            HubClient c(d, language);
+            ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+            ASSERT_TRUE(c.hub);
+            EXPECT_EQ(c.media->pendingImages(), 0) << "a content picture is missing";
+            const auto closed = c.draw("hub" + suffix);
+            for (const auto& r : reveals) {
+                (c.hub.get()->*r.tap)();
+                c.settle();
+                const auto open = c.draw("hub_" + std::string(r.name) + suffix);
+                EXPECT_GT(c.changedUnder(r.button, open, closed), 0.3) << r.name;
+            }
+            c.hub->hideFloatingButtons();
+            c.app->globalPlayerLevel = 1;
+            c.hub->launchTutorialStep("WELCOME");
+            c.app->unloadScreen("VHTutorialMsg");
+            c.hub->tutorialStepDone("WELCOME");
+            c.settle();
+            c.draw("hub_tutorial_duels" + suffix);
+            EXPECT_TRUE(c.hub->childByName("mark1"));
+            c.app->unloadScreen("VHTutorialMsg");
+            c.app->globalPlayerLevel = 2;
+            c.hub->launchTutorialStep("WELCOME4");
+            c.settle();
+            c.draw("hub_tutorial_market" + suffix);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vh

@@ -1,0 +1,55 @@
+#include "HubFixture.h"
+#include "support/DeviceSizes.h"
+
+namespace vh::test {
+namespace {
+
+// What reaches past the stage on purpose: the city picture, cut above and
+// below on a wide stage, the bottom bar, wider than the design, the Kingdoms
+// building, which starts left of the picture, the dimmers and the side bars
+// of a wide stage.
+bool meantToOverhang(const std::string& name) {
+    return name == "background2" || name == "backControls" || name == "btnKingdom" ||
+           name.starts_with("backDisable") || name == "lBlack" || name == "rBlack";
+}
+
+using HubLayout = Hub;
+
+// With each building's buttons revealed in turn, every control, label and
+// banner the hub shows lies on the stage, at every size.
+TEST_F(HubLayout, EveryPartShownStaysOnTheStage) {
+    void (VHRooms::*const reveals[])() = {&VHRooms::kingdomClicked, &VHRooms::duelsClicked,
+                                          &VHRooms::btnTopClicked, &VHRooms::homeClicked,
+                                          &VHRooms::buyCardsClicked};
+    for (const auto& d : kLayoutDevices) {
+        SCOPED_TRACE(d.what);
+        BuildSettings flags;
+        flags.isFash = !d.phone;
+        startAt(d.w, d.h, flags);
+        app->globalKingdomId = "K1";
+        app->globalPlayerLevel = 4;
+        VHRooms::campaignEnabledMessage = true;
+        app->newsPending = true;
+        enter();
+        for (size_t r = 0; r < std::size(reveals); ++r) {
+            SCOPED_TRACE("reveal " + std::to_string(r));
+            (hub.get()->*reveals[r])();
+            std::vector<std::string> outside;
+            for (const auto& o : hub->children()) {
+                if (!o->visible() || meantToOverhang(o->name())) continue;
+                Rect b = o->bounds(&app->classicScreens());
+                const float eps = 0.5f;
+                if (b.x < -eps || b.y < -eps || b.right() > app->stageW + eps ||
+                    b.bottom() > app->stageH + eps) {
+                    outside.push_back(o->name() + " at " + std::to_string(b.x) + "," +
+                                      std::to_string(b.y) + " " + std::to_string(b.width) + "x" +
+                                      std::to_string(b.height));
+                }
+            }
+            EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vh::test

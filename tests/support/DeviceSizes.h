@@ -1,0 +1,22 @@
+#pragma once
+
+namespace vh::test {
+
+// A device screen the layout tests open the screens on.
+struct Device {
+    const char* what;
+    float w, h;
+    bool phone;
+};
+
+// Phone, tablet and desktop sizes, on both sides of the 1.6 ratio cap and of
+// the 520-pixel quality line, portrait reports included.
+inline constexpr Device kLayoutDevices[] = {
+    {"phone 16:9", 960, 540, true},     {"phone portrait", 480, 800, true},
+    {"phone 519 high", 830, 519, true}, {"phone 520 high", 832, 520, true},
+    {"small phone", 480, 320, true},    {"tablet 4:3", 1024, 768, true},
+    {"tablet 1.6", 1280, 800, true},    {"desktop 16:9", 1920, 1080, false},
+    {"desktop 4:3", 800, 600, false},   {"desktop wide", 2560, 1080, false},
+};
+
+}  // namespace vh::test
