@@ -81,6 +81,6 @@ inline constexpr float kFrameH = 80;
 inline constexpr float kFrameLeft = 75;
 inline constexpr float kBannerH = 27;
 // The widest a revealed button's label may be, so two never meet.
-inline constexpr float kSubLabelW = 56;
+inline constexpr float kSubLabelW = 48;
 
 }  // namespace vh::hub

@@ -53,3 +53,49 @@ TEST_F(HubLayout, EveryPartShownStaysOnTheStage) {
 
 }  // namespace
 }  // namespace vh::test
+
+namespace vh::test {
+namespace {
+
+// In both languages every building's name fits its plate, and the labels of
+// the buttons one building reveals never meet.
+TEST_F(HubLayout, NamesFitTheirPlatesAndRevealedLabelsNeverMeet) {
+    struct Plate {
+        const char* text;
+        const char* banner;
+    };
+    const Plate plates[] = {
+        {"txtKingdom", "btnBackKingdom"}, {"txtTop", "btnBackTops"},
+        {"txtDuels", "btnBackDuels"},     {"txtTournaments", "btnBackTournaments"},
+        {"txtHome", "btnBackHome"},       {"txtMarket", "btnBackMarket"}};
+    const std::vector<std::vector<const char*>> rows = {
+        {"MyKingdomBanner", "ConquestBanner"},
+        {"goDuelsBanner", "goCampBanner"},
+        {"goPlayerTopBanner", "goKingdomTopBanner"},
+        {"trainBanner", "deckBanner", "albumBanner"},
+        {"BuyPacksBanner", "MarketOffersBanner"}};
+    for (const char* language : {"en", "es"}) {
+        SCOPED_TRACE(language);
+        deviceLanguage = language;
+        startAt(1024, 768);
+        enter();
+        const float ratio = app->rescaleRatio;
+        for (const auto& p : plates) {
+            auto text = std::dynamic_pointer_cast<KitLabel>(hub->childByName(p.text));
+            auto banner = hub->childByName(p.banner);
+            ASSERT_TRUE(text && banner) << p.text;
+            // The face is drawn a little wider than it measures.
+            EXPECT_LE(text->textWidth() * 1.1f, banner->width() / ratio) << text->text();
+        }
+        for (const auto& row : rows) {
+            for (size_t i = 1; i < row.size(); ++i) {
+                Rect left = hub->childByName(row[i - 1])->bounds(hub.get());
+                Rect right = hub->childByName(row[i])->bounds(hub.get());
+                EXPECT_LE(left.right(), right.x) << row[i - 1] << " meets " << row[i];
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vh::test
