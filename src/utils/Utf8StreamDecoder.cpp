@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vh {
 
 namespace {
@@ -49,6 +53,25 @@ size_t asciiRunEnd(std::string_view bytes, size_t from) {
     size_t i = from;
     const size_t n = bytes.size();
     const char* p = bytes.data();
+#if defined(__SSE2__)
+    // In vector registers: the compiler keeps an array of words on the
+    // stack, storing each block there and loading it again.
+    while (i + 64 <= n) {
+        const auto* at = reinterpret_cast<const __m128i*>(p + i);
+        const __m128i a = _mm_loadu_si128(at);
+        const __m128i b = _mm_loadu_si128(at + 1);
+        const __m128i c = _mm_loadu_si128(at + 2);
+        const __m128i d = _mm_loadu_si128(at + 3);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) {
+            const uint64_t high = uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(a))} |
+                                  uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(b))} << 16 |
+                                  uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(c))} << 32 |
+                                  uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(d))} << 48;
+            return i + static_cast<size_t>(std::countr_zero(high));
+        }
+        i += 64;
+    }
+#else
     while (i + 64 <= n) {
         uint64_t words[8];
         std::memcpy(words, p + i, sizeof words);
@@ -61,6 +84,7 @@ size_t asciiRunEnd(std::string_view bytes, size_t from) {
         }
         i += 64;
     }
+#endif
     while (i + 8 <= n) {
         uint64_t word;
         std::memcpy(&word, p + i, 8);
