@@ -46,9 +46,30 @@ inline size_t firstHighByte(uint64_t high) {
     }
 }
 
-// The end of the ASCII run from `from` on, read 64 bytes at a time; that is
-// most of every reply, and a letter that ends a run is found in its word
-// without a byte-by-byte walk.
+#if defined(__SSE2__)
+// Bit k of the result is the top bit of byte k of the 64 bytes.
+inline uint64_t topBits(__m128i a, __m128i b, __m128i c, __m128i d) {
+    return uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(a))} |
+           uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(b))} << 16 |
+           uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(c))} << 32 |
+           uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(d))} << 48;
+}
+
+// As signed bytes, continuation bytes (0x80-0xBF) are -128 to -65 and the
+// leads of two-byte letters (0xC2-0xDF) -62 to -33.
+inline __m128i continuationBytes(__m128i v) {
+    return _mm_cmpgt_epi8(_mm_set1_epi8(-64), v);
+}
+inline __m128i twoByteLeads(__m128i v) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)),
+                         _mm_cmpgt_epi8(_mm_set1_epi8(-32), v));
+}
+#endif
+
+// The end of the run from `from` on that holds only ASCII and whole
+// two-byte letters, read 64 bytes at a time; that is most of every reply,
+// and the accented letters of the game's languages do not stop the run.
+// It stops on the lead of any other letter, or of one cut by the end.
 size_t asciiRunEnd(std::string_view bytes, size_t from) {
     size_t i = from;
     const size_t n = bytes.size();
@@ -56,21 +77,31 @@ size_t asciiRunEnd(std::string_view bytes, size_t from) {
 #if defined(__SSE2__)
     // In vector registers: the compiler keeps an array of words on the
     // stack, storing each block there and loading it again.
+    uint64_t carried = 0;  // the last block ended with the lead of a letter
     while (i + 64 <= n) {
         const auto* at = reinterpret_cast<const __m128i*>(p + i);
         const __m128i a = _mm_loadu_si128(at);
         const __m128i b = _mm_loadu_si128(at + 1);
         const __m128i c = _mm_loadu_si128(at + 2);
         const __m128i d = _mm_loadu_si128(at + 3);
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) {
-            const uint64_t high = uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(a))} |
-                                  uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(b))} << 16 |
-                                  uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(c))} << 32 |
-                                  uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(d))} << 48;
-            return i + static_cast<size_t>(std::countr_zero(high));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0) {
+            if (carried != 0) return i - 1;
+            i += 64;
+            continue;
         }
+        const uint64_t high = topBits(a, b, c, d);
+        const uint64_t leads =
+            topBits(twoByteLeads(a), twoByteLeads(b), twoByteLeads(c), twoByteLeads(d));
+        const uint64_t continuations = topBits(continuationBytes(a), continuationBytes(b),
+                                               continuationBytes(c), continuationBytes(d));
+        // Whole two-byte letters only: each continuation right after a lead.
+        if ((leads | continuations) != high || continuations != ((leads << 1) | carried)) {
+            return carried != 0 ? i - 1 : i + static_cast<size_t>(std::countr_zero(high));
+        }
+        carried = leads >> 63;
         i += 64;
     }
+    if (carried != 0) return i - 1;
 #else
     while (i + 64 <= n) {
         uint64_t words[8];
@@ -142,6 +173,13 @@ void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
     while (i < n) {
         i = asciiRunEnd(bytes, i);
         if (i == n) break;
+        // Two-byte letters (accented Latin) are most of what is not ASCII.
+        const auto first = static_cast<uint8_t>(bytes[i]);
+        if (first >= 0xC2 && first <= 0xDF && i + 1 < n &&
+            (static_cast<uint8_t>(bytes[i + 1]) & 0xC0) == 0x80) {
+            i += 2;
+            continue;
+        }
         const Lead lead = leadOf(static_cast<uint8_t>(bytes[i]));
         if (lead.length == 0) {
             replace(1);

@@ -51,6 +51,19 @@ TEST(Utf8StreamDecoder, InvalidBytesBecomeReplacementsWhateverTheCut) {
         {"\xE2\x82\xC3\xA9", R + "\xC3\xA9"},  // the byte that breaks a letter starts the next
         {std::string(70, 'a') + "\xFF" + std::string(70, 'b') + "\xC3\xA9",
          std::string(70, 'a') + R + std::string(70, 'b') + "\xC3\xA9"},  // inside long ASCII runs
+        // Two-byte letters are checked 64 bytes at a time: a letter across
+        // the end of a block, a lead that ends a block without its
+        // continuation, and other letters or strays among two-byte ones.
+        {std::string(63, 'a') + "\xC3\xA9" + std::string(70, 'b'),
+         std::string(63, 'a') + "\xC3\xA9" + std::string(70, 'b')},
+        {std::string(63, 'a') + "\xC3" + std::string(70, 'b'),
+         std::string(63, 'a') + R + std::string(70, 'b')},
+        {std::string(63, 'a') + "\xC3" + "b\xC3\xA9" + std::string(70, 'c'),
+         std::string(63, 'a') + R + "b\xC3\xA9" + std::string(70, 'c')},
+        {"\xC3\xA9\xE2\x82\xAC\xC3\xB1" + std::string(70, 'a'),
+         "\xC3\xA9\xE2\x82\xAC\xC3\xB1" + std::string(70, 'a')},
+        {"\xC3\xA9\x80\xC3" + std::string(70, 'a'), "\xC3\xA9" + R + R + std::string(70, 'a')},
+        {"\xC1\xBF\xC2\x80" + std::string(70, 'a'), R + R + "\xC2\x80" + std::string(70, 'a')},
     };
     for (const auto& c : cases) {
         for (size_t cut = 0; cut <= c.bytes.size(); ++cut) {
