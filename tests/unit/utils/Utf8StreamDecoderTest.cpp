@@ -73,6 +73,37 @@ TEST(Utf8StreamDecoder, InvalidBytesBecomeReplacementsWhateverTheCut) {
     }
 }
 
+TEST(Utf8StreamDecoder, TellsNoLaterPlaceThanTheFirstWatchedByteOfEachPiece) {
+    // A '#' early, late (in the last bytes, fewer than a block), after
+    // accented letters, after a replacement and after a letter cut between
+    // pieces, and none at all.
+    const std::string texts[] = {
+        "#" + std::string(200, 'a'),
+        std::string(200, 'a') + "#b",
+        std::string(100, 'a') + "\xC3\xA9\xC3\xB1" + std::string(90, 'b') + "#" +
+            std::string(80, 'c'),
+        std::string(70, 'a') + "\xFF\xE2\x82(" + std::string(70, 'b') + "#" + std::string(70, 'c'),
+        std::string(63, 'a') + "\xE2\x82\xAC" + "#" + std::string(130, 'b'),
+        std::string(300, 'a') + "\xC3\xA9",
+    };
+    for (const auto& text : texts) {
+        for (size_t cut = 0; cut <= text.size(); ++cut) {
+            SCOPED_TRACE(testing::Message() << "text " << &text - texts << " cut " << cut);
+            Utf8StreamDecoder decoder;
+            std::string out;
+            for (std::string_view piece :
+                 {std::string_view(text).substr(0, cut), std::string_view(text).substr(cut)}) {
+                const size_t start = out.size();
+                const size_t told = decoder.decode(piece, out, '#');
+                // Never past the first one written, nor npos when one was.
+                EXPECT_GE(told, start);
+                EXPECT_LE(told, out.find('#', start));
+            }
+            EXPECT_EQ(out, decodeInPieces({text}));
+        }
+    }
+}
+
 TEST(Utf8StreamDecoder, UnfinishedLetterWaitsAndResetForgetsIt) {
     Utf8StreamDecoder decoder;
     std::string out;
