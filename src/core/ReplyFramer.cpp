@@ -1,5 +1,6 @@
 #include "core/ReplyFramer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -50,12 +51,20 @@ bool ReplyFramer::frame(std::string_view transmission, bool mayBeCut, std::vecto
     text.swap(tail_);
     // The carried-over part holds no whole separator, only perhaps the
     // first two characters of one, so the search need not read it again.
-    size_t searchFrom =
+    const size_t searchFrom =
         text.size() >= kSeparator.size() - 1 ? text.size() - (kSeparator.size() - 1) : 0;
-    decoder_.decode(transmission, text);
+    const bool tailMayOpenOne = text.find('#', searchFrom) != std::string::npos;
+    // The decoder tells where the new text's first '#' may be as it reads
+    // it, so text with none is never searched.
+    const size_t hash = decoder_.decode(transmission, text, '#');
 
     const bool cut = mayBeCut && !text.ends_with(kSeparator);
-    size_t sep = findSeparator(text, searchFrom);
+    size_t sep = std::string::npos;
+    if (tailMayOpenOne) {
+        sep = findSeparator(text, searchFrom);
+    } else if (hash != std::string::npos) {
+        sep = findSeparator(text, std::max(searchFrom, hash > 0 ? hash - 1 : 0));
+    }
     if (sep == std::string::npos && cut) {
         // Still inside one message: keep gathering it in the same buffer.
         if (text.size() > maxTail_) {

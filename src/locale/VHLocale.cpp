@@ -43,6 +43,31 @@ void storeEmbedded(Filter accept) {
     }
 }
 
+// Stores the entries of one key alone, read from the blocks its key line
+// opens in each packaged file, so the first frame does not wait for every
+// text of the game to be parsed.
+void storeEmbeddedKey(const std::string& key) {
+    const std::string keyLine = "[" + key + "]";
+    for (const auto& file : embeddedCatalogue()) {
+        const std::string_view text = file.text;
+        for (size_t at = text.find(keyLine); at != std::string_view::npos;
+             at = text.find(keyLine, at + 1)) {
+            // Only a key line counts: at the start of a line, and whole.
+            const size_t after = at + keyLine.size();
+            const bool lineStart =
+                at == 0 || text[at - 1] == '\n' || (at == 3 && text.starts_with("\xEF\xBB\xBF"));
+            const bool lineEnd = after == text.size() || text[after] == '\n' || text[after] == '\r';
+            if (!lineStart || !lineEnd) continue;
+            const size_t next = text.find("\n[", after);
+            const std::string_view block = text.substr(
+                at, next == std::string_view::npos ? std::string_view::npos : next + 1 - at);
+            for (const auto& entry : CatalogueParser::parse(block).entries) {
+                VHLocale::store(entry.key, entry.language, entry.text);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::string VHLocale::chooseLanguage(const std::optional<std::string>& deviceLanguage) {
@@ -59,7 +84,7 @@ std::string VHLocale::chooseLanguage(const std::optional<std::string>& deviceLan
 
 void VHLocale::initData(const std::optional<std::string>& deviceLanguage) {
     currentLanguage = chooseLanguage(deviceLanguage);
-    storeEmbedded([](const std::string& key) { return key == startupMessageKey; });
+    storeEmbeddedKey(startupMessageKey);
 }
 
 void VHLocale::initExtendedData() {

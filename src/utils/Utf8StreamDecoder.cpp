@@ -1,8 +1,13 @@
 #include "utils/Utf8StreamDecoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vh {
 
@@ -42,13 +47,77 @@ inline size_t firstHighByte(uint64_t high) {
     }
 }
 
-// The end of the ASCII run from `from` on, read 64 bytes at a time; that is
-// most of every reply, and a letter that ends a run is found in its word
-// without a byte-by-byte walk.
-size_t asciiRunEnd(std::string_view bytes, size_t from) {
+#if defined(__SSE2__)
+// Bit k of the result is the top bit of byte k of the 64 bytes.
+inline uint64_t topBits(__m128i a, __m128i b, __m128i c, __m128i d) {
+    return uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(a))} |
+           uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(b))} << 16 |
+           uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(c))} << 32 |
+           uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(d))} << 48;
+}
+
+// As signed bytes, continuation bytes (0x80-0xBF) are -128 to -65 and the
+// leads of two-byte letters (0xC2-0xDF) -62 to -33.
+inline __m128i continuationBytes(__m128i v) {
+    return _mm_cmpgt_epi8(_mm_set1_epi8(-64), v);
+}
+inline __m128i twoByteLeads(__m128i v) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)),
+                         _mm_cmpgt_epi8(_mm_set1_epi8(-32), v));
+}
+#endif
+
+// The end of the run from `from` on that holds only ASCII and whole
+// two-byte letters, read 64 bytes at a time; that is most of every reply,
+// and the accented letters of the game's languages do not stop the run.
+// It stops on the lead of any other letter, or of one cut by the end.
+// With kWatch it also lowers `maybe` to where a `watched` byte may first
+// stand in the run (the start of its block), in the same reading.
+template <bool kWatch>
+size_t asciiRunEnd(std::string_view bytes, size_t from, char watched, size_t& maybe) {
     size_t i = from;
     const size_t n = bytes.size();
     const char* p = bytes.data();
+#if defined(__SSE2__)
+    const __m128i watchedBytes = _mm_set1_epi8(watched);
+    auto watch = [&](__m128i a, __m128i b, __m128i c, __m128i d) {
+        if (!kWatch || maybe <= i) return;
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(a, watchedBytes), _mm_cmpeq_epi8(b, watchedBytes)),
+            _mm_or_si128(_mm_cmpeq_epi8(c, watchedBytes), _mm_cmpeq_epi8(d, watchedBytes)));
+        if (_mm_movemask_epi8(hits) != 0) maybe = i;
+    };
+    // In vector registers: the compiler keeps an array of words on the
+    // stack, storing each block there and loading it again.
+    uint64_t carried = 0;  // the last block ended with the lead of a letter
+    while (i + 64 <= n) {
+        const auto* at = reinterpret_cast<const __m128i*>(p + i);
+        const __m128i a = _mm_loadu_si128(at);
+        const __m128i b = _mm_loadu_si128(at + 1);
+        const __m128i c = _mm_loadu_si128(at + 2);
+        const __m128i d = _mm_loadu_si128(at + 3);
+        watch(a, b, c, d);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0) {
+            if (carried != 0) return i - 1;
+            i += 64;
+            continue;
+        }
+        const uint64_t high = topBits(a, b, c, d);
+        const uint64_t leads =
+            topBits(twoByteLeads(a), twoByteLeads(b), twoByteLeads(c), twoByteLeads(d));
+        const uint64_t continuations = topBits(continuationBytes(a), continuationBytes(b),
+                                               continuationBytes(c), continuationBytes(d));
+        // Whole two-byte letters only: each continuation right after a lead.
+        if ((leads | continuations) != high || continuations != ((leads << 1) | carried)) {
+            return carried != 0 ? i - 1 : i + static_cast<size_t>(std::countr_zero(high));
+        }
+        carried = leads >> 63;
+        i += 64;
+    }
+    if (carried != 0) return i - 1;
+#else
+    // Without vectors the watched byte is not looked for: it may stand anywhere.
+    if (kWatch) maybe = std::min(maybe, i);
     while (i + 64 <= n) {
         uint64_t words[8];
         std::memcpy(words, p + i, sizeof words);
@@ -61,6 +130,9 @@ size_t asciiRunEnd(std::string_view bytes, size_t from) {
         }
         i += 64;
     }
+#endif
+    // The last bytes, fewer than a block, are not looked at for it.
+    if (kWatch && i < n) maybe = std::min(maybe, i);
     while (i + 8 <= n) {
         uint64_t word;
         std::memcpy(&word, p + i, 8);
@@ -69,6 +141,20 @@ size_t asciiRunEnd(std::string_view bytes, size_t from) {
     }
     while (i < n && static_cast<uint8_t>(p[i]) < 0x80) ++i;
     return i;
+}
+
+// The length of the whole, valid letter that starts at `i` (not ASCII), or
+// 0 when there is none.
+size_t wholeLetterAt(std::string_view text, size_t i) {
+    const Lead lead = leadOf(static_cast<uint8_t>(text[i]));
+    const auto length = static_cast<size_t>(lead.length);
+    if (length == 0 || i + length > text.size()) return 0;
+    const auto second = static_cast<uint8_t>(text[i + 1]);
+    if (second < lead.secondLo || second > lead.secondHi) return 0;
+    for (size_t k = 2; k < length; ++k) {
+        if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return 0;
+    }
+    return length;
 }
 
 }  // namespace
@@ -97,18 +183,45 @@ size_t Utf8StreamDecoder::finishHeld(std::string_view bytes, std::string& out) {
 }
 
 void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
+    decodeWatching<false>(bytes, out, '\0');
+}
+
+size_t Utf8StreamDecoder::decode(std::string_view bytes, std::string& out, char watched) {
+    return decodeWatching<true>(bytes, out, watched);
+}
+
+template <bool kWatch>
+size_t Utf8StreamDecoder::decodeWatching(std::string_view bytes, std::string& out, char watched) {
+    size_t found = std::string::npos;  // in `out`
     // A letter cut by the previous piece is finished from the first bytes
     // of this one, so the rest is never copied to join it.
     if (!held_.empty()) {
         bytes.remove_prefix(finishHeld(bytes, out));
-        if (!held_.empty()) return;
+        if (!held_.empty()) return found;
     }
-    out.reserve(out.size() + bytes.size());
-    // Valid text is copied in one go when something else must be written
-    // or the bytes end; most replies are copied by a single append.
-    size_t copied = 0;
-    size_t i = 0;
+    // Most pieces are whole, valid text: they are copied first, in one go,
+    // and checked where the copy left them warm in the cache, rather than
+    // read from memory once to check and again to copy. Where checking stops
+    // the copy is cut back, and the rest is decoded letter by letter.
+    const size_t start = out.size();
     const size_t n = bytes.size();
+    out.append(bytes);
+    const std::string_view copy(out.data() + start, n);
+    size_t i = 0;
+    size_t maybe = std::string::npos;  // in `bytes`
+    while (i < n) {
+        i = asciiRunEnd<kWatch>(copy, i, watched, maybe);
+        if (i == n) break;
+        const size_t length = wholeLetterAt(copy, i);
+        if (length == 0) break;
+        i += length;
+    }
+    if (kWatch && maybe != std::string::npos) found = start + maybe;
+    if (i == n) return found;
+    out.resize(start + i);
+    // Valid text is copied in one go when something else must be written
+    // or the bytes end.
+    size_t copied = i;
     auto replace = [&](size_t skip) {
         out.append(bytes.substr(copied, i - copied));
         out.append(kReplacement);
@@ -116,7 +229,11 @@ void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
         copied = i;
     };
     while (i < n) {
-        i = asciiRunEnd(bytes, i);
+        i = asciiRunEnd<kWatch>(bytes, i, watched, maybe);
+        // Until the run is written, its bytes land in `out` one for one.
+        if (kWatch && found == std::string::npos && maybe != std::string::npos) {
+            found = out.size() + (maybe - copied);
+        }
         if (i == n) break;
         const Lead lead = leadOf(static_cast<uint8_t>(bytes[i]));
         if (lead.length == 0) {
@@ -137,12 +254,13 @@ void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
             // Unfinished: wait for the rest.
             out.append(bytes.substr(copied, i - copied));
             held_.assign(bytes.substr(i));
-            return;
+            return found;
         } else {
             replace(valid);
         }
     }
     out.append(bytes.substr(copied, i - copied));
+    return found;
 }
 
 }  // namespace vh

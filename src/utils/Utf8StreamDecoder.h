@@ -15,6 +15,11 @@ class Utf8StreamDecoder {
     // Appends the text decoded from held-back bytes and `bytes` to `out`;
     // the bytes of an unfinished letter at the end are held back.
     void decode(std::string_view bytes, std::string& out);
+    // The same, also telling where in `out` the first `watched` byte this
+    // call wrote may stand: it wrote none before the offset returned, and
+    // none at all when that is npos. It is found in the same reading of the
+    // bytes, so a caller looking for a rare byte need not read them again.
+    size_t decode(std::string_view bytes, std::string& out, char watched);
     // Bytes of an unfinished letter waiting for the next piece (at most 3).
     size_t heldBack() const { return held_.size(); }
     void reset() { held_.clear(); }
@@ -23,6 +28,9 @@ class Utf8StreamDecoder {
     // Completes the held-back letter from the front of `bytes`, writing it
     // (or U+FFFD when it cannot be completed); returns the bytes it took.
     size_t finishHeld(std::string_view bytes, std::string& out);
+    // Both forms of decode; the plain one compares no byte it need not.
+    template <bool kWatch>
+    size_t decodeWatching(std::string_view bytes, std::string& out, char watched);
 
     std::string held_;
 };

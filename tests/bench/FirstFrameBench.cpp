@@ -1,6 +1,9 @@
 // Start to first swap: the client against a bare SDL + GL program, each
 // started as a new process (so loading, the driver and the window all count)
-// several times in turn; the medians and their ratio are reported.
+// several times in turn; the medians and their ratio are reported. A third
+// program that only draws one window-sized picture tells how much of the
+// difference the driver asks of any client that shows a picture
+// (`textured_ratio`) and how much is the client's own (`client_to_textured`).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -63,19 +66,24 @@ void BM_FirstFrame(benchmark::State& state) {
     // A first run leaves the preference file a returning player has.
     startToSwapMs({VH_FIRST_FRAME_CLIENT, folder.string()});
     for (auto _ : state) {
-        std::vector<double> client, bare;
+        std::vector<double> client, bare, textured;
         for (int i = 0; i < 7; ++i) {
             bare.push_back(startToSwapMs({VH_FIRST_FRAME_BARE}));
+            textured.push_back(startToSwapMs({VH_FIRST_FRAME_TEXTURED}));
             client.push_back(startToSwapMs({VH_FIRST_FRAME_CLIENT, folder.string()}));
         }
-        if (std::min(*std::min_element(client.begin(), client.end()),
-                     *std::min_element(bare.begin(), bare.end())) < 0) {
+        if (std::min({*std::min_element(client.begin(), client.end()),
+                      *std::min_element(bare.begin(), bare.end()),
+                      *std::min_element(textured.begin(), textured.end())}) < 0) {
             state.SkipWithError("a program did not show its first frame");
             break;
         }
         state.counters["client_ms"] = median(client);
         state.counters["bare_ms"] = median(bare);
+        state.counters["textured_ms"] = median(textured);
         state.counters["ratio"] = median(client) / median(bare);
+        state.counters["textured_ratio"] = median(textured) / median(bare);
+        state.counters["client_to_textured"] = median(client) / median(textured);
     }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

@@ -51,11 +51,55 @@ TEST(Utf8StreamDecoder, InvalidBytesBecomeReplacementsWhateverTheCut) {
         {"\xE2\x82\xC3\xA9", R + "\xC3\xA9"},  // the byte that breaks a letter starts the next
         {std::string(70, 'a') + "\xFF" + std::string(70, 'b') + "\xC3\xA9",
          std::string(70, 'a') + R + std::string(70, 'b') + "\xC3\xA9"},  // inside long ASCII runs
+        // Two-byte letters are checked 64 bytes at a time: a letter across
+        // the end of a block, a lead that ends a block without its
+        // continuation, and other letters or strays among two-byte ones.
+        {std::string(63, 'a') + "\xC3\xA9" + std::string(70, 'b'),
+         std::string(63, 'a') + "\xC3\xA9" + std::string(70, 'b')},
+        {std::string(63, 'a') + "\xC3" + std::string(70, 'b'),
+         std::string(63, 'a') + R + std::string(70, 'b')},
+        {std::string(63, 'a') + "\xC3" + "b\xC3\xA9" + std::string(70, 'c'),
+         std::string(63, 'a') + R + "b\xC3\xA9" + std::string(70, 'c')},
+        {"\xC3\xA9\xE2\x82\xAC\xC3\xB1" + std::string(70, 'a'),
+         "\xC3\xA9\xE2\x82\xAC\xC3\xB1" + std::string(70, 'a')},
+        {"\xC3\xA9\x80\xC3" + std::string(70, 'a'), "\xC3\xA9" + R + R + std::string(70, 'a')},
+        {"\xC1\xBF\xC2\x80" + std::string(70, 'a'), R + R + "\xC2\x80" + std::string(70, 'a')},
     };
     for (const auto& c : cases) {
         for (size_t cut = 0; cut <= c.bytes.size(); ++cut) {
             SCOPED_TRACE(testing::Message() << "case " << &c - cases << " cut " << cut);
             EXPECT_EQ(decodeInPieces({c.bytes.substr(0, cut), c.bytes.substr(cut)}), c.expected);
+        }
+    }
+}
+
+TEST(Utf8StreamDecoder, TellsNoLaterPlaceThanTheFirstWatchedByteOfEachPiece) {
+    // A '#' early, late (in the last bytes, fewer than a block), after
+    // accented letters, after a replacement and after a letter cut between
+    // pieces, and none at all.
+    const std::string texts[] = {
+        "#" + std::string(200, 'a'),
+        std::string(200, 'a') + "#b",
+        std::string(100, 'a') + "\xC3\xA9\xC3\xB1" + std::string(90, 'b') + "#" +
+            std::string(80, 'c'),
+        std::string(70, 'a') + "\xFF\xE2\x82(" + std::string(70, 'b') + "#" + std::string(70, 'c'),
+        std::string(63, 'a') + "\xE2\x82\xAC" + "#" + std::string(130, 'b'),
+        std::string(300, 'a') + "\xC3\xA9",
+    };
+    for (const auto& text : texts) {
+        for (size_t cut = 0; cut <= text.size(); ++cut) {
+            SCOPED_TRACE(testing::Message() << "text " << &text - texts << " cut " << cut);
+            Utf8StreamDecoder decoder;
+            std::string out;
+            for (std::string_view piece :
+                 {std::string_view(text).substr(0, cut), std::string_view(text).substr(cut)}) {
+                const size_t start = out.size();
+                const size_t told = decoder.decode(piece, out, '#');
+                // Never past the first one written, nor npos when one was.
+                EXPECT_GE(told, start);
+                EXPECT_LE(told, out.find('#', start));
+            }
+            EXPECT_EQ(out, decodeInPieces({text}));
         }
     }
 }
