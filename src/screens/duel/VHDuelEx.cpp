@@ -273,7 +273,7 @@ void VHDuelEx::fetchPlayerInfo() {
     sendDuelRequest("player.getplayerinfo", "");
 }
 
-bool VHDuelEx::tutorialSkipped() const {
+bool VHDuelEx::isTutorialSkipped() const {
     return parentVorhast && parentVorhast->duelTutorialSkipped;
 }
 

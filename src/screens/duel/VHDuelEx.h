@@ -118,7 +118,7 @@ class VHDuelEx : public DuelScreen {
     void fetchDuelPlayers();
     void fetchPlayingCards();
     void fetchPlayerInfo();
-    bool tutorialSkipped() const;
+    bool isTutorialSkipped() const;
     void setTutorialSkipped(bool skipped);
 
     // ----- handlers of later steps: each does nothing and pauses nothing
