@@ -2,6 +2,7 @@
 // must come out as valid UTF-8 with every edit staying on letter boundaries.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/text/HtmlText.h"
@@ -9,8 +10,18 @@
 #include "platform/text/Utf8.h"
 
 namespace {
-void requireValid(const std::string& s) {
-    if (vh::utf8::sanitize(s) != s) std::abort();
+// Valid exactly when sanitising would keep the text as it is: every letter
+// read encodes back to its own bytes. Checked in place after every edit,
+// where building the sanitised copy took most of the run.
+void requireValid(std::string_view s) {
+    std::string letter;
+    for (size_t i = 0; i < s.size();) {
+        const size_t start = i;
+        const char32_t cp = vh::utf8::decode(s, i);
+        letter.clear();
+        vh::utf8::append(letter, cp);
+        if (i <= start || s.substr(start, i - start) != letter) std::abort();
+    }
 }
 // Line ends as the HTML reader shows them: CR LF and CR alone become LF.
 std::string lineFeeds(std::string s) {
