@@ -58,10 +58,14 @@ void GameConnection::connectTo(Server server, bool byReconnection) {
         if (serial == connectionSerial_) socketData(bytes);
     };
     handlers.onClose = [this, serial] {
-        if (serial == connectionSerial_) sockectErr();
+        if (serial != connectionSerial_) return;
+        dropWaitingText();
+        sockectErr();
     };
     handlers.onIoError = [this, serial](const std::string&) {
-        if (serial == connectionSerial_) sockectErr();
+        if (serial != connectionSerial_) return;
+        dropWaitingText();
+        sockectErr();
     };
     socket_->setHandlers(std::move(handlers));
     socket_->setKeepAlive(kKeepAlive);
@@ -259,6 +263,12 @@ bool GameConnection::handleFramed(const std::vector<ReplyText>& messages, uint64
         if (serial != connectionSerial_) return false;
     }
     return true;
+}
+
+void GameConnection::dropWaitingText() {
+    if (!restTimer_) return;
+    restTimer_.reset();
+    framer_.reset();
 }
 
 void GameConnection::handleRestOfReadAsItStands() {

@@ -201,6 +201,9 @@ class GameConnection {
     bool handleFramed(const std::vector<ReplyText>& messages, uint64_t serial);
     // The wait for the rest of a split text ran out.
     void handleRestOfReadAsItStands();
+    // The connection ended while a text waited for its rest, which can no
+    // longer come: the half is never handed to a screen.
+    void dropWaitingText();
     // Closes the socket and makes everything still on its way from it (the
     // rest of an arrival, late events, answers) belong to nobody.
     void silence();

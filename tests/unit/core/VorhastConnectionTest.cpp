@@ -210,6 +210,7 @@ TEST_F(VorhastConnection, SplitFirstReadsAndAccountMessagesWaitBrieflyForTheirRe
         Lines received;
         std::string nick;      // of the reply, when one came
         bool waitsForTheRest;  // something is handled only once the wait ran out
+        bool closed = false;   // the server closes after the pieces
     };
     const Case cases[] = {
         {"session id in two reads", false, {"SI", "D7@#@"}, "SID7", {}, "", false},
@@ -238,6 +239,14 @@ TEST_F(VorhastConnection, SplitFirstReadsAndAccountMessagesWaitBrieflyForTheirRe
          {"login"},
          "J\xC3\xBAlia",
          true},
+        {"account reply cut by a close",
+         false,
+         {"SID7@#@" + reply.substr(0, 12)},
+         "SID7",
+         {},
+         "",
+         true,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,6 +261,10 @@ TEST_F(VorhastConnection, SplitFirstReadsAndAccountMessagesWaitBrieflyForTheirRe
             if (i + 1 < c.pieces.size() && c.received.empty()) {
                 EXPECT_EQ(conn->sent(), "") << "nothing goes out under a half session id";
             }
+        }
+        if (c.closed) {
+            conn->peerClose();
+            pump();
         }
         if (c.waitsForTheRest) {
             EXPECT_TRUE(app.sessionId().empty() || received.empty());
