@@ -278,6 +278,7 @@ void GameConnection::handleRestOfReadAsItStands() {
     try {
         framed = framer_.frame("", false, messages);
     } catch (...) {
+        // As in socketData: out of memory counts as an endless message.
     }
     if (!framed) {
         dropFailingConnection();
