@@ -29,8 +29,9 @@ void setNonBlocking(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
 }
 
-// The request line's fields: exec,<rule>,<session id>,NONE,"<params>".
-std::optional<StandinServer::Request> parseRequest(const std::string& line) {
+}  // namespace
+
+std::optional<StandinServer::Request> StandinServer::parseRequestLine(const std::string& line) {
     StandinServer::Request request;
     request.line = line;
     std::vector<std::string_view> fields;
@@ -50,8 +51,6 @@ std::optional<StandinServer::Request> parseRequest(const std::string& line) {
     request.params = std::string(rest);
     return request;
 }
-
-}  // namespace
 
 struct StandinServer::Client {
     int fd = -1;
@@ -288,7 +287,7 @@ void StandinServer::readFrom(Client& client, int64_t now) {
 }
 
 void StandinServer::answer(Client& client, const std::string& line, int64_t now) {
-    auto request = parseRequest(line);
+    auto request = parseRequestLine(line);
     Request recorded = request.value_or(Request{});
     recorded.connection = client.number;
     recorded.line = line;

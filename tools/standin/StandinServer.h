@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,10 @@ class StandinServer {
         std::string params;  // the parameter text without its quotes
         std::string line;    // the whole line without its line feed
     };
+
+    // The fields of a request line (exec,<rule>,<session id>,NONE,"<params>");
+    // none for a line of another form.
+    static std::optional<Request> parseRequestLine(const std::string& line);
 
     // Pause between the pieces of a split message, so that each piece
     // leaves in a write, and normally arrives in a read, of its own.

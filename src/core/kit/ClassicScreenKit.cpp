@@ -1,12 +1,11 @@
 #include "core/kit/ClassicScreenKit.h"
 
-#include <SDL_image.h>
-
 #include "core/UiPictures.h"
 #include "platform/classic/Bitmap.h"
 #include "platform/classic/SimpleButton.h"
 #include "platform/classic/TextField.h"
 #include "platform/gpu/GpuImage.h"
+#include "platform/picture/PictureFile.h"
 
 namespace vh {
 
@@ -63,9 +62,13 @@ ClassicScreenKit::Decoded& ClassicScreenKit::decoded(std::string_view name) {
     if (path.ends_with(".pixels")) {
         d.bitmap = std::make_shared<BitmapData>(BitmapData::readPixelFile(path));
     } else {
-        SDL_Surface* raw = IMG_Load(path.c_str());
-        d.bitmap = std::make_shared<BitmapData>(BitmapData::fromSurface(raw));
-        if (raw) SDL_FreeSurface(raw);
+        SurfacePtr raw = loadPictureFile(path);
+        if (!raw) {
+            // A failed load is not kept: the next ask reads the file again.
+            failed_ = Decoded{std::make_shared<BitmapData>(), std::nullopt};
+            return failed_;
+        }
+        d.bitmap = std::make_shared<BitmapData>(BitmapData::fromSurface(raw.get()));
     }
     return cache_.emplace(std::string(name), std::move(d)).first->second;
 }

@@ -54,7 +54,8 @@ class ClassicScreenKit : public ScreenKit {
         // use: most pictures are only ever shown on the classic layer.
         std::optional<PixelImage> gpuPixels;
     };
-    // The decoded picture, read once; an unreadable file gives an empty one.
+    // The decoded picture, read once; an unreadable file gives an empty one,
+    // which is not kept.
     Decoded& decoded(std::string_view name);
     void sizeToDesign(DisplayObject& o, std::string_view name) const;
 
@@ -64,6 +65,8 @@ class ClassicScreenKit : public ScreenKit {
     // Pictures for GPU images made while no context exists: empty, safe.
     TexturePool noContext_{nullptr};
     std::map<std::string, Decoded, std::less<>> cache_;
+    // The answer to the last failed load, made anew each time.
+    Decoded failed_;
 };
 
 }  // namespace vh

@@ -58,17 +58,27 @@ void GameConnection::connectTo(Server server, bool byReconnection) {
         if (serial == connectionSerial_) socketData(bytes);
     };
     handlers.onClose = [this, serial] {
-        if (serial == connectionSerial_) sockectErr();
+        if (serial != connectionSerial_) return;
+        dropWaitingText();
+        sockectErr();
     };
     handlers.onIoError = [this, serial](const std::string&) {
-        if (serial == connectionSerial_) sockectErr();
+        if (serial != connectionSerial_) return;
+        dropWaitingText();
+        sockectErr();
     };
     socket_->setHandlers(std::move(handlers));
+    socket_->setKeepAlive(kKeepAlive);
     (server == Server::World ? connectedSecondary_ : connectedPrimary_) = true;
     firstRead_ = true;
     // Every connection starts with empty buffers: bytes or a tail left by
     // the previous one would corrupt its first messages.
     framer_.reset();
+    sessionIdTimer_ = std::make_unique<Timer>(services_.timers, kSessionIdTimeoutMs, 1);
+    sessionIdTimer_->onTick([this, serial] {
+        if (serial == connectionSerial_ && sessionId_.empty()) dropFailingConnection();
+    });
+    sessionIdTimer_->start();
     if (server == Server::World) {
         socket_->connect(settings_.serverIPSecondary, settings_.serverPortSecondary);
     } else {
@@ -80,6 +90,8 @@ void GameConnection::silence() {
     ++connectionSerial_;
     // The old connection's requests are never answered on a new one.
     answers_.clear();
+    sessionIdTimer_.reset();
+    restTimer_.reset();
     if (socket_) {
         socket_->clearHandlers();
         socket_->close();
@@ -176,17 +188,43 @@ std::string GameConnection::getSecondaryLoginRequest() const {
     return text;
 }
 
+namespace {
+
+// Whether the text held back so far and the next read hold a separator
+// between them.
+bool holdsSeparator(std::string_view held, std::string_view next) {
+    if (next.find(ReplyFramer::kSeparator) != std::string_view::npos) return true;
+    std::string seam(held.substr(held.size() - std::min<size_t>(held.size(), 2)));
+    seam.append(next.substr(0, 2));
+    return seam.find(ReplyFramer::kSeparator) != std::string::npos;
+}
+
+}  // namespace
+
 void GameConnection::socketData(std::string_view bytes) {
     settings_.tryReconnectRetried = false;
     const uint64_t serial = connectionSerial_;
     std::vector<ReplyText> messages;
-    for (std::string_view transmission : ReplyFramer::splitTransmissions(bytes)) {
-        // Only the world connection carries unfinished messages over, and
-        // never in the read that brings the session id. Which server this
-        // is stays fixed for the connection's life: a queue overflow clears
-        // connectedSecondary while the socket stays open, and its later
-        // replies must not be cut into pieces.
-        const bool mayBeCut = !firstRead_ && askedServer_ == Server::World;
+    const auto transmissions = ReplyFramer::splitTransmissions(bytes);
+    bool handedOn = false;
+    for (size_t i = 0; i < transmissions.size(); ++i) {
+        const std::string_view transmission = transmissions[i];
+        // A zero byte after it ends a transmission for certain.
+        const bool endedByZero = i + 1 < transmissions.size();
+        // The world connection carries unfinished messages over for good
+        // once its session id came; before it only the id itself waits,
+        // briefly, and the messages after it in that read are whole. The
+        // account server's last message of a read waits briefly. Which
+        // server this is stays fixed for the connection's life: a queue
+        // overflow clears connectedSecondary while the socket stays open,
+        // and its later replies must not be cut into pieces.
+        bool mayBeCut = false;
+        if (askedServer_ == Server::World && !firstRead_) {
+            mayBeCut = true;
+        } else if (!endedByZero) {
+            mayBeCut = askedServer_ != Server::World ||
+                       !holdsSeparator(framer_.carriedTail(), transmission);
+        }
         messages.clear();
         bool framed = false;
         try {
@@ -195,25 +233,64 @@ void GameConnection::socketData(std::string_view bytes) {
             // Out of memory on a hostile arrival: as bad as an endless one.
         }
         if (!framed) {
-            dropOverflowingConnection();
+            dropFailingConnection();
             return;
         }
-        for (const auto& message : messages) {
-            if (firstRead_) {
-                takeSessionId(std::string(message.view()));
-            } else {
-                handleMessage(message);
-            }
-            // The handling closed or replaced the connection: the rest of
-            // this arrival belongs to the old one.
-            if (serial != connectionSerial_) return;
-        }
+        handedOn = handedOn || !messages.empty();
+        if (!handleFramed(messages, serial)) return;
     }
+    const bool waiting =
+        !framer_.carriedTail().empty() && (firstRead_ || askedServer_ != Server::World);
+    if (!waiting) {
+        restTimer_.reset();
+    } else if (!restTimer_ || handedOn) {
+        // A new text waits: it has the whole wait for its rest.
+        restTimer_ = std::make_unique<Timer>(services_.timers, kRestOfReadWaitMs, 1);
+        restTimer_->onTick([this, serial] {
+            if (serial == connectionSerial_) handleRestOfReadAsItStands();
+        });
+        restTimer_->start();
+    }
+}
+
+bool GameConnection::handleFramed(const std::vector<ReplyText>& messages, uint64_t serial) {
+    for (const auto& message : messages) {
+        if (firstRead_) {
+            takeSessionId(std::string(message.view()));
+        } else {
+            handleMessage(message);
+        }
+        if (serial != connectionSerial_) return false;
+    }
+    return true;
+}
+
+void GameConnection::dropWaitingText() {
+    if (!restTimer_) return;
+    restTimer_.reset();
+    framer_.reset();
+}
+
+void GameConnection::handleRestOfReadAsItStands() {
+    restTimer_.reset();
+    std::vector<ReplyText> messages;
+    bool framed = false;
+    try {
+        framed = framer_.frame("", false, messages);
+    } catch (...) {
+        // As in socketData: out of memory counts as an endless message.
+    }
+    if (!framed) {
+        dropFailingConnection();
+        return;
+    }
+    handleFramed(messages, connectionSerial_);
 }
 
 void GameConnection::takeSessionId(const std::string& id) {
     sessionId_ = id;
     firstRead_ = false;
+    sessionIdTimer_.reset();
     std::deque<QueuedRequest> waiting;
     waiting.swap(ruleQueue_);
     for (auto& request : waiting) {
@@ -255,7 +332,7 @@ void GameConnection::handleMessage(const ReplyText& text) {
     }
 }
 
-void GameConnection::dropOverflowingConnection() {
+void GameConnection::dropFailingConnection() {
     silence();
     framer_.reset();
     // The connection object and the session id stay, as after a close by the
@@ -267,6 +344,12 @@ void GameConnection::dropOverflowingConnection() {
 void GameConnection::sockectErr() {
     connectedPrimary_ = false;
     connectedSecondary_ = false;
+    // The screen hears of the failure and the player asks again: a login
+    // left waiting would go out beside the new one on the next connection.
+    if (askedServer_ == Server::Account && sessionId_.empty()) {
+        std::erase_if(ruleQueue_,
+                      [](const QueuedRequest& q) { return q.server == Server::Account; });
+    }
     if (settings_.notifyOnError) {
         tell([](ConnectionListener& l) { l.connectionFailed(); });
     } else if (settings_.tryReconnect && settings_.tryReconnectRetried) {

@@ -108,6 +108,15 @@ class GameConnection {
     static constexpr int64_t kPingerDelayMs = 300000;
     static constexpr int64_t kInternetCheckDelayMs = 2000;
     static constexpr const char* kConnectionResetMessage = "MSG_CONNECTRESETED";
+    // A server that takes the connection but sends no session id within
+    // this time counts as failed: requests would wait for it for good.
+    static constexpr int64_t kSessionIdTimeoutMs = 20000;
+    // How long a text that the network may have split waits for its rest
+    // (see socketData) before it is handled as it stands.
+    static constexpr int64_t kRestOfReadWaitMs = 250;
+    // Idle probes on the game connection, so a peer that went silent is
+    // noticed within about a minute and a half.
+    static constexpr TcpConnection::KeepAlive kKeepAlive{30, 20, 3};
 
     GameConnection(Services services, ConnectionSettings& settings, ConnectionListener& listener);
     ~GameConnection();
@@ -142,7 +151,11 @@ class GameConnection {
     void sockectErr();
     // Drop everything and return to the login screen.
     void resetToInitalStatus();
-    // The bytes of one arrival.
+    // The bytes of one arrival. On the account server, and for the session
+    // id on either, a text that ends neither with "@#@" nor with a zero byte
+    // may have been split by the network: it waits kRestOfReadWaitMs for
+    // its rest, then is handled as it stands. The world server's messages
+    // after the session id wait for their rest for as long as it takes.
     void socketData(std::string_view bytes);
 
     const std::string& sessionId() const { return sessionId_; }
@@ -178,9 +191,19 @@ class GameConnection {
     bool hasConnection() const { return socket_ || reconnectTimer_; }
     void takeSessionId(const std::string& id);
     void handleMessage(const ReplyText& text);
-    // The carried-over message grew past its cap: this connection is
-    // treated as failed, as if the server had closed it.
-    void dropOverflowingConnection();
+    // The carried-over message grew past its cap, or no session id came in
+    // time: this connection is treated as failed, as if the server had
+    // closed it.
+    void dropFailingConnection();
+    // Hands on the framed messages: the first of a connection is its
+    // session id. False when their handling closed or replaced the
+    // connection, so the rest of the arrival belongs to the old one.
+    bool handleFramed(const std::vector<ReplyText>& messages, uint64_t serial);
+    // The wait for the rest of a split text ran out.
+    void handleRestOfReadAsItStands();
+    // The connection ended while a text waited for its rest, which can no
+    // longer come: the half is never handed to a screen.
+    void dropWaitingText();
     // Closes the socket and makes everything still on its way from it (the
     // rest of an arrival, late events, answers) belong to nobody.
     void silence();
@@ -206,6 +229,9 @@ class GameConnection {
     // The wait before the next reconnection; 0 while none failed at once.
     int64_t reconnectDelayMs_ = 0;
     std::unique_ptr<Timer> reconnectTimer_;
+    std::unique_ptr<Timer> sessionIdTimer_;
+    // Runs while a split text waits for its rest.
+    std::unique_ptr<Timer> restTimer_;
     ReplyFramer framer_;
     // Bumped whenever the connection is closed or replaced, so the rest of an
     // arrival that belonged to the old connection is dropped.

@@ -6,27 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/picture/PictureFile.h"
+
 namespace vh {
 
 namespace {
 
-constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 constexpr std::string_view kTagKeyword = "vhpicture";
-
-bool isPng(std::string_view b) {
-    return b.substr(0, 8) == kPngSignature;
-}
-
-bool isJpeg(std::string_view b) {
-    return b.size() >= 4 && static_cast<uint8_t>(b[0]) == 0xFF &&
-           static_cast<uint8_t>(b[1]) == 0xD8;
-}
-
-uint32_t readBe32(std::string_view b, size_t at) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
-    return v;
-}
 
 void putBe32(std::string& out, uint32_t v) {
     for (int i = 3; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -45,28 +31,6 @@ uint32_t crc32(std::string_view bytes) {
     uint32_t c = 0xFFFFFFFFu;
     for (char ch : bytes) c = table[(c ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
-}
-
-struct Chunk {
-    std::string_view type;
-    std::string_view data;
-};
-
-// Walks a PNG's chunks; false when they stop before IEND or a length runs
-// past the end.
-template <class F>
-bool walkPng(std::string_view b, F&& each) {
-    if (!isPng(b)) return false;
-    size_t at = 8;
-    while (at + 12 <= b.size()) {
-        const uint32_t len = readBe32(b, at);
-        if (len > b.size() - at - 12) return false;
-        Chunk c{b.substr(at + 4, 4), b.substr(at + 8, len)};
-        each(c);
-        if (c.type == "IEND") return true;
-        at += 12 + static_cast<size_t>(len);
-    }
-    return false;
 }
 
 // Collects what SDL_image writes into a string.
@@ -97,42 +61,26 @@ SDL_RWops* stringWriter(std::string& out) {
 }  // namespace
 
 bool PictureCodec::looksComplete(std::string_view b) {
-    if (isPng(b)) return walkPng(b, [](const Chunk&) {});
-    if (isJpeg(b)) {
-        // Some encoders pad after the end marker; a cut file has none.
-        size_t end = b.size();
-        while (end > 2 && b[end - 1] == '\0') --end;
-        return static_cast<uint8_t>(b[end - 2]) == 0xFF && static_cast<uint8_t>(b[end - 1]) == 0xD9;
-    }
-    return false;
+    return pictureLooksWhole(b);
 }
 
 std::optional<PixelImage> PictureCodec::decode(std::string_view bytes) {
-    if (!looksComplete(bytes) || bytes.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return std::nullopt;
-    SDL_Surface* raw = IMG_Load_RW(rw, 1);
+    SurfacePtr raw = decodePicture(bytes);
     if (!raw) return std::nullopt;
-    std::optional<PixelImage> out;
-    if (raw->w > 0 && raw->h > 0 && raw->w <= kMaxTextureSide && raw->h <= kMaxTextureSide) {
-        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0)) {
-            PixelImage p;
-            p.width = rgba->w;
-            p.height = rgba->h;
-            p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
-            SDL_LockSurface(rgba);
-            for (int y = 0; y < p.height; ++y)
-                std::memcpy(&p.rgba[static_cast<size_t>(y) * p.width * 4],
-                            static_cast<const uint8_t*>(rgba->pixels) +
-                                static_cast<size_t>(y) * rgba->pitch,
-                            static_cast<size_t>(p.width) * 4);
-            SDL_UnlockSurface(rgba);
-            SDL_FreeSurface(rgba);
-            out = std::move(p);
-        }
-    }
-    SDL_FreeSurface(raw);
-    return out;
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return std::nullopt;
+    PixelImage p;
+    p.width = rgba->w;
+    p.height = rgba->h;
+    p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
+    SDL_LockSurface(rgba.get());
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(
+            &p.rgba[static_cast<size_t>(y) * p.width * 4],
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+            static_cast<size_t>(p.width) * 4);
+    SDL_UnlockSurface(rgba.get());
+    return p;
 }
 
 std::optional<std::string> PictureCodec::encodePng(const PixelImage& p, std::string_view tag) {
@@ -147,7 +95,7 @@ std::optional<std::string> PictureCodec::encodePng(const PixelImage& p, std::str
     SDL_RWops* rw = stringWriter(png);
     const bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
     SDL_FreeSurface(s);
-    if (!ok || !isPng(png) || png.size() < 33) return std::nullopt;
+    if (!ok || pictureFormat(png) != PictureFormat::Png || png.size() < 33) return std::nullopt;
     // The tag goes right after the header chunk, where pngTag looks first.
     std::string chunk = "tEXt";
     chunk += kTagKeyword;
@@ -163,7 +111,7 @@ std::optional<std::string> PictureCodec::encodePng(const PixelImage& p, std::str
 
 std::optional<std::string> PictureCodec::pngTag(std::string_view bytes) {
     std::optional<std::string> tag;
-    const bool whole = walkPng(bytes, [&](const Chunk& c) {
+    const bool whole = walkPngChunks(bytes, [&](const PngChunk& c) {
         if (tag || c.type != "tEXt") return;
         const size_t nul = c.data.find('\0');
         if (nul != std::string_view::npos && c.data.substr(0, nul) == kTagKeyword)

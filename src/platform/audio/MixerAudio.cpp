@@ -1,4 +1,5 @@
 #include "platform/audio/MixerAudio.h"
+#include "platform/audio/SoundBytes.h"
 #include "platform/runtime/Guarded.h"
 
 #include <SDL.h>
@@ -48,6 +49,9 @@ namespace {
 
 // Decodes with the gate held by the caller.
 std::shared_ptr<Mix_Chunk> decode(std::string_view bytes) {
+    // Downloaded tracks come through here too: only the two formats the
+    // client ships, and nothing larger than one of its tracks.
+    if (!soundBytesAcceptable(bytes)) return nullptr;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return nullptr;
     // The source is closed here: the mixer leaks it on some decode failures

@@ -24,6 +24,7 @@ TrueTypeFonts::~TrueTypeFonts() {
 void TrueTypeFonts::registerFace(const std::string& name, Files files) {
     if (firstFace_.empty()) firstFace_ = name;
     faces_[name] = std::move(files);
+    last_.reset();
     // Sizes opened before from other files are no longer right.
     for (auto it = open_.begin(); it != open_.end();) {
         const std::string& path = std::get<0>(it->first);
@@ -39,11 +40,17 @@ TrueTypeFonts::Files TrueTypeFonts::filesIn(const std::string& folder) {
 TTF_Font* TrueTypeFonts::font(std::string_view face, int pixelSize, bool bold, bool italic,
                               bool underline) {
     if (!ready_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    // Text is measured letter run by letter run, nearly always in the face
+    // asked for just before.
+    if (last_ && last_->face == face && last_->pixelSize == pixelSize && last_->bold == bold &&
+        last_->italic == italic) {
+        return styled(last_->font, last_->synthetic, underline);
+    }
     auto it = faces_.find(std::string(face));
     if (it == faces_.end()) it = faces_.find(firstFace_);
     if (it == faces_.end()) return nullptr;
     const Files& f = it->second;
-    pixelSize = std::clamp(pixelSize, 1, 512);
     // Prefer the drawn variant; fall back to the regular file styled by SDL_ttf.
     const std::string* wanted = bold && italic ? &f.boldItalic
                                 : bold         ? &f.bold
@@ -70,7 +77,13 @@ TTF_Font* TrueTypeFonts::font(std::string_view face, int pixelSize, bool bold, b
         break;
     }
     if (!font) return nullptr;
-    TTF_SetFontStyle(font, synthetic | (underline ? TTF_STYLE_UNDERLINE : 0));
+    last_ = Lookup{std::string(face), pixelSize, bold, italic, font, synthetic};
+    return styled(font, synthetic, underline);
+}
+
+TTF_Font* TrueTypeFonts::styled(TTF_Font* font, int synthetic, bool underline) {
+    const int style = synthetic | (underline ? TTF_STYLE_UNDERLINE : 0);
+    if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
     return font;
 }
 

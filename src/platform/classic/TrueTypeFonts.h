@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -39,7 +40,22 @@ class TrueTypeFonts {
     struct Closer {
         void operator()(TTF_Font* f) const;
     };
+    // Sets the style only when it changes: setting it reads the face's
+    // metrics again each time.
+    static TTF_Font* styled(TTF_Font* font, int synthetic, bool underline);
+
+    // The last face found, so the next ask of it needs no lookup.
+    struct Lookup {
+        std::string face;
+        int pixelSize = 0;
+        bool bold = false;
+        bool italic = false;
+        TTF_Font* font = nullptr;  // owned by open_, which never lets go of it
+        int synthetic = 0;
+    };
+
     bool ready_ = false;
+    std::optional<Lookup> last_;
     std::string firstFace_;
     std::map<std::string, Files> faces_;
     std::map<std::tuple<std::string, int>, std::unique_ptr<TTF_Font, Closer>> open_;

@@ -1,14 +1,19 @@
 #include "platform/gputext/BitmapFontLoader.h"
 
-#include <SDL_image.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "platform/gpu/TexturePool.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/text/BitmapFont.h"
 
 namespace vh {
+
+bool isPlainPageName(std::string_view file) {
+    return !file.empty() && file.find('/') == std::string_view::npos &&
+           file.find('\\') == std::string_view::npos && file.find('\0') == std::string_view::npos &&
+           file != "." && file != "..";
+}
 
 bool loadBitmapFont(FontRegistry& registry, TexturePool& textures,
                     const std::string& descriptionPath) {
@@ -25,11 +30,8 @@ bool loadBitmapFont(FontRegistry& registry, TexturePool& textures,
     for (const std::string& file : font->pages) {
         // Page names are plain file names beside the description: a name that
         // climbs out of the folder is not followed.
-        const bool plain = !file.empty() && file.find('/') == std::string::npos &&
-                           file.find('\\') == std::string::npos && file != "." && file != "..";
-        SDL_Surface* s = plain ? IMG_Load((folder + file).c_str()) : nullptr;
-        pages.push_back(s ? textures.fromSurface(s) : textures.fromPixels(PixelImage{}));
-        if (s) SDL_FreeSurface(s);
+        SurfacePtr s = isPlainPageName(file) ? loadPictureFile(folder + file) : nullptr;
+        pages.push_back(s ? textures.fromSurface(s.get()) : textures.fromPixels(PixelImage{}));
     }
     return registry.add(std::make_shared<BitmapFont>(std::move(*font)), std::move(pages));
 }

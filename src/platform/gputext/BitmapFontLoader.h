@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/text/FontRegistry.h"
 
@@ -14,6 +15,10 @@ class TexturePool;
 // registering nothing, when the description cannot be read or parsed; an
 // atlas that cannot be read leaves an empty texture, so the font measures
 // but draws nothing.
+// Whether an atlas name from a description is a plain file name beside it:
+// a name that climbs out of the folder is not followed.
+bool isPlainPageName(std::string_view file);
+
 bool loadBitmapFont(FontRegistry& registry, TexturePool& textures,
                     const std::string& descriptionPath);
 

@@ -23,6 +23,9 @@ class CurlHttpClient final : public HttpClient {
         long maxRedirects = 5;
         // A body beyond this size fails the download instead of filling memory.
         int64_t maxBodyBytes = 64 << 20;
+        // The certificate authorities HTTPS peers are checked against; empty
+        // takes the system's.
+        std::string caFile;
     };
 
     CurlHttpClient() : CurlHttpClient(Options{}) {}

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ class HeadlessTcpConnection final : public TcpConnection,
     void setHandlers(Handlers handlers) override;
     void clearHandlers() override;
     void connect(const std::string& host, int port) override;
+    void setKeepAlive(KeepAlive keepAlive) override { keepAlive_ = keepAlive; }
     bool connected() const override { return state_ == State::Open; }
     bool write(std::string_view bytes) override;
     bool flush() override;
@@ -47,6 +49,8 @@ class HeadlessTcpConnection final : public TcpConnection,
 
     // What the client did.
     const std::string& host() const { return host_; }
+    // What the client asked of idle probes; none while it asked nothing.
+    const std::optional<KeepAlive>& keepAlive() const { return keepAlive_; }
     int port() const { return port_; }
     int connectCount() const { return connectCount_; }
     bool closedByClient() const { return closedByClient_; }
@@ -76,6 +80,7 @@ class HeadlessTcpConnection final : public TcpConnection,
     unsigned attempt_ = 0;
     std::deque<std::pair<unsigned, Event>> events_;
     std::string host_;
+    std::optional<KeepAlive> keepAlive_;
     int port_ = 0;
     int connectCount_ = 0;
     bool closedByClient_ = false;

@@ -24,6 +24,39 @@ SocketTcpConnection::~SocketTcpConnection() {
     closeSocket();
 }
 
+namespace {
+
+void applyKeepAlive(int fd, const std::optional<TcpConnection::KeepAlive>& k) {
+    if (fd < 0 || !k) return;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &k->idleSeconds, sizeof k->idleSeconds);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &k->intervalSeconds, sizeof k->intervalSeconds);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &k->probes, sizeof k->probes);
+}
+
+}  // namespace
+
+void SocketTcpConnection::setKeepAlive(KeepAlive keepAlive) {
+    keepAlive_ = keepAlive;
+    applyKeepAlive(fd_, keepAlive_);
+}
+
+std::optional<TcpConnection::KeepAlive> SocketTcpConnection::socketKeepAlive() const {
+    int on = 0;
+    socklen_t length = sizeof on;
+    if (fd_ < 0 || ::getsockopt(fd_, SOL_SOCKET, SO_KEEPALIVE, &on, &length) != 0 || !on)
+        return std::nullopt;
+    KeepAlive k;
+    length = sizeof k.idleSeconds;
+    ::getsockopt(fd_, IPPROTO_TCP, TCP_KEEPIDLE, &k.idleSeconds, &length);
+    length = sizeof k.intervalSeconds;
+    ::getsockopt(fd_, IPPROTO_TCP, TCP_KEEPINTVL, &k.intervalSeconds, &length);
+    length = sizeof k.probes;
+    ::getsockopt(fd_, IPPROTO_TCP, TCP_KEEPCNT, &k.probes, &length);
+    return k;
+}
+
 void SocketTcpConnection::connect(const std::string& host, int port) {
     closeSocket();
     ++attempt_;
@@ -122,6 +155,7 @@ bool SocketTcpConnection::tryNextAddress() {
         }
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        applyKeepAlive(fd, keepAlive_);
         const int rc =
             ::connect(fd, reinterpret_cast<const sockaddr*>(&address.storage), address.length);
         if (rc == 0 || errno == EINPROGRESS) {

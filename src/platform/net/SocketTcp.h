@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ class SocketTcpConnection final : public TcpConnection,
     void setHandlers(Handlers handlers) override { handlers_ = std::move(handlers); }
     void clearHandlers() override { handlers_ = {}; }
     void connect(const std::string& host, int port) override;
+    void setKeepAlive(KeepAlive keepAlive) override;
+    // The probes the open socket has, as the system reports them; none
+    // without a socket or with probes off.
+    std::optional<KeepAlive> socketKeepAlive() const;
     bool connected() const override { return state_ == State::Open; }
     bool write(std::string_view bytes) override;
     bool flush() override;
@@ -60,6 +65,7 @@ class SocketTcpConnection final : public TcpConnection,
     State state_ = State::Idle;
     Handlers handlers_;
     int fd_ = -1;
+    std::optional<KeepAlive> keepAlive_;
     // Bumped on every connect() and close(); a handler that changes the
     // connection ends the delivery of what belonged to the earlier attempt.
     unsigned attempt_ = 0;

@@ -22,10 +22,21 @@ class TcpConnection {
         std::function<void(const std::string& message)> onIoError;
     };
 
+    // Probes of an idle connection: without them a peer that vanished is
+    // noticed only after the system's retries, about a quarter of an hour.
+    struct KeepAlive {
+        int idleSeconds = 0;
+        int intervalSeconds = 0;
+        int probes = 0;
+        bool operator==(const KeepAlive&) const = default;
+    };
+
     virtual ~TcpConnection() = default;
     virtual void setHandlers(Handlers handlers) = 0;
     virtual void clearHandlers() = 0;
     virtual void connect(const std::string& host, int port) = 0;
+    // Applies to the socket of this connect() and of every later one.
+    virtual void setKeepAlive(KeepAlive keepAlive) = 0;
     virtual bool connected() const = 0;
     // Queues bytes to send. Returns false at once when the connection is not
     // open (never connected, closed by either side, or failed).

@@ -1,7 +1,5 @@
 #include "utils/gpuparticles/GpuParticles.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -10,6 +8,7 @@
 #include "core/stage/BuildFlags.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/picture/PictureFile.h"
 
 namespace vh {
 
@@ -39,11 +38,9 @@ ParticleConfig readConfig(const std::string& path) {
 std::shared_ptr<Texture> makeTexture(const std::string& path, const Vorhast& app) {
     GpuLayer* layer = app.gpuLayer();
     if (!layer || !layer->contextReady()) return nullptr;
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    SurfacePtr surface = loadPictureFile(path);
     if (!surface) return layer->textures().fromPixels(PixelImage{});
-    auto texture = layer->textures().fromSurface(surface);
-    SDL_FreeSurface(surface);
-    return texture;
+    return layer->textures().fromSurface(surface.get());
 }
 
 float translated(float position, float scale) {

@@ -187,17 +187,175 @@ TEST_F(VorhastConnection, OnlyTheWorldConnectionCarriesUnfinishedMessages) {
     EXPECT_EQ(received, Lines{"player.getplayerinfo"});
     EXPECT_EQ(nick, "J\xC3\xBAlia");
 
-    // The account server's reads are handled whole, the last piece as a
-    // message; only the letter's bytes wait for the next read.
+    // The account server's unfinished last message waits only briefly for
+    // its rest, then is handled as it stands.
     received.clear();
     auto account = openAccount();
     serverSends(account, "SID2@#@");
     serverSends(account, answer("a") + "@#@" + answer("b"));
+    EXPECT_EQ(received, (Lines{"a"}));
+    advance(GameConnection::kRestOfReadWaitMs);
     EXPECT_EQ(received, (Lines{"a", "b"}));
-    serverSends(account, first);
-    serverSends(account, msg.substr(letter));
-    EXPECT_EQ(received.size(), 4u);
     EXPECT_EQ(app.lastTruncated(), "");
+}
+
+TEST_F(VorhastConnection, SplitFirstReadsAndAccountMessagesWaitBrieflyForTheirRest) {
+    const std::string reply = answer("login", "nick=J\xC3\xBAlia&rc=true&");
+    const size_t inLetter = reply.find('\xC3') + 1;
+    struct Case {
+        const char* name;
+        bool world;
+        Lines pieces;  // each its own read, 100 ms apart
+        std::string sessionId;
+        Lines received;
+        std::string nick;      // of the reply, when one came
+        bool waitsForTheRest;  // something is handled only once the wait ran out
+        bool closed = false;   // the server closes after the pieces
+    };
+    const Case cases[] = {
+        {"session id in two reads", false, {"SI", "D7@#@"}, "SID7", {}, "", false},
+        {"world session id in two reads", true, {"SI", "D7@#@"}, "SID7", {}, "", false},
+        {"session id cut inside its separator", true, {"SID7@", "#@"}, "SID7", {}, "", false},
+        {"session id without any end", false, {"SID7"}, "SID7", {}, "", true},
+        {"world session id ended by a zero byte",
+         true,
+         {"SI", std::string("D7\0", 3)},
+         "SID7",
+         {},
+         "",
+         false},
+        {"account reply split inside its text",
+         false,
+         {"SID7@#@" + reply.substr(0, 12), reply.substr(12, inLetter - 12),
+          reply.substr(inLetter) + "@#@"},
+         "SID7",
+         {"login"},
+         "J\xC3\xBAlia",
+         false},
+        {"account reply whose end never comes",
+         false,
+         {"SID7@#@" + reply.substr(0, 12), reply.substr(12)},
+         "SID7",
+         {"login"},
+         "J\xC3\xBAlia",
+         true},
+        {"account reply cut by a close",
+         false,
+         {"SID7@#@" + reply.substr(0, 12)},
+         "SID7",
+         {},
+         "",
+         true,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        received.clear();
+        std::string nick;
+        onPackage = [&](const APIPackage& p) { nick = p.getParam("nick").value_or("?"); };
+        auto conn = c.world ? openWorld() : openAccount();
+        app.sendRequest("first", "");
+        for (size_t i = 0; i < c.pieces.size(); ++i) {
+            serverSends(conn, c.pieces[i]);
+            if (i + 1 < c.pieces.size()) advance(100);
+            if (i + 1 < c.pieces.size() && c.received.empty()) {
+                EXPECT_EQ(conn->sent(), "") << "nothing goes out under a half session id";
+            }
+        }
+        if (c.closed) {
+            conn->peerClose();
+            pump();
+        }
+        if (c.waitsForTheRest) {
+            EXPECT_TRUE(app.sessionId().empty() || received.empty());
+            advance(GameConnection::kRestOfReadWaitMs);
+        }
+        EXPECT_EQ(app.sessionId(), c.sessionId);
+        EXPECT_EQ(linesSent(conn), Lines{request("first", c.sessionId, "")});
+        EXPECT_EQ(received, c.received);
+        EXPECT_EQ(nick, c.nick);
+        EXPECT_EQ(app.lastTruncated(), "");
+    }
+}
+
+TEST_F(VorhastConnection, NoSessionIdWithinTwentySecondsFailsTheConnection) {
+    struct Case {
+        const char* name;
+        bool playing;
+    };
+    for (const Case c : {Case{"login phase", false}, Case{"reconnection while playing", true}}) {
+        SCOPED_TRACE(c.name);
+        notified = 0;
+        resets.clear();
+        if (c.playing) {
+            playingWorldLosesAWrite("world.ping");
+        } else {
+            settings.notifyOnError = true;
+            settings.tryReconnect = false;
+            openAccount();
+            app.sendRequest("login", "user=a&pass=b");
+        }
+        advance(GameConnection::kSessionIdTimeoutMs - 1);
+        EXPECT_EQ(notified, 0);
+        EXPECT_TRUE(resets.empty());
+        advance(1);
+        if (c.playing) {
+            EXPECT_EQ(resets, Lines{GameConnection::kConnectionResetMessage});
+        } else {
+            EXPECT_EQ(notified, 1);
+        }
+        EXPECT_FALSE(app.connectedPrimary() || app.connectedSecondary());
+        EXPECT_TRUE(app.queuedRequests().empty());
+        // A session id that comes later finds nobody listening.
+        auto late = tcp.last();
+        late->pushData("SID@#@");
+        pump();
+        EXPECT_TRUE(app.sessionId().empty());
+    }
+}
+
+TEST_F(VorhastConnection, BothServersProbeAnIdleConnection) {
+    const auto account = openAccount();
+    const auto world = openWorld();
+    EXPECT_EQ(account->keepAlive(), GameConnection::kKeepAlive);
+    EXPECT_EQ(world->keepAlive(), GameConnection::kKeepAlive);
+    // Tens of seconds apart: a silent peer is noticed in minutes, not after
+    // the quarter of an hour the system's retries take.
+    const auto k = GameConnection::kKeepAlive;
+    EXPECT_GE(k.intervalSeconds, 10);
+    EXPECT_LE(k.idleSeconds + k.intervalSeconds * k.probes, 180);
+}
+
+TEST_F(VorhastConnection, ALoginQueuedOnAFailedAccountConnectionIsNotSentBesideTheRetry) {
+    settings.notifyOnError = true;
+    struct Case {
+        const char* name;
+        std::function<void(const std::shared_ptr<HeadlessTcpConnection>&)> fail;
+    };
+    const Case cases[] = {
+        {"refused", nullptr},
+        {"closed before the session id", [](const auto& c) { c->peerClose(); }},
+        {"broken before the session id", [](const auto& c) { c->breakConnection(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notified = 0;
+        tcp.setConnectMode(c.fail ? HeadlessTcpFactory::ConnectMode::Accept
+                                  : HeadlessTcpFactory::ConnectMode::Refuse);
+        app.connectPrimary();
+        app.sendRequest("login", "user=a&pass=old");
+        pump();
+        if (c.fail) {
+            c.fail(tcp.last());
+            pump();
+        }
+        EXPECT_EQ(notified, 1);
+        tcp.setConnectMode(HeadlessTcpFactory::ConnectMode::Accept);
+        auto retry = openAccount();
+        app.sendRequest("login", "user=a&pass=new");
+        serverSends(retry, "SID@#@");
+        EXPECT_EQ(linesSent(retry), Lines{request("login", "SID", "user=a&pass=new")});
+    }
 }
 
 TEST_F(VorhastConnection, ZeroBytesEndTransmissionsHandledAtOnceInOrder) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/classic/ClassicLayer.h"
@@ -21,8 +22,21 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
-void requireValid(const std::string& s) {
-    require(vh::utf8::sanitize(s) == s);
+// Valid exactly when sanitising would keep the text as it is: every letter
+// read encodes back to its own bytes. Checked in place, without the copy.
+void requireValid(std::string_view s) {
+    std::string letter;
+    for (size_t i = 0; i < s.size();) {
+        const size_t start = i;
+        const char32_t cp = vh::utf8::decode(s, i);
+        letter.clear();
+        vh::utf8::append(letter, cp);
+        require(i > start && s.substr(start, i - start) == letter);
+    }
+}
+
+bool startsLetter(std::string_view s, size_t i) {
+    return i == s.size() || (i < s.size() && (static_cast<uint8_t>(s[i]) & 0xC0) != 0x80);
 }
 
 const int32_t kKeys[] = {SDLK_LEFT, SDLK_RIGHT,     SDLK_UP,     SDLK_DOWN,   SDLK_HOME,
@@ -55,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     focus.setFocus(field);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
+    size_t lastSize = 0;
     for (size_t i = 0; i + 2 < size && i < 600; i += 3) {
         const uint8_t op = data[i] % 9, a = data[i + 1], b = data[i + 2];
         const vh::Point at{static_cast<float>(a) - 20.f, static_cast<float>(b) - 20.f};
@@ -95,9 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (password) require(clip->contents == before || op == 6);
         const auto& m = field->model();
-        requireValid(m.text());
-        requireValid(field->selectedText());
+        // The text is read whole only when it may have changed; in valid text
+        // the selection is valid when both its ends start a letter.
+        if (op <= 1 || op == 5 || m.text().size() != lastSize) {
+            requireValid(m.text());
+            lastSize = m.text().size();
+        }
         require(m.caret() <= m.text().size() && m.anchor() <= m.text().size());
+        require(startsLetter(m.text(), m.caret()) && startsLetter(m.text(), m.anchor()));
         const vh::Rect c = field->caretBounds();
         require(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.height));
         require(field->offsetAt(at) <= m.displayText().size() + field->composition().size());

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "FetchToEnd.h"
+
 namespace {
 
 // A name server that does not answer: lookups of this host wait until the
@@ -135,21 +137,9 @@ class HttpClientTest : public ::testing::Test {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
-    // Runs one download to its end as the frame loop would.
     HttpResult fetch(CurlHttpClient& client, const std::string& address,
                      std::vector<std::pair<int64_t, int64_t>>* progress = nullptr) {
-        std::optional<HttpResult> result;
-        client.get(address, {[&](int64_t received, int64_t total) {
-                                 if (progress) progress->emplace_back(received, total);
-                             },
-                             [&](const HttpResult& r) { result = r; }});
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!result && std::chrono::steady_clock::now() < end) {
-            client.poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_TRUE(result.has_value()) << address;
-        return result.value_or(HttpResult{HttpFailure::Network});
+        return test::fetchToEnd(client, address, progress);
     }
 
     httplib::Server server_;

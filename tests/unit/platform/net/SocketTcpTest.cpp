@@ -141,6 +141,18 @@ TEST_F(SocketTcpTest, ExchangesBytesAndReportsTheServersClose) {
     EXPECT_TRUE(events.errors.empty());
 }
 
+TEST_F(SocketTcpTest, KeepAliveReachesTheSocketWhenAskedBeforeOrAfterConnecting) {
+    const TcpConnection::KeepAlive first{30, 20, 3};
+    auto* socket = static_cast<SocketTcpConnection*>(connection.get());
+    EXPECT_EQ(socket->socketKeepAlive(), std::nullopt);
+    connection->setKeepAlive(first);
+    connectTo("127.0.0.1");
+    EXPECT_EQ(socket->socketKeepAlive(), first);
+    const TcpConnection::KeepAlive second{40, 10, 5};
+    connection->setKeepAlive(second);
+    EXPECT_EQ(socket->socketKeepAlive(), second);
+}
+
 TEST_F(SocketTcpTest, ResolvesAHostNameWithoutBlocking) {
     // "localhost" goes through the lookup thread and may list ::1 first,
     // where nothing listens: the next address must be tried.
