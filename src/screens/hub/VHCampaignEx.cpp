@@ -19,6 +19,7 @@ constexpr float kStar = 10;
 constexpr float kDoneMark = 25;
 constexpr float kArrow = 35;
 constexpr float kExit = 40;
+constexpr float kExitX = 10;
 constexpr const char* kStarNames[] = {".star1", ".star2", ".star3"};
 constexpr const char* kEmptied = "notdone";
 
@@ -53,12 +54,13 @@ void VHCampaignEx::startAnim() {
     btnExit->setWidth(kExit);
     btnExit->setHeight(kExit);
     app.scaleButton(*btnExit);
-    btnExit->setPosition(app.scaleVNumber(5), app.scaleVNumber(3));
+    btnExit->setPosition(app.scaleVNumber(kExitX), app.scaleVNumber(3));
     btnExit->addListener(EventType::Triggered, self<VHCampaignEx>(),
                          [](VHCampaignEx& map, Event&) { map.btnExitClicked(); });
     addChild(btnExit);
-    // Centred under the button, as wide as the corner allows.
-    txtExit = campaign::label(app, app.getNlsString("BACK"), 15, 2 * (5 + kExit / 2), 20);
+    // Centred under the button, as wide as the corner allows, on one line.
+    txtExit = campaign::label(app, app.getNlsString("BACK"), 15, 2 * (kExitX + kExit / 2), 20);
+    txtExit->setWordWrap(false);
     txtExit->setName("txtExit");
     txtExit->setPosition(0, app.scaleVNumber(3 + kExit - 4));
     addChild(txtExit);

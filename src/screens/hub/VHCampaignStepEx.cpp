@@ -153,7 +153,7 @@ void VHCampaignStepEx::pictureArrived(std::optional<PixelImage> pixels) {
     const std::string& quest = (*step)[CampaignSteps::Quest];
     txtQuest = campaign::label(
         app, "\n" + app.getNlsString(quest) + " \n\n" + app.getNlsString("CAMPAIGN_NEXT_STEP"), 12,
-        kPanelW - kPicture - 3 * kPictureX, kPanelH - kPictureY - 15);
+        kPanelW - kPicture - 3 * kPictureX, kPanelH - kPictureY - 15, kInk);
     txtQuest->setName("txtQuest");
     txtQuest->setHAlign(HAlign::Left);
     txtQuest->setVAlign(VAlign::Top);
@@ -185,7 +185,6 @@ void VHCampaignStepEx::btnFightClicked() {
     auto step = map ? map->getLastSelectedStep() : std::nullopt;
     if (!step) return;
     Vorhast& app = *parentVorhast;
-    app.playSound("btnLPressed");
     showDialogWait(app.getNlsString("CREATING_DUEL"), true);
     creating_ = true;
     const std::string& room = (*step)[CampaignSteps::Room];
@@ -263,7 +262,6 @@ void VHCampaignStepEx::gotoDuel(const std::string& duelId) {
 
 void VHCampaignStepEx::btnCloseClicked() {
     if (!parentVorhast || isUnloaded) return;
-    parentVorhast->playSound("btnLPressed");
     auto keep = self();
     auto map = parentVHScreenEx.lock();
     parentVorhast->unloadPreviousVHScreenEx(kName);

@@ -48,7 +48,9 @@ std::vector<std::string> allDone(int from, int to) {
 }
 
 TEST_F(CampaignMap, AsksForTheCampaignQuestsOnceAndShowsLoadingWithBackMeanwhile) {
+    audio->clearEffects();
     open();
+    EXPECT_THAT(audio->effects(), ElementsAre("popUp"));
     EXPECT_THAT(sent(), ElementsAre("player.getplayerquests vh=1&filter=QUEST-VH-CAMPAIGN"));
     EXPECT_EQ(app->getActualListenerEx(), map);
     EXPECT_TRUE(map->childByName("loading"));
@@ -192,6 +194,7 @@ TEST_F(CampaignMap, TheArrowsRebuildTheMapOnTheOtherPictureAndBackForgetsIt) {
     sent();
     audio->clearEffects();
     press("btnArrowL");
+    EXPECT_THAT(audio->effects(), ElementsAre("btnLPressed"));
     EXPECT_EQ(VHCampaignEx::forceMap.value_or(""), "map_section1.jpg");
     runFrames(3);
     auto next =
@@ -217,7 +220,9 @@ TEST_F(CampaignMap, TheArrowsRebuildTheMapOnTheOtherPictureAndBackForgetsIt) {
 TEST_F(CampaignMap, AStepTapCoversTheMapUntilThePopUpCloses) {
     open();
     answerQuests(progress(2));
+    audio->clearEffects();
     press(code(3));
+    EXPECT_THAT(audio->effects(), ElementsAre("btnLPressed", "popUp"));
     EXPECT_EQ(map->lastStepClicked, code(3));
     auto step = app->getPreviousVHScreenEx(VHCampaignStepEx::kName);
     ASSERT_TRUE(step);
