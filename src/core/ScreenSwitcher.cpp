@@ -1,6 +1,7 @@
 #include "core/ScreenSwitcher.h"
 
 #include <array>
+#include <utility>
 
 #include "core/GpuStarter.h"
 #include "core/MediaCaches.h"
@@ -281,14 +282,17 @@ void ScreenSwitcher::unloadAllScreens() {
     qeuedLaidOver_.clear();
 }
 
+// A listener let go of may end here, and its end may ask who listens (its
+// pictures report that they stop loading): both fields hold their new
+// values before the old ones are released.
 void ScreenSwitcher::setActualListener(const std::shared_ptr<ScreenBase>& listener) {
-    screen_ = listener;
-    screenEx_.reset();
+    auto old = std::exchange(screen_, listener);
+    auto oldEx = std::exchange(screenEx_, nullptr);
 }
 
 void ScreenSwitcher::setActualListenerEx(const std::shared_ptr<ScreenBase>& listener) {
-    screenEx_ = listener;
-    screen_.reset();
+    auto oldEx = std::exchange(screenEx_, listener);
+    auto old = std::exchange(screen_, nullptr);
 }
 
 void ScreenSwitcher::sessionLost(const std::string& key) {

@@ -65,6 +65,9 @@ Vorhast::Vorhast(Services services, VorhastScreenPlatform screens)
 }
 
 Vorhast::~Vorhast() {
+    // Screens ending with the switcher may still report their pictures: no
+    // report may find this client's listeners while they are being freed.
+    if (g_current == this) g_current = nullptr;
     platform_.kit->setTextureSource({});
     switcher_.detachScreens();
     gpu_.dispose();

@@ -12,6 +12,8 @@
 #include "screens/characters/VHPlayers.h"
 #include "screens/characters/VHPlayersDelete.h"
 #include "screens/duel/VHDuelEx.h"
+#include "screens/hub/VHCampaignEx.h"
+#include "screens/hub/VHCampaignStepEx.h"
 #include "screens/hub/VHRooms.h"
 
 namespace vh {
@@ -63,6 +65,20 @@ void openRooms(Vorhast& app, ScreenBase& host, const std::string&) {
     app.transitionTo(host.name(), "VHRooms");
 }
 
+// The campaign opens at once over what is shown (its openers leave a
+// screen for it, which places it only with the next context); its step
+// pop-up, opened on its own, has no map to read a step from and offers
+// nothing but Close.
+void openCampaign(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionToEx(std::nullopt, "VHCampaignEx");
+}
+
+void openCampaignStep(Vorhast& app, ScreenBase&, const std::string&) {
+    auto step = std::dynamic_pointer_cast<VHCampaignStepEx>(
+        app.transitionToEx(std::nullopt, "VHCampaignStepEx"));
+    if (step) step->showDetails();
+}
+
 }  // namespace
 
 void addAllScreens(ScreenFactory& factory) {
@@ -88,6 +104,8 @@ void addAllScreens(ScreenFactory& factory) {
     factory.addGpu<VHZoom3DCardEx>("VHZoom3DCardEx", openZoom3DCard);
     factory.addGpu<VHDuelEx>("VHDuelEx", openDuel);
     factory.addClassic<VHRooms>("VHRooms", openRooms);
+    factory.addGpu<VHCampaignEx>("VHCampaignEx", openCampaign);
+    factory.addGpu<VHCampaignStepEx>("VHCampaignStepEx", openCampaignStep);
 }
 
 }  // namespace vh

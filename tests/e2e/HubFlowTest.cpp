@@ -1,7 +1,5 @@
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "e2e/support/AccountScreens.h"
 
@@ -13,13 +11,6 @@ namespace {
 constexpr DesignBox kMarket{373, 190, 120, 115};
 constexpr DesignBox kMarketButtons{370, 205, 110, 64};
 constexpr DesignBox kBack{220, 327, 40, 40};
-
-std::string scenario(const char* file) {
-    std::ifstream in(std::string(VH_E2E_SCENARIO_DIR) + "/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The rules the world server heard, in order.
 std::vector<std::string> worldRules(const Standin& standin) {

@@ -19,4 +19,16 @@ inline constexpr Device kLayoutDevices[] = {
     {"desktop 4:3", 800, 600, false},   {"desktop wide", 2560, 1080, false},
 };
 
+// The sizes and languages the gl tests save a screen's pictures at: a
+// phone's and a desktop's, each in both languages.
+struct PictureDevice {
+    const char* name;
+    int w;
+    int h;
+    bool phone;
+};
+inline constexpr PictureDevice kPictureDevices[] = {{"phone", 960, 540, true},
+                                                    {"desktop", 1920, 1080, false}};
+inline constexpr const char* kPictureLanguages[] = {"en", "es"};
+
 }  // namespace vh::test

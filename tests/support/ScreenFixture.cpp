@@ -80,7 +80,7 @@ void ScreenFixture::startClient(float screenW, float screenH, BuildSettings flag
     p.gpuDevice = gpu;
     p.preferences = &prefs;
     p.audio = audio;
-    p.caches = caches;
+    p.caches = media ? media : caches;
     p.gpuClock = anim;
     p.deviceLanguage = deviceLanguage;
     p.baseURL = contentBaseURL;
@@ -179,6 +179,19 @@ std::vector<std::string> ScreenFixture::requests() {
         for (std::string line; std::getline(in, line);) lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<std::string> ScreenFixture::sentRequests() {
+    std::vector<std::string> out;
+    for (const auto& line : requests()) {
+        // exec,<rule>,<session>,NONE,"<params>"
+        const auto r0 = line.find(',') + 1;
+        const auto r1 = line.find(',', r0);
+        const auto q0 = line.find('"') + 1;
+        const auto q1 = line.rfind('"');
+        out.push_back(line.substr(r0, r1 - r0) + " " + line.substr(q0, q1 - q0));
+    }
+    return out;
 }
 
 std::optional<std::string> ScreenFixture::infoText() const {

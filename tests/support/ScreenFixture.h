@@ -86,6 +86,8 @@ class ScreenFixture : public HeadlessFixture {
     void deliver(const std::string& message);
     // Request lines the client wrote since the last call.
     std::vector<std::string> requests();
+    // The same, each as "rule params".
+    std::vector<std::string> sentRequests();
 
     // The text of the information dialog now open, or none.
     std::optional<std::string> infoText() const;
@@ -123,6 +125,9 @@ class ScreenFixture : public HeadlessFixture {
     std::shared_ptr<HeadlessGpuDevice> gpu = std::make_shared<HeadlessGpuDevice>();
     std::shared_ptr<RecordingAudio> audio = makeAudio();
     std::shared_ptr<RecordingCaches> caches = std::make_shared<RecordingCaches>(seamLog);
+    // A media layer of the test's in place of `caches`; null: the recording
+    // caches.
+    std::shared_ptr<MediaCaches> media;
     // The device's language the text table starts from.
     std::string deviceLanguage = "en";
     std::shared_ptr<Stage> stage;

@@ -47,6 +47,15 @@ std::shared_ptr<Texture> MediaLayer::gpuPlaceholder() {
     return gpuPlaceholder_;
 }
 
+void MediaLayer::fetchUncached(const std::string& url,
+                               std::function<void(std::optional<PixelImage>)> done) {
+    bytes_.download(url, [done = std::move(done)](std::optional<std::string> bytes, bool) {
+        if (!done) return;
+        auto pixels = bytes ? PictureCodec::decode(*bytes) : std::nullopt;
+        runGuarded([&] { done(std::move(pixels)); });
+    });
+}
+
 void MediaLayer::changePending(bool gpu, int delta) {
     int& count = gpu ? pendingEx_ : pending_;
     count += delta;

@@ -52,6 +52,10 @@ class MediaLayer : public MediaCaches {
     }
     void setFontReset(std::function<void()> reset) { fontReset_ = std::move(reset); }
     void clearCacheDisk() override { deviceCache_.clear(); }
+    // A picture by its whole address, past the packaged files, the device's
+    // copies and every cache: its pixels on a later turn, or none when the
+    // download fails or is not a picture. Nothing is kept.
+    void fetchUncached(const std::string& url, std::function<void(std::optional<PixelImage>)> done);
     bool packagedFilesReachable() const override;
     int pendingImages() const override { return pending_; }
     int pendingImagesEx() const override { return pendingEx_; }

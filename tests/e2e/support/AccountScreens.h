@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "e2e/support/E2eTest.h"
@@ -37,6 +39,14 @@ inline constexpr DesignBox kSecondSlot{190, 170, 120, 80};
 inline double centreX(DesignBox b) {
     return b.x + b.width / 2;
 }
+// The text of a scenario of tools/standin/scenarios.
+inline std::string scenario(const char* file) {
+    std::ifstream in(std::string(VH_E2E_SCENARIO_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 inline double centreY(DesignBox b) {
     return b.y + b.height / 2;
 }

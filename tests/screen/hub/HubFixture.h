@@ -112,18 +112,7 @@ class Hub : public ScreenFixture {
         return hub;
     }
     // The requests written since the last look, as "rule params".
-    std::vector<std::string> sent() {
-        std::vector<std::string> out;
-        for (const auto& line : requests()) {
-            // exec,<rule>,<session>,NONE,"<params>"
-            const auto r0 = line.find(',') + 1;
-            const auto r1 = line.find(',', r0);
-            const auto q0 = line.find('"') + 1;
-            const auto q1 = line.rfind('"');
-            out.push_back(line.substr(r0, r1 - r0) + " " + line.substr(q0, q1 - q0));
-        }
-        return out;
-    }
+    std::vector<std::string> sent() { return sentRequests(); }
     // Only the rules of what was sent.
     std::vector<std::string> sentRules() {
         auto lines = sent();

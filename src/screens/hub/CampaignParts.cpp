@@ -1,0 +1,63 @@
+#include "screens/hub/CampaignParts.h"
+
+#include "core/Vorhast.h"
+#include "downloaders/layer/MediaLayer.h"
+#include "downloaders/widgets/VHButtonEx.h"
+#include "downloaders/widgets/VHImageEx.h"
+#include "platform/gpu/GpuButton.h"
+#include "platform/gputext/BitmapTextField.h"
+#include "utils/gpufonts/GpuFonts.h"
+#include "utils/gpufonts/GpuHelper.h"
+
+namespace vh::campaign {
+
+namespace {
+
+std::shared_ptr<MediaLayer> mediaOf(Vorhast& app) {
+    return std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
+}
+
+std::shared_ptr<Texture> textureOf(Vorhast& app, std::string_view picture) {
+    auto image = packagedImage(app, picture);
+    return image ? image->texture() : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<GpuImage> contentImage(Vorhast& app, const std::string& name) {
+    if (auto media = mediaOf(app)) return VHImageEx::create(media, name);
+    return std::make_shared<GpuImage>(textureOf(app, MediaLayer::kPlaceholder));
+}
+
+std::shared_ptr<GpuButton> contentButton(Vorhast& app, const std::string& name) {
+    if (auto media = mediaOf(app)) return VHButtonEx::create(media, name);
+    return std::make_shared<GpuButton>(textureOf(app, MediaLayer::kPlaceholder));
+}
+
+std::shared_ptr<GpuImage> packagedImage(Vorhast& app, std::string_view picture) {
+    return std::dynamic_pointer_cast<GpuImage>(app.kit().gpuImage(picture));
+}
+
+std::shared_ptr<GpuButton> packagedButton(Vorhast& app, std::string_view up,
+                                          std::string_view down) {
+    return std::make_shared<GpuButton>(textureOf(app, up),
+                                       down.empty() ? nullptr : textureOf(app, down));
+}
+
+std::shared_ptr<BitmapTextField> label(Vorhast& app, const std::string& text, float size, float w,
+                                       float h, uint32_t color) {
+    auto field = std::make_shared<BitmapTextField>(GpuFonts::registry(), w, h, text,
+                                                   GpuFonts::kDefaultFace, size, color);
+    field->setHAlign(HAlign::Center);
+    field->setTouchable(false);
+    GpuHelper::scaleLabel(app, *field);
+    return field;
+}
+
+void sizeTo(Vorhast& app, GpuImage& image, float w, float h) {
+    image.setWidth(w);
+    image.setHeight(h);
+    app.scaleObject(image);
+}
+
+}  // namespace vh::campaign

@@ -1,0 +1,148 @@
+// Bytes become the quest reply the campaign map waits for, either as they
+// are after the reply's head or as rows of the table's codes with bytes for
+// their suffixes and states, through the real client: nothing may crash,
+// the map shown is one of the client's two, and no star of a step is both
+// full and emptied or counted twice; a tap on a step then opens the pop-up.
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "client/ClientAssembly.h"
+#include "core/Vorhast.h"
+#include "core/kit/ClassicScreenKit.h"
+#include "downloaders/client/VorhastMediaHost.h"
+#include "downloaders/files/PictureCodec.h"
+#include "downloaders/layer/MediaLayer.h"
+#include "platform/display/Stage.h"
+#include "platform/gpu/HeadlessGpuDevice.h"
+#include "platform/net/HeadlessHttpClient.h"
+#include "platform/net/HeadlessTcp.h"
+#include "platform/runtime/FrameLoop.h"
+#include "platform/runtime/Sleeper.h"
+#include "platform/storage/MemoryFileStore.h"
+#include "screens/ScreenTable.h"
+#include "screens/hub/CampaignSteps.h"
+#include "screens/hub/VHCampaignEx.h"
+
+namespace {
+
+constexpr const char* kBase = "http://content.test/vh/";
+constexpr std::array<const char*, 7> kSuffixes = {"",       "-LIFE1",       "-LIFE2", "-TIME1",
+                                                  "-TIME2", "-LIFE1-TIME2", "-MAP2"};
+
+std::string png() {
+    vh::PixelImage p{4, 3, std::vector<uint8_t>(48, 200), false};
+    return vh::PictureCodec::encodePng(p, "").value_or("");
+}
+
+std::string placeholder() {
+    std::ifstream in(std::string(VH_ASSET_DIR) + "/ui/" + vh::MediaLayer::kPlaceholder + ".png",
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Rows of the table's codes: two bytes a row, the step and its suffix, then
+// whether it is done.
+std::string rowsOf(const uint8_t* data, size_t size, int& count) {
+    std::string rows;
+    for (size_t i = 0; i + 1 < size; i += 2) {
+        const auto step = vh::CampaignSteps::split(
+            vh::CampaignSteps::questSteps[data[i] % vh::CampaignSteps::questSteps.size()]);
+        const std::string code = step[vh::CampaignSteps::Quest] + kSuffixes[data[i + 1] % 7];
+        rows += "0,0,0,0,0,0,\"" + code + "\",\"" + ((data[i + 1] & 0x80) ? "1" : "0") + "\"@@@";
+        ++count;
+    }
+    return rows;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t mode = data[0];
+    vh::VirtualClock clock;
+    vh::VirtualSleeper sleeper{clock};
+    vh::FrameLoop loop{clock, sleeper};
+    // One frame of the client: a 30th of a second, then the loop's turn.
+    const auto frame = [&] {
+        clock.advance(33);
+        loop.step();
+    };
+    auto tcp = std::make_shared<vh::HeadlessTcpFactory>();
+    auto http = std::make_shared<vh::HeadlessHttpClient>(&clock);
+    auto files = std::make_shared<vh::MemoryFileStore>();
+    files->put(vh::Folder::App, std::string("ui/") + vh::MediaLayer::kPlaceholder + ".png",
+               placeholder());
+    loop.addPollable(files);
+    auto host = std::make_shared<vh::VorhastMediaHost>(clock);
+    auto media = std::make_shared<vh::MediaLayer>(files, http, host, vh::MediaLayer::Settings{});
+    for (const char* name :
+         {"campaign/map_section1.jpg", "campaign/map_section2.jpg", "campaign/campaign_step_1.png",
+          "ext/campaign_step.png", "ext/campaign_step_disabled.png", "ext/star.png",
+          "ext/star_empty.png"})
+        http->setBody(std::string(kBase) + name, png());
+
+    vh::VorhastScreenPlatform p;
+    p.kit = std::make_shared<vh::ClassicScreenKit>(VH_ASSET_DIR);
+    p.gpuDevice = std::make_shared<vh::HeadlessGpuDevice>();
+    p.caches = media;
+    p.baseURL = kBase;
+    vh::addAllScreens(p.screens);
+    auto stage = std::make_shared<vh::Stage>(1024, 768);
+    auto app = vh::assembleClient({loop, clock, tcp, http, std::move(p), VH_ASSET_DIR}, *stage);
+    host->attach(app, *media);
+    for (int i = 0; i < 20 && app->contextCreatedFirstTimeCreated; ++i) frame();
+    app->unloadPreviousVHScreen("VHLogin");
+    app->serverIPSecondary = "world.test";
+    app->serverPortSecondary = 7002;
+    app->connectSecondary();
+    frame();
+    tcp->last()->pushData("W@#@");
+    frame();
+
+    const char* forced[] = {nullptr, vh::CampaignSteps::kFirstMap, vh::CampaignSteps::kSecondMap};
+    vh::VHCampaignEx::forceMap.reset();
+    if (const char* f = forced[mode % 3]) vh::VHCampaignEx::forceMap = f;
+    auto map = std::dynamic_pointer_cast<vh::VHCampaignEx>(
+        app->transitionToEx(std::nullopt, vh::VHCampaignEx::kName));
+    if (!map) std::abort();
+    frame();
+
+    std::string reply;
+    if (mode & 4) {
+        reply = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+        reply = "col,player.getplayerquests,0,0,0,0,1@@@" + reply;
+    } else {
+        int count = 0;
+        const std::string rows = rowsOf(data + 1, size - 1, count);
+        reply = "col,player.getplayerquests,0,0,0,0," + std::to_string(count) + "@@@" + rows;
+    }
+    tcp->last()->pushData(reply + "@#@");
+    for (int i = 0; i < 8; ++i) frame();
+
+    if (map->activeMap && *map->activeMap != vh::CampaignSteps::kFirstMap &&
+        *map->activeMap != vh::CampaignSteps::kSecondMap)
+        std::abort();
+    int buttons = 0;
+    for (std::string_view step : vh::CampaignSteps::questSteps) {
+        const std::string code(step.substr(0, step.find(',')));
+        if (!map->childByName(code)) continue;
+        ++buttons;
+        for (const char* star : {".star1", ".star2", ".star3"}) {
+            if (map->childByName(code + star) && map->childByName(code + star + "notdone"))
+                std::abort();
+        }
+    }
+    if (map->backgroundLoaded && buttons == 0) std::abort();
+    if (buttons > 0) {
+        map->btnStepClicked(std::string(vh::CampaignSteps::split(
+            vh::CampaignSteps::questSteps[mode % vh::CampaignSteps::questSteps.size()])[0]));
+        for (int i = 0; i < 4; ++i) frame();
+    }
+    app->unloadAllScreens();
+    return 0;
+}
