@@ -33,9 +33,9 @@ void VHDuelResult::build() {
                      {.name = "background", .width = kBoxW, .height = kBoxH});
     app.placePicture(
         *this, "dialogHeaderMed",
-        {.name = "titleBack", .x = (kBoxW - 200) / 2, .y = -20, .width = 200, .height = 40});
+        {.name = "titleBack", .x = (kBoxW - 260) / 2, .y = -20, .width = 260, .height = 40});
     parts::label(app, *this, app.normalCenterFormat, app.getNlsString("DUEL_SUMMARY"),
-                 {.name = "titleLabel", .x = (kBoxW - 200) / 2, .y = -11, .width = 200});
+                 {.name = "titleLabel", .x = (kBoxW - 260) / 2, .y = -11, .width = 260});
     parts::label(app, *this, app.bigCenterFormat, "",
                  {.name = "resultLabel", .x = 10, .y = 26, .width = kBoxW - 20, .color = 0x000000});
     parts::label(app, *this, app.mediumCenterFormat, app.getNlsString("LOADING") + "...",
@@ -43,13 +43,14 @@ void VHDuelResult::build() {
     parts::label(app, *this, app.mediumCenterFormat, "",
                  {.name = "rewardsLabel",
                   .x = 10,
-                  .y = 92,
+                  .y = 90,
                   .width = kBoxW - 20,
+                  .height = 40,
                   .color = 0x000000,
                   .wrap = true});
     auto level = parts::label(
         app, *this, app.normalCenterFormat, "",
-        {.name = "levelLabel", .x = 10, .y = 132, .width = kBoxW - 20, .color = 0x000000});
+        {.name = "levelLabel", .x = 10, .y = 134, .width = kBoxW - 20, .color = 0x000000});
     level->setVisible(false);
     auto ok = app.placeButton(
         *this, "btnSubmitImgNormal", "btnSubmitImgMo",

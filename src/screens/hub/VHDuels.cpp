@@ -258,22 +258,22 @@ void VHDuels::build() {
         return b;
     };
     auto create = contentButton("btnCreate", "ext/btn_createduel.png", "ext/btn_createduel_mo.png",
-                                kBoxW / 2 - 110);
+                                kBoxW / 2 - 150);
     wire(create, [](VHDuels& d) { d.btnCreateClicked(); });
     parts::label(app, *this, app.littleFormat, app.getNlsString("CREATE_DUEL"),
                  {.name = "createLabel",
-                  .x = kBoxW / 2 - 66,
-                  .y = bottomY + 13,
-                  .width = 70,
+                  .x = kBoxW / 2 - 110,
+                  .y = bottomY + 11,
+                  .width = 100,
                   .color = 0x000000});
     auto search =
         contentButton("btnSearch", "ext/deck_select.png", "ext/deck_select_mo.png", kBoxW / 2 + 10);
     wire(search, [](VHDuels& d) { d.btnSearchClicked(); });
     parts::label(app, *this, app.littleFormat, app.getNlsString("FIND_DUEL"),
                  {.name = "searchLabel",
-                  .x = kBoxW / 2 + 54,
-                  .y = bottomY + 13,
-                  .width = 70,
+                  .x = kBoxW / 2 + 50,
+                  .y = bottomY + 11,
+                  .width = 100,
                   .color = 0x000000});
     parts::label(
         app, *this, app.normalCenterFormat, app.getNlsString("LOADING_DUELS"),

@@ -13,9 +13,9 @@ namespace {
 
 constexpr float kBoxW = 300;
 constexpr float kBoxH = 250;
-constexpr float kSoundY = 28;
-constexpr float kMusicY = 62;
-constexpr float kSearchY = 96;
+constexpr float kSoundY = 22;
+constexpr float kMusicY = 52;
+constexpr float kSearchY = 82;
 
 }  // namespace
 
@@ -34,8 +34,8 @@ void VHNewDuel::build() {
     cancel->setName("btnCancel");
     parts::onClick(*cancel, self<VHNewDuel>(), [](VHNewDuel& d) { d.btnCancelClicked(); });
     auto boxLabel = [&](const char* name, const char* key, float y) {
-        parts::label(app, *this, app.mediumFormat, app.getNlsString(key),
-                     {.name = name, .x = 62, .y = y + 6, .width = 220, .color = 0x000000});
+        parts::label(app, *this, app.littleFormat, app.getNlsString(key),
+                     {.name = name, .x = 60, .y = y + 6, .width = 225, .color = 0x000000});
     };
     placeCheckBox("muteSoundsButton", isSoundChecked, kSoundY, &VHNewDuel::muteSoundsButtonClicked);
     boxLabel("muteSoundsLabel", "BROADCAST_DUEL", kSoundY);
@@ -44,18 +44,18 @@ void VHNewDuel::build() {
     placeCheckBox("searchExistingButton", isSearchChecked, kSearchY,
                   &VHNewDuel::searchExistingButtonClicked);
     boxLabel("searchExistingLabel", "SARCH_EXITING_DUELS", kSearchY);
-    parts::label(app, *this, app.mediumCenterFormat, app.getNlsString("MSG_NEW_DUEL_ONLY"),
+    parts::label(app, *this, app.littleCenterFormat, app.getNlsString("MSG_NEW_DUEL_ONLY"),
                  {.name = "information",
                   .x = 20,
-                  .y = 130,
+                  .y = 114,
                   .width = kBoxW - 40,
                   .color = 0x000000,
                   .wrap = true});
-    deckName_ = parts::inputField(app, *this, "deckName", app.mediumFormat, 30, 160, 190, 26);
+    deckName_ = parts::inputField(app, *this, "deckName", app.littleFormat, 30, 164, 190, 24);
     setInviteText(app.getNlsString("EVERYBODY"));
     auto friends =
         app.placeButton(*this, MediaLayer::kPlaceholder, MediaLayer::kPlaceholder,
-                        {.name = "btnFriends", .x = 228, .y = 154, .width = 38, .height = 38});
+                        {.name = "btnFriends", .x = 230, .y = 158, .width = 36, .height = 36});
     if (auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches())) {
         friendsUp_ = VHBitmap::create(media, "ext/btn_friends.png", friends);
         friendsDown_ = VHBitmap::create(media, "ext/btn_friends_mo.png", friends, "D");
@@ -75,7 +75,7 @@ void VHNewDuel::placeCheckBox(const char* name, bool ticked, float y,
     if (old) removeChild(old);
     const char* pic = ticked ? "CheckBoxEnabled" : "CheckBoxDisabled";
     auto box = app.placeButton(*this, pic, pic,
-                               {.name = name, .x = 24, .y = y, .width = 30, .height = 30});
+                               {.name = name, .x = 24, .y = y, .width = 28, .height = 28});
     parts::onClick(*box, self<VHNewDuel>(), [handler](VHNewDuel& d) { (d.*handler)(); });
     if (index >= 0) setChildIndex(box.get(), index);
 }

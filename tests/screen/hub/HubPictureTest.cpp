@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "HubGlRig.h"
 #include "client/ClientAssembly.h"
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
@@ -12,52 +13,24 @@
 #include "platform/storage/DiskFileStore.h"
 #include "screens/ScreenTable.h"
 #include "screens/hub/VHRooms.h"
-#include "support/GlClientRig.h"
 
 namespace vh {
 namespace {
 
-struct Device {
-    const char* name;
-    int w;
-    int h;
-    bool phone;
-};
+using test::Device;
+using test::kLanguages;
 constexpr Device kDevices[] = {
     {"phone", 960, 540, true}, {"tablet", 1024, 768, true}, {"desktop", 1920, 1080, false}};
-constexpr const char* kLanguages[] = {"en", "es"};
 
 // The whole client with every registered screen and its media on the
 // build's files, a world connection whose session has come, and a kingdom
 // member at level 4 with news and mail waiting and her kingdom besieged.
-struct HubClient : test::GlClientRig {
-    HubClient(const Device& d, const char* language) : GlClientRig(d.w, d.h) {
-        storage = std::filesystem::temp_directory_path() /
-                  ("vh_hubpicture_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(storage);
-        files = std::make_shared<DiskFileStore>(
-            DiskFileStore::Folders{VH_TEST_ASSET_DIR, storage, storage});
-        loop.addPollable(files);
-        auto host = std::make_shared<VorhastMediaHost>(clock);
-        media = std::make_shared<MediaLayer>(files, http, host, MediaLayer::Settings{});
-        VorhastScreenPlatform p;
-        p.flags.isFash = !d.phone;
-        p.flags.isAndroid = d.phone;
-        p.deviceLanguage = language;
-        p.caches = media;
-        addAllScreens(p.screens);
-        assemble(std::move(p));
-        host->attach(app, *media);
-        reachFirstContext();
+struct HubClient : test::HubGlRig {
+    HubClient(const Device& d, const char* language)
+        : HubGlRig(d.w, d.h, d.phone, language, "hubpicture") {
         VHRooms::resetClassWide();
         VHRooms::campaignEnabledMessage = true;
         VHTutorialMsg::flushTutorialStepsDone();
-        app->serverIPSecondary = "world.test";
-        app->serverPortSecondary = 7002;
-        app->connectSecondary();
-        loop.step();
-        tcp->last()->pushData("W@#@");
-        loop.step();
         app->globalPlayer = "Mirabel";
         app->globalPlayerProfession = "PRF-WIZARD";
         app->globalPlayerLevel = 4;
@@ -74,12 +47,7 @@ struct HubClient : test::GlClientRig {
         tcp->last()->pushData("rc,message.rhasnew,0,0,\"rc=true&hasnew=1&\"@#@");
         settle();
     }
-    ~HubClient() {
-        hub.reset();
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(storage, ec);
-    }
+    ~HubClient() { hub.reset(); }
     // A second and a third of frames: the reveals' fades end.
     void settle() {
         for (int i = 0; i < 40; ++i) {
@@ -106,9 +74,6 @@ struct HubClient : test::GlClientRig {
         return all ? static_cast<double>(changed) / all : 0;
     }
 
-    std::filesystem::path storage;
-    std::shared_ptr<DiskFileStore> files;
-    std::shared_ptr<MediaLayer> media;
     std::shared_ptr<VHRooms> hub;
 };
 
