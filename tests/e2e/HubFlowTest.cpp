@@ -78,5 +78,40 @@ TEST_F(HubFlow, TheHubEntersRevealsTheMarketAndBackLogsOut) {
     step("login after logout");
 }
 
+// The duel list of the same window (its box centred on the stage), its
+// Create button, and the creation dialog's Submit.
+constexpr DesignBox kDuels{240, 155, 92, 86};
+constexpr DesignBox kDuelList{20, 60, 460, 275};
+constexpr DesignBox kCreate{100, 291, 36, 36};
+constexpr DesignBox kNewDuel{100, 72, 300, 250};
+constexpr DesignBox kSubmit{227, 272, 45, 45};
+
+// From the hub at level 3: Duels opens the list, Create the creation
+// dialog, Submit searches (no duel waits) and then creates one; the
+// stand-in's new duel D1 is handed to the duel screen, which asks about it.
+TEST_F(HubFlow, CreatingADuelLeadsIntoItsScreen) {
+    auto& standin = startStandin({.scenario = scenario("duels-create.txt")});
+    ASSERT_TRUE(standin.ok());
+    auto& client = openLogin(standin);
+    openList(standin, client, "demo@vorhast.test", "demo1234");
+    enterWorld(standin, client, kFirstSlot, "Wren");
+    EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+    EXPECT_TRUE(waitForStill(client, kDuels));
+    const Screenshot hub = shot();
+    clickDesign(client, centreX(kDuels), centreY(kDuels));
+    EXPECT_TRUE(standin.waitForJournal("exec,duel.getduels,"));
+    EXPECT_TRUE(waitForChange(client, hub, kDuelList, 0.3)) << "no duel list";
+    EXPECT_TRUE(waitForStill(client, kDuelList));
+    step("duel list");
+    const Screenshot list = shot();
+    clickDesign(client, centreX(kCreate), centreY(kCreate));
+    EXPECT_TRUE(waitForChange(client, list, kNewDuel, 0.2)) << "no creation dialog";
+    EXPECT_TRUE(waitForStill(client, kNewDuel));
+    step("creation dialog");
+    clickDesign(client, centreX(kSubmit), centreY(kSubmit));
+    EXPECT_TRUE(standin.waitForJournal("exec,duel.createduel,"));
+    EXPECT_TRUE(standin.waitForJournal("exec,duel.getduelinfo,DEMO1,NONE,\"id=D1"));
+}
+
 }  // namespace
 }  // namespace vh::e2e
