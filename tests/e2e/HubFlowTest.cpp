@@ -37,7 +37,18 @@ std::vector<std::string> worldRules(const Standin& standin) {
     return rules;
 }
 
-using HubFlow = AccountScreens;
+// The demo character Wren entered into the hub against the stand-in
+// playing that scenario, once the entry's last request has been heard.
+class HubFlow : public AccountScreens {
+  protected:
+    ClientRun& enterHub(Standin& standin) {
+        auto& client = openLogin(standin);
+        openList(standin, client, "demo@vorhast.test", "demo1234");
+        enterWorld(standin, client, kFirstSlot, "Wren");
+        EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+        return client;
+    }
+};
 
 // The demo character enters the hub at level 3: the world server hears the
 // entry's requests in their order; the Market building reveals its two
@@ -45,10 +56,7 @@ using HubFlow = AccountScreens;
 TEST_F(HubFlow, TheHubEntersRevealsTheMarketAndBackLogsOut) {
     auto& standin = startStandin({.scenario = scenario("hub-level3.txt")});
     ASSERT_TRUE(standin.ok());
-    auto& client = openLogin(standin);
-    openList(standin, client, "demo@vorhast.test", "demo1234");
-    enterWorld(standin, client, kFirstSlot, "Wren");
-    EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+    auto& client = enterHub(standin);
     const std::vector<std::string> entry = {"player.getforbidenskills", "player.getplayerinfo",
                                             "player.getfriends",        "message.rhasnew",
                                             "top.rgetmypos GLOBAL",     "top.rgetmypos GLOBAL_T"};
@@ -92,10 +100,7 @@ constexpr DesignBox kSubmit{227, 272, 45, 45};
 TEST_F(HubFlow, CreatingADuelLeadsIntoItsScreen) {
     auto& standin = startStandin({.scenario = scenario("duels-create.txt")});
     ASSERT_TRUE(standin.ok());
-    auto& client = openLogin(standin);
-    openList(standin, client, "demo@vorhast.test", "demo1234");
-    enterWorld(standin, client, kFirstSlot, "Wren");
-    EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+    auto& client = enterHub(standin);
     EXPECT_TRUE(waitForStill(client, kDuels));
     const Screenshot hub = shot();
     clickDesign(client, centreX(kDuels), centreY(kDuels));
