@@ -363,6 +363,62 @@ TEST_F(Duels, ThePickersChoiceFillsTheFieldAndItsCloseResetsIt) {
     EXPECT_TRUE(VHNewDuel::isSearchChecked);
 }
 
+TEST_F(Duels, UntickingTheSearchResetsTheInviteAndReopeningKeepsTheChoices) {
+    open();
+    rows({});
+    list->btnCreateClicked();
+    auto dialog = std::dynamic_pointer_cast<VHNewDuel>(app->getPreviousVHScreen("VHNewDuel"));
+    ASSERT_TRUE(dialog);
+    dialog->setInviteText("bob");
+    press("searchExistingButton");
+    EXPECT_EQ(dialog->inviteText(), app->getNlsString("EVERYBODY"));
+    press("muteSoundsButton");
+    dialog->setInviteText("bob");
+    press("btnCancel");
+    EXPECT_TRUE(list->visible());
+    list->btnCreateClicked();
+    dialog = std::dynamic_pointer_cast<VHNewDuel>(app->getPreviousVHScreen("VHNewDuel"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->inviteText(), app->getNlsString("EVERYBODY"));
+    EXPECT_FALSE(VHNewDuel::isSearchChecked);
+    EXPECT_FALSE(VHNewDuel::isSoundChecked);
+    EXPECT_TRUE(VHNewDuel::isMusicChecked);
+}
+
+TEST_F(Duels, ATournamentsListShowsItsMarkAndNeverCreateOrFind) {
+    VHDuels::tournamentIdFilter = "MATCH-1";
+    open();
+    rows(
+        {"A,,,,1,9,,,ann,5,,NONE,,,1,ROOM-A,MATCH-1", "B,,,,1,9,,,bob,5,,NONE,,,1,ROOM-A,MATCH-2"});
+    rows({});
+    EXPECT_TRUE(list->childByName("filteredLabel")->visible());
+    EXPECT_FALSE(list->childByName("btnCreate")->visible());
+    EXPECT_FALSE(list->childByName("btnSearch")->visible());
+    EXPECT_EQ(ids(list->serverDuels), "A");
+}
+
+TEST_F(Duels, TheFirstOpeningAtLevelOneLetsOnlyCreateReact) {
+    open(1);
+    rows({"A,,,,1,9,,,ann,1,,NONE,,,1,ROOM-A"});
+    rows({});
+    ASSERT_TRUE(app->getPreviousVHScreen("VHTutorialMsg"));
+    EXPECT_TRUE(list->childByName("mark1"));
+    requests();
+    list->btnRefreshClicked();
+    list->duels[0]->btnActionClicked();
+    list->btnSearchClicked();
+    EXPECT_TRUE(sent().empty());
+    list->btnCreateClicked();
+    EXPECT_FALSE(app->getPreviousVHScreen("VHTutorialMsg"));
+    EXPECT_FALSE(list->childByName("mark1"));
+    const auto out = sent();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("duel.createduel allow_pattern=TRAINERVH2&broadcast=1&", 0), 0u);
+    app->unloadAllScreens();
+    open(1);
+    EXPECT_FALSE(app->getPreviousVHScreen("VHTutorialMsg"));
+}
+
 class DuelsWithoutPicker : public Duels {
   protected:
     void SetUp() override {
