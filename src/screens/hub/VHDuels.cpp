@@ -491,7 +491,7 @@ void VHDuels::searchEnded() {
     isSearchMode = false;
     closeDialogWait();
     if (app.globalPlayerLevel > 2) {
-        if (auto dialog = tmpParentNewDuel.lock()) {
+        if (auto dialog = std::move(tmpParentNewDuel)) {
             tmpParentNewDuel.reset();
             dialog->duelNotFound();
             return;
@@ -683,6 +683,7 @@ void VHDuels::unLoad() {
     if (isUnloaded) return;
     auto keep = self();
     wait_.reset();
+    tmpParentNewDuel.reset();
     loaders_.clear();
     for (auto& slot : duels) slot->unload();
     duels.clear();

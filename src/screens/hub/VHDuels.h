@@ -123,7 +123,9 @@ class VHDuels : public VHScreen, public HubPopUp {
     int optionToChoose = 0;
     std::string tmpId;
     std::string tmpRoom;
-    std::weak_ptr<VHNewDuel> tmpParentNewDuel;
+    // Held until the search ends: the dialog has closed by then, and only
+    // its class-wide choices are read.
+    std::shared_ptr<VHNewDuel> tmpParentNewDuel;
 
   private:
     void build();

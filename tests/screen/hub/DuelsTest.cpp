@@ -363,6 +363,23 @@ TEST_F(Duels, ThePickersChoiceFillsTheFieldAndItsCloseResetsIt) {
     EXPECT_TRUE(VHNewDuel::isSearchChecked);
 }
 
+TEST_F(Duels, ASearchFromTheDialogThatFindsNothingCreatesWithTheDialogsChoices) {
+    open();
+    rows({"B,,,,1,9,,,bob,3,,NONE,,,1,ROOM-A"});
+    rows({});
+    list->btnCreateClicked();
+    press("muteMusicButton");
+    requests();
+    press("btnSubmit");
+    EXPECT_FALSE(app->getPreviousVHScreen("VHNewDuel"));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"duel.join id=B&"}));
+    answer("duel.join", "rc=false&error=ERROR_MAXIMUM_REACHED");
+    const auto out = sent();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("duel.createduel broadcast=1&allowtrain=1&", 0), 0u) << out[0];
+    EXPECT_FALSE(app->getPreviousVHScreen("VHDialogOption"));
+}
+
 TEST_F(Duels, UntickingTheSearchResetsTheInviteAndReopeningKeepsTheChoices) {
     open();
     rows({});
