@@ -1,4 +1,5 @@
 #include "DuelsFixture.h"
+#include "screens/characters/SubWindowHost.h"
 #include "screens/hub/DuelRows.h"
 
 namespace vh::test {
@@ -214,6 +215,36 @@ TEST_F(Duels, JoinsSwitchRoomsFirstAndHandOverOnce) {
     EXPECT_TRUE(handedOver("D1"));
     EXPECT_TRUE(VHRooms::PARAM_showDuels);
     EXPECT_EQ(handOvers(), 1);
+}
+
+TEST_F(Duels, WatchingAsksFirstAndCloseTellsTheOpener) {
+    struct Host : RecordingScreen, SubWindowHost {
+        using RecordingScreen::RecordingScreen;
+        void subWindowClosed() override { closed = true; }
+        bool closed = false;
+    };
+    open();
+    auto host = std::make_shared<Host>(app.get(), ScreenLayer::Classic, log);
+    list->linkHub(host);
+    rows({"R1,,,,1,9,,,ann,5,,bob,,,3,ROOM-A"});
+    rows({});
+    requests();
+    list->duels[0]->btnActionObvClicked();
+    ASSERT_TRUE(app->getPreviousVHScreen("VHDialogOption"));
+    list->dialogOptionClosed(false);
+    EXPECT_TRUE(list->allowClicks);
+    EXPECT_TRUE(sent().empty());
+    list->duels[0]->btnActionObvClicked();
+    list->dialogOptionClosed(true);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"duel.joinasobserver id=R1&"}));
+    EXPECT_FALSE(list->allowClicks);
+    answer("duel.joinasobserver", "rc=false&error=ERROR_OPERATION_NOT_PERMITED");
+    EXPECT_TRUE(list->allowClicks);
+    list->closeDialogOption();
+    app->unloadScreen("VHDialogInfo");
+    list->btnCloseClicked();
+    EXPECT_TRUE(host->closed);
+    EXPECT_TRUE(list->isUnloaded);
 }
 
 TEST_F(Duels, FailuresShowTheirTextAndASuccessWithoutIdIsOne) {
