@@ -385,8 +385,14 @@ void VHDuels::dataReceived(const APIPackage& p) {
 }
 
 void VHDuels::showError(const std::optional<std::string>& error) {
-    // The error code is only a key's tail: an unknown one shows as the key.
-    showDialogInfo(parentVorhast->getNlsString("VHDuels." + error.value_or("")));
+    // The error code is only a key's tail: an unknown one shows as the key;
+    // a failure without a code (a success without the duel's id) says that
+    // something unknown went wrong.
+    if (!error || error->empty()) {
+        showDialogInfo(std::nullopt);
+        return;
+    }
+    showDialogInfo(parentVorhast->getNlsString("VHDuels." + *error));
 }
 
 void VHDuels::joinFailed(const std::optional<std::string>& error, bool backToMyRoom) {

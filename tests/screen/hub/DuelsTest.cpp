@@ -258,7 +258,7 @@ TEST_F(Duels, FailuresShowTheirTextAndASuccessWithoutIdIsOne) {
         {"rc=false&error=DUEL_ERROR_PLAYER_ALREADY_IN_DUEL",
          "VHDuels.DUEL_ERROR_PLAYER_ALREADY_IN_DUEL", true},
         {"rc=false&error=UNHEARD_OF", "VHDuels.UNHEARD_OF", true},
-        {"rc=true", "VHDuels.", true},
+        {"rc=true", "UNKNOW_MSG", true},
     };
     for (const Case& c : cases) {
         app->unloadAllScreens();
