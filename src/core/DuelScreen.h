@@ -16,6 +16,10 @@ class DuelScreen : public VHScreenEx {
     // Leaves the duel without any feedback: surrender, cancel, and leave as
     // player and as observer, waiting for no answer.
     virtual void abortSilently();
+    // The result laid over the finished duel was closed: the duel leaves,
+    // and the hub's guided tutorial goes on when the player has just
+    // reached the level that continues it.
+    virtual void resultsClosed(bool followTutorial) { (void)followTutorial; }
 
     // The server's id of the duel shown; every opener gives it before the
     // duel starts, since its start asks for the duel by it.

@@ -81,6 +81,10 @@ const ScreenFactory::Entry* ScreenFactory::entry(std::string_view name, ScreenLa
     return &it->second;
 }
 
+void ScreenFactory::remove(std::string_view name) {
+    if (auto it = entries_.find(name); it != entries_.end()) entries_.erase(it);
+}
+
 bool ScreenFactory::hasClassic(std::string_view name) const {
     return entry(name, ScreenLayer::Classic) != nullptr;
 }

@@ -46,6 +46,9 @@ class ScreenFactory {
             name, [](Vorhast& v) { return std::make_shared<T>(&v); }, std::move(opener));
     }
 
+    // Forgets the maker of a screen, which then builds nothing again (tests
+    // of openers that meet a screen not built).
+    void remove(std::string_view name);
     bool hasClassic(std::string_view name) const;
     bool hasGpu(std::string_view name) const;
 

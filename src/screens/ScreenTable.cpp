@@ -14,6 +14,9 @@
 #include "screens/duel/VHDuelEx.h"
 #include "screens/hub/VHCampaignEx.h"
 #include "screens/hub/VHCampaignStepEx.h"
+#include "screens/hub/VHDuelResult.h"
+#include "screens/hub/VHDuels.h"
+#include "screens/hub/VHNewDuel.h"
 #include "screens/hub/VHRooms.h"
 
 namespace vh {
@@ -58,6 +61,25 @@ void openDuel(Vorhast& app, ScreenBase&, const std::string&) {
     app.transitionToEx(std::nullopt, "VHDuelEx", true, [](ScreenBase& s) {
         if (auto duel = dynamic_cast<VHDuelEx*>(&s)) duel->duelId = "DUEL-1";
     });
+}
+
+// The duel list opens over the current screens as the hub opens it; the
+// creation dialog as the list opens it; the result over a duel, asking for
+// the duel's results.
+void openDuels(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionTo(std::nullopt, "VHDuels");
+}
+
+void openNewDuel(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionTo(std::nullopt, "VHNewDuel");
+}
+
+void openDuelResult(Vorhast& app, ScreenBase& host, const std::string&) {
+    auto r =
+        std::dynamic_pointer_cast<VHDuelResult>(app.transitionTo(std::nullopt, "VHDuelResult"));
+    if (!r) return;
+    r->parentDuel = std::static_pointer_cast<ScreenBase>(host.shared_from_this());
+    r->fetchResults("DUEL-1");
 }
 
 // The hub opens as the character list leaves for it.
@@ -106,6 +128,9 @@ void addAllScreens(ScreenFactory& factory) {
     factory.addClassic<VHRooms>("VHRooms", openRooms);
     factory.addGpu<VHCampaignEx>("VHCampaignEx", openCampaign);
     factory.addGpu<VHCampaignStepEx>("VHCampaignStepEx", openCampaignStep);
+    factory.addClassic<VHDuels>("VHDuels", openDuels);
+    factory.addClassic<VHNewDuel>("VHNewDuel", openNewDuel);
+    factory.addClassic<VHDuelResult>("VHDuelResult", openDuelResult);
 }
 
 }  // namespace vh

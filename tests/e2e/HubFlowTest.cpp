@@ -28,7 +28,18 @@ std::vector<std::string> worldRules(const Standin& standin) {
     return rules;
 }
 
-using HubFlow = AccountScreens;
+// The demo character Wren entered into the hub against the stand-in
+// playing that scenario, once the entry's last request has been heard.
+class HubFlow : public AccountScreens {
+  protected:
+    ClientRun& enterHub(Standin& standin) {
+        auto& client = openLogin(standin);
+        openList(standin, client, "demo@vorhast.test", "demo1234");
+        enterWorld(standin, client, kFirstSlot, "Wren");
+        EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+        return client;
+    }
+};
 
 // The demo character enters the hub at level 3: the world server hears the
 // entry's requests in their order; the Market building reveals its two
@@ -36,10 +47,7 @@ using HubFlow = AccountScreens;
 TEST_F(HubFlow, TheHubEntersRevealsTheMarketAndBackLogsOut) {
     auto& standin = startStandin({.scenario = scenario("hub-level3.txt")});
     ASSERT_TRUE(standin.ok());
-    auto& client = openLogin(standin);
-    openList(standin, client, "demo@vorhast.test", "demo1234");
-    enterWorld(standin, client, kFirstSlot, "Wren");
-    EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+    auto& client = enterHub(standin);
     const std::vector<std::string> entry = {"player.getforbidenskills", "player.getplayerinfo",
                                             "player.getfriends",        "message.rhasnew",
                                             "top.rgetmypos GLOBAL",     "top.rgetmypos GLOBAL_T"};
@@ -67,6 +75,38 @@ TEST_F(HubFlow, TheHubEntersRevealsTheMarketAndBackLogsOut) {
     EXPECT_TRUE(waitForChange(client, revealed, kForm, 0.3)) << "no login screen";
     EXPECT_TRUE(waitForStill(client, kForm));
     step("login after logout");
+}
+
+// The duel list of the same window (its box centred on the stage), its
+// Create button, and the creation dialog's Submit.
+constexpr DesignBox kDuels{240, 155, 92, 86};
+constexpr DesignBox kDuelList{20, 60, 460, 275};
+constexpr DesignBox kCreate{100, 291, 36, 36};
+constexpr DesignBox kNewDuel{100, 72, 300, 250};
+constexpr DesignBox kSubmit{227, 272, 45, 45};
+
+// From the hub at level 3: Duels opens the list, Create the creation
+// dialog, Submit searches (no duel waits) and then creates one; the
+// stand-in's new duel D1 is handed to the duel screen, which asks about it.
+TEST_F(HubFlow, CreatingADuelLeadsIntoItsScreen) {
+    auto& standin = startStandin({.scenario = scenario("duels-create.txt")});
+    ASSERT_TRUE(standin.ok());
+    auto& client = enterHub(standin);
+    EXPECT_TRUE(waitForStill(client, kDuels));
+    const Screenshot hub = shot();
+    clickDesign(client, centreX(kDuels), centreY(kDuels));
+    EXPECT_TRUE(standin.waitForJournal("exec,duel.getduels,"));
+    EXPECT_TRUE(waitForChange(client, hub, kDuelList, 0.3)) << "no duel list";
+    EXPECT_TRUE(waitForStill(client, kDuelList));
+    step("duel list");
+    const Screenshot list = shot();
+    clickDesign(client, centreX(kCreate), centreY(kCreate));
+    EXPECT_TRUE(waitForChange(client, list, kNewDuel, 0.2)) << "no creation dialog";
+    EXPECT_TRUE(waitForStill(client, kNewDuel));
+    step("creation dialog");
+    clickDesign(client, centreX(kSubmit), centreY(kSubmit));
+    EXPECT_TRUE(standin.waitForJournal("exec,duel.createduel,"));
+    EXPECT_TRUE(standin.waitForJournal("exec,duel.getduelinfo,DEMO1,NONE,\"id=D1"));
 }
 
 }  // namespace

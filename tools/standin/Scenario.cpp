@@ -162,6 +162,24 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
             rows.push_back(splitColumns(rest));
             continue;
         }
+        if (word == "rows") {
+            // Many rows of one shape: "{i}" in a column becomes the row's
+            // number from 1.
+            if (!collection) return fail("rows outside a collection");
+            auto count = toInt(nextWord(rest));
+            if (!count || *count < 0) return fail("rows needs a count");
+            const auto shape = splitColumns(rest);
+            for (int i = 1; i <= *count; ++i) {
+                auto columns = shape;
+                for (auto& c : columns) {
+                    for (size_t at; (at = c.find("{i}")) != std::string::npos;) {
+                        c.replace(at, 3, std::to_string(i));
+                    }
+                }
+                rows.push_back(std::move(columns));
+            }
+            continue;
+        }
         endCollection();
 
         if (word == "session") {

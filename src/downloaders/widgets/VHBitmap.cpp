@@ -38,13 +38,24 @@ VHBitmap::~VHBitmap() {
 void VHBitmap::fillButton(const std::shared_ptr<const BitmapData>& data) {
     auto button = std::dynamic_pointer_cast<SimpleButton>(target_.lock());
     if (!button) return;
+    // The button keeps the size it was given, whenever its picture comes.
+    const int w = static_cast<int>(button->width());
+    const int h = static_cast<int>(button->height());
+    fillFaces(*button, data);
+    if (w > 0 && h > 0) {
+        button->setWidth(static_cast<float>(w));
+        button->setHeight(static_cast<float>(h));
+    }
+}
+
+void VHBitmap::fillFaces(SimpleButton& button, const std::shared_ptr<const BitmapData>& data) {
     if (state_ == "D") {
-        button->setDownState(std::make_shared<Bitmap>(data));
+        button.setDownState(std::make_shared<Bitmap>(data));
     } else {
         auto up = std::make_shared<Bitmap>(data);
-        button->setUpState(up);
-        button->setHitState(up);
-        button->setOverState(std::make_shared<Bitmap>(data));
+        button.setUpState(up);
+        button.setHitState(up);
+        button.setOverState(std::make_shared<Bitmap>(data));
     }
 }
 
@@ -52,14 +63,8 @@ void VHBitmap::imageLoaded(const std::shared_ptr<const BitmapData>& data) {
     if (!waiting_) return;
     waiting_ = false;
     if (auto m = media_.lock()) m->changePending(false, -1);
-    if (auto button = std::dynamic_pointer_cast<SimpleButton>(target_.lock())) {
-        const int w = static_cast<int>(button->width());
-        const int h = static_cast<int>(button->height());
+    if (std::dynamic_pointer_cast<SimpleButton>(target_.lock())) {
         fillButton(data);
-        if (w > 0 && h > 0) {
-            button->setWidth(static_cast<float>(w));
-            button->setHeight(static_cast<float>(h));
-        }
         return;
     }
     const int w = static_cast<int>(width());

@@ -9,6 +9,7 @@
 namespace vh {
 
 class MediaLayer;
+class SimpleButton;
 
 // A classic picture by picture name that shows the placeholder until its
 // picture arrives. Given a classic button as target, it fills the button's
@@ -30,6 +31,7 @@ class VHBitmap : public Bitmap, public IVHCardLoaderCaller {
     VHBitmap(std::weak_ptr<MediaLayer> media, std::string name, std::weak_ptr<DisplayObject> target,
              std::string state);
     void fillButton(const std::shared_ptr<const BitmapData>& data);
+    void fillFaces(SimpleButton& button, const std::shared_ptr<const BitmapData>& data);
 
     std::weak_ptr<MediaLayer> media_;
     std::string name_;

@@ -7,6 +7,7 @@
 #include "screens/characters/VHConfig.h"
 #include "screens/hub/HubLayout.h"
 #include "screens/hub/HubNeighbours.h"
+#include "screens/hub/VHDuels.h"
 #include "screens/hub/VHRooms.h"
 
 namespace vh {
@@ -111,7 +112,7 @@ bool VHRooms::openDuelList() {
     if (!parentVorhast || !parentVorhast->screenFactory().hasClassic("VHDuels")) return false;
     DuelScreen::comesFromMatch = false;
     if (activeTutorialStep) tutorialStepDone("WELCOME2");
-    DuelListSettings::tournamentIdFilter.reset();
+    VHDuels::tournamentIdFilter.reset();
     return openPopUp("VHDuels");
 }
 

@@ -30,9 +30,29 @@ class CharacterSheet : public HubPopUp {
 // writes before (or right after) opening them and the screens read when
 // they build. They live here until those screens exist, so the hub's
 // openers already set them as the screens will expect.
-struct DuelListSettings {
-    // The tournament whose duels the list shows; none: every open duel.
-    static inline std::optional<std::string> tournamentIdFilter;
+// The friend picker as the duel creation dialog borrows it: told to let
+// several friends be ticked, linked to the dialog once built, and giving its
+// choice back (each ticked nick followed by a comma) when it closes.
+struct FriendPickerSettings {
+    static inline bool selectionMode = false;
+    static inline bool uniqueSelectionMode = false;
+    static inline std::string selectedIds;
+};
+class FriendPickerOwner {
+  public:
+    virtual ~FriendPickerOwner() = default;
+    virtual void friendsClosed() = 0;
+};
+class FriendPicker {
+  public:
+    virtual ~FriendPicker() = default;
+    virtual void linkPickerOwner(const std::weak_ptr<ScreenBase>& owner) = 0;
+};
+// What the duel result tells the tournament bracket to say when it opens
+// next: the round was won or lost.
+struct BracketSettings {
+    static inline bool showWinMsg = false;
+    static inline bool showLooseMsg = false;
 };
 struct ProductionSettings {
     // The rows say that the construction has no kingdom.

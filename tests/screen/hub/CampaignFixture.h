@@ -25,9 +25,9 @@ namespace vh::test {
 
 // The duel screen as the step pop-up hands over to it: it records the id
 // and the campaign fields it found when it started.
-class RecordingDuel : public DuelScreen {
+class CampaignDuel : public DuelScreen {
   public:
-    RecordingDuel(Vorhast* app, std::shared_ptr<CallLog> log)
+    CampaignDuel(Vorhast* app, std::shared_ptr<CallLog> log)
         : DuelScreen(app), log_(std::move(log)) {}
     void startLoad() override {
         setName("VHDuelEx");
@@ -57,7 +57,7 @@ class Campaign : public ScreenFixture {
         addAllScreens(factory);
         addRecording("VHRooms");
         factory.addGpu("VHDuelEx", [log = log](Vorhast& v) {
-            return std::make_shared<RecordingDuel>(&v, log);
+            return std::make_shared<CampaignDuel>(&v, log);
         });
         // The packaged files hold only the placeholder the widgets wait with,
         // so every content picture comes from the content host.

@@ -187,7 +187,7 @@ TEST_F(Commands, OpeningTheDuelListResetsWhatTheListAndTheDuelRead) {
     press("btnDuels1");
     EXPECT_TRUE(opened("VHDuels"));
     EXPECT_FALSE(DuelScreen::comesFromMatch);
-    EXPECT_FALSE(DuelListSettings::tournamentIdFilter);
+    EXPECT_FALSE(VHDuels::tournamentIdFilter);
     EXPECT_THAT(*log, ::testing::Contains("VHDuels.linkHub"));
 }
 

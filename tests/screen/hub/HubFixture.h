@@ -14,11 +14,25 @@
 #include "locale/VHLocale.h"
 #include "screens/ScreenTable.h"
 #include "screens/hub/HubNeighbours.h"
+#include "screens/hub/VHDuels.h"
 #include "screens/hub/VHRooms.h"
 #include "support/RecordingChats.h"
 #include "support/ScreenFixture.h"
 
 namespace vh::test {
+
+// Request lines (exec,<rule>,<session>,NONE,"<params>") as "rule params".
+inline std::vector<std::string> ruleAndParams(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const auto& line : lines) {
+        const auto r0 = line.find(',') + 1;
+        const auto r1 = line.find(',', r0);
+        const auto q0 = line.find('"') + 1;
+        const auto q1 = line.rfind('"');
+        out.push_back(line.substr(r0, r1 - r0) + " " + line.substr(q0, q1 - q0));
+    }
+    return out;
+}
 
 // The pop-ups and full screens the hub opens, as recording screens.
 inline constexpr const char* kHubPopUps[] = {
@@ -54,7 +68,7 @@ class Hub : public ScreenFixture {
     void SetUp() override {
         VHRooms::resetClassWide();
         DuelScreen::comesFromMatch = true;
-        DuelListSettings::tournamentIdFilter = "old";
+        VHDuels::tournamentIdFilter = "old";
         ManualSettings::preferedIndex = 4;
         MarketSettings::onlyForMe = true;
         MarketSettings::minLevelFilter = "3";
@@ -64,7 +78,10 @@ class Hub : public ScreenFixture {
         addAllScreens(factory);
         addRecording("VHLogin");
         for (const char* n : kHubPopUps) {
-            if (unbuilt(n)) continue;
+            if (unbuilt(n)) {
+                factory.remove(n);
+                continue;
+            }
             if (std::string_view(n) == "VHPJView") {
                 factory.addClassic(n, [log = log](Vorhast& v) {
                     return std::make_shared<RecordingSheet>(&v, ScreenLayer::Classic, log);

@@ -105,6 +105,22 @@ TEST_F(Widgets, AButtonWaitingForItsPicturesKeepsItsSizeInWholePixels) {
     EXPECT_FLOAT_EQ(button->height(), 20);
 }
 
+TEST_F(Widgets, AButtonWhosePictureIsStoredKeepsItsSize) {
+    http->setBody(url("ext/b.png"), png(20, 10, 1));
+    media->pictures().fetchImage("ext/b.png", std::weak_ptr<IVHCardLoaderCaller>());
+    settle();
+    ASSERT_TRUE(media->pictures().getCachedImage("ext/b.png"));
+    auto button = SimpleButton::create(nullptr, nullptr, nullptr);
+    button->setUpState(std::make_shared<Bitmap>(std::make_shared<BitmapData>(4, 4)));
+    button->setWidth(40);
+    button->setHeight(40);
+    auto up = VHBitmap::create(media, "ext/b.png", button);
+    EXPECT_EQ(std::dynamic_pointer_cast<Bitmap>(button->upState())->bitmapData(),
+              media->pictures().getCachedImage("ext/b.png"));
+    EXPECT_FLOAT_EQ(button->width(), 40);
+    EXPECT_FLOAT_EQ(button->height(), 40);
+}
+
 TEST_F(Widgets, APictureWithoutTargetKeepsTheSizeItWasGiven) {
     http->setBody(url("ext/c.png"), png(30, 30));
     auto picture = VHBitmap::create(media, "ext/c.png");

@@ -7,6 +7,23 @@
 namespace vh::standin {
 namespace {
 
+TEST(Scenario, RowsOfOneShapeNumberTheirColumns) {
+    const std::string text = R"(when duel.getduels
+  collection duel.getduels 3
+    row A,x
+    rows 2 D{i},P{i}{i},K
+)";
+    std::string error;
+    auto scenario = Scenario::parse(text, &error);
+    ASSERT_TRUE(scenario) << error;
+    EXPECT_EQ(scenario->rules.at(0).actions.at(0).bytes,
+              collectionMessage("duel.getduels", 3,
+                                {{"A", "x"}, {"D1", "P11", "K"}, {"D2", "P22", "K"}}));
+    for (const char* bad : {"when r\n  rows 2 A\n", "when r\n  collection r 1\n    rows x A\n"}) {
+        EXPECT_FALSE(Scenario::parse(bad)) << bad;
+    }
+}
+
 TEST(Scenario, ParsesRulesConnectStepsAndTheThreeWireForms) {
     const std::string text = R"(# a comment
 session S-{n}-x

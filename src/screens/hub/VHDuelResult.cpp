@@ -1,0 +1,173 @@
+#include "screens/hub/VHDuelResult.h"
+
+#include "core/DuelScreen.h"
+#include "core/OwnerCallback.h"
+#include "core/Vorhast.h"
+#include "platform/classic/ClassicEffects.h"
+#include "screens/characters/ScreenParts.h"
+#include "screens/duel/VHDuelEx.h"
+#include "screens/hub/HubNeighbours.h"
+#include "screens/hub/VHRooms.h"
+#include "utils/RequestText.h"
+
+namespace vh {
+
+namespace {
+
+constexpr float kBoxW = 300;
+constexpr float kBoxH = 210;
+
+}  // namespace
+
+void VHDuelResult::startAnim() {
+    if (!parentVorhast) return;
+    setName("VHDuelResult");
+    parentVorhast->setActualListener(self());
+    build();
+}
+
+void VHDuelResult::build() {
+    Vorhast& app = *parentVorhast;
+    parts::centreDialog(app, *this, kBoxW, kBoxH);
+    app.placePicture(*this, "dialogBackBig",
+                     {.name = "background", .width = kBoxW, .height = kBoxH});
+    app.placePicture(
+        *this, "dialogHeaderMed",
+        {.name = "titleBack", .x = (kBoxW - 260) / 2, .y = -20, .width = 260, .height = 40});
+    parts::label(app, *this, app.normalCenterFormat, app.getNlsString("DUEL_SUMMARY"),
+                 {.name = "titleLabel", .x = (kBoxW - 260) / 2, .y = -11, .width = 260});
+    parts::label(app, *this, app.bigCenterFormat, "",
+                 {.name = "resultLabel", .x = 10, .y = 26, .width = kBoxW - 20, .color = 0x000000});
+    parts::label(app, *this, app.mediumCenterFormat, app.getNlsString("LOADING") + "...",
+                 {.name = "earnedLabel", .x = 10, .y = 70, .width = kBoxW - 20, .color = 0x000000});
+    parts::label(app, *this, app.mediumCenterFormat, "",
+                 {.name = "rewardsLabel",
+                  .x = 10,
+                  .y = 90,
+                  .width = kBoxW - 20,
+                  .height = 40,
+                  .color = 0x000000,
+                  .wrap = true});
+    auto level = parts::label(
+        app, *this, app.normalCenterFormat, "",
+        {.name = "levelLabel", .x = 10, .y = 134, .width = kBoxW - 20, .color = 0x000000});
+    level->setVisible(false);
+    auto ok = app.placeButton(
+        *this, "btnSubmitImgNormal", "btnSubmitImgMo",
+        {.name = "btnSubmit", .x = (kBoxW - 45) / 2, .y = kBoxH - 50, .width = 45, .height = 45});
+    parts::onClick(*ok, self<VHDuelResult>(), [](VHDuelResult& r) { r.btnSubmitClicked(); });
+}
+
+void VHDuelResult::setLabel(const char* name, const std::string& text) {
+    if (auto l = std::dynamic_pointer_cast<KitLabel>(childByName(name))) l->setText(text);
+}
+
+void VHDuelResult::fetchResults(const std::string& duelId) {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    app.sendRequest("duel.getduelresultsext",
+                    "id=" + withoutRequestSeparators(duelId) +
+                        "&nick=" + withoutRequestSeparators(app.globalPlayer.value_or("")),
+                    {weak_from_this(), "results"});
+    previousLevel = app.globalPlayerLevel;
+}
+
+void VHDuelResult::dataReceived(const APIPackage& p) {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    const std::string rule = p.rule().value_or("");
+    auto mine = [&](std::string_view purpose) {
+        return app.answers().isDeliveringAnswerFor(weak_from_this(), purpose);
+    };
+    if (rule == "duel.getduelresultsext" && mine("results") && !resultsShown_) {
+        if (p.rc()) resultsArrived(p);
+    } else if (rule == "player.getplayerinfo" && mine("level") &&
+               p.getParam("nick") == app.globalPlayer) {
+        // The duel asks about the opponent too; only the own record tells
+        // the level reached.
+        levelArrived();
+    }
+}
+
+void VHDuelResult::resultsArrived(const APIPackage& p) {
+    Vorhast& app = *parentVorhast;
+    resultsShown_ = true;
+    auto duelScreen = parentDuel.lock();
+    auto* duel = dynamic_cast<VHDuelEx*>(duelScreen.get());
+    const bool seated = duel && !duel->isObserver;
+    const bool inTournament = duel && duel->matchId.has_value();
+    setLabel("earnedLabel", "- " + app.getNlsString("YOU_EARNED") + " -");
+    setLabel("rewardsLabel", "XP: " + p.getParam("won_xp").value_or("") + " \n" +
+                                 app.getNlsString("GOLD_COINS") + ": " +
+                                 p.getParam("won_gold").value_or(""));
+    if (p.getParam("final_state") == "0" || p.getParam("vh_team_winner") == "696969") {
+        setLabel("resultLabel", app.getNlsString("CANCELLED_D") + "!");
+        if (seated && inTournament) app.unsetTournamentId();
+    } else if (p.getParam("iswinner") == "0") {
+        app.playMusic(Vorhast::AMBIENT_L);
+        setLabel("resultLabel", app.getNlsString("DEFEAT") + "!");
+        if (seated && inTournament) {
+            app.unsetTournamentId();
+            BracketSettings::showLooseMsg = true;
+        }
+    } else {
+        if (DuelScreen::campaignHeroQuest) reportQuest(*DuelScreen::campaignHeroQuest);
+        app.playMusic(Vorhast::AMBIENT_W);
+        setLabel("resultLabel", app.getNlsString("VICTORY") + "!");
+        if (seated && inTournament) BracketSettings::showWinMsg = true;
+    }
+    xp4NextLevel = p.getParam("xptolevelup").value_or("0");
+    app.sendRequest("player.getplayerinfo", "", {weak_from_this(), "level"});
+}
+
+void VHDuelResult::reportQuest(const std::string& quest) {
+    Vorhast& app = *parentVorhast;
+    const std::string code = "quest_code=" + withoutRequestSeparators(quest);
+    app.sendRequest("player.addquestdone", code, {weak_from_this(), "quest"});
+    // Without a known maximum no life left can earn a bonus.
+    const int maxLife = DuelScreen::myMaxLife;
+    const int finalLife = DuelScreen::finalLife;
+    if (maxLife <= 0) return;
+    if (2 * finalLife >= maxLife) {
+        app.sendRequest("player.addquestdone", code + "-LIFE1", {weak_from_this(), "quest"});
+    }
+    if (finalLife == maxLife) {
+        app.sendRequest("player.addquestdone", code + "-LIFE2", {weak_from_this(), "quest"});
+    }
+}
+
+void VHDuelResult::levelArrived() {
+    Vorhast& app = *parentVorhast;
+    auto level = std::dynamic_pointer_cast<KitLabel>(childByName("levelLabel"));
+    if (!level) return;
+    if (app.globalPlayerLevel > previousLevel) {
+        app.playSound("levelUp");
+        std::string text = app.getNlsString("NEW_LEVEL");
+        parts::replaceFirst(text, "%1", std::to_string(app.globalPlayerLevel));
+        level->setText(text);
+        level->setColor(0xC80000);
+        if (auto* effects = dynamic_cast<ClassicEffects*>(level.get())) {
+            effects->setDropShadow(app.filterDefaultShadow);
+        }
+        if (app.globalPlayerLevel == 2) followTutorial = true;
+    } else {
+        std::string text = app.getNlsString("NEXT_LEVEL");
+        parts::replaceFirst(text, "%1", xp4NextLevel);
+        level->setText(text);
+        level->setColor(0x000000);
+    }
+    level->setVisible(true);
+}
+
+void VHDuelResult::btnSubmitClicked() {
+    if (!parentVorhast) return;
+    VHRooms::PARAM_showDuels = false;
+    parentVorhast->playSound("btnPressed");
+    auto keep = self();
+    const bool follow = followTutorial;
+    callOwner(parentDuel, [follow](ScreenBase& s) {
+        if (auto* duel = dynamic_cast<DuelScreen*>(&s)) duel->resultsClosed(follow);
+    });
+}
+
+}  // namespace vh

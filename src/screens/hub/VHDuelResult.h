@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/VHScreen.h"
+
+namespace vh {
+
+class KitLabel;
+
+// The summary laid over a finished duel for a player who sat in it: the
+// outcome, the XP and gold won, and the level reached or the XP still
+// needed. It also reports a won campaign step, takes the player out of a
+// lost tournament and tells the bracket what to say; OK leaves the duel.
+class VHDuelResult : public VHScreen {
+  public:
+    using VHScreen::VHScreen;
+
+    void startAnim() override;
+    void dataReceived(const APIPackage& package) override;
+    void fetchResults(const std::string& duelId);
+    void btnSubmitClicked();
+
+    // The duel screen under the result; held weakly, it may go first.
+    std::weak_ptr<ScreenBase> parentDuel;
+    int previousLevel = 0;
+    bool followTutorial = false;
+    std::string xp4NextLevel = "0";
+
+  private:
+    void build();
+    void resultsArrived(const APIPackage& p);
+    void levelArrived();
+    void setLabel(const char* name, const std::string& text);
+    void reportQuest(const std::string& quest);
+
+    bool resultsShown_ = false;
+};
+
+}  // namespace vh
