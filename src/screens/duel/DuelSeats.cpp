@@ -139,8 +139,9 @@ void VHDuelEx::processDuelPlayers(const APIPackage& p) {
                        optionalColumn(r, 9), optionalColumn(r, 10));
     };
     // An arrival is heard; the first list of a full table is not.
+    const bool upperWasEmpty = nick.size() == 2 && nick[1].empty();
     const auto joining = [&] {
-        if (nick.size() == 2 && nick[1].empty()) app.playSound("join");
+        if (upperWasEmpty) app.playSound("join");
     };
     if (isObserver) {
         if (rows > 0) fill(0, 0);
@@ -360,7 +361,6 @@ void VHDuelEx::buildDeckChooser(const APIPackage& p) {
         // Names of configurations the player typed are shown as they are.
         auto text = label("decks@_deckName." + std::to_string(i), 130, rowH, 13, 0xFFFFFF,
                           app.getNlsString(column(r, 1)));
-        text->setTouchable(false);
         text->setPosition(button->x() + s(10), button->y());
     }
     auto check = embedded("checkImg", "checkDeck", 17, 17);

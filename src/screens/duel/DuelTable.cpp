@@ -118,6 +118,8 @@ std::shared_ptr<BitmapTextField> VHDuelEx::label(const std::string& name, float 
     auto field = std::make_shared<BitmapTextField>(GpuFonts::registry(), w, h, text,
                                                    GpuFonts::kDefaultFace, size, colour);
     field->setName(name);
+    // No label of the table has a handler: a tap goes to what lies under it.
+    field->setTouchable(false);
     if (digits) {
         GpuHelper::scaleLabelNum(app, *field);
     } else {
@@ -168,7 +170,6 @@ void VHDuelEx::drawSkeleton() {
         auto name = label("playerName" + std::to_string(seat), 100, 15, 13, kWhite, " ");
         name->setHAlign(HAlign::Left);
         name->setVAlign(VAlign::Top);
-        name->setTouchable(false);
         playerName[static_cast<size_t>(seat)] = name;
         updatePlayerDim(seat);
     }
@@ -229,7 +230,6 @@ void VHDuelEx::drawSkeleton() {
         icon->setVisible(false);
         auto text = label(std::string(name) + "Count", 40, 15, 13, kWhite, "0/0");
         text->setVAlign(VAlign::Top);
-        text->setTouchable(false);
         text->setVisible(false);
         return std::pair{icon, std::static_pointer_cast<DisplayObject>(text)};
     };
@@ -273,7 +273,6 @@ void VHDuelEx::drawSkeleton() {
                                   deck[0]->y() + s(5));
     concededTurnBack->setVisible(false);
     concededTurnText = label("concededTurnText", 100, 30, 13, kWhite, app.getNlsString("STARTS"));
-    concededTurnText->setTouchable(false);
     centreOn(*concededTurnText, centreX(*concededTurnBack), centreY(*concededTurnBack));
     concededTurnText->setVisible(false);
 
@@ -350,7 +349,6 @@ void VHDuelEx::buildTopBar() {
     timeIconLabel = under(timeIcon, "timeIconLabel", 80, 15, "");
     btnDuelTimeLabel = std::static_pointer_cast<BitmapTextField>(timeIconLabel);
     btnDuelTimeLabel->setText("90m");
-    timeIconLabel->setTouchable(false);
     btnHidde = embedded("btnHiddeImgNormal", "btnHidde", 30, 30, true);
     btnHidde->setPosition(s(245), s(1));
     btnHidde->setAlpha(0);
@@ -379,11 +377,6 @@ void VHDuelEx::buildTopBar() {
                           btnNoDefender->y() + btnExit->height() - 7);
     noDefend->setVisible(false);
     btnNoDefenderLabel = noDefend;
-    for (const auto& l : {btnMenuLabel, btnExitLabel, btnEndTurnLabel, btnPreferencesLabel,
-                          btnHiddeLabel, btnRankedLabel, btnConcedeTurnLabel}) {
-        l->setTouchable(false);
-    }
-    btnMenuLabel->setTouchable(true);
 }
 
 void VHDuelEx::buildCentreLine() {
