@@ -272,6 +272,9 @@ void VHDuelEx::fillDuelPlayer(int seat, const std::string& who, const std::strin
     const std::string shown =
         campaignHero && seat == 1 ? *campaignHero : Vorhast::filterNickName(who);
     setText(playerName[i], shown + "(" + level + ")");
+    if (auto name = std::dynamic_pointer_cast<BitmapTextField>(playerName[i])) {
+        name->setHAlign(HAlign::Center);
+    }
     updatePlayerDim(seat);
     if (auto state = std::dynamic_pointer_cast<BitmapTextField>(playerState[i])) {
         const bool isReady = readyFlag == "1";
@@ -343,7 +346,7 @@ void VHDuelEx::buildDeckChooser(const APIPackage& p) {
     cleanDecksStuff();
     const int rows = p.getRowCnt();
     const float rowH = 22;
-    auto back = embedded("backText", "decks@11", 150, 30 + rowH * static_cast<float>(rows));
+    auto back = embedded("backTextBlack", "decks@11", 200, 30 + rowH * static_cast<float>(rows));
     const float top = app.stageH / 2 + s(45);
     back->setPosition(app.stageW / 2 - back->width() / 2, top);
     auto title =
@@ -352,14 +355,14 @@ void VHDuelEx::buildDeckChooser(const APIPackage& p) {
     for (int i = 0; i < rows; ++i) {
         const auto& r = *p.getRow(i);
         const std::string id = column(r, 0);
-        auto button = embedded("blank", "decks_name@" + id, 140, rowH, true);
+        auto button = embedded("blank", "decks_name@" + id, 190, rowH, true);
         button->setPosition(back->x() + s(5), top + s(26 + rowH * static_cast<float>(i)));
         button->addListener(EventType::Triggered, self<VHDuelEx>(),
                             [name = button->name()](VHDuelEx& d, Event&) {
                                 if (d.parentVorhast && !d.isUnloaded) d.deckClicked(name);
                             });
         // Names of configurations the player typed are shown as they are.
-        auto text = label("decks@_deckName." + std::to_string(i), 130, rowH, 13, 0xFFFFFF,
+        auto text = label("decks@_deckName." + std::to_string(i), 170, rowH, 13, 0xFFFFFF,
                           app.getNlsString(column(r, 1)));
         text->setPosition(button->x() + s(10), button->y());
     }

@@ -23,6 +23,8 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kDeckCountRed = 0xC92E2E;
+// The widest caption of the top bar on one line, in design units.
+constexpr float kTopCaptionWidth = 42;
 
 std::shared_ptr<Texture> textureOf(Vorhast& app, std::string_view picture) {
     auto image = std::dynamic_pointer_cast<GpuImage>(app.kit().gpuImage(picture));
@@ -318,7 +320,15 @@ void VHDuelEx::buildTopBar() {
     const auto under = [&](const std::shared_ptr<DisplayObject>& button, const std::string& name,
                            float w, float h, const std::string& key, float up = 7) {
         auto text = label(name, w, h, 13, kWhite, key.empty() ? "" : app.getNlsString(key));
-        text->setPosition(centreX(*button) - text->width() / 2, bottom(*button) - s(up));
+        // The buttons stand 45 apart: a longer caption is set smaller to
+        // one line, so no two captions meet, and none leaves the stage.
+        const float wide = text->textBounds().width;
+        if (h <= 15 && wide > kTopCaptionWidth) {
+            text->setFontSize(text->fontSize() * kTopCaptionWidth / wide);
+            GpuHelper::scaleLabel(app, *text);
+        }
+        const float x = centreX(*button) - text->width() / 2;
+        text->setPosition(std::clamp(x, 0.0f, app.stageW - text->width()), bottom(*button) - s(up));
         return std::static_pointer_cast<DisplayObject>(text);
     };
     btnMenu = embedded("paneDown", "btnMenu", 40, 40, true);
