@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-
-#include "client/ClientAssembly.h"
 #include "core/Vorhast.h"
-#include "downloaders/client/VorhastMediaHost.h"
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/gputext/BitmapTextField.h"
-#include "platform/storage/DiskFileStore.h"
 #include "screens/ScreenTable.h"
 #include "screens/duel/VHDuelEx.h"
 #include "standin/Scenario.h"
-#include "support/GlClientRig.h"
+#include "support/CardClientRig.h"
 
 namespace vh {
 namespace {
@@ -32,30 +26,19 @@ APIPackage package(std::string message) {
     return APIPackage(message);
 }
 
-// The whole client with its media on the build's files, in the world as
+// The whole client with its media and card views, in the world as
 // "Mirabel", who owns two boards and two card backs beyond the standard.
-struct DuelClient : test::GlClientRig {
-    DuelClient(const Device& d, const char* language) : GlClientRig(d.w, d.h) {
-        storage = std::filesystem::temp_directory_path() /
-                  ("vh_duelpicture_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(storage);
-        files = std::make_shared<DiskFileStore>(
-            DiskFileStore::Folders{VH_TEST_ASSET_DIR, storage, storage});
-        loop.addPollable(files);
-        auto host = std::make_shared<VorhastMediaHost>(clock);
-        media = std::make_shared<MediaLayer>(files, http, host, MediaLayer::Settings{});
+struct DuelClient : test::CardClientRig {
+    DuelClient(const Device& d, const char* language) : CardClientRig(d.w, d.h) {
         VorhastScreenPlatform p;
         p.flags.isFash = !d.phone;
         p.flags.isAndroid = d.phone;
         p.deviceLanguage = language;
-        p.caches = media;
         // The duel's fades run on the GPU clock, as in the client.
         loop.addClock(anim);
         p.gpuClock = anim;
         addAllScreens(p.screens);
-        assemble(std::move(p));
-        host->attach(app, *media);
-        reachFirstContext();
+        startCards(std::move(p));
         DuelScreen::resetClassWide();
         app->serverIPSecondary = "world.test";
         app->serverPortSecondary = 7002;
@@ -70,16 +53,11 @@ struct DuelClient : test::GlClientRig {
         app->setPreference("so.data.cardsize", "CS_MEDIUM");
         duel = std::dynamic_pointer_cast<VHDuelEx>(
             app->transitionToEx("VHLogin", "VHDuelEx", true, [](ScreenBase& s) {
-                if (auto duelScreen = dynamic_cast<VHDuelEx*>(&s)) duelScreen->duelId = "D1";
+                if (auto screen = dynamic_cast<VHDuelEx*>(&s)) screen->duelId = "D1";
             }));
         settle();
     }
-    ~DuelClient() {
-        duel.reset();
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(storage, ec);
-    }
+    ~DuelClient() { duel.reset(); }
     void settle() {
         for (int i = 0; i < 40; ++i) {
             clock.advance(33);
@@ -88,9 +66,6 @@ struct DuelClient : test::GlClientRig {
     }
     void apply(const std::string& message) { duel->processRule(package(message)); }
 
-    std::filesystem::path storage;
-    std::shared_ptr<DiskFileStore> files;
-    std::shared_ptr<MediaLayer> media;
     std::shared_ptr<AnimClock> anim = std::make_shared<AnimClock>();
     std::shared_ptr<VHDuelEx> duel;
 };
