@@ -89,36 +89,18 @@ void ScenarioServer::serve() {
     }
 }
 
-void SeatedDuel::processDuelInfo(const APIPackage&) {
-    fetchDuelPlayers();
-}
-
 void SeatedDuel::processDuelPlayers(const APIPackage& p) {
-    nick.clear();
-    nickTeam.clear();
-    const std::string own = ownNick();
+    VHDuelEx::processDuelPlayers(p);
     int ready = 0;
     for (int i = 0; i < p.getRowCnt(); ++i) {
         const auto& row = *p.getRow(i);
-        if (row.empty()) continue;
-        const std::string who(row[0]);
-        const std::string team = row.size() > 1 ? std::string(row[1]) : "";
-        // The own seat is the lower one.
-        const auto at = who == own ? nick.begin() : nick.end();
-        nickTeam.insert(nickTeam.begin() + (at - nick.begin()), team);
-        nick.insert(at, who);
-        if (who == own) isObserver = false;
-        if (row.size() > 4 && row[4] == "1") ++ready;
+        if (row.size() > 2 && row[2] == "1") ++ready;
     }
-    if (isObserver) return;
-    initializedBaseData = true;
     // The owner starts once both seats are ready.
-    if (askedInWaitingRoom_ || ready < 2) return;
+    if (isObserver || askedInWaitingRoom_ || ready < 2) return;
     askedInWaitingRoom_ = true;
-    for (const char* rule : {"duel.isranked", "rune.getdeckconfigs", "duel.kick"}) {
-        sendDuelRequest(rule, idParam());
-    }
-    sendDuelRequest("duel.advduel.start", idParam());
+    sendDuelRequest("duel.kick", idParam());
+    btnStartClicked();
 }
 
 void SeatedDuel::processDuelRunning(const APIPackage&) {

@@ -51,17 +51,15 @@ class ScenarioServer {
     std::vector<std::string> requestRules_;
 };
 
-// The duel screen with the seating and the player's own requests that later
-// steps build stood in for, so that a recorded duel runs from the waiting
-// room to its end through the real pump and dispatch: the duel's
-// information asks for the seats, the players list seats them and ends the
-// setup, and the player asks what a player asks in the waiting room once
-// both seats are ready (column 4 of a seat's row is "1") and, once the duel
-// runs, in its turns. Its results only mark the duel ended.
+// The duel screen with the player's own requests that later steps build
+// stood in for, so that a recorded duel runs from the waiting room to its
+// end through the real seating, pump and dispatch: the owner taps Start
+// once both seats are ready (column 2 of a seat's row is "1") and, once the
+// duel runs, asks what a player asks in its turns. Its results only mark the
+// duel ended.
 class SeatedDuel : public VHDuelEx {
   public:
     using VHDuelEx::VHDuelEx;
-    void processDuelInfo(const APIPackage& p) override;
     void processDuelPlayers(const APIPackage& p) override;
     void processDuelRunning(const APIPackage& p) override;
     void loadDuelResults() override;
