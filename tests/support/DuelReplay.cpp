@@ -125,7 +125,11 @@ bool DuelReplayRig::start(const std::string& scenarioPath, std::string* error,
     if (!loaded) return false;
     scenario = std::move(*loaded);
     addAllScreens(factory);
-    factory.addGpu("VHDuelEx", [](Vorhast& v) { return std::make_shared<SeatedDuel>(&v); });
+    if (standInTaps) {
+        factory.addGpu("VHDuelEx", [](Vorhast& v) { return std::make_shared<SeatedDuel>(&v); });
+    }
+    for (const auto& name : recordedScreens) addRecording(name);
+    for (const auto& name : recordedScreensEx) addRecordingEx(name);
     startClient(1024, 768);
     reachFirstContext();
     app->globalPlayer = "Hero";
@@ -167,10 +171,22 @@ void DuelReplayRig::TearDown() {
 }
 
 std::shared_ptr<SeatedDuel> DuelReplayRig::openDuel(const std::string& id) {
+    return std::dynamic_pointer_cast<SeatedDuel>(openTable(id));
+}
+
+std::shared_ptr<VHDuelEx> DuelReplayRig::openTable(const std::string& id) {
     auto s = app->transitionToEx(std::nullopt, "VHDuelEx", true, [id](ScreenBase& screen) {
         if (auto d = dynamic_cast<VHDuelEx*>(&screen)) d->duelId = id;
     });
-    return std::dynamic_pointer_cast<SeatedDuel>(s);
+    return std::dynamic_pointer_cast<VHDuelEx>(s);
+}
+
+void DuelReplayRig::playFor(int64_t ms) {
+    const int64_t end = clock.nowMs() + ms;
+    while (clock.nowMs() < end) {
+        serve();
+        runFrames(1);
+    }
 }
 
 DuelReplayRig::Played DuelReplayRig::playToTheEnd(const VHDuelEx& duel, int64_t quietMs) {

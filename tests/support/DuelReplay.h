@@ -94,6 +94,10 @@ class DuelReplayRig : public ScreenFixture {
     bool startLoopback(const std::string& scenarioPath, std::string* error = nullptr);
     // The duel as its openers open it, its id given before it starts.
     std::shared_ptr<SeatedDuel> openDuel(const std::string& id = "D1");
+    // The same with the duel screen as it is, no tap stood in for.
+    std::shared_ptr<VHDuelEx> openTable(const std::string& id);
+    // Frames for that many ms of virtual time, the server serving between.
+    void playFor(int64_t ms);
     struct Played {
         int64_t virtualMs = 0;
         int64_t longestStallMs = 0;
@@ -103,6 +107,11 @@ class DuelReplayRig : public ScreenFixture {
     // minutes).
     Played playToTheEnd(const VHDuelEx& duel, int64_t quietMs = 5000);
 
+    // Before the start: whether the duel screen stands in for the owner's
+    // taps, and screens that only record what they hear (the ones a duel
+    // leaves for).
+    bool standInTaps = true;
+    std::vector<std::string> recordedScreens, recordedScreensEx;
     standin::Scenario scenario;
     std::unique_ptr<ScenarioServer> server;
     std::unique_ptr<standin::StandinServer> standin;

@@ -134,7 +134,9 @@ void VHDuelEx::processDuelPlayers(const APIPackage& p) {
         }
     }
     const auto fill = [&](int seat, int row) {
-        const auto& r = *p.getRow(row);
+        const auto* found = p.getRow(row);
+        if (!found) return;
+        const auto& r = *found;
         fillDuelPlayer(seat, column(r, 1), column(r, 7), column(r, 8), column(r, 3), column(r, 2),
                        optionalColumn(r, 9), optionalColumn(r, 10));
     };
@@ -149,7 +151,9 @@ void VHDuelEx::processDuelPlayers(const APIPackage& p) {
             joining();
             fill(1, 1);
         }
-    } else {
+    } else if (ownRow >= 0) {
+        // A list that no longer names the player seats nobody: the seats
+        // stay as the last list that did left them.
         fill(0, ownRow);
         if (rows >= 2) {
             joining();
@@ -161,7 +165,7 @@ void VHDuelEx::processDuelPlayers(const APIPackage& p) {
         showAll({waitingPlayersLabel, waitingAvrTimeLabel, startingDuelLabel}, false);
         showAll({btnStart, btnStartLabel, btnKick, btnKickLabel}, true);
     }
-    if (!isObserver && rows < 2) {
+    if (!isObserver && ownRow >= 0 && rows < 2) {
         nick.resize(2);
         nickTeam.resize(2);
         nick[1].clear();

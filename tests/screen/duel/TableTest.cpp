@@ -875,4 +875,13 @@ TEST_F(Table, TheCountersCountTheOwnBoardAgainstItsLimits) {
     EXPECT_EQ(textOf(duel->txtObjectCnt), "0/0");
 }
 
+TEST_F(Table, AListThatNoLongerNamesThePlayerSeatsNobody) {
+    apply(answer("duel.getduelinfo", "player_creator=Hero&"));
+    players({row("Hero"), row("Rival")});
+    players({row("Rival"), row("Other")});
+    players({});
+    EXPECT_FALSE(duel->isObserver);
+    EXPECT_EQ(duel->nick, (std::vector<std::string>{"Hero", "Rival"}));
+}
+
 }  // namespace vh::test
