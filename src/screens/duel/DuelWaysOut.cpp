@@ -90,8 +90,10 @@ void VHDuelEx::leaveDuel(bool reopenDuels, bool fromDialog, bool reachedLevel2) 
     Vorhast& app = *parentVorhast;
     // The switch unloads this screen: nothing of it is read after.
     auto keep = self();
+    // The duel list left the flag set when it opened the duel: an end told
+    // in a dialog must not reopen the list, whichever screen follows.
+    if (fromDialog) VHRooms::PARAM_showDuels = false;
     if (matchId && comesFromMatch) {
-        if (fromDialog) VHRooms::PARAM_showDuels = false;
         BracketSeam::matchId = matchId;
         app.transitionToEx(kName, BracketSeam::kScreenName);
     } else if (campaignHero) {

@@ -579,7 +579,11 @@ TEST_F(Table, EveryWayOutLeavesByItsRouteWithItsRequests) {
 
         press("VHDialogInfo");
     };
-    const auto results = [this] { duel->resultsClosed(false); };
+    // The result screen clears the flag itself before it calls back.
+    const auto results = [this] {
+        VHRooms::PARAM_showDuels = false;
+        duel->resultsClosed(false);
+    };
     const Case cases[] = {
         {"owner's exit in the waiting room",
          "player_creator=Hero&",
@@ -612,7 +616,7 @@ TEST_F(Table, EveryWayOutLeavesByItsRouteWithItsRequests) {
          [this] { press("btnExit"); },
          {"duel.unjoin id=D1&"},
          "VHConquestMapEx",
-         false},
+         true},
         {"fourth failed ping",
          "player_creator=Hero&",
          {row("Hero"), row("Rival")},
@@ -720,6 +724,8 @@ TEST_F(Table, EveryWayOutLeavesByItsRouteWithItsRequests) {
         players(c.rows);
         requests();
         log->clear();
+        // As the duel list leaves it when it opens a duel.
+        VHRooms::PARAM_showDuels = true;
         c.end();
         pump(500);
 
