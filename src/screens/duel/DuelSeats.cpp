@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
@@ -29,6 +30,10 @@ void setText(const std::shared_ptr<DisplayObject>& control, const std::string& t
 
 std::string column(const APIPackage::Row& row, size_t c) {
     return c < row.size() ? std::string(row[c]) : std::string();
+}
+
+float centreOf(const DisplayObject& o) {
+    return o.x() + o.width() / 2;
 }
 
 std::optional<std::string> optionalColumn(const APIPackage::Row& row, size_t c) {
@@ -347,32 +352,51 @@ void VHDuelEx::buildDeckChooser(const APIPackage& p) {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     const auto s = [&app](float design) { return app.scaleVNumber(design); };
-    cleanDecksStuff();
-    const int rows = p.getRowCnt();
-    const float rowH = 22;
-    auto back = embedded("backTextBlack", "decks@11", 200, 30 + rowH * static_cast<float>(rows));
-    const float top = app.stageH / 2 + s(45);
-    back->setPosition(app.stageW / 2 - back->width() / 2, top);
+    const auto whole = [](float v) { return std::trunc(v); };
+    const int n = p.getRowCnt();
+    const float space = whole(app.stageW - s(65));
+    const float deckW = whole((static_cast<float>(app.cardsWScaled) - s(8)) / 1.5f);
+    const float deckH = whole((static_cast<float>(app.cardsHScaled) - s(3)) / 1.5f);
+    const float gap = whole(s(12));
+    const float shift = whole(s(20));
+    const float total = static_cast<float>(n) * (deckW + gap);
+    auto back = embedded("backDisabledR", "decks@11", 200, 20);
+    back->setPosition(space / 2 + s(90) - back->width() / 2 - shift, app.stageH / 2 + s(41));
+    back->setTouchable(false);
     auto title =
-        label("decks@22", 150, 20, 13, 0xFFFFFF, "- " + app.getNlsString("YOUR_DECKS") + " -");
-    title->setPosition(back->x(), top + s(4));
-    for (int i = 0; i < rows; ++i) {
+        label("decks@22", 200, 25, 11, 0xFFFFFF, "- " + app.getNlsString("YOUR_DECKS") + " -");
+    title->setPosition(centreOf(*back) - title->width() / 2,
+                       back->y() + back->height() - title->height() + s(2.5f));
+    if (!childByName("checkDeck")) {
+        auto check = embedded("selectedUnit", "checkDeck", 10, 10);
+        check->setWidth(deckW + s(10));
+        check->setHeight(deckH + s(10));
+        check->setVisible(false);
+        check->setTouchable(false);
+        setChildIndex(check.get(), std::min(3, numChildren() - 1));
+    }
+    // The own card back is a server's code: one that is no plain file name
+    // shows the standard deck.
+    const std::string& own = app.globalCardBack;
+    const std::string picture = deckPicture(own.empty() ? std::string_view(kDefault) : own);
+    float x = whole(space / 2 - total / 2 + s(90) + gap - shift / 2);
+    for (int i = 0; i < n; ++i) {
         const auto& r = *p.getRow(i);
-        const std::string id = column(r, 0);
-        auto button = embedded("blank", "decks_name@" + id, 190, rowH, true);
-        button->setPosition(back->x() + s(5), top + s(26 + rowH * static_cast<float>(i)));
+        auto button = content(picture, "decks_name@" + column(r, 0), 10, 10, true);
+        button->setWidth(deckW);
+        button->setHeight(deckH);
+        button->setPosition(x, app.stageH / 2 + s(64));
         button->addListener(EventType::Triggered, self<VHDuelEx>(),
                             [name = button->name()](VHDuelEx& d, Event&) {
                                 if (d.parentVorhast && !d.isUnloaded) d.deckClicked(name);
                             });
-        // Names of configurations the player typed are shown as they are.
-        auto text = label("decks@_deckName." + std::to_string(i), 170, rowH, 13, 0xFFFFFF,
-                          app.getNlsString(column(r, 1)));
-        text->setPosition(button->x() + s(10), button->y());
+        // Names of configurations the player typed show as they are.
+        auto text = label("decks@_deckName." + std::to_string(i), 90, 20, 11, 0xFFFFFF,
+                          "- " + app.getNlsString(column(r, 1)) + " -");
+        text->setPosition(centreOf(*button) - text->width() / 2,
+                          button->y() + button->height() - s(4));
+        x += s(5) + deckW;
     }
-    auto check = embedded("checkImg", "checkDeck", 17, 17);
-    check->setVisible(false);
-    check->setTouchable(false);
     fetchPlayerInfo();
 }
 

@@ -398,6 +398,26 @@ TEST_F(Table, TheDeckChooserActivatesAnotherDeckOnceAndMarksTheActiveOne) {
     EXPECT_FALSE(duel->childByName("checkDeck"));
 }
 
+TEST_F(Table, TheDeckChooserShowsTheOwnCardBackUnlessItIsNoPlainFileName) {
+    duel->isObserver = false;
+    struct Case {
+        std::string back, picture;
+    };
+    const Case cases[] = {{"moss", "ext/cardbacks/moss_d.png"},
+                          {"DEFAULT", "ext/deck_high.png"},
+                          {"", "ext/deck_high.png"},
+                          {"../x", "ext/deck_high.png"},
+                          {"a/b", "ext/deck_high.png"},
+                          {"x?y", "ext/deck_high.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.back);
+        duel->cleanDecksStuff();
+        app->globalCardBack = c.back;
+        apply(collection("rune.getdeckconfigs", {{"41", "DECK_FIRE"}, {"42", "Wolves"}}));
+        EXPECT_EQ(duel->pictureShownBy(duel->childByName("decks_name@42").get()), c.picture);
+    }
+}
+
 TEST_F(Table, TheOpponentsSheetOpensOnceAndTheDuelListensAgainAfterIt) {
     apply(answer("duel.getduelinfo", "player_creator=Hero&"));
     players({row("Hero"), row("Rival")});
