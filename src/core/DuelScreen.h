@@ -23,6 +23,8 @@ class DuelScreen : public VHScreenEx {
     // What the result screen reads of the duel it lies over.
     virtual bool watching() const { return false; }
     virtual std::optional<std::string> tournamentMatch() const { return std::nullopt; }
+    // The character sheet opened over the duel has closed.
+    virtual void playerInfoClosed() {}
 
     // The server's id of the duel shown; every opener gives it before the
     // duel starts, since its start asks for the duel by it.

@@ -244,7 +244,9 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     void fetchPlayerOppInfo();
     void infoPlayerClicked();
     void infoPlayerClickedDown();
-    void playerInfoClosed();
+    void playerInfoClosed() override;
+    bool watching() const override { return isObserver; }
+    std::optional<std::string> tournamentMatch() const override { return matchId; }
 
     // ----- keep-alive and ways out
     void timeActions();

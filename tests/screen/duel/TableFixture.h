@@ -34,6 +34,19 @@ class TableDuel : public VHDuelEx {
     }
 };
 
+// The result screen as the duel reaches it: it records its start and what
+// it was asked.
+class ResultsProbe : public RecordingScreen, public DuelResults {
+  public:
+    using RecordingScreen::RecordingScreen;
+    void fetchResults(const std::weak_ptr<DuelScreen>& duel, const std::string& id) override {
+        parentDuel = duel;
+        duelId = id;
+    }
+    std::weak_ptr<DuelScreen> parentDuel;
+    std::string duelId;
+};
+
 // A client in the world as "Hero" (level 10) with the table's real duel
 // screen; the screens a duel leaves for, the result screen and the
 // character sheet record what they hear.
@@ -47,7 +60,10 @@ class TableScreens : public DuelScreens {
         BracketSeam::matchId.reset();
         addAllScreens(factory);
         factory.addGpu("VHDuelEx", [](Vorhast& v) { return std::make_shared<TableDuel>(&v); });
-        for (const char* n : {"VHRooms", "VHDuelResult", "VHPJView"}) addRecording(n);
+        for (const char* n : {"VHRooms", "VHPJView"}) addRecording(n);
+        factory.addClassic("VHDuelResult", [log = log](Vorhast& v) {
+            return std::make_shared<ResultsProbe>(&v, ScreenLayer::Classic, log);
+        });
         for (const char* n : {"VHCampaignEx", "VHConquestMapEx", "VHMachViewEx"}) addRecordingEx(n);
         startClient(w, h);
         reachFirstContext();

@@ -778,6 +778,12 @@ TEST_F(Table, ADeathThenItsEndOpensOneResultScreenAndTheResultScreenGetsTheDuel)
     EXPECT_EQ(std::count(opened.begin(), opened.end(), "VHDuelResult"), 1);
     EXPECT_TRUE(duel->childByName("backDisable"));
     EXPECT_TRUE(duel->loadedResults);
+    // The result screen is told the duel it lies over and its id.
+    auto results = classic<ResultsProbe>("VHDuelResult");
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->duelId, "D1");
+    EXPECT_EQ(results->parentDuel.lock(), duel);
+    EXPECT_FALSE(duel->watching());
 }
 
 TEST_F(Table, ASurrenderAnsweredNoSendsNothingAndResumesThePump) {
