@@ -42,6 +42,8 @@ class ChatPanel : public VHScreen {
 
     // Back to the room tab and its history.
     virtual void switchToChatMode() {}
+    // To the duel tab, which speaks to `duelId`'s chat.
+    virtual void switchToDuelMode() {}
 
     // The duel whose chat the duel tab speaks to; none outside a duel.
     std::optional<std::string> duelId;

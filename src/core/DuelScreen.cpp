@@ -1,6 +1,7 @@
 #include "core/DuelScreen.h"
 
 #include "core/Vorhast.h"
+#include "utils/RequestText.h"
 
 namespace vh {
 
@@ -14,8 +15,8 @@ void DuelScreen::resetClassWide() {
 
 void DuelScreen::abortSilently() {
     if (!parentVorhast) return;
-    const std::string id = duelId.value_or("");
-    const std::string nick = parentVorhast->globalPlayer.value_or("");
+    const std::string id = withoutRequestSeparators(duelId.value_or(""));
+    const std::string nick = withoutRequestSeparators(parentVorhast->globalPlayer.value_or(""));
     parentVorhast->sendRequest("duel.surrender", "id=" + id + "&mutenick=" + nick);
     for (const char* rule : {"duel.cancelduel", "duel.unjoin", "duel.unjoinasobserver"}) {
         parentVorhast->sendRequest(rule, "id=" + id + "&");

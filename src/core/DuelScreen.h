@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,10 +17,14 @@ class DuelScreen : public VHScreenEx {
     // Leaves the duel without any feedback: surrender, cancel, and leave as
     // player and as observer, waiting for no answer.
     virtual void abortSilently();
-    // The result laid over the finished duel was closed: the duel leaves,
-    // and the hub's guided tutorial goes on when the player has just
-    // reached the level that continues it.
-    virtual void resultsClosed(bool followTutorial) { (void)followTutorial; }
+    // The result screen's OK: the duel leaves for where the player came
+    // from; `reachedLevel2` when the duel just took the player to level 2.
+    virtual void resultsClosed(bool reachedLevel2) { (void)reachedLevel2; }
+    // What the result screen reads of the duel it lies over.
+    virtual bool watching() const { return false; }
+    virtual std::optional<std::string> tournamentMatch() const { return std::nullopt; }
+    // The character sheet opened over the duel has closed.
+    virtual void playerInfoClosed() {}
 
     // The server's id of the duel shown; every opener gives it before the
     // duel starts, since its start asks for the duel by it.
@@ -39,6 +44,15 @@ class DuelScreen : public VHScreenEx {
     static inline std::optional<std::string> campaignHeroQuest;
     // Every client starts the hand-over fields afresh.
     static void resetClassWide();
+};
+
+// The duel result screen as the duel reaches it by name: told the duel it
+// lies over, which it calls back, and asked for that duel's results.
+class DuelResults {
+  public:
+    virtual ~DuelResults() = default;
+    virtual void fetchResults(const std::weak_ptr<DuelScreen>& parentDuel,
+                              const std::string& duelId) = 0;
 };
 
 }  // namespace vh

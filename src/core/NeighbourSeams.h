@@ -46,4 +46,16 @@ struct ManualSeam {
     static inline std::optional<std::string> preferedIndex;
 };
 
+// What a duel leaves to the screens it returns to before those exist: the
+// conquest map opens on the construction chosen last, the bracket on the
+// match the duel belonged to.
+struct ConquestMapSeam {
+    static constexpr const char* kScreenName = "VHConquestMapEx";
+    static inline bool focusOnLastConstruction = false;
+};
+struct BracketSeam {
+    static constexpr const char* kScreenName = "VHMachViewEx";
+    static inline std::optional<std::string> matchId;
+};
+
 }  // namespace vh

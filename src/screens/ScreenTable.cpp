@@ -1,5 +1,6 @@
 #include "screens/ScreenTable.h"
 
+#include "core/DuelScreen.h"
 #include "core/ScreenFactory.h"
 #include "core/Vorhast.h"
 #include "screens/account/VHLogin.h"
@@ -78,8 +79,8 @@ void openDuelResult(Vorhast& app, ScreenBase& host, const std::string&) {
     auto r =
         std::dynamic_pointer_cast<VHDuelResult>(app.transitionTo(std::nullopt, "VHDuelResult"));
     if (!r) return;
-    r->parentDuel = std::static_pointer_cast<ScreenBase>(host.shared_from_this());
-    r->fetchResults("DUEL-1");
+    // Opened over a duel, the result reads it; over anything else it has none.
+    r->fetchResults(std::dynamic_pointer_cast<DuelScreen>(host.shared_from_this()), "DUEL-1");
 }
 
 // The hub opens as the character list leaves for it.

@@ -89,36 +89,18 @@ void ScenarioServer::serve() {
     }
 }
 
-void SeatedDuel::processDuelInfo(const APIPackage&) {
-    fetchDuelPlayers();
-}
-
 void SeatedDuel::processDuelPlayers(const APIPackage& p) {
-    nick.clear();
-    nickTeam.clear();
-    const std::string own = ownNick();
+    VHDuelEx::processDuelPlayers(p);
     int ready = 0;
     for (int i = 0; i < p.getRowCnt(); ++i) {
         const auto& row = *p.getRow(i);
-        if (row.empty()) continue;
-        const std::string who(row[0]);
-        const std::string team = row.size() > 1 ? std::string(row[1]) : "";
-        // The own seat is the lower one.
-        const auto at = who == own ? nick.begin() : nick.end();
-        nickTeam.insert(nickTeam.begin() + (at - nick.begin()), team);
-        nick.insert(at, who);
-        if (who == own) isObserver = false;
-        if (row.size() > 4 && row[4] == "1") ++ready;
+        if (row.size() > 2 && row[2] == "1") ++ready;
     }
-    if (isObserver) return;
-    initializedBaseData = true;
     // The owner starts once both seats are ready.
-    if (askedInWaitingRoom_ || ready < 2) return;
+    if (isObserver || askedInWaitingRoom_ || ready < 2) return;
     askedInWaitingRoom_ = true;
-    for (const char* rule : {"duel.isranked", "rune.getdeckconfigs", "duel.kick"}) {
-        sendDuelRequest(rule, idParam());
-    }
-    sendDuelRequest("duel.advduel.start", idParam());
+    sendDuelRequest("duel.kick", idParam());
+    btnStartClicked();
 }
 
 void SeatedDuel::processDuelRunning(const APIPackage&) {
@@ -143,7 +125,11 @@ bool DuelReplayRig::start(const std::string& scenarioPath, std::string* error,
     if (!loaded) return false;
     scenario = std::move(*loaded);
     addAllScreens(factory);
-    factory.addGpu("VHDuelEx", [](Vorhast& v) { return std::make_shared<SeatedDuel>(&v); });
+    if (standInTaps) {
+        factory.addGpu("VHDuelEx", [](Vorhast& v) { return std::make_shared<SeatedDuel>(&v); });
+    }
+    for (const auto& name : recordedScreens) addRecording(name);
+    for (const auto& name : recordedScreensEx) addRecordingEx(name);
     startClient(1024, 768);
     reachFirstContext();
     app->globalPlayer = "Hero";
@@ -185,10 +171,22 @@ void DuelReplayRig::TearDown() {
 }
 
 std::shared_ptr<SeatedDuel> DuelReplayRig::openDuel(const std::string& id) {
+    return std::dynamic_pointer_cast<SeatedDuel>(openTable(id));
+}
+
+std::shared_ptr<VHDuelEx> DuelReplayRig::openTable(const std::string& id) {
     auto s = app->transitionToEx(std::nullopt, "VHDuelEx", true, [id](ScreenBase& screen) {
         if (auto d = dynamic_cast<VHDuelEx*>(&screen)) d->duelId = id;
     });
-    return std::dynamic_pointer_cast<SeatedDuel>(s);
+    return std::dynamic_pointer_cast<VHDuelEx>(s);
+}
+
+void DuelReplayRig::playFor(int64_t ms) {
+    const int64_t end = clock.nowMs() + ms;
+    while (clock.nowMs() < end) {
+        serve();
+        runFrames(1);
+    }
 }
 
 DuelReplayRig::Played DuelReplayRig::playToTheEnd(const VHDuelEx& duel, int64_t quietMs) {

@@ -51,17 +51,15 @@ class ScenarioServer {
     std::vector<std::string> requestRules_;
 };
 
-// The duel screen with the seating and the player's own requests that later
-// steps build stood in for, so that a recorded duel runs from the waiting
-// room to its end through the real pump and dispatch: the duel's
-// information asks for the seats, the players list seats them and ends the
-// setup, and the player asks what a player asks in the waiting room once
-// both seats are ready (column 4 of a seat's row is "1") and, once the duel
-// runs, in its turns. Its results only mark the duel ended.
+// The duel screen with the player's own requests that later steps build
+// stood in for, so that a recorded duel runs from the waiting room to its
+// end through the real seating, pump and dispatch: the owner taps Start
+// once both seats are ready (column 2 of a seat's row is "1") and, once the
+// duel runs, asks what a player asks in its turns. Its results only mark the
+// duel ended.
 class SeatedDuel : public VHDuelEx {
   public:
     using VHDuelEx::VHDuelEx;
-    void processDuelInfo(const APIPackage& p) override;
     void processDuelPlayers(const APIPackage& p) override;
     void processDuelRunning(const APIPackage& p) override;
     void loadDuelResults() override;
@@ -96,6 +94,10 @@ class DuelReplayRig : public ScreenFixture {
     bool startLoopback(const std::string& scenarioPath, std::string* error = nullptr);
     // The duel as its openers open it, its id given before it starts.
     std::shared_ptr<SeatedDuel> openDuel(const std::string& id = "D1");
+    // The same with the duel screen as it is, no tap stood in for.
+    std::shared_ptr<VHDuelEx> openTable(const std::string& id);
+    // Frames for that many ms of virtual time, the server serving between.
+    void playFor(int64_t ms);
     struct Played {
         int64_t virtualMs = 0;
         int64_t longestStallMs = 0;
@@ -105,6 +107,11 @@ class DuelReplayRig : public ScreenFixture {
     // minutes).
     Played playToTheEnd(const VHDuelEx& duel, int64_t quietMs = 5000);
 
+    // Before the start: whether the duel screen stands in for the owner's
+    // taps, and screens that only record what they hear (the ones a duel
+    // leaves for).
+    bool standInTaps = true;
+    std::vector<std::string> recordedScreens, recordedScreensEx;
     standin::Scenario scenario;
     std::unique_ptr<ScenarioServer> server;
     std::unique_ptr<standin::StandinServer> standin;

@@ -363,13 +363,6 @@ void VHDuelEx::replayBoard(const APIPackage& p) {
     if (!isObserver && isMulliganActive()) bringMulligan();
 }
 
-void VHDuelEx::buildDeckChooser(const APIPackage& p) {
-    // The chooser's controls come with the waiting room; what it needs of the
-    // dispatch now is the request for the active deck.
-    (void)p;
-    fetchPlayerInfo();
-}
-
 void VHDuelEx::playerInformation(const APIPackage& p) {
     const auto who = p.getParam("nick");
     if (who && *who == ownNick()) {

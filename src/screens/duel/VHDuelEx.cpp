@@ -48,21 +48,6 @@ void VHDuelEx::startAnim() {
     myOriginalY = y();
 }
 
-void VHDuelEx::drawSkeleton() {
-    if (!parentVorhast) return;
-    parentVorhast->setActualListenerEx(self());
-    playerHandCards.assign(2, {});
-    playerCards.assign(2, {});
-    // The timers belong to the screen: destroying it cancels their handlers.
-    timerRules2->onTick([this] { timerRulesActions(); });
-    stallGuard_->onTick([this] { stallGuardTick(); });
-    setTimerRulesState(true);
-    pumpStarted_ = true;
-    stallGuard_->start();
-    fetchDuelInfo();
-    if (duelId) parentVorhast->setChatDuelId(*duelId);
-}
-
 void VHDuelEx::unLoad() {
     campaignHero.reset();
     campaignHeroQuest.reset();

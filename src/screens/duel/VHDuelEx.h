@@ -13,6 +13,7 @@
 #include "api/APIPackage.h"
 #include "core/DuelScreen.h"
 #include "platform/runtime/Timer.h"
+#include "screens/characters/SubWindowHost.h"
 #include "screens/duel/PumpHolds.h"
 
 namespace vh {
@@ -29,7 +30,7 @@ class VHCardInstanceEx;
 // queues every package the server sends it and applies them one at a time,
 // in arrival order, each with its animation (the pump), handing each to the
 // handler of its rule (the dispatch).
-class VHDuelEx : public DuelScreen {
+class VHDuelEx : public DuelScreen, public SubWindowHost {
   public:
     using CardView = std::shared_ptr<VHCardInstanceEx>;
     using CardList = std::vector<CardView>;
@@ -53,8 +54,9 @@ class VHDuelEx : public DuelScreen {
     void startAnim() override;
     void afterStart() override { drawSkeleton(); }
     void unLoad() override;
-    // What needs no control: the listener, the seat lists, the timers, the
-    // pump's start, the first request and the chat's duel.
+    // Every fixed control of the table, hidden until the packets say whom
+    // it serves; then the listener, the timers, the pump's start, the first
+    // request and the chat's duel.
     virtual void drawSkeleton();
 
     // ----- the pump
@@ -123,9 +125,9 @@ class VHDuelEx : public DuelScreen {
 
     // ----- handlers of later steps: each does nothing and pauses nothing
     // until built.
-    virtual void processDuelInfo(const APIPackage& p) { (void)p; }
-    virtual void processDuelPlayers(const APIPackage& p) { (void)p; }
-    virtual void setRankedState(const APIPackage& p) { (void)p; }
+    virtual void processDuelInfo(const APIPackage& p);
+    virtual void processDuelPlayers(const APIPackage& p);
+    virtual void setRankedState(const APIPackage& p);
     virtual void processDuelRunning(const APIPackage& p) { (void)p; }
     virtual void setActivePlayer(const std::string& nick, const std::optional<std::string>& time) {
         (void)nick, (void)time;
@@ -161,7 +163,7 @@ class VHDuelEx : public DuelScreen {
                                     const std::optional<std::string>& pv, bool animate) {
         (void)nick, (void)pv, (void)animate;
     }
-    virtual void loadDuelResults() {}
+    virtual void loadDuelResults();
     virtual void reorderHandCards(const std::string& nick, const CardView& focus) {
         (void)nick, (void)focus;
     }
@@ -170,22 +172,18 @@ class VHDuelEx : public DuelScreen {
         (void)nick, (void)focus, (void)powersOnly, (void)a, (void)b;
     }
     virtual void commitPaneMove() {}
-    virtual void recountPlayingUnits() {}
+    virtual void recountPlayingUnits();
     virtual void discountCard(int amount, const std::string& nick, bool up) {
         (void)amount, (void)nick, (void)up;
     }
     virtual void updatePlayerBoard(const std::optional<std::string>& nick,
-                                   const std::optional<std::string>& board) {
-        (void)nick, (void)board;
-    }
+                                   const std::optional<std::string>& board);
     virtual void updatePlayerBackDeck(const std::optional<std::string>& nick,
-                                      const std::optional<std::string>& back) {
-        (void)nick, (void)back;
-    }
-    virtual void updateCardSizeSelectedValues() {}
-    virtual void setEventText(const std::string& text, int color) { (void)text, (void)color; }
-    virtual void hideSendingCommand() {}
-    virtual void setAcceptClicks(bool on) { acceptClicks2 = on; }
+                                      const std::optional<std::string>& back);
+    virtual void updateCardSizeSelectedValues();
+    virtual void setEventText(const std::string& text, int color);
+    virtual void hideSendingCommand();
+    virtual void setAcceptClicks(bool on);
     virtual void btnZoomClicked() {}
     virtual void btnCloseSelectorsClicked() {}
     virtual void hideSelectors() {}
@@ -201,6 +199,94 @@ class VHDuelEx : public DuelScreen {
     void completeMulliganCard(const CardView& card);
     // A card's frozen, stunned and petrified states cleared, its cover redrawn.
     void unfreezeCard(const std::optional<std::string>& id);
+
+    // ----- the table: boards, card backs and card size
+    static constexpr const char* kDefault = "DEFAULT";
+    // The picture of a board or card back code; a code that is no plain
+    // file name draws the standard one.
+    static std::string boardPicture(std::string_view code);
+    static std::string deckPicture(std::string_view code);
+    // Whether a server's code can name a file; a refused one is never kept.
+    static bool isPlainCode(std::string_view code);
+    // The content picture a control of this screen shows ("" for none).
+    std::string pictureShownBy(const DisplayObject* control) const;
+    void btnExpandRClicked();
+    void btnExpandLClicked();
+    void btnExpandCBRClicked();
+    void btnExpandCBLClicked();
+    void updateCardSizeSelected();
+    // The options window closed over the duel.
+    void subWindowClosed() override;
+    void updateRealDecksDim(int seat);
+    void updatePlayerDim(int seat);
+    void updateDeckCardCntDim(int seat);
+    void updateYellowCardstDim(int seat);
+    void updateDeathModeDim(int seat);
+    void updateCardCountDim();
+    void updateSelectorsDim();
+    void updateCBDim();
+
+    // ----- seats and the waiting room
+    void fillDuelPlayer(int seat, const std::string& who, const std::string& level,
+                        const std::string& profession, const std::string& team,
+                        const std::string& ready, const std::optional<std::string>& board,
+                        const std::optional<std::string>& back);
+    bool isMyTurn() const;
+    void setRankedState(bool on);
+    void btnReadyClicked();
+    void btnStartClicked();
+    void btnKickClicked();
+    void btnRankedClicked();
+    void btnMaximusClicked();
+    // A deck of the chooser, by its button's name.
+    void deckClicked(const std::string& buttonName);
+    void cleanDecksStuff();
+    void fetchPlayerOppInfo();
+    void infoPlayerClicked();
+    void infoPlayerClickedDown();
+    void playerInfoClosed() override;
+    bool watching() const override { return isObserver; }
+    std::optional<std::string> tournamentMatch() const override { return matchId; }
+
+    // ----- keep-alive and ways out
+    void timeActions();
+    void btnExitClicked();
+    void dialogOptionClosed(bool confirmed) override;
+    void dialogClosed() override;
+    void resultsClosed(bool reachedLevel2) override;
+    void timeHeroActions();
+    // Leaves for the screen the player came from; `reopenDuels` makes the
+    // hub reopen its duel list, `fromDialog` clears it on the way to the
+    // bracket.
+    void leaveDuel(bool reopenDuels, bool fromDialog = false, bool reachedLevel2 = false);
+
+    // ----- status line, top menu and gates
+    void showSendingCommand();
+    void setMenuVisibilty(bool show);
+    void btnMenuClicked();
+    void btnHiddeClicked();
+    void btnPreferencesClicked();
+    void bringUpCardPane();
+    void bringUpTopControls();
+    void chatIsOponed() override { isChatOpened = true; }
+    void chatIsClosed() override { isChatOpened = false; }
+    void allowClickOnCard(const std::string& id) { allowClickOnCards += ";" + id; }
+    void flushAllowClickOnCard() { allowClickOnCards.clear(); }
+    // The text of a key with its markers %1, %2... filled in one pass, so a
+    // value that holds a marker stays as it is.
+    std::string duelText(std::string_view key, const std::vector<std::string>& values) const;
+
+    // ----- handlers of later steps wired to the table's controls
+    virtual void btnEndTurnClicked() {}
+    virtual void btnConcedeTurnClicked() {}
+    virtual void btnNoDefenderClicked() {}
+    virtual void btnExpandUpClicked() {}
+    virtual void btnExpandDownClicked() {}
+    virtual void btnAttackWithAllClicked() {}
+    virtual void btnAttackWithAllCancelClicked() {}
+    virtual void btnPaneMoveClicked() {}
+    virtual void timeTurnTimeActions() {}
+    virtual void onTouch() {}
 
     // ----- entry and identity
     std::optional<std::string> matchId;
@@ -368,6 +454,7 @@ class VHDuelEx : public DuelScreen {
         selectPowersRequiredPBack;
     std::shared_ptr<BitmapTextField> selectPowersRequiredPValue, btnDuelTimeLabel;
     std::shared_ptr<DisplayObject> deckImage, hDivider, vDivider, backAttack;
+    std::shared_ptr<DisplayObject> vDividerIns, btnMaximus;
 
   protected:
     // The GPU clock every animation and wait of the duel runs on; null in a
@@ -387,6 +474,19 @@ class VHDuelEx : public DuelScreen {
     // A particle effect at the middle of a seat's deck picture for a while.
     void seatParticle(const std::optional<std::string>& nickOfSeat, const std::string& config,
                       const std::string& picture, double seconds);
+
+    // Controls of the table in design units: embedded pictures and buttons,
+    // content pictures and buttons (the placeholder without a media layer)
+    // and labels; each is added on top.
+    std::shared_ptr<DisplayObject> embedded(std::string_view picture, const std::string& name,
+                                            float w, float h, bool button = false);
+    std::shared_ptr<DisplayObject> content(const std::string& picture, const std::string& name,
+                                           float w, float h, bool button = false);
+    std::shared_ptr<BitmapTextField> label(const std::string& name, float w, float h, float size,
+                                           uint32_t colour, const std::string& text,
+                                           bool digits = false);
+    // Runs the handler when the control is tapped.
+    void wire(const std::shared_ptr<DisplayObject>& control, void (VHDuelEx::*handler)());
 
   private:
     void dispatch(const APIPackage& p, const std::string& rule);
@@ -415,6 +515,17 @@ class VHDuelEx : public DuelScreen {
     bool pumpStarted_ = false;
     std::unique_ptr<Timer> stallGuard_;
     std::vector<std::weak_ptr<const void>> tweens_;
+    std::vector<std::pair<std::weak_ptr<const DisplayObject>, std::string>> shownPictures_;
+    void buildTopBar();
+    void buildCentreLine();
+    void buildWaitingRoom();
+    void buildPowerColumn();
+    void seatTexts(int seat);
+    void cycleBoard(int step);
+    void cycleCardBack(int step);
+    void makeArrows();
+    void saveFurnitures();
+    void openPlayerSheet(int seat);
 };
 
 }  // namespace vh

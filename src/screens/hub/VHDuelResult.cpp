@@ -5,7 +5,6 @@
 #include "core/Vorhast.h"
 #include "platform/classic/ClassicEffects.h"
 #include "screens/characters/ScreenParts.h"
-#include "screens/duel/VHDuelEx.h"
 #include "screens/hub/HubNeighbours.h"
 #include "screens/hub/VHRooms.h"
 #include "utils/RequestText.h"
@@ -62,6 +61,11 @@ void VHDuelResult::setLabel(const char* name, const std::string& text) {
     if (auto l = std::dynamic_pointer_cast<KitLabel>(childByName(name))) l->setText(text);
 }
 
+void VHDuelResult::fetchResults(const std::weak_ptr<DuelScreen>& duel, const std::string& duelId) {
+    parentDuel = duel;
+    fetchResults(duelId);
+}
+
 void VHDuelResult::fetchResults(const std::string& duelId) {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
@@ -92,10 +96,9 @@ void VHDuelResult::dataReceived(const APIPackage& p) {
 void VHDuelResult::resultsArrived(const APIPackage& p) {
     Vorhast& app = *parentVorhast;
     resultsShown_ = true;
-    auto duelScreen = parentDuel.lock();
-    auto* duel = dynamic_cast<VHDuelEx*>(duelScreen.get());
-    const bool seated = duel && !duel->isObserver;
-    const bool inTournament = duel && duel->matchId.has_value();
+    auto duel = parentDuel.lock();
+    const bool seated = duel && !duel->watching();
+    const bool inTournament = duel && duel->tournamentMatch().has_value();
     setLabel("earnedLabel", "- " + app.getNlsString("YOU_EARNED") + " -");
     setLabel("rewardsLabel", "XP: " + p.getParam("won_xp").value_or("") + " \n" +
                                  app.getNlsString("GOLD_COINS") + ": " +

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/DuelScreen.h"
 #include "core/VHScreen.h"
 
 namespace vh {
@@ -13,17 +14,19 @@ class KitLabel;
 // outcome, the XP and gold won, and the level reached or the XP still
 // needed. It also reports a won campaign step, takes the player out of a
 // lost tournament and tells the bracket what to say; OK leaves the duel.
-class VHDuelResult : public VHScreen {
+class VHDuelResult : public VHScreen, public DuelResults {
   public:
     using VHScreen::VHScreen;
 
     void startAnim() override;
     void dataReceived(const APIPackage& package) override;
     void fetchResults(const std::string& duelId);
+    // The duel's way in: the duel it lies over, then its results.
+    void fetchResults(const std::weak_ptr<DuelScreen>& duel, const std::string& duelId) override;
     void btnSubmitClicked();
 
     // The duel screen under the result; held weakly, it may go first.
-    std::weak_ptr<ScreenBase> parentDuel;
+    std::weak_ptr<DuelScreen> parentDuel;
     int previousLevel = 0;
     bool followTutorial = false;
     std::string xp4NextLevel = "0";

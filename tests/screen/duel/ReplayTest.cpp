@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <set>
 
 #include "support/DuelReplay.h"
@@ -34,8 +36,19 @@ TEST_F(Replay, TheRecordedDuelRunsFromTheWaitingRoomToItsEndWithoutAStall) {
     EXPECT_TRUE(duel->isRunning);
     EXPECT_EQ(duel->nick, (std::vector<std::string>{"Hero", "Rival"}));
     EXPECT_EQ(duel->lastActiveDeck, "42");
+    // The seats as the real seating filled them, with the opponent's board
+    // and card back.
+    EXPECT_TRUE(duel->isDuelOwner);
+    EXPECT_EQ(duel->nickTeam, (std::vector<std::string>{"T1", "T2"}));
+    EXPECT_EQ(duel->lastBoardUp, "moss");
+    EXPECT_EQ(duel->lastCardBackUp, "ember");
+    EXPECT_TRUE(duel->isPLayerReady);
     EXPECT_EQ(duel->currentTurnTimeHalf, 22);
     EXPECT_LT(played.longestStallMs, 100);
+    for (const char* rule :
+         {"duel.setplayerready", "duel.isranked", "rune.getdeckconfigs", "duel.advduel.start"}) {
+        EXPECT_THAT(server->requestRules(), ::testing::Contains(rule));
+    }
     // Every request of the duel had its answer in the recording.
     std::vector<int> uses;
     for (const auto& rule : server->requestRules()) {

@@ -56,9 +56,8 @@ class Campaign : public ScreenFixture {
         VHCampaignEx::forceMap.reset();
         addAllScreens(factory);
         addRecording("VHRooms");
-        factory.addGpu("VHDuelEx", [log = log](Vorhast& v) {
-            return std::make_shared<CampaignDuel>(&v, log);
-        });
+        factory.addGpu("VHDuelEx",
+                       [log = log](Vorhast& v) { return std::make_shared<CampaignDuel>(&v, log); });
         // The packaged files hold only the placeholder the widgets wait with,
         // so every content picture comes from the content host.
         files = std::make_shared<MemoryFileStore>();

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "HubGlRig.h"
-#include "support/DeviceSizes.h"
 #include "client/ClientAssembly.h"
 #include "core/DuelScreen.h"
 #include "core/Vorhast.h"
@@ -17,6 +16,7 @@
 #include "screens/hub/VHDuels.h"
 #include "screens/hub/VHNewDuel.h"
 #include "screens/hub/VHRooms.h"
+#include "support/DeviceSizes.h"
 
 namespace vh {
 namespace {

@@ -1,0 +1,121 @@
+#include "core/NeighbourSeams.h"
+#include "core/Vorhast.h"
+#include "platform/gputext/BitmapTextField.h"
+#include "screens/duel/VHDuelEx.h"
+#include "screens/hub/VHRooms.h"
+#include "utils/RequestText.h"
+
+namespace vh {
+
+// ----- keep-alive and ways out -----
+
+void VHDuelEx::timeActions() {
+    if (!isObserver) sendDuelRequest("duel.ping", idParam());
+}
+
+void VHDuelEx::btnExitClicked() {
+    if (!parentVorhast) return;
+    parentVorhast->playSound("btnLPressed");
+    if (isRunning) {
+        if (!isObserver) {
+            setTimerRulesState(false);
+            activeAction = activeActionSurrender;
+            showDialogOption(parentVorhast->getNlsString("MSG_DUEL_ASK_SURRENDER"));
+            return;
+        }
+        isCancelled = true;
+        setTimerRulesState(false);
+        sendDuelRequest("duel.unjoinasobserver", idParam());
+        leaveDuel(false);
+        return;
+    }
+    if (isObserver) {
+        sendDuelRequest("duel.unjoinasobserver", idParam());
+    } else if (isDuelOwner && !isSiege) {
+        sendDuelRequest("duel.cancelduel", idParam());
+    } else {
+        sendDuelRequest("duel.unjoin", idParam());
+    }
+    leaveDuel(true);
+}
+
+void VHDuelEx::dialogOptionClosed(bool confirmed) {
+    DuelScreen::dialogOptionClosed(confirmed);
+    if (!parentVorhast) return;
+    if (confirmed && activeAction == activeActionSurrender) {
+        sendDuelRequest("duel.surrender", idParam());
+        loadDuelResults();
+    }
+    if (!parentVorhast) return;
+    setTimerRulesState(true);
+    activeAction = -1;
+}
+
+void VHDuelEx::loadDuelResults() {
+    if (!parentVorhast || isUnloaded) return;
+    Vorhast& app = *parentVorhast;
+    if (isObserver) {
+        isCancelled = true;
+        sendDuelRequest("cityroom.setplayerstate", "state=1");
+        showDialogInfo(app.getNlsString("MSG_DUEL_ENDED"));
+        return;
+    }
+    if (loadedResults) return;
+    loadedResults = true;
+    auto dim = embedded("backDisabled", "backDisable", 10, 10);
+    dim->setPosition(0, 0);
+    dim->setWidth(app.stageW);
+    dim->setHeight(app.stageH);
+    if (!app.screenFactory().hasClassic("VHDuelResult")) return;
+    auto results = app.transitionTo(std::nullopt, "VHDuelResult");
+    if (auto screen = std::dynamic_pointer_cast<DuelResults>(results)) {
+        screen->fetchResults(self<DuelScreen>(), duelId.value_or(""));
+    }
+}
+
+void VHDuelEx::resultsClosed(bool reachedLevel2) {
+    if (!parentVorhast || isUnloaded) return;
+    if (auto dim = childByName("backDisable")) dim->removeFromParent(true);
+    parentVorhast->unloadScreen("VHDuelResult");
+    leaveDuel(false, false, reachedLevel2);
+}
+
+void VHDuelEx::dialogClosed() {
+    DuelScreen::dialogClosed();
+    if (isCancelled && parentVorhast && !isUnloaded) leaveDuel(false, true);
+}
+
+void VHDuelEx::leaveDuel(bool reopenDuels, bool fromDialog, bool reachedLevel2) {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    // The switch unloads this screen: nothing of it is read after.
+    auto keep = self();
+    // The duel list left the flag set when it opened the duel: an end told
+    // in a dialog must not reopen the list, whichever screen follows.
+    if (fromDialog) VHRooms::PARAM_showDuels = false;
+    if (matchId && comesFromMatch) {
+        BracketSeam::matchId = matchId;
+        app.transitionToEx(kName, BracketSeam::kScreenName);
+    } else if (campaignHero) {
+        app.transitionToEx(kName, "VHCampaignEx");
+    } else if (!isSiege) {
+        if (reopenDuels) VHRooms::PARAM_showDuels = true;
+        const bool campaign = campaignHeroQuest.has_value();
+        auto hub = app.transitionTo(kName, "VHRooms");
+        if (hub && reachedLevel2 && !campaign) hub->launchTutorialStep("WELCOME3");
+    } else {
+        ConquestMapSeam::focusOnLastConstruction = true;
+        app.transitionToEx(kName, ConquestMapSeam::kScreenName);
+    }
+}
+
+void VHDuelEx::timeHeroActions() {
+    if (timerHero) timerHero->stop();
+    if (!parentVorhast || isUnloaded) return;
+    auto name =
+        playerName.size() > 1 ? std::dynamic_pointer_cast<BitmapTextField>(playerName[1]) : nullptr;
+    if (name && name->text().size() >= 2) return;
+    showDialogInfo(duelText("MSG_HERO_TIMEOUT", {campaignHero.value_or("")}));
+}
+
+}  // namespace vh
