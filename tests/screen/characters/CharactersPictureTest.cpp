@@ -15,20 +15,16 @@
 #include "screens/characters/VHPlayers.h"
 #include "screens/characters/VHPlayersDelete.h"
 #include "screens/hub/VHRooms.h"
+#include "support/DeviceSizes.h"
 #include "support/GlClientRig.h"
 #include "unit/platform/render/GlTestContext.h"
 
 namespace vh {
 namespace {
 
-struct Device {
-    const char* name;
-    int w;
-    int h;
-    bool phone;
-};
+using Device = test::PictureDevice;
 constexpr Device kDevices[] = {{"phone", 960, 540, true}, {"desktop", 1024, 768, false}};
-constexpr const char* kLanguages[] = {"en", "es"};
+constexpr const auto& kLanguages = test::kPictureLanguages;
 
 // The whole client with every registered screen on the GL device, in one
 // language at one size, with an account connection whose session has come.

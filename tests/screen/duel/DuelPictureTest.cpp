@@ -8,18 +8,14 @@
 #include "screens/duel/VHDuelEx.h"
 #include "standin/Scenario.h"
 #include "support/CardClientRig.h"
+#include "support/DeviceSizes.h"
 
 namespace vh {
 namespace {
 
-struct Device {
-    const char* name;
-    int w;
-    int h;
-    bool phone;
-};
+using Device = test::PictureDevice;
 constexpr Device kDevices[] = {{"phone", 960, 540, true}, {"desktop", 1920, 1080, false}};
-constexpr const char* kLanguages[] = {"en", "es"};
+constexpr const auto& kLanguages = test::kPictureLanguages;
 
 APIPackage package(std::string message) {
     if (message.ends_with("@#@")) message.resize(message.size() - 3);

@@ -7,20 +7,16 @@
 #include "core/tutorial/VHTutorialMsg.h"
 #include "screens/ScreenTable.h"
 #include "screens/hub/VHRooms.h"
+#include "support/DeviceSizes.h"
 #include "support/MediaClientRig.h"
 
 namespace vh {
 namespace {
 
-struct Device {
-    const char* name;
-    int w;
-    int h;
-    bool phone;
-};
+using Device = test::PictureDevice;
 constexpr Device kDevices[] = {
     {"phone", 960, 540, true}, {"tablet", 1024, 768, true}, {"desktop", 1920, 1080, false}};
-constexpr const char* kLanguages[] = {"en", "es"};
+constexpr const auto& kLanguages = test::kPictureLanguages;
 
 // The whole client with every registered screen and its media on the
 // build's files, a world connection whose session has come, and a kingdom
