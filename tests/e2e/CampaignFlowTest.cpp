@@ -35,27 +35,18 @@ TEST_F(CampaignFlow, StepOneFightCreatesTheDuelChallengesTheTrainersAndOpensIt) 
     EXPECT_TRUE(waitForStill(client, kDuels));
     // The first tap of a run announces the campaign over the revealed
     // buttons; any tap closes the notice.
-    const Screenshot hub = shot();
-    clickDesign(client, centreX(kDuels), centreY(kDuels));
-    EXPECT_TRUE(waitForChange(client, hub, kDialogMiddle, 0.2)) << "no campaign notice";
-    EXPECT_TRUE(waitForStill(client, kDialogMiddle));
+    EXPECT_TRUE(clickAndSettle(client, kDuels, kDialogMiddle, 0.2)) << "no campaign notice";
     const Screenshot notice = shot();
     clickDesign(client, centreX(kDialogMiddle), centreY(kDialogMiddle));
     EXPECT_TRUE(waitForChange(client, notice, kDialogMiddle, 0.2)) << "the notice stayed";
     EXPECT_TRUE(waitForStill(client, kCampaign));
     step("duels revealed");
 
-    const Screenshot revealed = shot();
-    clickDesign(client, centreX(kCampaign), centreY(kCampaign));
+    EXPECT_TRUE(clickAndSettle(client, kCampaign, kStep1, 0.3)) << "no campaign map";
     EXPECT_TRUE(standin.waitForJournal("player.getplayerquests"));
-    EXPECT_TRUE(waitForChange(client, revealed, kStep1, 0.3)) << "no campaign map";
-    EXPECT_TRUE(waitForStill(client, kStep1));
     step("campaign map");
 
-    const Screenshot map = shot();
-    clickDesign(client, centreX(kStep1), centreY(kStep1));
-    EXPECT_TRUE(waitForChange(client, map, kFight, 0.3)) << "no step pop-up with FIGHT";
-    EXPECT_TRUE(waitForStill(client, kFight));
+    EXPECT_TRUE(clickAndSettle(client, kStep1, kFight, 0.3)) << "no step pop-up with FIGHT";
     step("step pop-up");
 
     clickDesign(client, centreX(kFight), centreY(kFight));

@@ -93,16 +93,10 @@ TEST_F(HubFlow, CreatingADuelLeadsIntoItsScreen) {
     ASSERT_TRUE(standin.ok());
     auto& client = enterHub(standin);
     EXPECT_TRUE(waitForStill(client, kDuels));
-    const Screenshot hub = shot();
-    clickDesign(client, centreX(kDuels), centreY(kDuels));
+    EXPECT_TRUE(clickAndSettle(client, kDuels, kDuelList, 0.3)) << "no duel list";
     EXPECT_TRUE(standin.waitForJournal("exec,duel.getduels,"));
-    EXPECT_TRUE(waitForChange(client, hub, kDuelList, 0.3)) << "no duel list";
-    EXPECT_TRUE(waitForStill(client, kDuelList));
     step("duel list");
-    const Screenshot list = shot();
-    clickDesign(client, centreX(kCreate), centreY(kCreate));
-    EXPECT_TRUE(waitForChange(client, list, kNewDuel, 0.2)) << "no creation dialog";
-    EXPECT_TRUE(waitForStill(client, kNewDuel));
+    EXPECT_TRUE(clickAndSettle(client, kCreate, kNewDuel, 0.2)) << "no creation dialog";
     step("creation dialog");
     clickDesign(client, centreX(kSubmit), centreY(kSubmit));
     EXPECT_TRUE(standin.waitForJournal("exec,duel.createduel,"));

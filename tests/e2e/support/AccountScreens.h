@@ -39,16 +39,16 @@ inline constexpr DesignBox kSecondSlot{190, 170, 120, 80};
 inline double centreX(DesignBox b) {
     return b.x + b.width / 2;
 }
+inline double centreY(DesignBox b) {
+    return b.y + b.height / 2;
+}
+
 // The text of a scenario of tools/standin/scenarios.
 inline std::string scenario(const char* file) {
     std::ifstream in(std::string(VH_E2E_SCENARIO_DIR) + "/" + file);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-inline double centreY(DesignBox b) {
-    return b.y + b.height / 2;
 }
 
 // The account screens of a 1000 x 750 window, driven as a person would.
@@ -65,6 +65,14 @@ class AccountScreens : public E2eTest {
             << "the login never settled";
         step("login");
         return client;
+    }
+
+    // Clicks the middle of `target` and waits until at least `share` of
+    // `shows` has changed and then settled: what the click opens is up.
+    bool clickAndSettle(const ClientRun& client, DesignBox target, DesignBox shows, double share) {
+        const Screenshot before = shot();
+        clickDesign(client, centreX(target), centreY(target));
+        return waitForChange(client, before, shows, share) && waitForStill(client, shows);
     }
 
     void typeInto(const ClientRun& client, DesignBox field, const std::string& text) {
