@@ -15,11 +15,6 @@ player::MinuteUnits minuteUnits() {
             VHLocale::getNlsString("NOW")};
 }
 
-// The first occurrence only, as the ban text has each mark once.
-void replaceFirst(std::string& text, std::string_view mark, std::string_view by) {
-    if (auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), by);
-}
-
 }  // namespace
 
 std::string Vorhast::getMinDiseredLevel() const {
@@ -71,10 +66,10 @@ bool Vorhast::isPlayerDeath() const {
 
 void Vorhast::showBanMessage(const std::optional<std::string>& reason, std::string_view banTime,
                              ScreenBase& screen) {
-    std::string text = VHLocale::getNlsString("BAN_MESSAGE");
-    replaceFirst(text, "%1", reason ? *reason : VHLocale::getNlsString("BAN_GENERIC"));
-    replaceFirst(text, "%2", banTime);
-    screen.showDialogInfo(text);
+    // One pass: a reason holding "%2" must not take the ban's time.
+    screen.showDialogInfo(VHLocale::fillMarkers(
+        VHLocale::getNlsString("BAN_MESSAGE"),
+        {reason ? *reason : VHLocale::getNlsString("BAN_GENERIC"), std::string(banTime)}));
 }
 
 bool Vorhast::isFriend(std::string_view nick) const {

@@ -116,6 +116,25 @@ std::string VHLocale::replaceOnce(std::string text, std::string_view marker,
     return text;
 }
 
+std::string VHLocale::fillMarkers(std::string_view pattern,
+                                  const std::vector<std::string>& values) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9') {
+            const auto n = static_cast<size_t>(pattern[i + 1] - '1');
+            if (n < values.size()) {
+                out += values[n];
+                ++i;
+                continue;
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
 void VHLocale::store(std::string_view key, std::string_view language, std::string_view text) {
     dictionary[compositeKey(key, language)] = std::string(text);
 }

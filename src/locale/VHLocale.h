@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace vh {
 
@@ -46,6 +47,11 @@ class VHLocale {
     // each marker once, so a value that itself holds a marker stays as is.
     static std::string replaceOnce(std::string text, std::string_view marker,
                                    std::string_view value);
+    // Fills every "%1" to "%9" of the pattern with the value of that place
+    // in one pass, so a value holding a marker ("%2" in a nick) stays text;
+    // a marker without a value stays as it is.
+    static std::string fillMarkers(std::string_view pattern,
+                                   const std::vector<std::string>& values);
 
     // Stores one text; a later text for the same key and language replaces
     // the earlier one.

@@ -30,10 +30,6 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
-void replaceFirst(std::string& text, std::string_view from, std::string_view to) {
-    if (auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
-}
-
 // The first two "%1" of a text each filled with the value; a marker inside
 // the value is text, not filled again.
 std::string fillTwice(std::string text, std::string_view value) {
@@ -68,8 +64,9 @@ std::string longAbilities(const VHCardInstanceEx& card) {
 // A heading of the plain text ("- " text " -") made a purple label with
 // its explanation in brackets.
 void heading(std::string& html, const char* key, const char* explanation) {
-    replaceFirst(html, esc("- " + nls(key) + " -"),
-                 labelFormated("- " + nls(key)) + " (" + esc(nls(explanation)) + ")" + kBreak);
+    html = VHLocale::replaceOnce(
+        std::move(html), esc("- " + nls(key) + " -"),
+        labelFormated("- " + nls(key)) + " (" + esc(nls(explanation)) + ")" + kBreak);
 }
 
 }  // namespace

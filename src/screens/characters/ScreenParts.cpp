@@ -2,6 +2,7 @@
 
 #include "core/Vorhast.h"
 #include "core/kit/ClassicScreenKit.h"
+#include "locale/VHLocale.h"
 #include "platform/classic/InputField.h"
 
 namespace vh::parts {
@@ -80,7 +81,7 @@ std::shared_ptr<DisplayObject> dialogFrame(Vorhast& app, Container& dialog, floa
 }
 
 void replaceFirst(std::string& text, std::string_view mark, std::string_view by) {
-    if (auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), by);
+    text = VHLocale::replaceOnce(std::move(text), mark, by);
 }
 
 }  // namespace vh::parts

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Vorhast.h"
+#include "locale/VHLocale.h"
 #include "platform/classic/InputField.h"
 #include "platform/runtime/Random.h"
 #include "screens/characters/ScreenParts.h"
@@ -26,9 +27,9 @@ void VHPlayersDelete::fillInfo() {
     setName("VHPlayersDelete");
     static SystemRandom deviceRandom;
     securityCode = drawCode(codeRandom ? *codeRandom : deviceRandom);
-    std::string about = app.getNlsString("MSG_DELETE_PLAYER_ABOUT");
-    parts::replaceFirst(about, "%1", playerToDelete);
-    parts::replaceFirst(about, "%2", securityCode);
+    // One pass: a nick holding "%2" must not swallow the code to type.
+    const std::string about = VHLocale::fillMarkers(app.getNlsString("MSG_DELETE_PLAYER_ABOUT"),
+                                                    {playerToDelete, securityCode});
     auto header = parts::label(app, *this, app.littleCenterFormat, about,
                                {.name = "DescriptionHeader",
                                 .x = (kBoxW - 260) / 2,

@@ -101,7 +101,11 @@ const std::vector<VHDuelEx::Branch>& VHDuelEx::branches() {
         {"duel.evt.playerstatechanged", Form::Pushed, [](VHDuelEx& d, P) { d.fetchDuelPlayers(); }},
         {"duel.kick", Form::Any,
          [](VHDuelEx& d, P p) {
-             if (p.rc()) d.fetchDuelPlayers();
+             if (p.rc()) {
+                 d.fetchDuelPlayers();
+             } else {
+                 d.showKick(true);
+             }
          }},
         {"duel.advduel.start", Form::Reply,
          [](VHDuelEx& d, P p) {
@@ -217,7 +221,7 @@ const std::vector<VHDuelEx::Branch>& VHDuelEx::branches() {
         {"duel.evt.effectavoided", Form::Any, [](VHDuelEx& d, P p) { d.processEffectAvoided(p); }},
         {"duel.evt.magicevent", Form::Any,
          [](VHDuelEx& d, P p) {
-             // The ball's completion d.resumes the d.pump whether it paused or not.
+             // The ball's completion resumes the pump whether it paused or not.
              if (isDestroyingMagic(p.getParam("magiccode"))) d.setTimerRulesState(false);
              d.processMagicEvent(p);
          }},
@@ -327,7 +331,7 @@ void VHDuelEx::replayAvatars(const APIPackage& p) {
             processNewCard(col(0), std::nullopt, std::nullopt, false, std::nullopt);
         }
     }
-    sendDuelRequest("duel.advduel.getplayingrunes", "id=" + duelId.value_or(""));
+    fetchPlayingCards();
 }
 
 void VHDuelEx::replayBoard(const APIPackage& p) {
@@ -348,7 +352,8 @@ void VHDuelEx::replayBoard(const APIPackage& p) {
             }
         }
         sendDuelRequest("duel.advduel.getruneinfo",
-                        "runeid=" + col(1).value_or("") + "&id=" + duelId.value_or(""));
+                        "runeid=" + withoutRequestSeparators(col(1).value_or("")) +
+                            "&id=" + withoutRequestSeparators(duelId.value_or("")));
     }
     for (size_t seat = 0; seat < 2 && seat < nick.size(); ++seat) {
         reorderInmediate = true;

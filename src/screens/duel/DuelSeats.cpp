@@ -3,6 +3,7 @@
 
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
+#include "locale/VHLocale.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/duel/VHDuelEx.h"
 #include "screens/hub/HubNeighbours.h"
@@ -44,22 +45,8 @@ std::optional<std::string> optionalColumn(const APIPackage::Row& row, size_t c) 
 }  // namespace
 
 std::string VHDuelEx::duelText(std::string_view key, const std::vector<std::string>& values) const {
-    const std::string pattern = parentVorhast ? parentVorhast->getNlsString(key) : std::string(key);
-    std::string out;
-    out.reserve(pattern.size());
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
-            pattern[i + 1] <= '9') {
-            const auto n = static_cast<size_t>(pattern[i + 1] - '1');
-            if (n < values.size()) {
-                out += values[n];
-                ++i;
-                continue;
-            }
-        }
-        out += pattern[i];
-    }
-    return out;
+    return VHLocale::fillMarkers(
+        parentVorhast ? parentVorhast->getNlsString(key) : std::string(key), values);
 }
 
 bool VHDuelEx::isMyTurn() const {
@@ -321,11 +308,17 @@ void VHDuelEx::btnStartClicked() {
     sendDuelRequest("duel.advduel.start", idParam());
 }
 
+void VHDuelEx::showKick(bool visible) {
+    showAll({btnKick, btnKickLabel}, visible);
+}
+
 void VHDuelEx::btnKickClicked() {
     if (!parentVorhast || !allowClickOnDismiss) return;
     if (activeTutorialStep) tutorialStepDone("DUELWELCOME2");
     parentVorhast->playSound("btnLPressed");
     const std::string other = nick.size() > 1 ? nick[1] : "";
+    // Hidden until the answer, so a second tap sends no second dismissal.
+    showKick(false);
     sendDuelRequest("duel.kick", idParam() + "nickopp=" + withoutRequestSeparators(other) + "&");
     showAll({concededTurnBack, concededTurnText, btnConcedeTurn, btnConcedeTurnLabel}, false);
 }
@@ -390,7 +383,7 @@ void VHDuelEx::buildDeckChooser(const APIPackage& p) {
                             [name = button->name()](VHDuelEx& d, Event&) {
                                 if (d.parentVorhast && !d.isUnloaded) d.deckClicked(name);
                             });
-        // Names of configurations the player typed show as they are.
+        // A configuration's name shows its text when the table has one, else itself.
         auto text = label("decks@_deckName." + std::to_string(i), 90, 20, 11, 0xFFFFFF,
                           "- " + app.getNlsString(column(r, 1)) + " -");
         text->setPosition(centreOf(*button) - text->width() / 2,

@@ -251,7 +251,8 @@ void VHDuelEx::fetchDuelPlayers() {
 }
 
 void VHDuelEx::fetchPlayingCards() {
-    sendDuelRequest("duel.advduel.getplayingrunes", "id=" + duelId.value_or(""));
+    sendDuelRequest("duel.advduel.getplayingrunes",
+                    "id=" + withoutRequestSeparators(duelId.value_or("")));
 }
 
 void VHDuelEx::fetchPlayerInfo() {

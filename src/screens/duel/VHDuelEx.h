@@ -15,6 +15,7 @@
 #include "platform/runtime/Timer.h"
 #include "screens/characters/SubWindowHost.h"
 #include "screens/duel/PumpHolds.h"
+#include "utils/RequestText.h"
 
 namespace vh {
 
@@ -115,7 +116,9 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     // A duel request tagged as this screen's.
     void sendDuelRequest(const std::string& rule, const std::string& params,
                          const std::string& purpose = "duel");
-    std::string idParam() const { return "id=" + duelId.value_or("") + "&"; }
+    std::string idParam() const {
+        return "id=" + withoutRequestSeparators(duelId.value_or("")) + "&";
+    }
     void fetchDuelInfo();
     void fetchDuelPlayers();
     void fetchPlayingCards();
@@ -236,6 +239,8 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     void btnReadyClicked();
     void btnStartClicked();
     void btnKickClicked();
+    // The owner's dismissal button and its label.
+    void showKick(bool visible);
     void btnRankedClicked();
     void btnMaximusClicked();
     // A deck of the chooser, by its button's name.

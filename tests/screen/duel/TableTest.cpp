@@ -370,6 +370,11 @@ TEST_F(Table, ReadyStartAndDismissSendTheirRequestsAndTheStartResultActsByItsErr
 
     duel->btnKickClicked();
     EXPECT_THAT(sent(), Contains("duel.kick id=D1&nickopp=Rival&"));
+    // Hidden until the answer, so a second tap sends no second dismissal; a
+    // refusal gives the button back.
+    EXPECT_FALSE(shown(duel->btnKick));
+    apply(answer("duel.kick", "rc=false&error=ERROR_OPERATION_NOT_PERMITED&"));
+    EXPECT_TRUE(shown(duel->btnKick));
     duel->allowClickOnDismiss = false;
     duel->btnKickClicked();
     EXPECT_THAT(sent(), IsEmpty());

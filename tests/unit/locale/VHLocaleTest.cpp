@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "locale/VHLocale.h"
 
 namespace vh {
@@ -102,6 +104,25 @@ TEST_F(VHLocaleTest, ReplacesOnlyTheFirstOccurrenceOfAMarker) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(VHLocale::replaceOnce(c.text, c.marker, c.value), c.expected) << c.text;
+    }
+}
+
+TEST_F(VHLocaleTest, FillsEveryMarkerInOnePassSoAValueHoldingAMarkerStaysText) {
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> values;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Delete %1? Type %2", {"Wren", "4821"}, "Delete Wren? Type 4821"},
+        // A nick holding "%2" does not take the code meant for the real one.
+        {"Delete %1? Type %2", {"a%2b", "4821"}, "Delete a%2b? Type 4821"},
+        {"%2 before %1", {"one", "two"}, "two before one"},
+        {"%1 and %3", {"x"}, "x and %3"},
+        {"100% sure, %", {"x"}, "100% sure, %"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VHLocale::fillMarkers(c.pattern, c.values), c.expected) << c.pattern;
     }
 }
 
