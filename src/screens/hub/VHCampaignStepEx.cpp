@@ -9,6 +9,7 @@
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/hub/CampaignParts.h"
 #include "screens/hub/CampaignSteps.h"
+#include "screens/hub/DuelRows.h"
 #include "screens/hub/VHCampaignEx.h"
 #include "screens/hub/VHRooms.h"
 #include "utils/RequestText.h"
@@ -29,12 +30,15 @@ constexpr const char* kCreatePurpose = "create";
 // Texts on the panel's parchment are black; the title on its plate white.
 constexpr uint32_t kInk = 0x000000;
 
-// The duel of a campaign step: two seats, open only to the step's trainers,
-// at any level.
+// The duel of a campaign step: open only to the step's trainers, at any
+// level, by the one builder of a new duel's text.
 std::string createParams(const std::string& trainer) {
-    return "allow_pattern=" + trainer +
-           "&max_players=2&terrain=TER-GRASS-BASIC&max_teams=2&maxlevel=200&initmode=0"
-           "&isprivate=0&name=Vorhast&type=vh_d_adv_duel&minlevel=0&";
+    return duels::createDuelParams({.level = 3,
+                                    .trainers = true,
+                                    .broadcast = false,
+                                    .pattern = trainer,
+                                    .minLevel = "0",
+                                    .maxLevel = "200"});
 }
 
 }  // namespace
