@@ -232,6 +232,8 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     // screen); null when nothing animates there.
     const std::shared_ptr<AnimClock>& gpuAnimClock() const { return platform_.gpuClock; }
     TimerService& timers() { return services_.timers; }
+    // The client's one uniform random source (never null once built).
+    Random& randomSource() const { return *platform_.random; }
 
     // ----- start-up, stage and scaling -----
 

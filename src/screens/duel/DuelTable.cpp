@@ -285,7 +285,7 @@ void VHDuelEx::drawSkeleton() {
 
     wire(btnStart, &VHDuelEx::btnStartClicked);
     wire(btnExit, &VHDuelEx::btnExitClicked);
-    wire(btnPaneMove, &VHDuelEx::btnPaneMoveClicked);
+    wire(btnPaneMove, &VHDuelEx::btnPaneMoveTapped);
     wire(btnEndTurn, &VHDuelEx::btnEndTurnClicked);
     wire(btnKick, &VHDuelEx::btnKickClicked);
     wire(btnNoDefender, &VHDuelEx::btnNoDefenderClicked);

@@ -358,10 +358,10 @@ void VHDuelEx::completeEffectRemove(const std::shared_ptr<DisplayObject>& object
 }
 
 void VHDuelEx::seatParticle(const std::optional<std::string>& nickOfSeat, const std::string& config,
-                            const std::string& picture, double seconds) {
+                            const std::string& picture, double seconds, float scale) {
     if (!parentVorhast) return;
     const size_t seat = (!nick.empty() && nickOfSeat == nick[0]) ? 0 : 1;
-    auto system = GpuParticles::getParticleInstance(config, picture, *parentVorhast, 0.5f, 0.5f);
+    auto system = GpuParticles::getParticleInstance(config, picture, *parentVorhast, scale, scale);
     if (!system) return;
     system->setTouchable(false);
     if (seat < realDeck.size() && realDeck[seat]) {

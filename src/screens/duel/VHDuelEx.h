@@ -131,12 +131,10 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     virtual void processDuelInfo(const APIPackage& p);
     virtual void processDuelPlayers(const APIPackage& p);
     virtual void setRankedState(const APIPackage& p);
-    virtual void processDuelRunning(const APIPackage& p) { (void)p; }
-    virtual void setActivePlayer(const std::string& nick, const std::optional<std::string>& time) {
-        (void)nick, (void)time;
-    }
-    virtual void processPlayerSkills(const APIPackage& p) { (void)p; }
-    virtual void processTotalCards(const APIPackage& p) { (void)p; }
+    virtual void processDuelRunning(const APIPackage& p);
+    virtual void setActivePlayer(const std::string& nick, const std::optional<std::string>& time);
+    virtual void processPlayerSkills(const APIPackage& p);
+    virtual void processTotalCards(const APIPackage& p);
     virtual CardView processNewCard(const std::optional<std::string>& nick,
                                     const std::optional<std::string>& code,
                                     const std::optional<std::string>& id, bool animate,
@@ -156,29 +154,21 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     virtual void processRuneInjectRefresh(const APIPackage& p) { (void)p; }
     virtual void processAttack(const APIPackage& p) { (void)p; }
     virtual void processCombatResult(const APIPackage& p) { (void)p; }
-    virtual void processEffectAvoided(const APIPackage& p) { (void)p; }
+    virtual void processEffectAvoided(const APIPackage& p);
     virtual void processMagicEvent(const APIPackage& p) { (void)p; }
     virtual void processInitPlayerPv(const std::optional<std::string>& nick,
-                                     const std::optional<std::string>& pv) {
-        (void)nick, (void)pv;
-    }
+                                     const std::optional<std::string>& pv);
     virtual void processSetPlayerPv(const std::optional<std::string>& nick,
-                                    const std::optional<std::string>& pv, bool animate) {
-        (void)nick, (void)pv, (void)animate;
-    }
+                                    const std::optional<std::string>& pv, bool animate);
     virtual void loadDuelResults();
-    virtual void reorderHandCards(const std::string& nick, const CardView& focus) {
-        (void)nick, (void)focus;
-    }
+    virtual void reorderHandCards(const std::string& nick, const CardView& focus);
     virtual void reorderPlayingCards(const std::string& nick, const CardView& focus,
-                                     bool powersOnly, bool a, bool b) {
-        (void)nick, (void)focus, (void)powersOnly, (void)a, (void)b;
-    }
-    virtual void commitPaneMove() {}
+                                     bool powersOnly, bool a, bool b);
+    // Raises a lowered pane, or lowers a raised one (at once when
+    // `instant`), leaving power selection on the way down when asked.
+    virtual void commitPaneMove(bool leavePowerSelection = true, bool instant = false);
     virtual void recountPlayingUnits();
-    virtual void discountCard(int amount, const std::string& nick, bool up) {
-        (void)amount, (void)nick, (void)up;
-    }
+    virtual void discountCard(int amount, const std::string& nick, bool up);
     virtual void updatePlayerBoard(const std::optional<std::string>& nick,
                                    const std::optional<std::string>& board);
     virtual void updatePlayerBackDeck(const std::optional<std::string>& nick,
@@ -282,16 +272,78 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     std::string duelText(std::string_view key, const std::vector<std::string>& values) const;
 
     // ----- handlers of later steps wired to the table's controls
-    virtual void btnEndTurnClicked() {}
-    virtual void btnConcedeTurnClicked() {}
+    virtual void btnEndTurnClicked();
+    virtual void btnConcedeTurnClicked();
     virtual void btnNoDefenderClicked() {}
-    virtual void btnExpandUpClicked() {}
-    virtual void btnExpandDownClicked() {}
+    virtual void btnExpandUpClicked();
+    virtual void btnExpandDownClicked();
     virtual void btnAttackWithAllClicked() {}
     virtual void btnAttackWithAllCancelClicked() {}
-    virtual void btnPaneMoveClicked() {}
-    virtual void timeTurnTimeActions() {}
+    // A tap (`tapped`) is heard and may be refused; the program's call
+    // always moves the pane.
+    virtual void btnPaneMoveClicked(bool tapped = false);
+    virtual void timeTurnTimeActions();
     virtual void onTouch() {}
+
+    // ----- turns: layout of hands and boards, the pane, turns and clock, deck counters,
+    // life and value floaters
+    // Restacks the seat's board so that the right cards cover the others.
+    void rearrangePlayingCards(const std::string& nick);
+    // The handle's tap.
+    void btnPaneMoveTapped() { btnPaneMoveClicked(true); }
+    void btnPaneMoveClickedDelayed();
+    // Folds back whichever board is spread over the whole screen.
+    void reinitExpandPositions();
+    void showBackGreyUp();
+    void hideBackGreyUp();
+    void showBackGreyDown();
+    void hideBackGreyDown();
+    // Whether the local player's hand, or board (never for an observer),
+    // holds a card of that id.
+    bool isHandUnit(std::string_view id) const;
+    bool isMyUnit(std::string_view id) const;
+    // Stack positions among the screen's children; 0 for what is no child.
+    int getCardPaneIdx() const;
+    int getBitmapIdx(const DisplayObject* object) const;
+    int getCardIdx(const CardView& card) const;
+    // Ends of the layout tweens: where the duel takes taps and packets again.
+    void completeReorderHandCards(const CardView& card);
+    void completeReorderPlayingCard0(const CardView& card);
+    void completeReorderPlayingCard1(const CardView& card);
+    void completePaneMoveClickedDelayed();
+    void completePaneMove();
+    void completePaneMoveUp();
+    void completeCardsPaneMove();
+    // The red or green callout over a seat's deck when its life changes.
+    virtual void showEffectPlayerLifeLose(const std::string& nick, const std::string& amount);
+    virtual void showEffectPlayerLifeIncrease(const std::string& nick, const std::string& amount);
+    // Notes the card's watched values without floating them.
+    void initializeValueTrigger(const CardView& card);
+    // Floats what changed since the card was last seen; true when anything did.
+    bool checkValueTrigger(const CardView& card);
+    void showValueTrigger(const CardView& card, const std::string& stat, const std::string& change);
+    // A banner that sweeps across the middle of the stage over a backdrop.
+    void showBanner(const std::string& text, std::string_view backdrop);
+    // Whether the own turn may still offer the mulligan.
+    bool mulliganOffered() const;
+    // The clock's comparison of every card's watched values.
+    void valueSweep();
+    // The seat's fill and label from its life and maximum.
+    void drawLife(int seat);
+    void lifeCallout(const std::string& nick, const std::string& text, uint32_t colour, bool loss);
+    // Leaves or enters power selection. Filled in by the controls work.
+    virtual void setPowerSelectionMode(bool on, const CardView& focus, int requiredEnergy,
+                                       bool powersOnly) {
+        (void)on, (void)focus, (void)requiredEnergy, (void)powersOnly;
+    }
+    // Restacks the own hand around the card. Filled in by the controls work.
+    virtual void setSelectedHandUnit(const CardView& card, bool restack, bool showFrame) {
+        (void)card, (void)restack, (void)showFrame;
+    }
+    // Offers the mulligan. Filled in by the controls work.
+    virtual void showMulliganControls() {}
+    // Closes a zoomed card. Filled in by the controls work.
+    virtual void zoomOut() {}
 
     // ----- entry and identity
     std::optional<std::string> matchId;
@@ -478,7 +530,7 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     void stallGuardTick();
     // A particle effect at the middle of a seat's deck picture for a while.
     void seatParticle(const std::optional<std::string>& nickOfSeat, const std::string& config,
-                      const std::string& picture, double seconds);
+                      const std::string& picture, double seconds, float scale = 0.5f);
 
     // Controls of the table in design units: embedded pictures and buttons,
     // content pictures and buttons (the placeholder without a media layer)
@@ -531,6 +583,11 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     void makeArrows();
     void saveFurnitures();
     void openPlayerSheet(int seat);
+
+  public:
+    // ----- turns: fields
+    // The turn clock is in its last seconds (red).
+    bool clockIsRed = false;
 };
 
 }  // namespace vh

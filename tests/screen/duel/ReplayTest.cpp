@@ -43,7 +43,8 @@ TEST_F(Replay, TheRecordedDuelRunsFromTheWaitingRoomToItsEndWithoutAStall) {
     EXPECT_EQ(duel->lastBoardUp, "moss");
     EXPECT_EQ(duel->lastCardBackUp, "ember");
     EXPECT_TRUE(duel->isPLayerReady);
-    EXPECT_EQ(duel->currentTurnTimeHalf, 22);
+    // The last turn began with 60 seconds.
+    EXPECT_EQ(duel->currentTurnTimeHalf, 30);
     EXPECT_LT(played.longestStallMs, 100);
     for (const char* rule :
          {"duel.setplayerready", "duel.isranked", "rune.getdeckconfigs", "duel.advduel.start"}) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ class TableScreens : public DuelScreens {
         ConquestMapSeam::focusOnLastConstruction = false;
         BracketSeam::matchId.reset();
         addAllScreens(factory);
-        factory.addGpu("VHDuelEx", [](Vorhast& v) { return std::make_shared<TableDuel>(&v); });
+        factory.addGpu("VHDuelEx", makeDuel);
         for (const char* n : {"VHRooms", "VHPJView"}) addRecording(n);
         factory.addClassic("VHDuelResult", [log = log](Vorhast& v) {
             return std::make_shared<ResultsProbe>(&v, ScreenLayer::Classic, log);
@@ -136,6 +137,11 @@ class TableScreens : public DuelScreens {
     }
 
     std::shared_ptr<TableDuel> duel;
+    // The duel screen the factory makes: a fixture of later work may make
+    // one that does more of the real steps.
+    std::function<std::shared_ptr<ScreenBase>(Vorhast&)> makeDuel = [](Vorhast& v) {
+        return std::make_shared<TableDuel>(&v);
+    };
 };
 
 // One table "D1" opened at 1024 x 768, past its first request.
