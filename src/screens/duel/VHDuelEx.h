@@ -20,6 +20,7 @@
 namespace vh {
 
 class AnimClock;
+class Random;
 class BitmapTextField;
 class DisplayObject;
 class GpuImage;
@@ -145,15 +146,13 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
                                        const std::optional<std::string>& code,
                                        const std::optional<std::string>& id, bool animate);
     virtual void destroyCard(const std::optional<std::string>& id,
-                             const std::optional<std::string>& handRune) {
-        (void)id, (void)handRune;
-    }
-    virtual void completeDestroyCard(const CardView& card) { (void)card; }
-    virtual void processActivateCard(const APIPackage& p) { (void)p; }
-    virtual void processDeActivateCard(const APIPackage& p) { (void)p; }
-    virtual void processDiscountPowerUse(const APIPackage& p) { (void)p; }
-    virtual void processSetCriaturePv(const APIPackage& p) { (void)p; }
-    virtual void processRuneInjectRefresh(const APIPackage& p) { (void)p; }
+                             const std::optional<std::string>& handRune);
+    virtual void completeDestroyCard(const CardView& card);
+    virtual void processActivateCard(const APIPackage& p);
+    virtual void processDeActivateCard(const APIPackage& p);
+    virtual void processDiscountPowerUse(const APIPackage& p);
+    virtual void processSetCriaturePv(const APIPackage& p);
+    virtual void processRuneInjectRefresh(const APIPackage& p);
     virtual void processAttack(const APIPackage& p) { (void)p; }
     virtual void processCombatResult(const APIPackage& p) { (void)p; }
     virtual void processEffectAvoided(const APIPackage& p) { (void)p; }
@@ -292,6 +291,46 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     virtual void btnPaneMoveClicked() {}
     virtual void timeTurnTimeActions() {}
     virtual void onTouch() {}
+
+    // ----- card flow: invoking, drawing, destroying, activation and refresh
+    // The last steps of an invocation: the card shown at its size, then
+    // handed to its board's layout.
+    void completeInvokedCard(const CardView& card, bool animated);
+    void completeInvokedCardPhase2(const CardView& card);
+    // The end of a departure: the view off the clock, disposed and gone.
+    // The second also lays that nick's hand out again.
+    void completeDestroyCardAndReorderHand(const CardView& card, const std::string& ownerNick);
+    // Asks the server for the card's values; the answer refreshes it.
+    void fetchCardInfo(const std::optional<std::string>& id);
+    // Filled in by the TURNS work.
+    virtual void rearrangePlayingCards(const std::string& seatNick) { (void)seatNick; }
+    // Filled in by the TURNS work.
+    virtual void initializeValueTrigger(const CardView& card) { (void)card; }
+    // Filled in by the TURNS work.
+    virtual bool checkValueTrigger(const CardView& card) {
+        (void)card;
+        return false;
+    }
+    // Filled in by the CONTROLS work.
+    virtual bool invokeCardWithPower(const CardView& card, bool activation) {
+        (void)card, (void)activation;
+        return false;
+    }
+    // Filled in by the CONTROLS work.
+    virtual void launchTutorialStepDelayed() {}
+    // Filled in by the CONTROLS work.
+    virtual void setPowerSelectionMode(bool on, const CardView& focus, int requiredEnergy,
+                                       bool powersOnly) {
+        (void)on, (void)focus, (void)requiredEnergy, (void)powersOnly;
+    }
+    // Filled in by the COMBAT work.
+    virtual void showLocaleMagicEvent(const std::optional<std::string>& sourceId,
+                                      const std::optional<std::string>& sourceNick,
+                                      const std::optional<std::string>& targetIds,
+                                      const std::optional<std::string>& targetNick,
+                                      const std::string& kind) {
+        (void)sourceId, (void)sourceNick, (void)targetIds, (void)targetNick, (void)kind;
+    }
 
     // ----- entry and identity
     std::optional<std::string> matchId;
@@ -531,6 +570,32 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     void makeArrows();
     void saveFurnitures();
     void openPlayerSheet(int seat);
+
+    // ----- card flow: invoking, drawing, destroying, activation and refresh
+    // A new card view of the code built for this screen, its back the
+    // given code when that is a plain name other than the stock one.
+    CardView buildCardView(const std::string& code, const std::optional<std::string>& id,
+                           const std::optional<std::string>& owner,
+                           const std::optional<std::string>& back);
+    // One of the numbered variants of a sound, the ends half as often.
+    std::string soundVariant(std::string_view base, int first, int last);
+    void invokeTutorialHooks(const CardView& card);
+    void flyToCentre(const CardView& card, bool ownCard);
+    // A picture that grows from nothing about a point (fading out when
+    // asked), handed to a clean-up step when grown.
+    using BurstEnd = void (VHDuelEx::*)(const std::shared_ptr<DisplayObject>&);
+    std::shared_ptr<DisplayObject> burst(std::string_view picture, float cx, float cy, float w,
+                                         float h, float alpha, double seconds,
+                                         double (*ease)(double), bool fades, BurstEnd then);
+    // A particle system of the pair at a point, taken away after a while.
+    std::shared_ptr<ParticleSystem> flowParticle(const std::string& config,
+                                                 const std::string& picture, float x, float y,
+                                                 float scaleX, float scaleY, double seconds);
+    void activateObject(const CardView& card);
+
+  public:
+    // Where the draws of sound variants come from; null is the device's.
+    std::shared_ptr<Random> flowDraws;
 };
 
 }  // namespace vh
