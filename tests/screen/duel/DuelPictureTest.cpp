@@ -4,6 +4,7 @@
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/gputext/BitmapTextField.h"
+#include "screen/duel/DuelPictureClient.h"
 #include "screens/ScreenTable.h"
 #include "screens/duel/VHDuelEx.h"
 #include "standin/Scenario.h"
@@ -13,63 +14,9 @@
 namespace vh {
 namespace {
 
-using Device = test::PictureDevice;
-constexpr Device kDevices[] = {{"phone", 960, 540, true}, {"desktop", 1920, 1080, false}};
-constexpr const auto& kLanguages = test::kPictureLanguages;
-
-APIPackage package(std::string message) {
-    if (message.ends_with("@#@")) message.resize(message.size() - 3);
-    return APIPackage(message);
-}
-
-// The whole client with its media and card views, in the world as
-// "Mirabel", who owns two boards and two card backs beyond the standard.
-struct DuelClient : test::CardClientRig {
-    DuelClient(const Device& d, const char* language) : CardClientRig(d.w, d.h) {
-        VorhastScreenPlatform p;
-        p.flags.isFash = !d.phone;
-        p.flags.isAndroid = d.phone;
-        p.deviceLanguage = language;
-        // The duel's fades run on the GPU clock, as in the client.
-        loop.addClock(anim);
-        p.gpuClock = anim;
-        addAllScreens(p.screens);
-        startCards(std::move(p));
-        DuelScreen::resetClassWide();
-        app->serverIPSecondary = "world.test";
-        app->serverPortSecondary = 7002;
-        app->connectSecondary();
-        loop.step();
-        tcp->last()->pushData("W@#@");
-        loop.step();
-        app->globalPlayer = "Mirabel";
-        app->globalPlayerLevel = 12;
-        app->globalPlayerBoards = "DEFAULT,moss,ember";
-        app->globalPlayerCardBacks = "DEFAULT,moss,ember";
-        app->setPreference("so.data.cardsize", "CS_MEDIUM");
-        duel = std::dynamic_pointer_cast<VHDuelEx>(
-            app->transitionToEx("VHLogin", "VHDuelEx", true, [](ScreenBase& s) {
-                if (auto screen = dynamic_cast<VHDuelEx*>(&s)) screen->duelId = "D1";
-            }));
-        settle();
-    }
-    ~DuelClient() { duel.reset(); }
-    void settle() {
-        for (int i = 0; i < 40; ++i) {
-            clock.advance(33);
-            loop.step();
-        }
-    }
-    void apply(const std::string& message) { duel->processRule(package(message)); }
-
-    std::shared_ptr<AnimClock> anim = std::make_shared<AnimClock>();
-    std::shared_ptr<VHDuelEx> duel;
-};
-
-std::vector<std::string> seatRow(const std::string& nick, const std::string& ready,
-                                 const std::string& board, const std::string& back) {
-    return {"0", nick, ready, "T", "", "", "", "12", "PRF-WIZARD", board, back};
-}
+using test::DuelClient;
+using test::kDevices;
+using test::kLanguages;
 
 // The duel table at a phone's and a desktop's size in both languages: the
 // owner's waiting room with an opponent seated (boards, card backs, arrows,
@@ -84,10 +31,7 @@ TEST(DuelPicture, TheWaitingRoomAndTheRunningTableAtTwoSizes) {
             DuelClient c(d, language);
             ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
             ASSERT_TRUE(c.duel);
-            c.apply(standin::answerMessage("duel.getduelinfo", "player_creator=Mirabel&"));
-            c.apply(standin::collectionMessage("duel.getduelplayers", 2,
-                                               {seatRow("Mirabel", "1", "moss", "moss"),
-                                                seatRow("Rival", "1", "ember", "ember")}));
+            c.seatBoth();
             c.apply(standin::answerMessage("duel.isranked", "isranked=1&"));
             c.apply(standin::collectionMessage("rune.getdeckconfigs", 2,
                                                {{"41", "Ember wolves"}, {"42", "Moss walkers"}}));
@@ -97,29 +41,7 @@ TEST(DuelPicture, TheWaitingRoomAndTheRunningTableAtTwoSizes) {
             EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
             c.draw("duel_waiting" + suffix);
 
-            // What the running duel shows, as its later steps will.
-            c.duel->isRunning = true;
-            c.duel->cleanDecksStuff();
-            for (const auto& w :
-                 {c.duel->backReadyIns, c.duel->btnStart, c.duel->btnStartLabel, c.duel->btnKick,
-                  c.duel->btnKickLabel, c.duel->btnRanked, c.duel->btnRankedLabel}) {
-                w->setVisible(false);
-            }
-            for (const char* arrow : {"btnExpandR", "btnExpandL", "btnExpandCBR", "btnExpandCBL"}) {
-                if (auto a = c.duel->childByName(arrow)) a->removeFromParent(true);
-            }
-            c.duel->backCardsIns->setVisible(true);
-            c.duel->backCardsIns->setY(c.duel->paneDestUp);
-            c.duel->btnPaneMove->setVisible(true);
-            c.duel->btnPaneMove->setY(c.duel->backCardsIns->y() - c.app->scaleVNumber(20));
-            c.duel->activePlayer = "Mirabel";
-            c.duel->maxPowers = 5;
-            c.duel->maxCriatures = 3;
-            c.duel->maxObjects = 2;
-            c.duel->recountPlayingUnits();
-            c.duel->setAcceptClicks(true);
-            for (const auto& count : c.duel->playerCardsLeftCnt) count->setVisible(true);
-            std::static_pointer_cast<BitmapTextField>(c.duel->turnTimeIconLabel)->setText("42");
+            c.showRunning();
             c.duel->setEventText(c.duel->duelText("ITS_XXX_TURN", {"Mirabel"}), -1);
             c.duel->setMenuVisibilty(false);
             c.settle();
