@@ -105,6 +105,9 @@ void SeatedDuel::processDuelPlayers(const APIPackage& p) {
 
 void SeatedDuel::processDuelRunning(const APIPackage&) {
     isRunning = true;
+    // Asked once: an own draw marks the duel running again.
+    if (askedWhileRunning_) return;
+    askedWhileRunning_ = true;
     for (const char* rule :
          {"duel.advduel.getplayerskillsvalues", "duel.advduel.getplayingavatars",
           "duel.advduel.invokerune", "duel.advduel.activatepower", "duel.advduel.vorhast.attack",

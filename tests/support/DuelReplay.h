@@ -68,6 +68,7 @@ class SeatedDuel : public VHDuelEx {
 
   private:
     bool askedInWaitingRoom_ = false;
+    bool askedWhileRunning_ = false;
 };
 
 // Watches a duel's pump: the longest time it stayed paused with the duel

@@ -351,9 +351,7 @@ void VHDuelEx::replayBoard(const APIPackage& p) {
                 card->showIsFreezed();
             }
         }
-        sendDuelRequest("duel.advduel.getruneinfo",
-                        "runeid=" + withoutRequestSeparators(col(1).value_or("")) +
-                            "&id=" + withoutRequestSeparators(duelId.value_or("")));
+        fetchCardInfo(col(1));
     }
     for (size_t seat = 0; seat < 2 && seat < nick.size(); ++seat) {
         reorderInmediate = true;

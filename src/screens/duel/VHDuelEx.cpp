@@ -267,19 +267,6 @@ void VHDuelEx::setTutorialSkipped(bool skipped) {
     if (parentVorhast) parentVorhast->duelTutorialSkipped = skipped;
 }
 
-VHDuelEx::CardView VHDuelEx::processNewCard(const std::optional<std::string>&,
-                                            const std::optional<std::string>&,
-                                            const std::optional<std::string>&, bool,
-                                            const std::optional<std::string>&) {
-    return nullptr;
-}
-
-VHDuelEx::CardView VHDuelEx::processInvokeCard(const std::optional<std::string>&,
-                                               const std::optional<std::string>&,
-                                               const std::optional<std::string>&, bool) {
-    return nullptr;
-}
-
 void VHDuelEx::completeMulliganCard(const CardView& card) {
     if (!parentVorhast || isCancelled) return;
     setTimerRulesState(true);

@@ -20,6 +20,7 @@
 namespace vh {
 
 class AnimClock;
+class Random;
 class BitmapTextField;
 class DisplayObject;
 class GpuImage;
@@ -143,15 +144,13 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
                                        const std::optional<std::string>& code,
                                        const std::optional<std::string>& id, bool animate);
     virtual void destroyCard(const std::optional<std::string>& id,
-                             const std::optional<std::string>& handRune) {
-        (void)id, (void)handRune;
-    }
-    virtual void completeDestroyCard(const CardView& card) { (void)card; }
-    virtual void processActivateCard(const APIPackage& p) { (void)p; }
-    virtual void processDeActivateCard(const APIPackage& p) { (void)p; }
-    virtual void processDiscountPowerUse(const APIPackage& p) { (void)p; }
-    virtual void processSetCriaturePv(const APIPackage& p) { (void)p; }
-    virtual void processRuneInjectRefresh(const APIPackage& p) { (void)p; }
+                             const std::optional<std::string>& handRune);
+    virtual void completeDestroyCard(const CardView& card);
+    virtual void processActivateCard(const APIPackage& p);
+    virtual void processDeActivateCard(const APIPackage& p);
+    virtual void processDiscountPowerUse(const APIPackage& p);
+    virtual void processSetCriaturePv(const APIPackage& p);
+    virtual void processRuneInjectRefresh(const APIPackage& p);
     virtual void processAttack(const APIPackage& p) { (void)p; }
     virtual void processCombatResult(const APIPackage& p) { (void)p; }
     virtual void processEffectAvoided(const APIPackage& p);
@@ -168,7 +167,7 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     // `instant`), leaving power selection on the way down when asked.
     virtual void commitPaneMove(bool leavePowerSelection = true, bool instant = false);
     virtual void recountPlayingUnits();
-    virtual void discountCard(int amount, const std::string& nick, bool up);
+    virtual void discountCard(int seat, const std::string& nick, bool backToDeck);
     virtual void updatePlayerBoard(const std::optional<std::string>& nick,
                                    const std::optional<std::string>& board);
     virtual void updatePlayerBackDeck(const std::optional<std::string>& nick,
@@ -288,7 +287,7 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     // ----- turns: layout of hands and boards, the pane, turns and clock, deck counters,
     // life and value floaters
     // Restacks the seat's board so that the right cards cover the others.
-    void rearrangePlayingCards(const std::string& nick);
+    virtual void rearrangePlayingCards(const std::string& nick);
     // The handle's tap.
     void btnPaneMoveTapped() { btnPaneMoveClicked(true); }
     void btnPaneMoveClickedDelayed();
@@ -318,9 +317,9 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     virtual void showEffectPlayerLifeLose(const std::string& nick, const std::string& amount);
     virtual void showEffectPlayerLifeIncrease(const std::string& nick, const std::string& amount);
     // Notes the card's watched values without floating them.
-    void initializeValueTrigger(const CardView& card);
+    virtual void initializeValueTrigger(const CardView& card);
     // Floats what changed since the card was last seen; true when anything did.
-    bool checkValueTrigger(const CardView& card);
+    virtual bool checkValueTrigger(const CardView& card);
     void showValueTrigger(const CardView& card, const std::string& stat, const std::string& change);
     // A banner that sweeps across the middle of the stage over a backdrop.
     void showBanner(const std::string& text, std::string_view backdrop);
@@ -331,7 +330,25 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     // The seat's fill and label from its life and maximum.
     void drawLife(int seat);
     void lifeCallout(const std::string& nick, const std::string& text, uint32_t colour, bool loss);
-    // Leaves or enters power selection. Filled in by the controls work.
+
+    // ----- card flow: invoking, drawing, destroying, activation and refresh
+    // The last steps of an invocation: the card shown at its size, then
+    // handed to its board's layout.
+    void completeInvokedCard(const CardView& card, bool animated);
+    void completeInvokedCardPhase2(const CardView& card);
+    // The end of a departure: the view off the clock, disposed and gone.
+    // The second also lays that nick's hand out again.
+    void completeDestroyCardAndReorderHand(const CardView& card, const std::string& ownerNick);
+    // Asks the server for the card's values; the answer refreshes it.
+    void fetchCardInfo(const std::optional<std::string>& id);
+    // Filled in by the CONTROLS work.
+    virtual bool invokeCardWithPower(const CardView& card, bool activation) {
+        (void)card, (void)activation;
+        return false;
+    }
+    // Filled in by the CONTROLS work.
+    virtual void launchTutorialStepDelayed() {}
+    // Leaves or enters power selection. Filled in by the CONTROLS work.
     virtual void setPowerSelectionMode(bool on, const CardView& focus, int requiredEnergy,
                                        bool powersOnly) {
         (void)on, (void)focus, (void)requiredEnergy, (void)powersOnly;
@@ -344,6 +361,14 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     virtual void showMulliganControls() {}
     // Closes a zoomed card. Filled in by the controls work.
     virtual void zoomOut() {}
+    // Filled in by the COMBAT work.
+    virtual void showLocaleMagicEvent(const std::optional<std::string>& sourceId,
+                                      const std::optional<std::string>& sourceNick,
+                                      const std::optional<std::string>& targetIds,
+                                      const std::optional<std::string>& targetNick,
+                                      const std::string& kind) {
+        (void)sourceId, (void)sourceNick, (void)targetIds, (void)targetNick, (void)kind;
+    }
 
     // ----- entry and identity
     std::optional<std::string> matchId;
@@ -588,6 +613,31 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     // ----- turns: fields
     // The turn clock is in its last seconds (red).
     bool clockIsRed = false;
+    // ----- card flow: invoking, drawing, destroying, activation and refresh
+    // A new card view of the code built for this screen, its back the
+    // given code when that is a plain name other than the stock one.
+    CardView buildCardView(const std::string& code, const std::optional<std::string>& id,
+                           const std::optional<std::string>& owner,
+                           const std::optional<std::string>& back);
+    // One of the numbered variants of a sound, the ends half as often.
+    std::string soundVariant(std::string_view base, int first, int last);
+    void invokeTutorialHooks(const CardView& card);
+    void flyToCentre(const CardView& card, bool ownCard);
+    // A picture that grows from nothing about a point (fading out when
+    // asked), handed to a clean-up step when grown.
+    using BurstEnd = void (VHDuelEx::*)(const std::shared_ptr<DisplayObject>&);
+    std::shared_ptr<DisplayObject> burst(std::string_view picture, float cx, float cy, float w,
+                                         float h, float alpha, double seconds,
+                                         double (*ease)(double), bool fades, BurstEnd then);
+    // A particle system of the pair at a point, taken away after a while.
+    std::shared_ptr<ParticleSystem> flowParticle(const std::string& config,
+                                                 const std::string& picture, float x, float y,
+                                                 float scaleX, float scaleY, double seconds);
+    void activateObject(const CardView& card);
+
+  public:
+    // Where the draws of sound variants come from; null is the device's.
+    std::shared_ptr<Random> flowDraws;
 };
 
 }  // namespace vh

@@ -4,7 +4,7 @@
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/gputext/BitmapTextField.h"
-#include "screen/duel/DuelClientRig.h"
+#include "screen/duel/DuelPictureClient.h"
 #include "screens/ScreenTable.h"
 #include "screens/duel/VHDuelEx.h"
 #include "standin/Scenario.h"
@@ -14,7 +14,9 @@
 namespace vh {
 namespace {
 
-using namespace test::duelpicture;
+using test::DuelClient;
+using test::kDevices;
+using test::kLanguages;
 
 // The duel table at a phone's and a desktop's size in both languages: the
 // owner's waiting room with an opponent seated (boards, card backs, arrows,
@@ -29,10 +31,7 @@ TEST(DuelPicture, TheWaitingRoomAndTheRunningTableAtTwoSizes) {
             DuelClient c(d, language);
             ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
             ASSERT_TRUE(c.duel);
-            c.apply(standin::answerMessage("duel.getduelinfo", "player_creator=Mirabel&"));
-            c.apply(standin::collectionMessage("duel.getduelplayers", 2,
-                                               {seatRow("Mirabel", "1", "moss", "moss"),
-                                                seatRow("Rival", "1", "ember", "ember")}));
+            c.seatBoth();
             c.apply(standin::answerMessage("duel.isranked", "isranked=1&"));
             c.apply(standin::collectionMessage("rune.getdeckconfigs", 2,
                                                {{"41", "Ember wolves"}, {"42", "Moss walkers"}}));
@@ -42,29 +41,7 @@ TEST(DuelPicture, TheWaitingRoomAndTheRunningTableAtTwoSizes) {
             EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
             c.draw("duel_waiting" + suffix);
 
-            // What the running duel shows, as its later steps will.
-            c.duel->isRunning = true;
-            c.duel->cleanDecksStuff();
-            for (const auto& w :
-                 {c.duel->backReadyIns, c.duel->btnStart, c.duel->btnStartLabel, c.duel->btnKick,
-                  c.duel->btnKickLabel, c.duel->btnRanked, c.duel->btnRankedLabel}) {
-                w->setVisible(false);
-            }
-            for (const char* arrow : {"btnExpandR", "btnExpandL", "btnExpandCBR", "btnExpandCBL"}) {
-                if (auto a = c.duel->childByName(arrow)) a->removeFromParent(true);
-            }
-            c.duel->backCardsIns->setVisible(true);
-            c.duel->backCardsIns->setY(c.duel->paneDestUp);
-            c.duel->btnPaneMove->setVisible(true);
-            c.duel->btnPaneMove->setY(c.duel->backCardsIns->y() - c.app->scaleVNumber(20));
-            c.duel->activePlayer = "Mirabel";
-            c.duel->maxPowers = 5;
-            c.duel->maxCriatures = 3;
-            c.duel->maxObjects = 2;
-            c.duel->recountPlayingUnits();
-            c.duel->setAcceptClicks(true);
-            for (const auto& count : c.duel->playerCardsLeftCnt) count->setVisible(true);
-            std::static_pointer_cast<BitmapTextField>(c.duel->turnTimeIconLabel)->setText("42");
+            c.showRunning();
             c.duel->setEventText(c.duel->duelText("ITS_XXX_TURN", {"Mirabel"}), -1);
             c.duel->setMenuVisibilty(false);
             c.settle();

@@ -70,6 +70,8 @@ class StallStream : public DuelScreens {
     void SetUp() override {
         ScreenFixture::SetUp();
         addAllScreens(factory);
+        // Cards are built, so the flow's handlers run in full.
+        cardViews = cardServices;
         startClient(1024, 768);
         reachFirstContext();
         connectWorld();
@@ -88,9 +90,14 @@ class StallStream : public DuelScreens {
 };
 
 TEST_F(StallStream, TenThousandBentPackagesNeverLeaveThePumpWaitingForNothing) {
-    auto recorded = standin::Scenario::load(VH_SCENARIO_DIR "/duel-recorded.txt");
-    ASSERT_TRUE(recorded);
-    DuelStream stream(scenarioMessages(*recorded));
+    std::vector<std::string> messages;
+    for (const char* file : {"/duel-recorded.txt", "/duel-flow.txt"}) {
+        auto recorded = standin::Scenario::load(std::string(VH_SCENARIO_DIR) + file);
+        ASSERT_TRUE(recorded) << file;
+        const auto more = scenarioMessages(*recorded);
+        messages.insert(messages.end(), more.begin(), more.end());
+    }
+    DuelStream stream(messages);
     const char* seedText = std::getenv("VH_STALL_SEED");
     SeededRandom draws(seedText ? std::strtoull(seedText, nullptr, 10) : 20261227);
     auto duel = freshDuel();

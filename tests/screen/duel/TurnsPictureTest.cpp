@@ -1,10 +1,13 @@
 #include "core/cardtypes/CardKinds.h"
-#include "screen/duel/DuelClientRig.h"
+#include "screen/duel/DuelPictureClient.h"
 
 namespace vh {
 namespace {
 
-using namespace test::duelpicture;
+using test::DuelClient;
+using test::kDevices;
+using test::kLanguages;
+using test::seatRow;
 
 // The running table at a phone's and a desktop's size in both languages:
 // both life bars, a loss called out over the opponent's deck, a gain over
