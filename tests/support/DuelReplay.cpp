@@ -5,9 +5,12 @@
 #include <thread>
 
 #include "core/Vorhast.h"
+#include "core/cardtypes/CardKinds.h"
+#include "core/cardtypes/VHCardInstanceEx.h"
 #include "platform/net/SocketTcp.h"
 #include "screens/ScreenTable.h"
 #include "standin/StandinServer.h"
+#include "unit/cardtypes/FakeCardServices.h"
 
 namespace vh::test {
 
@@ -119,6 +122,38 @@ void SeatedDuel::loadDuelResults() {
     loadedResults = true;
 }
 
+VHDuelEx::CardView SeatedDuel::processInvokeCard(const std::optional<std::string>& who,
+                                                 const std::optional<std::string>& code,
+                                                 const std::optional<std::string>& id,
+                                                 bool animate) {
+    CardView card = VHDuelEx::processInvokeCard(who, code, id, animate);
+    if (card || !parentVorhast || !parentVorhast->cardViews() || !who || !code || !id ||
+        nick.size() < 2) {
+        return card;
+    }
+    card = makeCardView(parentVorhast->cardViews(), *code);
+    card->contructCard(*code);
+    card->objectId = *id;
+    card->ownerName = *who;
+    card->setWidth(cardsW);
+    card->setHeight(cardsH);
+    addChild(card);
+    const size_t seat = *who == nick[0] ? 0 : 1;
+    if (playerCards.size() < 2) playerCards.resize(2);
+    playerCards[seat].push_back(card);
+    stoodIn_.push_back(card);
+    return card;
+}
+
+void SeatedDuel::processRuneInjectRefresh(const APIPackage& p) {
+    VHDuelEx::processRuneInjectRefresh(p);
+    const auto id = p.getParam("runeid");
+    for (const auto& weak : stoodIn_) {
+        auto card = weak.lock();
+        if (card && id && card->objectId == id) card->refreshCardWithPkg(p);
+    }
+}
+
 bool DuelReplayRig::start(const std::string& scenarioPath, std::string* error,
                           const std::string& host, int port) {
     auto loaded = standin::Scenario::load(scenarioPath, error);
@@ -130,6 +165,8 @@ bool DuelReplayRig::start(const std::string& scenarioPath, std::string* error,
     }
     for (const auto& name : recordedScreens) addRecording(name);
     for (const auto& name : recordedScreensEx) addRecordingEx(name);
+    // Card views for the cards the replay stands in for.
+    if (!cardViews) cardViews = std::make_shared<FakeCardServices>();
     startClient(1024, 768);
     reachFirstContext();
     app->globalPlayer = "Hero";

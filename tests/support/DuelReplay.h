@@ -63,11 +63,20 @@ class SeatedDuel : public VHDuelEx {
     void processDuelPlayers(const APIPackage& p) override;
     void processDuelRunning(const APIPackage& p) override;
     void loadDuelResults() override;
+    // Until the card flow builds cards, a card the replayed board names is
+    // stood in for by a bare view on its seat's board, and the skills of its
+    // card request are given to it, so the fights and magic of a recorded
+    // duel have cards to play on. Once the duel builds its own, neither acts.
+    CardView processInvokeCard(const std::optional<std::string>& nick,
+                               const std::optional<std::string>& code,
+                               const std::optional<std::string>& id, bool animate) override;
+    void processRuneInjectRefresh(const APIPackage& p) override;
 
     int resultsOpened = 0;
 
   private:
     bool askedInWaitingRoom_ = false;
+    std::vector<std::weak_ptr<VHCardInstanceEx>> stoodIn_;
 };
 
 // Watches a duel's pump: the longest time it stayed paused with the duel

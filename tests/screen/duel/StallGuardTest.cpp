@@ -83,6 +83,9 @@ class StallStream : public DuelScreens {
             }));
         seat(*s);
         for (const char* id : {"R1", "R2", "R3"}) boardCard(*s, id, id[1] == '2' ? 1 : 0);
+        // Cards the full duel of fights and magic names.
+        for (const char* id : {"H1", "H2"}) boardCard(*s, id, 0);
+        boardCard(*s, "R4", 1);
         return s;
     }
 };
@@ -90,7 +93,13 @@ class StallStream : public DuelScreens {
 TEST_F(StallStream, TenThousandBentPackagesNeverLeaveThePumpWaitingForNothing) {
     auto recorded = standin::Scenario::load(VH_SCENARIO_DIR "/duel-recorded.txt");
     ASSERT_TRUE(recorded);
-    DuelStream stream(scenarioMessages(*recorded));
+    auto messages = scenarioMessages(*recorded);
+    // The full duel of fights and magic, bent as well.
+    auto combat = standin::Scenario::load(VH_SCENARIO_DIR "/duel-combat.txt");
+    ASSERT_TRUE(combat);
+    const auto fights = scenarioMessages(*combat);
+    messages.insert(messages.end(), fights.begin(), fights.end());
+    DuelStream stream(messages);
     const char* seedText = std::getenv("VH_STALL_SEED");
     SeededRandom draws(seedText ? std::strtoull(seedText, nullptr, 10) : 20261227);
     auto duel = freshDuel();
