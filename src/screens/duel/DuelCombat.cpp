@@ -63,6 +63,12 @@ void VHDuelEx::toTop(const std::shared_ptr<DisplayObject>& object) {
     if (object) addChild(object);
 }
 
+void VHDuelEx::below(const std::shared_ptr<DisplayObject>& object, const DisplayObject& other) {
+    // Out first, so the other's index is where the object goes.
+    object->removeFromParent();
+    addChildAt(object, std::max(0, childIndex(&other)));
+}
+
 std::shared_ptr<DisplayObject> VHDuelEx::backdrop(std::shared_ptr<DisplayObject>& slot,
                                                   const std::string& name) {
     if (!slot) {
@@ -300,14 +306,12 @@ void VHDuelEx::processCombatResult(const APIPackage& p) {
     auto back = backdrop(backDefenseIns, "backDefenseIns");
     const float dividerY = hDividerIns ? hDividerIns->y() : app.stageH / 2;
     back->setY(seat == 1 ? dividerY + s(12) : -s(4));
-    if (backAttackIns && backAttackIns->parent().get() == this) {
-        addChildAt(back, std::max(0, childIndex(backAttackIns.get())));
-    }
+    if (backAttackIns && backAttackIns->parent().get() == this) below(back, *backAttackIns);
     lastCardDefending = card;
     if (seat == 1) {
         toTop(card);
     } else {
-        addChildAt(card, std::max(0, childIndex(lastCardAttaking.get())));
+        below(card, *lastCardAttaking);
     }
     const float destX = lastCardAttaking->x();
     const float destY = lastCardAttaking->y() + (seat == 1 ? s(130) : -s(115));

@@ -240,13 +240,18 @@ void VHDuelEx::completeBallMove(const EffectBall& ball) {
     }
     removeBall(ball);
     if (isZoomActive) {
-        // The zoom's close resumes the pump.
-        if (zoomBack) pausePumpWhileShown(zoomBack);
+        // The zoom's close resumes a pump the ball leaves paused.
+        if (zoomBack && isPumpPaused()) pausePumpWhileShown(zoomBack);
         return;
     }
+    resumeAfterBall(ball.code);
+}
+
+void VHDuelEx::resumeAfterBall(const std::string& code) {
     // A ball of a code that did not pause the pump resumes it only when
-    // nothing else (a fight, a layout, a zoom) holds it.
-    if (pausesPump(ball.code) || !hasPumpHold()) setTimerRulesState(true);
+    // nothing else (a fight, a layout, a zoom) holds it, so a ball landing
+    // in a fight does not let the next packets in mid-fight.
+    if (pausesPump(code) || !hasPumpHold()) setTimerRulesState(true);
 }
 
 void VHDuelEx::magicMove(const std::string& code, const CardView& card) {
@@ -349,7 +354,7 @@ void VHDuelEx::completeAvatarBallMove(const EffectBall& ball) {
               3 * cardsH, true);
     }
     removeBall(ball);
-    setTimerRulesState(true);
+    resumeAfterBall(ball.code);
 }
 
 // ----- skill visuals -----

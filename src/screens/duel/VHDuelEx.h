@@ -605,6 +605,7 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     // The guided step the fight would wait for, "" for none.
     std::string fightTutorialStep() const;
     void toTop(const std::shared_ptr<DisplayObject>& object);
+    void below(const std::shared_ptr<DisplayObject>& object, const DisplayObject& other);
     void removeBall(const EffectBall& ball);
     bool isDestroyedInCombat(const CardView& card) const;
     void layBack(const CardView& card);
@@ -615,6 +616,7 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
                                       EffectBall ball);
     void burst(const std::string& picture, float cx, float cy, float w, float h, bool fade);
     void magicMove(const std::string& code, const CardView& card);
+    void resumeAfterBall(const std::string& code);
 };
 
 }  // namespace vh

@@ -78,12 +78,23 @@ TEST_F(CombatMagic, AZoomKeepsThePumpPausedAtACardButNotAtAPlayer) {
 
 TEST_F(CombatMagic, AnotherCodesBallDoesNotResumeAPumpAFightHolds) {
     creature("C1", 1);
-    magic("magiccode=SKILL-O-PROMOTEATTACK&unitid.0=C1&");
+    magic("magiccode=SKILL-O-PROMOTEATTACK&unitid.0=C1&avatarid.1=Hero&");
     advance(40);
     auto hold = anim->wait(5, [] {});
     duel->pausePumpFor(hold);
     advance(1500);
     EXPECT_TRUE(duel->isPumpPaused());
+}
+
+TEST_F(CombatMagic, ABallLandingDuringAnOpenZoomOfARunningPumpLeavesItRunning) {
+    creature("C1", 1);
+    auto veil = std::make_shared<Container>();
+    duel->addChild(veil);
+    duel->zoomBack = veil;
+    duel->isZoomActive = true;
+    magic("magiccode=SKILL-O-PROMOTEATTACK&unitid.0=C1&");
+    advance(1000);
+    EXPECT_FALSE(duel->isPumpPaused());
 }
 
 TEST_F(CombatMagic, TheSourceOffTheTableIsTheSenderSeatsDeck) {

@@ -151,12 +151,25 @@ TEST_F(CombatFight, CriticalAttackAndDefenceShowTheirNumbersUntilTheNextRedraw) 
     deliver(event("duel.evt.vorhast.defense", "duelid=D1&iscritical=1&"));
     result("nick=Rival&defender=D&");
     until([&] { return duel->lastCardDefending != nullptr; });
+    // The lower seat's card covers the other.
+    EXPECT_GT(duel->childIndex(d.get()), duel->childIndex(a.get()));
     advance(500);
     EXPECT_EQ(d->getSkillValue("SKILL-C-DEFENSE"), "4");
     EXPECT_EQ(defender->defence->text(), "8");
     until([&] { return !duel->isPumpPaused(); });
     EXPECT_EQ(attacker->attack->text(), "7");
     EXPECT_EQ(defender->defence->text(), "4");
+}
+
+TEST_F(CombatFight, AnUpperDefenderGoesDirectlyBelowALowerAttacker) {
+    auto d = creature("D", 1);
+    auto a = creature("A", 0);
+    creature("X", 0);
+    attack("Hero", "A");
+    advance(600);
+    result("nick=Hero&defender=D&");
+    until([&] { return duel->lastCardDefending != nullptr; });
+    EXPECT_EQ(duel->childIndex(d.get()) + 1, duel->childIndex(a.get()));
 }
 
 TEST_F(CombatFight, HitCalloutsAreRedForAFallenCardAndSetTheLifeOnlyWithAValue) {
