@@ -2,21 +2,33 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 
+#include "platform/classic/ClassicPresenter.h"
+#include "platform/render/GlRenderer.h"
+#include "screens/ScreenTable.h"
+#include "support/CardClientRig.h"
 #include "support/DuelReplay.h"
 
 namespace {
 
-// The recorded duel from the waiting room to its end, every animation
-// running on the virtual clock, five times (each starts a client, outside
-// the time): how much faster than the duel's own time
-// the client plays it, and the process's peak memory after it.
-void BM_RecordedDuel(benchmark::State& state) {
+double peakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss);
+}
+
+// A recorded duel from the waiting room to its end, every animation running
+// on the virtual clock, five times (each starts a client, outside the time):
+// how much faster than the duel's own time the headless client plays it,
+// and the process's peak memory after it.
+void replayHeadless(benchmark::State& state, const char* scenario) {
     double virtualMs = 0;
     double wallMs = 0;
     for (auto _ : state) {
         vh::test::DuelReplayRig rig;
-        if (!rig.startReplay(VH_SCENARIO_DIR "/duel-recorded.txt")) {
+        if (!rig.startReplay(scenario)) {
             state.SkipWithError("the recorded duel does not parse");
             return;
         }
@@ -28,13 +40,100 @@ void BM_RecordedDuel(benchmark::State& state) {
         virtualMs += static_cast<double>(played.virtualMs);
         wallMs += std::chrono::duration<double, std::milli>(end - start).count();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["virtual_to_wall"] = wallMs > 0 ? virtualMs / wallMs : 0;
     state.counters["virtual_duel_ms"] = virtualMs / static_cast<double>(state.iterations());
-    state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
+    state.counters["peak_rss_kb"] = peakRssKb();
+}
+
+void BM_RecordedDuel(benchmark::State& state) {
+    replayHeadless(state, VH_SCENARIO_DIR "/duel-recorded.txt");
 }
 BENCHMARK(BM_RecordedDuel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_FullDuelHeadless(benchmark::State& state) {
+    replayHeadless(state, VH_SCENARIO_DIR "/duel-combat.txt");
+}
+BENCHMARK(BM_FullDuelHeadless)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The client as it runs: the GLES renderer on the offscreen driver drawing
+// every frame, the media layer's real caches on the stand-in's content
+// pictures and the packaged catalogue's card views, the world server played
+// from the scenario on the headless socket.
+struct GlReplay : vh::test::CardClientRig {
+    GlReplay() : CardClientRig(960, 540) {
+        vh::VorhastScreenPlatform p;
+        p.flags.isAndroid = true;
+        loop.addClock(anim);
+        p.gpuClock = anim;
+        vh::addAllScreens(p.screens);
+        p.screens.addGpu("VHDuelEx",
+                         [](vh::Vorhast& v) { return std::make_shared<vh::test::SeatedDuel>(&v); });
+        startCards(std::move(p));
+    }
+    bool start(const std::string& path) {
+        auto loaded = vh::standin::Scenario::load(path);
+        if (!loaded) return false;
+        server = std::make_unique<vh::test::ScenarioServer>(*loaded, tcp, clock);
+        app->globalPlayer = "Hero";
+        app->serverIPSecondary = "world.test";
+        app->serverPortSecondary = 7002;
+        app->connectSecondary();
+        for (int i = 0; i < 3; ++i) frame();
+        duel = std::dynamic_pointer_cast<vh::test::SeatedDuel>(
+            app->transitionToEx(std::nullopt, "VHDuelEx", true, [](vh::ScreenBase& s) {
+                if (auto d = dynamic_cast<vh::VHDuelEx*>(&s)) d->duelId = "D1";
+            }));
+        return duel != nullptr;
+    }
+    void frame() {
+        server->serve();
+        clock.advance(33);
+        loop.step();
+        renderer.renderFrame(app->gpuLayer(), presenter.present(classic));
+    }
+    // Frames until the duel ended and the server has sent everything (or
+    // two virtual minutes); the virtual ms played.
+    int64_t playToTheEnd() {
+        const int64_t start = clock.nowMs();
+        for (int f = 0; f < 30 * 120; ++f) {
+            frame();
+            if (duel->loadedResults && duel->pendingRules.empty() && !server->hasPending()) break;
+        }
+        return clock.nowMs() - start;
+    }
+
+    std::shared_ptr<vh::AnimClock> anim = std::make_shared<vh::AnimClock>();
+    vh::ClassicPresenter presenter{device};
+    vh::GlRenderer renderer{960, 540};
+    std::unique_ptr<vh::test::ScenarioServer> server;
+    std::shared_ptr<vh::test::SeatedDuel> duel;
+};
+
+void BM_FullDuelGles(benchmark::State& state) {
+    double virtualMs = 0;
+    double wallMs = 0;
+    for (auto _ : state) {
+        GlReplay rig;
+        if (!rig.gl.ok() || !rig.renderer.ok()) {
+            state.SkipWithError("no GLES context on this display driver");
+            return;
+        }
+        if (!rig.start(VH_SCENARIO_DIR "/duel-combat.txt")) {
+            state.SkipWithError("the full duel does not start");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const int64_t played = rig.playToTheEnd();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        virtualMs += static_cast<double>(played);
+        wallMs += std::chrono::duration<double, std::milli>(end - start).count();
+    }
+    state.counters["virtual_to_wall"] = wallMs > 0 ? virtualMs / wallMs : 0;
+    state.counters["virtual_duel_ms"] = virtualMs / static_cast<double>(state.iterations());
+    state.counters["peak_rss_kb"] = peakRssKb();
+}
+BENCHMARK(BM_FullDuelGles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/net/SocketTcp.h"
 #include "screens/ScreenTable.h"
 #include "standin/StandinServer.h"
+#include "unit/cardtypes/FakeCardServices.h"
 
 namespace vh::test {
 
@@ -133,6 +134,8 @@ bool DuelReplayRig::start(const std::string& scenarioPath, std::string* error,
     }
     for (const auto& name : recordedScreens) addRecording(name);
     for (const auto& name : recordedScreensEx) addRecordingEx(name);
+    // The duel builds its cards through the card views.
+    if (!cardViews) cardViews = std::make_shared<FakeCardServices>();
     startClient(1024, 768);
     reachFirstContext();
     app->globalPlayer = "Hero";

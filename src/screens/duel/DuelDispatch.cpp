@@ -428,6 +428,7 @@ void VHDuelEx::turnBegins(const APIPackage& p, const std::optional<std::string>&
                            ? (!nickTeam.empty() && who == nickTeam[0])
                            : (!nick.empty() && who == nick[0]);
     if (nick.size() < 2) throw std::out_of_range("no seats yet");
+    forgetUnresolvedAttack();
     if (lower) {
         setActivePlayer(nick[0], p.getParam("turn_max_time"));
         if (!isObserver) {

@@ -25,6 +25,7 @@ class BitmapTextField;
 class DisplayObject;
 class GpuImage;
 class ParticleSystem;
+class Random;
 class Tween;
 class VHCardInstanceEx;
 
@@ -151,10 +152,10 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     virtual void processDiscountPowerUse(const APIPackage& p);
     virtual void processSetCriaturePv(const APIPackage& p);
     virtual void processRuneInjectRefresh(const APIPackage& p);
-    virtual void processAttack(const APIPackage& p) { (void)p; }
-    virtual void processCombatResult(const APIPackage& p) { (void)p; }
+    virtual void processAttack(const APIPackage& p);
+    virtual void processCombatResult(const APIPackage& p);
     virtual void processEffectAvoided(const APIPackage& p);
-    virtual void processMagicEvent(const APIPackage& p) { (void)p; }
+    virtual void processMagicEvent(const APIPackage& p);
     virtual void processInitPlayerPv(const std::optional<std::string>& nick,
                                      const std::optional<std::string>& pv);
     virtual void processSetPlayerPv(const std::optional<std::string>& nick,
@@ -340,7 +341,7 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     // The second also lays that nick's hand out again.
     void completeDestroyCardAndReorderHand(const CardView& card, const std::string& ownerNick);
     // Asks the server for the card's values; the answer refreshes it.
-    void fetchCardInfo(const std::optional<std::string>& id);
+    virtual void fetchCardInfo(const std::optional<std::string>& id);
     // Filled in by the CONTROLS work.
     virtual bool invokeCardWithPower(const CardView& card, bool activation) {
         (void)card, (void)activation;
@@ -361,14 +362,44 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     virtual void showMulliganControls() {}
     // Closes a zoomed card. Filled in by the controls work.
     virtual void zoomOut() {}
-    // Filled in by the COMBAT work.
+
+    // ----- combat: attacks, the fight, magic events and skill visuals
+    // A ball of a magic event or a skill visual: what it carries is kept on
+    // it, not read back from its name, which holds server text.
+    struct EffectBall {
+        std::shared_ptr<DisplayObject> picture;
+        std::string code;
+        std::string target;
+    };
+    virtual void completeAttackMove();
+    virtual void completeDefenseMove();
+    // Plays the fight; the tutorial's confirmation re-enters it.
+    virtual void completeDefenseMove2();
+    virtual void showHitEffect(const CardView& card, double damage, double finalLife);
+    virtual void showShieldDefense(const CardView& card);
+    virtual void showSwordAttack(const CardView& card);
+    virtual void completeShowAttackedSword();
+    virtual void completeShowDefenderSword();
+    virtual void completeAttackerMove();
+    virtual void completeDefenderMove();
+    virtual void endCombat();
+    virtual void completeEndCombat();
+    virtual void showHitIntensity(double damage);
+    // An attack the server never resolved is closed by the next turn.
+    void forgetUnresolvedAttack();
+    // Whether a guided step holds the fight; the steps come with the
+    // tutorial, so nothing holds it until then.
+    virtual bool tutorialHoldsFight() const { return false; }
+    virtual void completeBallMove(const EffectBall& ball);
+    virtual void completeAvatarBallMove(const EffectBall& ball);
+    virtual void delayedStoleResults();
     virtual void showLocaleMagicEvent(const std::optional<std::string>& sourceId,
                                       const std::optional<std::string>& sourceNick,
                                       const std::optional<std::string>& targetIds,
                                       const std::optional<std::string>& targetNick,
-                                      const std::string& kind) {
-        (void)sourceId, (void)sourceNick, (void)targetIds, (void)targetNick, (void)kind;
-    }
+                                      const std::string& kind);
+    virtual void completeLocaleBallMove(const EffectBall& ball);
+    virtual void completeLocaleAvatarBallMove(const EffectBall& ball);
 
     // ----- entry and identity
     std::optional<std::string> matchId;
@@ -638,6 +669,40 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
   public:
     // Where the draws of sound variants come from; null is the device's.
     std::shared_ptr<Random> flowDraws;
+    // ----- combat: attacks, the fight, magic events and skill visuals
+    // The draws of sound variants and shake directions; tests seed it.
+    std::shared_ptr<Random> combatRandom;
+    // The running screen shake, stopped by the next one.
+    std::vector<std::weak_ptr<Tween>> shakeSteps;
+    // Keeps the pump paused while a guided step holds the fight.
+    std::shared_ptr<const int> fightHeldByTutorial;
+
+  private:
+    // A wait of the fight that keeps the pump paused while it runs.
+    void combatStep(double seconds, std::function<void(VHDuelEx&)> step);
+    // A round of the variants first..last of a sound.
+    void playVariant(const std::string& sound, int first, int last);
+    void combatLunge(const CardView& card);
+    void combatCallout(const CardView& card, const std::string& text, uint32_t colour, float h,
+                       float top, double seconds);
+    void skillVisuals(const CardView& attacker, const CardView& defender);
+    std::shared_ptr<DisplayObject> backdrop(std::shared_ptr<DisplayObject>& slot,
+                                            const std::string& name);
+    // The guided step the fight would wait for, "" for none.
+    std::string fightTutorialStep() const;
+    void toTop(const std::shared_ptr<DisplayObject>& object);
+    void below(const std::shared_ptr<DisplayObject>& object, const DisplayObject& other);
+    void removeBall(const EffectBall& ball);
+    bool isDestroyedInCombat(const CardView& card) const;
+    void layBack(const CardView& card);
+    // A ball of a picture from a start point to a target's centre.
+    std::shared_ptr<Tween> launchBall(const std::string& picture, float x, float y,
+                                      const DisplayObject& target, double seconds,
+                                      void (VHDuelEx::*arrival)(const EffectBall&),
+                                      EffectBall ball);
+    void burst(const std::string& picture, float cx, float cy, float w, float h, bool fade);
+    void magicMove(const std::string& code, const CardView& card);
+    void resumeAfterBall(const std::string& code);
 };
 
 }  // namespace vh

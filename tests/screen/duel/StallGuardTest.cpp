@@ -85,13 +85,17 @@ class StallStream : public DuelScreens {
             }));
         seat(*s);
         for (const char* id : {"R1", "R2", "R3"}) boardCard(*s, id, id[1] == '2' ? 1 : 0);
+        // Cards the full duel of fights and magic names.
+        for (const char* id : {"H1", "H2"}) boardCard(*s, id, 0);
+        boardCard(*s, "R4", 1);
         return s;
     }
 };
 
 TEST_F(StallStream, TenThousandBentPackagesNeverLeaveThePumpWaitingForNothing) {
     std::vector<std::string> messages;
-    for (const char* file : {"/duel-recorded.txt", "/duel-flow.txt"}) {
+    // The recorded duel, the card flow and the full duel of fights and magic, all bent.
+    for (const char* file : {"/duel-recorded.txt", "/duel-flow.txt", "/duel-combat.txt"}) {
         auto recorded = standin::Scenario::load(std::string(VH_SCENARIO_DIR) + file);
         ASSERT_TRUE(recorded) << file;
         const auto more = scenarioMessages(*recorded);
