@@ -2,7 +2,6 @@
 #include "platform/gpu/GpuImage.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "standin/Brackets.h"
-#include "standin/Scenario.h"
 
 namespace vh::test {
 namespace {
@@ -43,45 +42,6 @@ class Bracket : public Matches {
         }
         return n;
     }
-
-    // Plays a stand-in scenario: every request the client wrote is answered
-    // by the scenario's blocks, their delays passing on the virtual clock.
-    void play(const std::string& text) {
-        std::string error;
-        auto s = standin::Scenario::parse(text, &error);
-        ASSERT_TRUE(s) << error;
-        scenario = std::move(*s);
-        uses.clear();
-    }
-    // Answers what the client has written; a block's delay lets the client
-    // run meanwhile, and what it writes then is answered at once, as the
-    // stand-in server answers while a block waits.
-    std::vector<std::string> serve(int rounds = 6) {
-        std::vector<std::string> all;
-        for (int i = 0; i < rounds && answerPending(all); ++i) runFrames(3);
-        return all;
-    }
-    bool answerPending(std::vector<std::string>& all) {
-        auto lines = sentRequests();
-        for (const auto& line : lines) {
-            all.push_back(line);
-            const auto space = line.find(' ');
-            const auto* block =
-                scenario.ruleFor(line.substr(0, space), line.substr(space + 1), uses);
-            if (!block) continue;
-            for (const auto& a : block->actions) {
-                if (a.kind == standin::Action::Kind::Send) serverSends(a.bytes);
-                if (a.kind == standin::Action::Kind::Delay) {
-                    advance(a.amount);
-                    answerPending(all);
-                }
-            }
-        }
-        return !lines.empty();
-    }
-
-    standin::Scenario scenario;
-    std::vector<int> uses;
 };
 
 TEST_F(Bracket, AsksForItsMatchAndWatchesWhenNotAPlayer) {
@@ -515,6 +475,20 @@ TEST_F(Bracket, AGeneratedLiveFirstRoundMovesToTheNextRound) {
     EXPECT_EQ(nick(20), "P3");
     EXPECT_TRUE(arrow(1) && skull(2) && arrow(3) && skull(4));
     EXPECT_EQ(bracket->currentRound, 2);
+}
+
+TEST_F(Bracket, TheSiegeScenarioMovesTheKingdomsCounts) {
+    load("bracket-siege.txt");
+    bracketOf("S-1");
+    serve(8);
+    EXPECT_EQ(bracket->titleText(), text("SIEGE"));
+    EXPECT_EQ(
+        std::dynamic_pointer_cast<BitmapTextField>(bracket->childByName("siegeClanInfo1"))->text(),
+        fill("MATCH_SIEGE_INFO", {"7", "150"}));
+    EXPECT_EQ(
+        std::dynamic_pointer_cast<BitmapTextField>(bracket->childByName("siegeClanInfo2"))->text(),
+        fill("MATCH_SIEGE_INFO", {"4", "80"}));
+    EXPECT_TRUE(arrow(1) && skull(2) && arrow(3) && skull(4));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HubFixture.h"
+#include "ScenarioReplies.h"
 #include "core/DuelScreen.h"
 #include "core/NeighbourSeams.h"
 #include "core/tutorial/VHTutorialMsg.h"
@@ -76,6 +77,33 @@ class Matches : public ScreenFixture {
     void rows(const std::string& rule, const std::vector<std::string>& rs) {
         deliver(collection(rule, rs));
     }
+
+    // Plays a stand-in scenario (a file of its folder, or a text): every
+    // request the client writes is answered by its blocks; a block's delay
+    // lets the client run meanwhile, and what it writes then is answered at
+    // once, as the stand-in server answers while a block waits.
+    void load(const std::string& file) { replies.load(file); }
+    void play(const std::string& text) { replies.parse(text); }
+    std::vector<std::string> serve(int rounds = 6) {
+        std::vector<std::string> all;
+        for (int i = 0; i < rounds && answerPending(all); ++i) runFrames(3);
+        return all;
+    }
+    bool answerPending(std::vector<std::string>& all) {
+        auto lines = sentRequests();
+        for (const auto& line : lines) {
+            all.push_back(line);
+            replies.answer(
+                line, [&](const std::string& bytes) { serverSends(bytes); },
+                [&](int64_t ms) {
+                    advance(ms);
+                    answerPending(all);
+                });
+        }
+        return !lines.empty();
+    }
+
+    ScenarioReplies replies;
 
   public:
     // A tournament row: id, players, levels, minutes, state and room.

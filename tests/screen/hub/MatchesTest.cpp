@@ -331,6 +331,59 @@ TEST_F(Matches, ViewLeavesHubAndListForTheBracketOfTheRow) {
                                     "match.getmatchinfo playercnt=1&matchid=M7"));
 }
 
+// The lists' scenario at each Refresh: its row counts, and the next round's
+// text when both views come back empty.
+TEST_F(Matches, TheListsScenarioPlaysEachCount) {
+    load("matches-lists.txt");
+    open();
+    serve();
+    const std::string when[] = {Vorhast::getTimeStringInMinutesWithDays(2000, false), "a moment",
+                                "a moment", "a moment"};
+    EXPECT_THAT(dumpTree(), HasSubstr("Next official Tournament in " + when[0]));
+    for (size_t rows : {6u, 7u, 12u}) {
+        list->btnRefreshClicked();
+        serve();
+        EXPECT_EQ(list->serverMatches.size(), rows);
+    }
+    for (int i = 1; i < 4; ++i) {
+        list->btnRefreshClicked();
+        serve();
+        EXPECT_EQ(list->serverMatches.size(), 0u);
+        EXPECT_THAT(dumpTree(), HasSubstr("Next official Tournament in " + when[i]));
+    }
+    list->btnHistoricalClicked();
+    serve();
+    EXPECT_EQ(ids(list->serverMatches), "F1 C1 X1");
+}
+
+// Each refusal of the subscriptions' scenario shows its text and leaves no
+// tournament; a room switch that succeeds is followed by the join.
+TEST_F(Matches, TheSubscriptionScenarioAnswersEachRow) {
+    load("matches-subscriptions.txt");
+    open();
+    serve();
+    ASSERT_EQ(list->serverMatches.size(), 6u);
+    const char* codes[] = {"MATCH_ERROR_PLAYER_ALREADY_SUBSCRIBED",
+                           "MATCH_ERROR_PLAYER_ALREADY_INORTHER_MATCH", "ERROR_OBJECT_CORRUPTED",
+                           "ERROR_TOOMUCH_LEVEL"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(codes[i]);
+        list->duels[static_cast<size_t>(i)]->btnActionClicked();
+        serve();
+        EXPECT_EQ(infoText().value_or(""),
+                  inDialog(app->getNlsString(std::string("VHDuels.") + codes[i])));
+        EXPECT_FALSE(app->hasTournamentId());
+        EXPECT_TRUE(list->allowClicks);
+    }
+    list->duels[5]->btnActionClicked();
+    serve();
+    EXPECT_EQ(infoText().value_or(""), inDialog("VHDuels.CITYROOM_ERROR_ROOM_FULL"));
+    list->duels[4]->btnActionClicked();
+    const auto asked = serve();
+    EXPECT_THAT(asked, ::testing::Contains("match.join matchid=SWITCH&"));
+    EXPECT_EQ(app->globalTournamentId.value_or(""), "SWITCH");
+}
+
 // ----- the banner
 
 class Banner : public Matches {
