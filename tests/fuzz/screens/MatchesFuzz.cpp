@@ -14,6 +14,7 @@
 #include "core/Vorhast.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "platform/display/Stage.h"
+#include "platform/gpu/GpuImage.h"
 #include "platform/gpu/HeadlessGpuDevice.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
