@@ -17,6 +17,9 @@
 #include "screens/hub/VHCampaignStepEx.h"
 #include "screens/hub/VHDuelResult.h"
 #include "screens/hub/VHDuels.h"
+#include "screens/hub/VHMachViewEx.h"
+#include "screens/hub/VHMatchPop.h"
+#include "screens/hub/VHMatches.h"
 #include "screens/hub/VHNewDuel.h"
 #include "screens/hub/VHRooms.h"
 
@@ -102,6 +105,23 @@ void openCampaignStep(Vorhast& app, ScreenBase&, const std::string&) {
     if (step) step->showDetails();
 }
 
+// The tournament list and its banner open over the current screens as the
+// hub opens them; the bracket as the banner opens it, given its match
+// before it starts.
+void openMatches(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionTo(std::nullopt, "VHMatches");
+}
+
+void openMatchPop(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionTo(std::nullopt, "VHMatchPop");
+}
+
+void openBracket(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionToEx(std::nullopt, "VHMachViewEx", true, [](ScreenBase& s) {
+        if (auto bracket = dynamic_cast<VHMachViewEx*>(&s)) bracket->matchId = "MATCH-1";
+    });
+}
+
 }  // namespace
 
 void addAllScreens(ScreenFactory& factory) {
@@ -132,6 +152,9 @@ void addAllScreens(ScreenFactory& factory) {
     factory.addClassic<VHDuels>("VHDuels", openDuels);
     factory.addClassic<VHNewDuel>("VHNewDuel", openNewDuel);
     factory.addClassic<VHDuelResult>("VHDuelResult", openDuelResult);
+    factory.addClassic<VHMatches>("VHMatches", openMatches);
+    factory.addClassic<VHMatchPop>("VHMatchPop", openMatchPop);
+    factory.addGpu<VHMachViewEx>("VHMachViewEx", openBracket);
 }
 
 }  // namespace vh

@@ -1,10 +1,18 @@
 #include "screens/hub/DuelRows.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "utils/RequestText.h"
 
 namespace vh::duels {
+
+bool isPlainToken(std::string_view id) {
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_';
+    });
+}
 
 namespace {
 

@@ -54,6 +54,23 @@ struct BracketSettings {
     static inline bool showWinMsg = false;
     static inline bool showLooseMsg = false;
 };
+// The prizes pop-up as the tournament list and the bracket open it: told
+// the match whose prizes it shows and the opener it gives the listener back
+// to when it closes.
+class PrizesPopUp {
+  public:
+    virtual ~PrizesPopUp() = default;
+    virtual void showMatchPrizes(const std::string& matchId,
+                                 const std::weak_ptr<ScreenBase>& opener) = 0;
+};
+// The chat balloon as the screens that open it reach it: told to turn to
+// its pending-messages and pending-duels looks when the chat panel reports
+// them.
+class ChatBalloon {
+  public:
+    virtual ~ChatBalloon() = default;
+    virtual void setNotifyMsgs(bool notify) = 0;
+};
 struct ProductionSettings {
     // The rows say that the construction has no kingdom.
     static inline bool showNoClan = false;

@@ -12,6 +12,7 @@
 #include "platform/runtime/Timer.h"
 #include "screens/characters/ScreenParts.h"
 #include "screens/characters/SubWindowHost.h"
+#include "screens/hub/ListParts.h"
 #include "screens/hub/VHNewDuel.h"
 #include "screens/hub/VHRooms.h"
 #include "utils/RequestText.h"
@@ -32,23 +33,6 @@ constexpr float kRowH = 26;
 constexpr float kRowGap = 3;
 constexpr float kSeatW = 150;
 constexpr float kPictureSize = 20;
-
-// A kingdom id goes into an address: only a plain token does.
-bool isPlainToken(std::string_view id) {
-    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '-' || c == '_';
-    });
-}
-
-std::vector<DuelRow> rowsOf(const APIPackage& p) {
-    std::vector<DuelRow> rows;
-    rows.reserve(static_cast<size_t>(p.getRowCnt()));
-    for (int i = 0; i < p.getRowCnt(); ++i) {
-        if (const APIPackage::Row* row = p.getRow(i)) rows.emplace_back(row->begin(), row->end());
-    }
-    return rows;
-}
 
 }  // namespace
 
@@ -230,32 +214,13 @@ void VHDuels::build() {
         duels.push_back(slot);
     }
     const float rowsH = Page::kRows * (kRowH + kRowGap);
-    auto left = app.placeButton(*this, "scrollerImageNormalL", "scrollerImageMOL",
-                                {.name = "scrollerDownL",
-                                 .x = 6,
-                                 .y = kRowY + (rowsH - 60) / 2,
-                                 .width = 20,
-                                 .height = 60});
-    wire(left, [](VHDuels& d) { d.scrollerDownLClicked(); });
-    auto right = app.placeButton(*this, "scrollerImageNormalR", "scrollerImageMOR",
-                                 {.name = "scrollerDownR",
-                                  .x = kBoxW - 26,
-                                  .y = kRowY + (rowsH - 60) / 2,
-                                  .width = 20,
-                                  .height = 60});
-    wire(right, [](VHDuels& d) { d.scrollerDownRClicked(); });
-    left->setVisible(false);
-    right->setVisible(false);
+    const auto arrows = lists::pageArrows(app, *this, kBoxW, kRowY, rowsH);
+    wire(arrows.left, [](VHDuels& d) { d.scrollerDownLClicked(); });
+    wire(arrows.right, [](VHDuels& d) { d.scrollerDownRClicked(); });
 
     const float bottomY = kBoxH - 44;
     auto contentButton = [&](const char* n, const char* up, const char* down, float x) {
-        auto b = app.placeButton(*this, MediaLayer::kPlaceholder, MediaLayer::kPlaceholder,
-                                 {.name = n, .x = x, .y = bottomY, .width = 36, .height = 36});
-        if (auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches())) {
-            loaders_.push_back(VHBitmap::create(media, up, b));
-            loaders_.push_back(VHBitmap::create(media, down, b, "D"));
-        }
-        return b;
+        return lists::contentButton(app, *this, n, up, down, x, bottomY, loaders_);
     };
     auto create = contentButton("btnCreate", "ext/btn_createduel.png", "ext/btn_createduel_mo.png",
                                 kBoxW / 2 - 150);
@@ -344,7 +309,7 @@ void VHDuels::dataReceived(const APIPackage& p) {
     if (rule == "duel.getduels" && mine("list")) {
         if (!tournamentIdFilter) setCreateShown(true);
         if (auto l = childByName("loadingLabel")) l->setVisible(false);
-        serverDuels.merge(rowsOf(p), {app.globalPlayerLevel, tournamentIdFilter});
+        serverDuels.merge(lists::rowsOf(p), {app.globalPlayerLevel, tournamentIdFilter});
         showDuels(duelIdx);
     } else if (rule == "duel.createduel" && mine("create")) {
         stopWaiting();

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "CampaignFixture.h"
-#include "standin/Scenario.h"
+#include "ScenarioReplies.h"
 
 namespace vh::test {
 namespace {
@@ -14,25 +14,13 @@ using ::testing::ElementsAre;
 // stand-in server answers it.
 class CampaignScenarios : public Campaign {
   protected:
-    void play(const std::string& file) {
-        std::string error;
-        auto s = standin::Scenario::load(std::string(VH_SCENARIO_DIR) + "/" + file, &error);
-        ASSERT_TRUE(s) << file << ": " << error;
-        scenario = std::move(*s);
-        uses.clear();
-    }
+    void play(const std::string& file) { replies.load(file); }
     // Answers what the client wrote since the last look, then lets the
     // answers and the pictures come; gives what was written.
     std::vector<std::string> answer() {
         auto lines = sentRequests();
         for (const auto& line : lines) {
-            const auto space = line.find(' ');
-            const auto* block =
-                scenario.ruleFor(line.substr(0, space), line.substr(space + 1), uses);
-            if (!block) continue;
-            for (const auto& a : block->actions) {
-                if (a.kind == standin::Action::Kind::Send) serverSends(a.bytes);
-            }
+            replies.answer(line, [&](const std::string& bytes) { serverSends(bytes); });
         }
         settle();
         return lines;
@@ -46,8 +34,7 @@ class CampaignScenarios : public Campaign {
         return popUp;
     }
 
-    standin::Scenario scenario;
-    std::vector<int> uses;
+    ScenarioReplies replies;
 };
 
 TEST_F(CampaignScenarios, TheProgressScenariosOpenTheirMapAtTheirStep) {

@@ -101,21 +101,7 @@ class Duels : public ScreenFixture {
         deliver("rc," + rule + ",0,0,\"" + params + "\"");
     }
     // A list reply of rows, each a text of columns joined by commas.
-    void rows(const std::vector<std::string>& rs) {
-        std::string text = "col,duel.getduels,a,b,c,0," + std::to_string(rs.size()) + "@@@";
-        for (const auto& r : rs) {
-            text += "1,2,3,4,5,6";
-            size_t at = 0;
-            while (true) {
-                const size_t comma = r.find(',', at);
-                text += ",\"" + r.substr(at, comma - at) + "\"";
-                if (comma == std::string::npos) break;
-                at = comma + 1;
-            }
-            text += "@@@";
-        }
-        deliver(text);
-    }
+    void rows(const std::vector<std::string>& rs) { deliver(collection("duel.getduels", rs)); }
     bool handedOver(const std::string& id) const {
         return std::find(log->begin(), log->end(), "VHDuelEx.startLoad(" + id + ")") != log->end();
     }

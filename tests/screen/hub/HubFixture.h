@@ -22,6 +22,23 @@
 namespace vh::test {
 
 // Request lines (exec,<rule>,<session>,NONE,"<params>") as "rule params".
+// A collection message of rows, each a text of columns joined by commas.
+inline std::string collection(const std::string& rule, const std::vector<std::string>& rs) {
+    std::string text = "col," + rule + ",a,b,c,0," + std::to_string(rs.size()) + "@@@";
+    for (const auto& r : rs) {
+        text += "1,2,3,4,5,6";
+        size_t at = 0;
+        while (true) {
+            const size_t comma = r.find(',', at);
+            text += ",\"" + r.substr(at, comma - at) + "\"";
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
+        text += "@@@";
+    }
+    return text;
+}
+
 inline std::vector<std::string> ruleAndParams(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     for (const auto& line : lines) {

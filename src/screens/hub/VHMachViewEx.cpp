@@ -1,0 +1,934 @@
+#include "screens/hub/VHMachViewEx.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/DuelScreen.h"
+#include "core/NeighbourSeams.h"
+#include "core/Vorhast.h"
+#include "core/tutorial/VHTutorialMsg.h"
+#include "downloaders/layer/MediaLayer.h"
+#include "locale/VHLocale.h"
+#include "platform/anim/AnimClock.h"
+#include "platform/gpu/GpuButton.h"
+#include "platform/gpu/GpuImage.h"
+#include "platform/gpu/GpuQuad.h"
+#include "platform/gputext/BitmapTextField.h"
+#include "screens/hub/CampaignParts.h"
+#include "screens/hub/HubNeighbours.h"
+#include "screens/hub/ListParts.h"
+#include "screens/hub/VHDuels.h"
+#include "screens/hub/VHMatches.h"
+#include "screens/hub/VHRooms.h"
+#include "utils/RequestText.h"
+#include "utils/gpufonts/GpuFonts.h"
+#include "utils/gpufonts/GpuHelper.h"
+
+namespace vh {
+
+namespace {
+
+using duels::column;
+using matches::MatchRow;
+
+// The bracket in design units.
+constexpr float kBoxW = 56;
+constexpr float kBoxH = 62;
+constexpr float kLowerY = 192;
+constexpr float kUpperY = 100;
+constexpr float kCentre = 250;
+constexpr float kBarFull = 40;
+constexpr float kBarH = 5;
+constexpr float kFlyW = 380;
+constexpr float kFlyH = 31;
+constexpr const char* kWinStep = "MATCH_WIN_ROUND";
+constexpr const char* kLooseStep = "MATCH_LOOSE_ROUND";
+
+std::string param(const APIPackage& p, std::string_view key) {
+    return p.getParam(key).value_or("");
+}
+
+}  // namespace
+
+VHMachViewEx::VHMachViewEx(Vorhast* parent) : VHScreenEx(parent) {
+    // A duel that leaves for the bracket names its match here, as it cannot
+    // reach this screen's type.
+    if (BracketSeam::matchId) matchId = *std::exchange(BracketSeam::matchId, std::nullopt);
+}
+
+VHMachViewEx::~VHMachViewEx() = default;
+
+// ----- pieces
+
+std::shared_ptr<GpuImage> VHMachViewEx::content(const std::string& picture, const std::string& name,
+                                                float x, float y, float w, float h) {
+    Vorhast& app = *parentVorhast;
+    auto image = campaign::contentImage(app, picture);
+    image->setName(name);
+    image->setPosition(app.scaleVNumber(x), app.scaleVNumber(y));
+    campaign::sizeTo(app, *image, w, h);
+    image->setTouchable(false);
+    addChild(image);
+    return image;
+}
+
+std::shared_ptr<BitmapTextField> VHMachViewEx::text(const std::string& name, float x, float y,
+                                                    float w, float h, float size, uint32_t color) {
+    Vorhast& app = *parentVorhast;
+    auto field = campaign::label(app, "", size, w, h, color);
+    field->setName(name);
+    field->setPosition(app.scaleVNumber(x), app.scaleVNumber(y));
+    addChild(field);
+    return field;
+}
+
+void VHMachViewEx::setLabel(const std::shared_ptr<BitmapTextField>& label,
+                            const std::string& value) {
+    if (label) label->setText(value);
+}
+
+void VHMachViewEx::setShown(std::string_view name, bool shown) {
+    if (auto o = childByName(name)) o->setVisible(shown);
+}
+
+void VHMachViewEx::setStatus(const std::string& value) {
+    setLabel(statusLabel_, value);
+}
+
+VHMachViewEx::Box* VHMachViewEx::boxOf(int number) {
+    for (Box& b : boxes_) {
+        if (b.number == number) return &b;
+    }
+    return nullptr;
+}
+
+const VHMachViewEx::Box* VHMachViewEx::box(int number) const {
+    for (const Box& b : boxes_) {
+        if (b.number == number) return &b;
+    }
+    return nullptr;
+}
+
+namespace {
+std::string textOf(const std::shared_ptr<BitmapTextField>& label) {
+    return label ? label->text() : "";
+}
+}  // namespace
+
+std::string VHMachViewEx::statusText() const {
+    return textOf(statusLabel_);
+}
+std::string VHMachViewEx::titleText() const {
+    return textOf(titleLabel_);
+}
+std::string VHMachViewEx::winnerText() const {
+    return textOf(winnerName_);
+}
+std::string VHMachViewEx::playersText() const {
+    return textOf(infoPlayers_);
+}
+std::string VHMachViewEx::duelsText() const {
+    return textOf(infoDuels_);
+}
+std::string VHMachViewEx::stripText() const {
+    return textOf(playerButtomCnt_);
+}
+
+std::string VHMachViewEx::matchParam() const {
+    return withoutRequestSeparators(matchId);
+}
+
+void VHMachViewEx::send(const std::string& rule, const std::string& params, const char* purpose) {
+    if (parentVorhast) parentVorhast->sendRequest(rule, params, {weak_from_this(), purpose});
+}
+
+bool VHMachViewEx::owed(std::string_view purpose) const {
+    return parentVorhast &&
+           parentVorhast->answers().isDeliveringAnswerFor(weak_from_this(), purpose);
+}
+
+bool VHMachViewEx::foreign(const APIPackage& p) const {
+    // The pushes of the player's own tournament also reach a bracket of
+    // another match.
+    const auto id = p.getParam("matchid");
+    return id && *id != matchId;
+}
+
+// ----- build
+
+void VHMachViewEx::startLoad() {
+    if (!parentVorhast) return;
+    parentVorhast->playSound("popUp");
+    setName(kName);
+    parentVorhast->setActualListenerEx(self());
+}
+
+void VHMachViewEx::startAnim() {
+    if (!parentVorhast) return;
+    buildFrame();
+}
+
+void VHMachViewEx::buildFrame() {
+    Vorhast& app = *parentVorhast;
+    auto ground = std::make_shared<GpuQuad>(app.stageW, app.stageH, 0xF1D28E);
+    ground->setName("background");
+    ground->setTouchable(false);
+    addChild(ground);
+    auto header = content("ext/header.png", "header", 0, 0, 500, 40);
+    header->setWidth(app.stageW);
+    auto footer = content("ext/footer.png", "footer", 0, 345, 500, 30);
+    footer->setWidth(app.stageW);
+    footer->setY(app.stageH - footer->height());
+    if (auto plate = campaign::packagedImage(app, "dialogHeaderMed")) {
+        plate->setName("titlePlate");
+        plate->setPosition(app.stageW / 2 - app.scaleVNumber(90), app.scaleVNumber(3));
+        campaign::sizeTo(app, *plate, 180, 30);
+        plate->setTouchable(false);
+        addChild(plate);
+    }
+    titleLabel_ = text("titleLabel", 0, 8, 180, 22, 18, 0xFFFFFF);
+    titleLabel_->setX(app.stageW / 2 - app.scaleVNumber(90));
+    titleLabel_->setText(app.getNlsString("TOURNAMENT"));
+    statusLabel_ = text("statusLabel", 0, 352, 400, 20, 14, 0xFFFFFF);
+    statusLabel_->setX(app.stageW / 2 - app.scaleVNumber(200));
+    statusLabel_->setY(app.stageH - app.scaleVNumber(22));
+
+    content("ext/match_backinfo.png", "backInfoPlayers", 8, 56, 100, 110);
+    auto playersTitle = text("backInfoPlayersIconTitle", 8, 58, 100, 16, 12);
+    playersTitle->setText(app.getNlsString("PLAYERS"));
+    infoPlayers_ = text("infoPlayers", 12, 78, 92, 84, 10);
+    infoPlayers_->setWordWrap(true);
+    setShown("backInfoPlayers", false);
+    infoPlayers_->setVisible(false);
+
+    content("ext/match_backinfo.png", "backInfoDuels", 392, 56, 100, 110);
+    auto duelsTitle = text("backInfoDuelsIconTitle", 392, 58, 100, 16, 12);
+    duelsTitle->setText(app.getNlsString("DUELS"));
+    infoDuels_ = text("infoDuels", 396, 78, 92, 84, 10);
+    infoDuels_->setWordWrap(true);
+    // Both panels stand at their side of the stage, whatever its shape.
+    for (const char* n : {"backInfoDuels", "backInfoDuelsIconTitle", "infoDuels"}) {
+        if (auto o = childByName(n)) o->setX(o->x() + app.stageW - app.scaleVNumber(500));
+    }
+
+    auto exit = campaign::contentButton(app, "ext/btn_exit.png");
+    exit->setName("btnExit");
+    exit->setWidth(36);
+    exit->setHeight(36);
+    app.scaleButton(*exit);
+    exit->setPosition(app.scaleVNumber(8), app.scaleVNumber(2));
+    exit->addListener(EventType::Triggered, self<VHMachViewEx>(),
+                      [](VHMachViewEx& b, Event&) { b.btnExitClicked(); });
+    addChild(exit);
+    text("txtExit", 0, 38, 52, 14, 10, 0xFFFFFF)->setText(app.getNlsString("BACK"));
+
+    auto prizes = campaign::packagedButton(app, VHMatches::prizes);
+    prizes->setName("btnPrizes");
+    prizes->setWidth(30);
+    prizes->setHeight(30);
+    app.scaleButton(*prizes);
+    prizes->setPosition(app.scaleVNumber(66), app.scaleVNumber(4));
+    prizes->addListener(EventType::Triggered, self<VHMachViewEx>(),
+                        [](VHMachViewEx& b, Event&) { b.btnPrizesClicked(); });
+    addChild(prizes);
+    text("txtPrizes", 55, 38, 52, 14, 10, 0xFFFFFF)->setText(app.getNlsString("PRIZES"));
+    setShown("btnPrizes", false);
+    setShown("txtPrizes", false);
+}
+
+void VHMachViewEx::initializeInfo() {
+    if (!parentVorhast || isUnloaded) return;
+    Vorhast& app = *parentVorhast;
+    if (app.screenFactory().hasClassic("VHChatBallon")) {
+        if (auto ballon = app.transitionTo(std::nullopt, "VHChatBallon")) {
+            ballon->setPosition(app.stageW - ballon->width() - app.scaleVNumber(3),
+                                app.scaleVNumber(5));
+            if (auto* seam = dynamic_cast<ChatBalloon*>(ballon.get())) seam->setNotifyMsgs(true);
+        }
+    }
+    if (!parentVorhast) return;
+    auto lupa = campaign::contentButton(app, "ext/state_lupa.png");
+    lupa->setName("btnLupa");
+    lupa->setWidth(30);
+    lupa->setHeight(30);
+    app.scaleButton(*lupa);
+    lupa->setPosition(app.stageW - app.scaleVNumber(80), app.scaleVNumber(5));
+    lupa->addListener(EventType::Triggered, self<VHMachViewEx>(),
+                      [](VHMachViewEx& b, Event&) { b.btnLupaClicked(); });
+    addChild(lupa);
+
+    send("match.ismatchplayer",
+         "matchid=" + matchParam() +
+             "&nick=" + withoutRequestSeparators(app.globalPlayer.value_or("")),
+         "player");
+    send("match.getmatchinfo", "playercnt=1&matchid=" + matchParam(), "info");
+
+    buildBracket();
+
+    const bool win = std::exchange(BracketSettings::showWinMsg, false);
+    if (win) launchTutorialStep(kWinStep);
+    const bool loose = std::exchange(BracketSettings::showLooseMsg, false);
+    if (loose && parentVorhast) launchTutorialStep(kLooseStep);
+}
+
+void VHMachViewEx::buildBracket() {
+    Vorhast& app = *parentVorhast;
+    // The bracket keeps the design's proportions, centred on a wider stage.
+    const float shift = (app.stageW - app.scaleVNumber(500)) / 2 / app.scaleVNumber(1);
+    auto line = [&](const char* n, float x, float y, float w) {
+        if (auto l = campaign::packagedImage(app, "backOpaque")) {
+            l->setName(n);
+            l->setPosition(app.scaleVNumber(x + shift), app.scaleVNumber(y));
+            campaign::sizeTo(app, *l, w, 1);
+            l->setTouchable(false);
+            addChild(l);
+        }
+    };
+    line("separator3", 130, kUpperY - 14, 240);
+    line("separator1", -shift, kLowerY - 14, 500 + 2 * shift);
+    line("separator2", 150, 276, 200);
+    content("ext/match_center_arrow.png", "centerLine", kCentre - 3 + shift, 74, 6, 200);
+    content("ext/match_winnerbanner.png", "winnerImage", kCentre - 60 + shift, 44, 120, 34);
+    winnerName_ = text("winnerName", kCentre - 55 + shift, 52, 110, 18, 14, 0xFFFFFF);
+    const float gap = 30;
+    buildBox(1, kCentre - 6 - kBoxW + shift, kLowerY);
+    buildBox(2, kCentre - 6 - 2 * kBoxW - gap + shift, kLowerY);
+    buildBox(3, kCentre + 6 + shift, kLowerY);
+    buildBox(4, kCentre + 6 + kBoxW + gap + shift, kLowerY);
+    buildBox(10, kCentre + 10 + shift, kUpperY);
+    buildBox(20, kCentre - 10 - kBoxW + shift, kUpperY);
+
+    if (auto backing = campaign::packagedImage(app, "backDisabledR")) {
+        backing->setName("playerButtomCntBack");
+        backing->setPosition(app.scaleVNumber(kCentre - 80 + shift), app.scaleVNumber(300));
+        campaign::sizeTo(app, *backing, 160, 22);
+        backing->setTouchable(false);
+        addChild(backing);
+    }
+    playerButtomCnt_ = text("playerButtomCnt", kCentre - 80 + shift, 302, 160, 20, 14, 0xFFFFFF);
+    content("ext/match_roundup.png", "playerButtomCntArrow", kCentre - 10 + shift, 280, 20, 18);
+    setStripVisibility(true);
+
+    content("ext/match_vs.png", "vs1", kCentre - 6 - kBoxW - gap / 2 - 12 + shift,
+            kLowerY + kBoxH / 2 - 12, 24, 24);
+    content("ext/match_vs.png", "vs2", kCentre + 6 + kBoxW + gap / 2 - 12 + shift,
+            kLowerY + kBoxH / 2 - 12, 24, 24);
+    content("ext/match_vs.png", "vs3", kCentre - 10 + shift, kUpperY + kBoxH / 2 - 10, 20, 20);
+}
+
+void VHMachViewEx::buildBox(int number, float x, float y) {
+    Box* b = nullptr;
+    for (Box& slot : boxes_) {
+        if (slot.number == 0) {
+            b = &slot;
+            break;
+        }
+    }
+    if (!b) return;
+    const std::string n = std::to_string(number);
+    b->number = number;
+    b->back = content("ext/match_backplayer.png", "back" + n, x, y, kBoxW, kBoxH);
+    b->name = text("playerName" + n, x, y + kBoxH - 16, kBoxW, 14, 11, 0xFFFFFF);
+    b->skull = content("ext/match_skull.png", "playerSkull" + n, x, y, 30, 30);
+    b->life = content("ext/match_life.jpg", "playerLife" + n, x, y, kBarFull, kBarH);
+    b->win = content("ext/match_roundup.png", "winImage" + n, x, y, 20, 18);
+    fitComponentsToBox(*b);
+    b->name->setVisible(false);
+    b->skull->setVisible(false);
+    b->life->setVisible(false);
+    b->win->setVisible(false);
+}
+
+void VHMachViewEx::fitComponentsToBox(Box& b) {
+    if (!parentVorhast || !b.back) return;
+    Vorhast& app = *parentVorhast;
+    const float x = b.back->x();
+    const float y = b.back->y();
+    const float w = b.back->width();
+    const float h = b.back->height();
+    const float u = app.scaleVNumber(1);
+    if (b.name) b.name->setPosition(x, y + h - 16 * u);
+    if (b.profession) {
+        b.profession->setPosition(x + (w - b.profession->width()) / 2, y + 4 * u);
+    }
+    if (b.skull)
+        b.skull->setPosition(x + (w - b.skull->width()) / 2, y + (h - b.skull->height()) / 2);
+    if (b.life) b.life->setPosition(x + (w - kBarFull * u) / 2, y + h + 2 * u);
+    if (b.win) b.win->setPosition(x + (w - b.win->width()) / 2, y - b.win->height() / 2);
+    if (b.clanLogo) b.clanLogo->setPosition(x + w - b.clanLogo->width(), y);
+}
+
+// ----- replies and pushes
+
+void VHMachViewEx::dataReceived(const APIPackage& p) {
+    if (!parentVorhast || isUnloaded) return;
+    const std::string rule = p.rule().value_or("");
+    if (foreign(p)) return;
+    if (rule == "match.getmatchinfo" && owed("info")) {
+        matchInfoArrived(p);
+    } else if (rule == "match.getmatchduelrounds" && owed("rounds")) {
+        roundsArrived(p, false);
+    } else if (rule == "match.getmatchduelrounds" && owed("semis")) {
+        roundsArrived(p, true);
+    } else if (rule == "match.getmatchduelround" && owed("result")) {
+        refreshMatchDuelRound(p);
+    } else if (rule == "match.getsiegeinfo" && owed("siege")) {
+        siegeInfoArrived(p);
+    } else if (rule == "match.ismatchplayer" && owed("player")) {
+        if (param(p, "isplayer") == "0") {
+            send("match.joinasobserver", "matchid=" + matchParam(), "watch");
+        }
+    } else if (!p.isExec()) {
+        return;
+    } else if (rule == "match.evt.fetchround") {
+        askRounds(param(p, "round"), "rounds");
+    } else if (rule == "match.evt.refreshmathround") {
+        resultPushed(p);
+    } else if (rule == "match.evt.refreshplayerslife") {
+        updatePlayerLife(p);
+    } else if (rule == "match.evt.calculatinground") {
+        Vorhast& app = *parentVorhast;
+        setDuelsInfoVisibility(true);
+        currentRound = matches::numberOf(param(p, "round"));
+        runningDuels = 0;
+        refreshDuelsInfo();
+        const std::string t =
+            VHLocale::fillMarkers(app.getNlsString("MATCH_S_CALCULATING"), {param(p, "round")});
+        setStatus(t);
+        showFlushMessage(t);
+        if (isSiege) fetchSiegeInfo();
+    } else if (rule == "match.evt.playerjoined") {
+        if (isSiege) fetchSiegeInfo();
+        ++totalPlayers;
+        refreshPlayersInfo();
+        showFlushMessage(
+            VHLocale::fillMarkers(parentVorhast->getNlsString("JOINED_MATCH"), {param(p, "nick")}));
+    } else if (rule == "match.evt.cancelmatch") {
+        const std::string t = parentVorhast->getNlsString("MATCH_S_CANCELLED");
+        setStatus(t);
+        showFlushMessage(t);
+    } else if (rule == "match.evt.end.matchended") {
+        const std::string t = parentVorhast->getNlsString("MATCH_S_ENDED");
+        setStatus(t);
+        setLabel(winnerName_, param(p, "winner"));
+        showFlushMessage(t);
+        setDuelsInfoVisibility(false);
+    }
+}
+
+void VHMachViewEx::matchInfoArrived(const APIPackage& p) {
+    Vorhast& app = *parentVorhast;
+    if (p.hasParam("issiegematch")) {
+        setPlayerInfoVisibility(false);
+        isSiege = true;
+        fetchSiegeInfo();
+        setLabel(titleLabel_, app.getNlsString("SIEGE"));
+    } else {
+        setPlayerInfoVisibility(true);
+        setShown("btnPrizes", true);
+        setShown("txtPrizes", true);
+        setLabel(titleLabel_, app.getNlsString("TOURNAMENT"));
+    }
+    const auto state = p.getParam("state");
+    currentState = state.value_or("");
+    totalPlayers = matches::numberOf(param(p, "players"));
+    if (p.hasParam("ac_players")) {
+        playersAlive = matches::numberOf(param(p, "ac_players"));
+        refreshPlayersInfo();
+    }
+    currentRound = matches::numberOf(param(p, "round"));
+    if (currentState == matches::kOpen) {
+        setStatus(VHLocale::fillMarkers(app.getNlsString("MATCH_S_WAITING"),
+                                        {param(p, "time_to_start")}));
+        setDuelsInfoVisibility(false);
+        setPlayerInfoVisibility(!isSiege);
+        refreshPlayersInfo();
+        return;
+    }
+    if (currentState == matches::kStarted) {
+        setStatus(app.getNlsString("MATCH_S_WIP"));
+    } else if (currentState == matches::kCancelled) {
+        setStatus(app.getNlsString("MATCH_S_CANCELLED"));
+        setDuelsInfoVisibility(false);
+    } else {
+        setPlayerInfoVisibility(!isSiege);
+        setDuelsInfoVisibility(false);
+        setStatus(app.getNlsString("MATCH_S_ENDED"));
+        setLabel(winnerName_, param(p, "winner"));
+        refreshPlayersInfo();
+    }
+    // Without a state the reply says nothing about the match (a failure):
+    // there is no round to ask for.
+    if (state) askRounds(param(p, "round"), "rounds");
+}
+
+void VHMachViewEx::askRounds(const std::string& round, const char* purpose) {
+    send("match.getmatchduelrounds",
+         "round=" + withoutRequestSeparators(round) + "&matchid=" + matchParam(), purpose);
+}
+
+void VHMachViewEx::roundsArrived(const APIPackage& p, bool followUp) {
+    const auto rows = lists::rowsOf(p);
+    if (rows.empty()) return;
+    // The semifinals asked for behind the final are over: they only fill
+    // their boxes, and the counters and the status stay the final's.
+    if (followUp) {
+        if (rows.size() == 2) fillSemifinalsInfo(rows[0], rows[1]);
+        return;
+    }
+    Vorhast& app = *parentVorhast;
+    runningDuels = 0;
+    for (const MatchRow& row : rows) {
+        if (column(row, matches::kOver) == "0") ++runningDuels;
+    }
+    if (currentState == matches::kStarted) {
+        setStatus(app.getNlsString(runningDuels == 0 && playersAlive > 1 ? "MATCH_S_PREPARING_ROUND"
+                                                                         : "MATCH_S_WIP"));
+    }
+    refreshDuelsInfo();
+    if (isSiege) fetchSiegeInfo();
+    if (rows.size() > 2) {
+        setStripVisibility(true);
+        setLabel(playerButtomCnt_,
+                 std::to_string(playersAlive) + " " + app.getNlsString("PLAYERS_PLAYING"));
+    } else if (rows.size() == 2) {
+        fillSemifinalsInfo(rows[0], rows[1]);
+        setStripVisibility(false);
+    } else {
+        setStripVisibility(false);
+        fillFinalsInfo(rows[0]);
+        const int round = matches::numberOf(column(rows[0], matches::kRoundNumber));
+        if (!isSemiFilled && round > 1) {
+            // Asked once: a second final's reply does not ask again.
+            isSemiFilled = true;
+            askRounds(std::to_string(round - 1), "semis");
+        }
+    }
+}
+
+void VHMachViewEx::fillSemifinalsInfo(const MatchRow& first, const MatchRow& second) {
+    matchRoundId1 = column(first, matches::kRoundId);
+    matchRoundId2 = column(second, matches::kRoundId);
+    fillPair(1, 2, first, false);
+    fillPair(3, 4, second, column(second, matches::kNick2).empty());
+    isSemiFilled = true;
+}
+
+void VHMachViewEx::fillFinalsInfo(const MatchRow& final) {
+    matchRoundId3 = column(final, matches::kRoundId);
+    fillPair(10, 20, final, false);
+}
+
+void VHMachViewEx::fillPair(int first, int second, const MatchRow& row, bool noSecond) {
+    Vorhast& app = *parentVorhast;
+    Box* a = boxOf(first);
+    Box* b = boxOf(second);
+    if (!a || !b) return;
+    const std::string nicks[] = {column(row, matches::kNick1), column(row, matches::kNick2)};
+    const std::string professions[] = {column(row, matches::kProfession1),
+                                       column(row, matches::kProfession2)};
+    const std::string kingdoms[] = {column(row, matches::kKingdom1),
+                                    column(row, matches::kKingdom2)};
+    Box* pair[] = {a, b};
+    for (int i = 0; i < 2; ++i) {
+        Box& box = *pair[i];
+        // Other players' nicks are shown as the plain text they are.
+        box.name->setText(nicks[i]);
+        box.name->setVisible(true);
+        if (box.profession) box.profession->removeFromParent(true);
+        box.profession.reset();
+        if (i == 1 && noSecond) continue;
+        box.profession = app.getProfessionImage(professions[i]);
+        if (box.profession) {
+            box.profession->setName("playerProfession" + std::to_string(box.number));
+            box.profession->setWidth(30);
+            box.profession->setHeight(30);
+            app.scaleObject(*box.profession);
+            box.profession->setTouchable(false);
+            addChildAt(box.profession, childIndex(box.name.get()));
+            box.profession->setVisible(true);
+        }
+    }
+    if (column(row, matches::kOver) == "0") {
+        a->life->setVisible(true);
+        b->life->setVisible(true);
+    } else if (!noSecond) {
+        settle(first, second, column(row, matches::kWinner) == nicks[0]);
+    } else {
+        a->life->setVisible(false);
+        b->life->setVisible(false);
+        if (column(row, matches::kWinner) == nicks[0]) a->win->setVisible(true);
+    }
+    for (int i = 0; i < 2; ++i) {
+        Box& box = *pair[i];
+        if (!nicks[i].empty() && !box.clanLogo && !kingdoms[i].empty()) askEmblem(box, kingdoms[i]);
+    }
+    fitComponentsToBox(*a);
+    fitComponentsToBox(*b);
+}
+
+void VHMachViewEx::settle(int first, int second, bool firstWon) {
+    Box* a = boxOf(first);
+    Box* b = boxOf(second);
+    if (!a || !b) return;
+    (firstWon ? a : b)->win->setVisible(true);
+    (firstWon ? b : a)->skull->setVisible(true);
+    a->life->setVisible(false);
+    b->life->setVisible(false);
+}
+
+void VHMachViewEx::askEmblem(Box& b, const std::string& kingdom) {
+    if (!duels::isPlainToken(kingdom)) return;
+    auto media = std::dynamic_pointer_cast<MediaLayer>(parentVorhast->mediaCaches());
+    if (!media) return;
+    media->emblems().fetchTexture(
+        kingdom,
+        std::weak_ptr<IVHClanLogoLoaderCaller>(std::static_pointer_cast<VHMachViewEx>(self())),
+        b.name->text());
+}
+
+void VHMachViewEx::resultPushed(const APIPackage& p) {
+    Vorhast& app = *parentVorhast;
+    runningDuels = std::max(0, runningDuels - 1);
+    if (runningDuels == 0 && currentState == matches::kStarted) {
+        setStatus(app.getNlsString("MATCH_S_PREPARING_ROUND"));
+    }
+    refreshDuelsInfo();
+    playersAlive = std::max(0, playersAlive - 1);
+    refreshPlayersInfo();
+    setLabel(playerButtomCnt_,
+             std::to_string(playersAlive) + " " + app.getNlsString("PLAYERS_PLAYING"));
+    send("match.getmatchduelround",
+         "roundid=" + withoutRequestSeparators(param(p, "id")) + "&matchid=" + matchParam(),
+         "result");
+    if (isSiege) fetchSiegeInfo();
+}
+
+void VHMachViewEx::refreshMatchDuelRound(const APIPackage& p) {
+    Vorhast& app = *parentVorhast;
+    const std::string winner = param(p, "winner");
+    const std::string player1 = param(p, "player1");
+    const std::string loser = winner == player1 ? param(p, "player2") : player1;
+    showFlushMessage(VHLocale::fillMarkers(app.getNlsString("PLAYER_ISDEATH"), {loser}));
+    const std::string id = param(p, "roundid");
+    int first = 0;
+    int second = 0;
+    if (!id.empty() && id == matchRoundId1) {
+        first = 1, second = 2;
+    } else if (!id.empty() && id == matchRoundId2) {
+        first = 3, second = 4;
+    } else if (!id.empty() && id == matchRoundId3) {
+        first = 10, second = 20;
+    } else {
+        return;
+    }
+    settle(first, second, winner == boxOf(first)->name->text());
+}
+
+void VHMachViewEx::updatePlayerLife(const APIPackage& p) {
+    const std::string id = param(p, "id");
+    if (id.empty()) return;
+    int first = 0;
+    int second = 0;
+    if (id == matchRoundId3) {
+        first = 10, second = 20;
+    } else if (id == matchRoundId2) {
+        first = 3, second = 4;
+    } else if (id == matchRoundId1) {
+        first = 1, second = 2;
+    } else {
+        return;
+    }
+    Box* a = boxOf(first);
+    Box* b = boxOf(second);
+    const bool straight = param(p, "player1") == a->name->text();
+    Vorhast& app = *parentVorhast;
+    auto bar = [&](Box& box, const std::string& percent) {
+        box.life->setVisible(true);
+        box.life->setWidth(app.scaleVNumber(matches::lifeBarWidth(percent)));
+    };
+    bar(straight ? *a : *b, param(p, "player1percent"));
+    bar(straight ? *b : *a, param(p, "player2percent"));
+}
+
+void VHMachViewEx::fetchSiegeInfo() {
+    if (isSiege) send("match.getsiegeinfo", "matchid=" + matchParam(), "siege");
+}
+
+void VHMachViewEx::siegeInfoArrived(const APIPackage& p) {
+    Vorhast& app = *parentVorhast;
+    if (!siegeHeaderBuilt_) {
+        siegeHeaderBuilt_ = true;
+        for (const auto& [key, tag] :
+             {std::pair{"clanid1", "siegeClan1"}, std::pair{"clanid2", "siegeClan2"}}) {
+            const std::string id = param(p, key);
+            auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
+            if (media && duels::isPlainToken(id)) {
+                media->emblems().fetchTexture(id,
+                                              std::weak_ptr<IVHClanLogoLoaderCaller>(
+                                                  std::static_pointer_cast<VHMachViewEx>(self())),
+                                              tag);
+            }
+        }
+        siegeClanInfo1_ = text("siegeClanInfo1", 44, 58, 90, 30, 11);
+        siegeClanInfo2_ = text("siegeClanInfo2", 44, 112, 90, 30, 11);
+        siegeClanInfo1_->setWordWrap(true);
+        siegeClanInfo2_->setWordWrap(true);
+    }
+    // The counts are the server's texts: filled in one pass, a marker in
+    // the first stays text.
+    const std::string pattern = app.getNlsString("MATCH_SIEGE_INFO");
+    siegeClanInfo1_->setText(
+        VHLocale::fillMarkers(pattern, {param(p, "clanplayers1"), param(p, "clanscore1")}));
+    siegeClanInfo2_->setText(
+        VHLocale::fillMarkers(pattern, {param(p, "clanplayers2"), param(p, "clanscore2")}));
+}
+
+void VHMachViewEx::imageLoaded(const std::shared_ptr<const BitmapData>&, const std::string&) {}
+
+void VHMachViewEx::textureLoaded(const std::shared_ptr<Texture>& texture, const std::string& tag) {
+    if (isUnloaded || !parentVorhast || !texture) return;
+    Vorhast& app = *parentVorhast;
+    auto emblem = std::make_shared<GpuImage>(texture);
+    emblem->setTouchable(false);
+    if (tag == "siegeClan1" || tag == "siegeClan2") {
+        const bool firstClan = tag == "siegeClan1";
+        emblem->setName(tag);
+        emblem->setPosition(app.scaleVNumber(8), app.scaleVNumber(firstClan ? 58 : 112));
+        campaign::sizeTo(app, *emblem, 32, 32);
+        addChild(emblem);
+        if (firstClan && !childByName("siegeVs")) {
+            auto vs = text("siegeVs", 8, 92, 32, 18, 14);
+            vs->setText("VS");
+        }
+        return;
+    }
+    for (int number : kBoxes) {
+        Box* b = boxOf(number);
+        if (!b || b->clanLogo || b->name->text() != tag) continue;
+        emblem->setName("clanLogo" + std::to_string(number));
+        campaign::sizeTo(app, *emblem, 16, 16);
+        addChild(emblem);
+        b->clanLogo = emblem;
+        fitComponentsToBox(*b);
+        return;
+    }
+}
+
+// ----- panels
+
+void VHMachViewEx::refreshPlayersInfo() {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    if (currentState == matches::kOpen || currentState == matches::kFinished) {
+        setLabel(infoPlayers_, VHLocale::fillMarkers(app.getNlsString("MATCH_PLAYERS_INFO_W"),
+                                                     {std::to_string(totalPlayers), "0"}));
+    } else {
+        setLabel(infoPlayers_,
+                 VHLocale::fillMarkers(app.getNlsString("MATCH_PLAYERS_INFO"),
+                                       {std::to_string(playersAlive),
+                                        std::to_string(int64_t{totalPlayers} - playersAlive)}));
+    }
+}
+
+void VHMachViewEx::refreshDuelsInfo() {
+    if (!parentVorhast) return;
+    setLabel(infoDuels_,
+             VHLocale::fillMarkers(parentVorhast->getNlsString("MATCH_DUELS_INFO"),
+                                   {std::to_string(runningDuels), std::to_string(currentRound)}));
+}
+
+void VHMachViewEx::setPlayerInfoVisibility(bool shown) {
+    for (const char* n : {"backInfoPlayers", "infoPlayers", "backInfoPlayersIconTitle"}) {
+        setShown(n, shown);
+    }
+}
+
+void VHMachViewEx::setDuelsInfoVisibility(bool shown) {
+    for (const char* n : {"backInfoDuels", "infoDuels", "backInfoDuelsIconTitle"}) {
+        setShown(n, shown);
+    }
+}
+
+void VHMachViewEx::setStripVisibility(bool shown) {
+    for (const char* n :
+         {"playerButtomCnt", "playerButtomCntBack", "playerButtomCntArrow", "separator2"}) {
+        setShown(n, shown);
+    }
+}
+
+void VHMachViewEx::showFlushMessage(const std::string& message) {
+    if (!parentVorhast || isUnloaded) return;
+    Vorhast& app = *parentVorhast;
+    app.playSound("invocation1");
+    AnimClock* clock = app.gpuAnimClock().get();
+    const float w = app.scaleVNumber(kFlyW);
+    const float h = app.scaleVNumber(kFlyH);
+    const float y = (app.stageH - h) / 2;
+    std::vector<std::shared_ptr<DisplayObject>> parts;
+    if (auto strip = campaign::packagedImage(app, "backDisabledR")) {
+        strip->setName("flushStrip");
+        campaign::sizeTo(app, *strip, kFlyW, kFlyH);
+        parts.push_back(strip);
+    }
+    auto field = std::make_shared<BitmapTextField>(GpuFonts::registry(), kFlyW, kFlyH, message,
+                                                   "FootlightHig", 28, 0xE02A15);
+    field->setHAlign(HAlign::Center);
+    field->setVAlign(VAlign::Top);
+    field->setName("flushMessage");
+    GpuHelper::scaleLabel(app, *field);
+    parts.push_back(field);
+    const std::weak_ptr<ScreenBase> weak = self();
+    for (const auto& part : parts) {
+        part->setTouchable(false);
+        part->setPosition(-w, y);
+        addChild(part);
+        if (!clock) continue;
+        const std::weak_ptr<DisplayObject> target = part;
+        const float stageW = app.stageW;
+        clock->tween(part, 1.2, easing::easeOutElastic)
+            ->animate(TweenProp::X, (stageW - w) / 2)
+            .onComplete([clock, weak, target, stageW] {
+                auto screen = weak.lock();
+                auto moving = target.lock();
+                if (!screen || screen->isUnloaded || !moving) return;
+                clock->tween(moving, 0.5, easing::easeInOut)
+                    ->setDelay(1.2)
+                    .animate(TweenProp::X, stageW)
+                    .onComplete([weak, target] {
+                        auto s = weak.lock();
+                        auto m = target.lock();
+                        if (!s || s->isUnloaded || !m) return;
+                        m->removeFromParent(true);
+                    });
+            });
+    }
+}
+
+// ----- controls
+
+void VHMachViewEx::subWindowClosed() {
+    if (!parentVorhast || isUnloaded) return;
+    if (auto cover = childByName(kCover)) removeChild(cover, true);
+    parentVorhast->setActualListenerEx(self());
+}
+
+void VHMachViewEx::btnExitClicked() {
+    if (!parentVorhast || isUnloaded) return;
+    Vorhast& app = *parentVorhast;
+    if (!isSiege) VHRooms::PARAM_showTournaments = true;
+    app.playSound("btnLPressed");
+    send("match.unjoinasobserver", "matchid=" + matchParam(), "leave");
+    auto keep = self();
+    const bool siege = isSiege;
+    app.unloadAllScreens();
+    // The conquest map is another module's: a siege whose map cannot be
+    // built comes back to the hub rather than to nothing.
+    if (siege && app.screenFactory().hasGpu(ConquestMapSeam::kScreenName)) {
+        ConquestMapSeam::focusOnLastConstruction = true;
+        app.transitionToEx(std::nullopt, ConquestMapSeam::kScreenName);
+    } else if (app.screenFactory().hasClassic("VHRooms")) {
+        app.transitionTo(std::nullopt, "VHRooms");
+    }
+}
+
+void VHMachViewEx::btnPrizesClicked() {
+    if (!parentVorhast || isUnloaded) return;
+    Vorhast& app = *parentVorhast;
+    // Without the prizes pop-up nothing would lift the dimmer.
+    if (!app.screenFactory().hasGpu("VHPrizesEx")) return;
+    auto cover = campaign::packagedImage(app, "backDisabled");
+    if (!cover) cover = std::make_shared<GpuImage>(nullptr);
+    cover->setName(kCover);
+    cover->setWidth(app.stageW);
+    cover->setHeight(app.stageH);
+    addChild(cover);
+    auto keep = self();
+    auto popUp = app.transitionToEx(std::nullopt, "VHPrizesEx");
+    if (auto* prizes = dynamic_cast<PrizesPopUp*>(popUp.get())) {
+        prizes->showMatchPrizes(matchId, self());
+    }
+}
+
+void VHMachViewEx::btnLupaClicked() {
+    if (!parentVorhast || isUnloaded) return;
+    Vorhast& app = *parentVorhast;
+    if (!app.screenFactory().hasClassic("VHDuels")) return;
+    DuelScreen::comesFromMatch = true;
+    auto cover = campaign::packagedImage(app, "backDisabled");
+    if (!cover) cover = std::make_shared<GpuImage>(nullptr);
+    cover->setName(kCover);
+    cover->setWidth(app.stageW);
+    cover->setHeight(app.stageH);
+    addChild(cover);
+    VHDuels::tournamentIdFilter = matchId;
+    auto keep = self();
+    auto list = std::dynamic_pointer_cast<VHDuels>(app.transitionTo(std::nullopt, "VHDuels"));
+    if (list) list->parentMatch = self();
+}
+
+// ----- tutorial
+
+void VHMachViewEx::openTutorial(const std::string& code, float w, float h) {
+    Vorhast& app = *parentVorhast;
+    if (!app.screenFactory().hasClassic("VHTutorialMsg")) return;
+    auto box =
+        std::dynamic_pointer_cast<VHTutorialMsg>(app.transitionTo(std::nullopt, "VHTutorialMsg"));
+    if (!box) return;
+    box->msgW = w;
+    box->msgH = h;
+    box->showOk = true;
+    box->showSkip = false;
+    box->msgText = app.getNlsString("TUTO_" + code);
+    box->owner = self();
+    box->setStepCode(code);
+    box->showTutorial();
+    box->setPosition((app.stageW - box->getMsgW()) / 2, (app.stageH - box->getMsgH()) / 2);
+}
+
+void VHMachViewEx::launchTutorialStep(const std::string& code) {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    const char* pref = code == kWinStep     ? "so.data.tutostepx2"
+                       : code == kLooseStep ? "so.data.tutostepx3"
+                                            : nullptr;
+    if (pref && VHTutorialMsg::isStepDone(code) == 0 && !app.getPreference(pref)) {
+        if (code == kWinStep) {
+            openTutorial(code, 230, 180);
+        } else {
+            openTutorial(code, 200, 130);
+        }
+    }
+    ScreenBase::launchTutorialStep(code);
+}
+
+void VHMachViewEx::tutorialStepDone(const std::string& code) {
+    if (!parentVorhast) return;
+    if (code == kWinStep) parentVorhast->setPreference("so.data.tutostepx2", "1");
+    if (code == kLooseStep) parentVorhast->setPreference("so.data.tutostepx3", "1");
+}
+
+// ----- release
+
+void VHMachViewEx::unLoad() {
+    if (isUnloaded) return;
+    auto keep = self();
+    if (Vorhast* app = parentVorhast) {
+        app->unloadPreviousVHScreen("VHChatBallon");
+        app->unloadScreen("VHChatBallon");
+        for (Box& b : boxes_) b = Box{};
+        titleLabel_.reset();
+        statusLabel_.reset();
+        infoPlayers_.reset();
+        infoDuels_.reset();
+        winnerName_.reset();
+        playerButtomCnt_.reset();
+        siegeClanInfo1_.reset();
+        siegeClanInfo2_.reset();
+        removeChildren(true);
+        app->sendRequest("player.getplayerinfo", "getreserveid=1");
+    }
+    VHScreenEx::unLoad();
+}
+
+}  // namespace vh

@@ -1,0 +1,125 @@
+#include "screens/hub/VHMatchPop.h"
+
+#include "core/NeighbourSeams.h"
+#include "core/Vorhast.h"
+#include "downloaders/layer/MediaLayer.h"
+#include "downloaders/widgets/VHBitmap.h"
+#include "locale/VHLocale.h"
+#include "platform/runtime/Timer.h"
+#include "screens/characters/ScreenParts.h"
+#include "screens/hub/MatchRows.h"
+#include "screens/hub/VHMachViewEx.h"
+#include "screens/hub/VHRooms.h"
+
+namespace vh {
+
+namespace {
+
+// The banner in design units.
+constexpr float kW = 220;
+constexpr float kH = 38;
+constexpr float kIcon = 30;
+constexpr float kTextW = 230;
+constexpr float kTextH = 25;
+constexpr float kTextTop = 9;
+
+}  // namespace
+
+VHMatchPop::~VHMatchPop() = default;
+
+std::shared_ptr<DisplayObject> VHMatchPop::icon(const char* name, float x) {
+    Vorhast& app = *parentVorhast;
+    const float y = (kH - kIcon) / 2 + 2;
+    auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
+    if (!media) {
+        return app.placePicture(*this, MediaLayer::kPlaceholder,
+                                {.name = name, .x = x, .y = y, .width = kIcon, .height = kIcon});
+    }
+    auto bitmap = VHBitmap::create(media, "ext/state_match_icon.png");
+    bitmap->setName(name);
+    bitmap->setWidth(app.scaleVNumber(kIcon));
+    bitmap->setHeight(app.scaleVNumber(kIcon));
+    bitmap->setPosition(app.scaleVNumber(x), app.scaleVNumber(y));
+    bitmap->setTouchable(false);
+    addChild(bitmap);
+    return bitmap;
+}
+
+void VHMatchPop::startAnim() {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    setName("VHMatchPop");
+    app.placePicture(*this, backmeswsage2, {.name = "back", .width = kW, .height = kH});
+    msgLabel = parts::label(app, *this, app.veryLittleCenterFormat, "",
+                            {.name = "msgLabel",
+                             .x = (kW - kTextW) / 2,
+                             .y = kTextTop,
+                             .width = kTextW,
+                             .height = kTextH,
+                             .wrap = true});
+    tournamentIcon = icon("tournamentIcon", 4);
+    tournamentIcon2 = icon("tournamentIcon2", kW - kIcon - 4);
+    btnSubmit = app.placeButton(*this, "blank2", "blank2",
+                                {.name = "btnSubmit", .width = kW, .height = kH});
+    parts::onClick(*btnSubmit, self<VHMatchPop>(), [](VHMatchPop& b) { b.btnSubmitClicked(); });
+    updateText();
+    timer = std::make_unique<Timer>(app.timers(), kTickMs, 0);
+    timer->onTick([weak = std::weak_ptr<VHMatchPop>(self<VHMatchPop>())] {
+        if (auto banner = weak.lock(); banner && !banner->isUnloaded) banner->updateText();
+    });
+    timer->start();
+}
+
+void VHMatchPop::updateText() {
+    if (!parentVorhast || !msgLabel) return;
+    Vorhast& app = *parentVorhast;
+    if (!app.hasTournamentId()) return;
+    std::string text;
+    if (!app.globalTournamentStarted) {
+        const int left = matches::minutesLeft(
+            app.globalTournamentTimeToStart,
+            app.globalTournamentTimeStamp.value_or(app.clock().nowMs()), app.clock().nowMs());
+        text = VHLocale::fillMarkers(
+            app.getNlsString(app.globalTournamentIsSiege ? "SIEGE_STARTS" : "TOUNAMENT_STARTS"),
+            {std::to_string(left)});
+    } else {
+        text = VHLocale::fillMarkers(
+            app.getNlsString(app.globalTournamentIsSiege ? "SIEGE_IN_WIP" : "TOUNAMENT_IN_WIP"),
+            {app.globalTournamentCurrentRound.value_or("")});
+    }
+    if (msgLabel->text() != text) msgLabel->setText(text);
+}
+
+void VHMatchPop::btnSubmitClicked() {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    app.playSound("btnLPressed");
+    auto hub = std::dynamic_pointer_cast<VHRooms>(parentRooms.lock());
+    if (hub && hub->subWindowOpnenedFlag) return;
+    if (!app.hasTournamentId() || !app.screenFactory().hasGpu(BracketSeam::kScreenName)) return;
+    const std::string matchId = *app.globalTournamentId;
+    auto keep = self();
+    // One switch that leaves the hub: the hub's own unloading takes this
+    // banner and the hub's chat balloon, its pictures are flushed, and the
+    // bracket gets its id before it starts, however long the new context
+    // takes.
+    app.transitionToEx("VHRooms", BracketSeam::kScreenName, true, [matchId](ScreenBase& s) {
+        if (auto* bracket = dynamic_cast<VHMachViewEx*>(&s)) bracket->matchId = matchId;
+    });
+}
+
+void VHMatchPop::unLoad() {
+    if (isUnloaded) return;
+    auto keep = self();
+    if (timer) timer->stop();
+    timer.reset();
+    if (parentVorhast) parentVorhast->unloadScreen("VHMatchPop");
+    msgLabel.reset();
+    tournamentIcon.reset();
+    tournamentIcon2.reset();
+    btnSubmit.reset();
+    removeChildren();
+    VHScreen::unLoad();
+}
+
+}  // namespace vh

@@ -1,0 +1,599 @@
+#include "screens/hub/VHMatches.h"
+
+#include "core/DuelScreen.h"
+#include "core/NeighbourSeams.h"
+#include "core/OwnerCallback.h"
+#include "core/Vorhast.h"
+#include "core/tutorial/VHTutorialMsg.h"
+#include "downloaders/layer/MediaLayer.h"
+#include "downloaders/widgets/VHBitmap.h"
+#include "locale/VHLocale.h"
+#include "platform/runtime/Timer.h"
+#include "screens/characters/ScreenParts.h"
+#include "screens/characters/SubWindowHost.h"
+#include "screens/hub/ListParts.h"
+#include "screens/hub/VHDuels.h"
+#include "screens/hub/VHMachViewEx.h"
+#include "screens/hub/VHRooms.h"
+#include "utils/RequestText.h"
+
+namespace vh {
+
+namespace {
+
+using duels::column;
+using duels::Page;
+using matches::MatchRow;
+
+// The pop-up's box and its rows, in design units.
+constexpr float kBoxW = 460;
+constexpr float kBoxH = 275;
+constexpr float kRowX = 30;
+constexpr float kRowY = 56;
+constexpr float kRowW = 400;
+constexpr float kRowH = 26;
+constexpr float kRowGap = 3;
+constexpr float kStateX = 28;
+constexpr float kLevelsX = 150;
+constexpr float kPlayersX = 225;
+constexpr float kPrizesX = 285;
+constexpr float kActionX = kRowW - 95;
+constexpr const char* kIcon = "ext/state_match_icon.png";
+constexpr const char* kJoinedStep = "MATCH_JOINED";
+
+// A content picture of the design size, the placeholder while it comes.
+std::shared_ptr<DisplayObject> contentPicture(Vorhast& app, Container& parent,
+                                              const std::string& picture,
+                                              const Vorhast::Placement& at,
+                                              std::vector<std::shared_ptr<VHBitmap>>* keep) {
+    auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
+    if (!media) return app.placePicture(parent, MediaLayer::kPlaceholder, at);
+    auto bitmap = VHBitmap::create(media, picture);
+    bitmap->setName(at.name);
+    bitmap->setWidth(app.scaleVNumber(at.width));
+    bitmap->setHeight(app.scaleVNumber(at.height));
+    bitmap->setPosition(app.scaleVNumber(at.x), app.scaleVNumber(at.y));
+    parent.addChild(bitmap);
+    if (keep) keep->push_back(bitmap);
+    return bitmap;
+}
+
+}  // namespace
+
+// ----- a row
+
+std::shared_ptr<VHMatchSlot> VHMatchSlot::create(Vorhast& app) {
+    std::shared_ptr<VHMatchSlot> slot(new VHMatchSlot(app));
+    slot->build();
+    return slot;
+}
+
+void VHMatchSlot::build() {
+    Vorhast& app = *app_;
+    app.placePicture(*this, "backTextLong", {.name = "rowBack", .width = kRowW, .height = kRowH});
+    auto text = [&](const char* n, float x, float w) {
+        return parts::label(app, *this, app.littleFormat, "",
+                            {.name = n, .x = x, .y = 6, .width = w, .color = 0x000000});
+    };
+    levelIntervalText_ = text("levelIntervalText", kStateX, kLevelsX - kStateX);
+    matchStateText_ = text("matchStateText", kLevelsX, kPlayersX - kLevelsX);
+    matchPlayers_ = text("matchPlayers", kPlayersX, kPrizesX - kPlayersX);
+    btnPrizes_ = app.placeButton(
+        *this, VHMatches::prizes, "sellMO",
+        {.name = "btnPrizes", .x = kPrizesX, .y = 1, .width = kRowH - 2, .height = kRowH - 2});
+    btnActionButton_ = app.placeButton(
+        *this, VHDuelsSlot::btnActionIMG, VHDuelsSlot::btnActionIMGMO,
+        {.name = "btnActionButton", .x = kActionX, .y = 2, .width = 90, .height = kRowH - 4});
+    btnActionObvButton_ = app.placeButton(
+        *this, VHDuelsSlot::btnActionObvIMG, VHDuelsSlot::btnActionObvIMGMO,
+        {.name = "btnActionObvButton", .x = kActionX, .y = 2, .width = 90, .height = kRowH - 4});
+    btnActionText_ = parts::label(app, *this, app.littleCenterFormat, "",
+                                  {.name = "btnActionText", .x = kActionX, .y = 6, .width = 90});
+    auto me = std::static_pointer_cast<VHMatchSlot>(shared_from_this());
+    parts::onClick(*btnActionButton_, me, [](VHMatchSlot& s) { s.btnActionClicked(); });
+    parts::onClick(*btnActionObvButton_, me, [](VHMatchSlot& s) { s.btnActionObvClicked(); });
+    parts::onClick(*btnPrizes_, me, [](VHMatchSlot& s) { s.btnPrizesClicked(); });
+}
+
+void VHMatchSlot::cleanUp() {
+    levelIntervalText_->setText("");
+    matchStateText_->setText("");
+    matchPlayers_->setText("");
+    if (matchIcon_) matchIcon_->removeFromParent();
+    matchIcon_.reset();
+    while (auto o = childByName("matchIcon")) removeChild(o);
+}
+
+void VHMatchSlot::showAction(bool action, bool view, const std::string& key) {
+    btnActionButton_->setVisible(action);
+    btnActionObvButton_->setVisible(view);
+    btnActionText_->setText(key.empty() ? "" : app_->getNlsString(key));
+}
+
+void VHMatchSlot::setInfo(const std::string& state, const std::string& lowest,
+                          const std::string& highest, const std::string& minutes,
+                          const std::string& players) {
+    Vorhast& app = *app_;
+    minLevel = lowest;
+    maxLevel = highest;
+    const std::string shownMinutes = matches::numberOf(minutes) == 0 ? "1" : minutes;
+    if (state == matches::kOpen) {
+        levelIntervalText_->setText(
+            VHLocale::fillMarkers(app.getNlsString("MATCH_STARTSIN"), {shownMinutes}));
+        const bool mine = app.globalTournamentId && *app.globalTournamentId == duelId;
+        if (mine) {
+            showAction(false, true, "MATCH_SUBSCRIBED");
+        } else if (duels::levelWithin(std::to_string(app.globalPlayerLevel), lowest, highest)) {
+            showAction(true, false, "MATCH_SUBSCRIBE");
+        } else {
+            showAction(false, false, "");
+        }
+    } else {
+        // A state this client does not know still lets the player look at
+        // the tournament's bracket.
+        const bool known = state == matches::kStarted || state == matches::kFinished ||
+                           state == matches::kCancelled;
+        levelIntervalText_->setText(known ? app.getNlsString("MATCH_STATE_" + state) : "");
+        showAction(false, true, "MATCH_VIEW");
+    }
+    matchStateText_->setText("(" + lowest + "/" + highest + ")");
+    matchPlayers_->setText("(" + players + ")");
+    btnPrizes_->setVisible(true);
+    if (auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches())) {
+        matchIcon_ = VHBitmap::create(media, kIcon);
+        matchIcon_->setName("matchIcon");
+        matchIcon_->setWidth(app.scaleVNumber(kRowH - 4));
+        matchIcon_->setHeight(app.scaleVNumber(kRowH - 4));
+        matchIcon_->setPosition(app.scaleVNumber(3), app.scaleVNumber(2));
+        addChild(matchIcon_);
+    } else {
+        app.placePicture(
+            *this, MediaLayer::kPlaceholder,
+            {.name = "matchIcon", .x = 3, .y = 2, .width = kRowH - 4, .height = kRowH - 4});
+    }
+}
+
+void VHMatchSlot::unload() {
+    btnActionButton_->removeListeners(EventType::Click);
+    btnActionObvButton_->removeListeners(EventType::Click);
+    btnPrizes_->removeListeners(EventType::Click);
+    matchIcon_.reset();
+}
+
+std::shared_ptr<VHMatches> VHMatchSlot::actingList() const {
+    auto list = parentMatches.lock();
+    if (!list || !list->parentVorhast || !list->allowClicks) return nullptr;
+    list->parentVorhast->playSound("btnLPressed");
+    return list;
+}
+
+void VHMatchSlot::btnActionClicked() {
+    if (auto list = actingList()) list->subscribeMatch(duelId, room);
+}
+
+void VHMatchSlot::btnActionObvClicked() {
+    if (auto list = actingList()) list->gotoMatch(duelId, room);
+}
+
+void VHMatchSlot::btnPrizesClicked() {
+    if (auto list = actingList()) list->showPrizes(duelId);
+}
+
+// ----- the list
+
+VHMatches::~VHMatches() = default;
+
+template <class F>
+void VHMatches::wire(const std::shared_ptr<DisplayObject>& control, F f) {
+    if (control) parts::onClick(*control, self<VHMatches>(), f);
+}
+
+void VHMatches::startLoad() {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    app.playSound("popUp");
+    setName("VHMatches");
+    app.setActualListener(self());
+    build();
+    fetchDuels();
+}
+
+void VHMatches::build() {
+    Vorhast& app = *parentVorhast;
+    auto close = parts::dialogFrame(app, *this, kBoxW, kBoxH, "MATCHES");
+    wire(close, [](VHMatches& m) { m.btnCloseClicked(); });
+    auto refresh = app.placeButton(
+        *this, "btnRefreshImgNormal", "btnRefreshImgMo",
+        {.name = "btnRefresh", .x = kBoxW - 62, .y = -9, .width = 35, .height = 35});
+    wire(refresh, [](VHMatches& m) {
+        m.fetchHistorical = false;
+        m.btnRefreshClicked();
+    });
+    pagesText_ = parts::label(
+        app, *this, app.littleCenterFormat, "",
+        {.name = "pagesText", .x = (kBoxW - 200) / 2, .y = 22, .width = 200, .color = 0x000000});
+    auto header = [&](const char* n, const char* key, float x, float w) {
+        parts::label(app, *this, app.littleFormat, app.getNlsString(key),
+                     {.name = n, .x = kRowX + x, .y = 38, .width = w, .color = 0x000000});
+    };
+    header("stateHeader", "MATCH_STATE", kStateX, kLevelsX - kStateX);
+    header("levelsHeader", "LEVELS", kLevelsX, kPlayersX - kLevelsX);
+    header("playersHeader", "PLAYERS", kPlayersX, kPrizesX - kPlayersX);
+    header("prizesHeader", "PRIZES", kPrizesX - 8, kActionX - kPrizesX + 8);
+    const float rowsH = Page::kRows * (kRowH + kRowGap);
+    app.placePicture(
+        *this, "backOpaque",
+        {.name = "separator1", .x = kRowX, .y = kRowY - 3, .width = kRowW, .height = 1});
+    app.placePicture(
+        *this, "backOpaque",
+        {.name = "separator2", .x = kRowX, .y = kRowY + rowsH, .width = kRowW, .height = 1});
+    for (size_t i = 0; i < Page::kRows; ++i) {
+        auto slot = VHMatchSlot::create(app);
+        slot->setName("matchSlot" + std::to_string(i));
+        slot->setPosition(app.scaleVNumber(kRowX),
+                          app.scaleVNumber(kRowY + static_cast<float>(i) * (kRowH + kRowGap)));
+        slot->setVisible(false);
+        addChild(slot);
+        duels.push_back(slot);
+    }
+    const auto arrows = lists::pageArrows(app, *this, kBoxW, kRowY, rowsH);
+    wire(arrows.left, [](VHMatches& m) { m.scrollerDownLClicked(); });
+    wire(arrows.right, [](VHMatches& m) { m.scrollerDownRClicked(); });
+
+    const float bottomY = kBoxH - 44;
+    auto viewButton = [&](const char* n, const char* up, const char* down, float x) {
+        return lists::contentButton(app, *this, n, up, down, x, bottomY, loaders_);
+    };
+    auto inProgress = viewButton("btnCreate", "ext/btn_preferences.png",
+                                 "ext/btn_preferences_mo.png", kBoxW / 2 - 150);
+    wire(inProgress, [](VHMatches& m) { m.btnInProgressClicked(); });
+    parts::label(app, *this, app.littleFormat, app.getNlsString("IN_PROGRESS"),
+                 {.name = "txtCreate",
+                  .x = kBoxW / 2 - 110,
+                  .y = bottomY + 11,
+                  .width = 100,
+                  .color = 0x000000});
+    auto historical =
+        viewButton("btnSearch", "ext/state_lupa.png", "ext/state_lupa_mo.png", kBoxW / 2 + 10);
+    wire(historical, [](VHMatches& m) { m.btnHistoricalClicked(); });
+    parts::label(app, *this, app.littleFormat, app.getNlsString("HISTORICAL"),
+                 {.name = "txtSearch",
+                  .x = kBoxW / 2 + 50,
+                  .y = bottomY + 11,
+                  .width = 100,
+                  .color = 0x000000});
+    parts::label(app, *this, app.normalCenterFormat, app.getNlsString("LOADING_MATCHES"),
+                 {.name = "loadingDuelsLabel",
+                  .x = 0,
+                  .y = kBoxH / 2 - 10,
+                  .width = kBoxW,
+                  .color = 0x000000});
+    contentPicture(app, *this, kIcon,
+                   {.name = "nextTournamentsImage",
+                    .x = (kBoxW - 40) / 2,
+                    .y = kRowY + 20,
+                    .width = 40,
+                    .height = 40},
+                   &loaders_);
+    parts::label(app, *this, app.normalCenterFormat, "",
+                 {.name = "nextTournamentsLabel",
+                  .x = 20,
+                  .y = kRowY + 66,
+                  .width = kBoxW - 40,
+                  .height = 60,
+                  .color = 0x000000,
+                  .wrap = true});
+    setNextRoundShown(false);
+}
+
+void VHMatches::setViewButtonsShown(bool shown) {
+    for (const char* n : {"btnCreate", "txtCreate", "btnSearch", "txtSearch"}) {
+        if (auto o = childByName(n)) o->setVisible(shown);
+    }
+}
+
+void VHMatches::setNextRoundShown(bool shown) {
+    for (const char* n : {"nextTournamentsLabel", "nextTournamentsImage"}) {
+        if (auto o = childByName(n)) o->setVisible(shown);
+    }
+}
+
+void VHMatches::setLoadingShown(bool shown) {
+    if (auto l = childByName("loadingDuelsLabel")) l->setVisible(shown);
+}
+
+void VHMatches::send(const std::string& rule, const std::string& params, const char* purpose) {
+    parentVorhast->sendRequest(rule, params, {weak_from_this(), purpose});
+}
+
+void VHMatches::fetchDuels() {
+    if (!parentVorhast) return;
+    setViewButtonsShown(false);
+    setNextRoundShown(false);
+    areZeroCnt = 0;
+    // Only the answers to this fetch count: rows still to come to an
+    // earlier one (the other view, or an empty current view that would ask
+    // for the next round) are dropped.
+    for (const char* rule :
+         {"match.getmatches", "match.getlastmatches", "match.getnextofficalround"}) {
+        parentVorhast->markStale(rule, weak_from_this());
+    }
+    if (fetchHistorical) {
+        send("match.getlastmatches", "max=50&hidesieges=1", "list");
+    } else {
+        send("match.getmatches", "state=0&hidesieges=1", "list");
+        send("match.getmatches", "state=5&hidesieges=1", "list");
+    }
+}
+
+void VHMatches::fetchNextRoundTime() {
+    if (!parentVorhast) return;
+    setLoadingShown(true);
+    send("match.getnextofficalround", "", "next");
+}
+
+void VHMatches::btnRefreshClicked() {
+    if (!parentVorhast || !allowClicks) return;
+    duelIdx = 0;
+    parentVorhast->playSound("btnLPressed");
+    for (auto& slot : duels) slot->setVisible(false);
+    serverMatches.clear();
+    setLoadingShown(true);
+    fetchDuels();
+}
+
+void VHMatches::btnInProgressClicked() {
+    if (!parentVorhast || !allowClicks) return;
+    parentVorhast->playSound("btnLPressed");
+    fetchHistorical = false;
+    btnRefreshClicked();
+}
+
+void VHMatches::btnHistoricalClicked() {
+    if (!parentVorhast || !allowClicks) return;
+    parentVorhast->playSound("btnLPressed");
+    fetchHistorical = true;
+    btnRefreshClicked();
+}
+
+void VHMatches::showMatches(size_t first) {
+    if (!parentVorhast) return;
+    const Page page = duels::pageAt(serverMatches.size(), first);
+    pagesText_->setText("- " + parentVorhast->getNlsString("PAGE") + " " +
+                        std::to_string(page.number) + "/" + std::to_string(page.pages) + "-");
+    for (size_t i = 0; i < duels.size(); ++i) {
+        VHMatchSlot& slot = *duels[i];
+        slot.setVisible(false);
+        slot.parentMatches = self<VHMatches>();
+        if (i >= page.count) continue;
+        const MatchRow& row = serverMatches.at(page.first + i);
+        slot.duelId = column(row, matches::kId);
+        slot.room = column(row, matches::kRoom);
+        slot.cleanUp();
+        slot.setInfo(column(row, matches::kState), column(row, matches::kMinLevel),
+                     column(row, matches::kMaxLevel), column(row, matches::kMinutes),
+                     column(row, matches::kPlayers));
+        slot.setVisible(true);
+    }
+    if (auto r = childByName("scrollerDownR")) r->setVisible(page.right);
+    if (auto l = childByName("scrollerDownL")) l->setVisible(page.left);
+}
+
+void VHMatches::dataReceived(const APIPackage& p) {
+    if (!parentVorhast) return;
+    const std::string rule = p.rule().value_or("");
+    auto mine = [&](std::string_view purpose) {
+        return parentVorhast->answers().isDeliveringAnswerFor(weak_from_this(), purpose);
+    };
+    if ((rule == "match.getmatches" || rule == "match.getlastmatches") && mine("list")) {
+        listArrived(p, rule == "match.getlastmatches");
+    } else if (rule == "match.getnextofficalround" && mine("next")) {
+        nextRoundArrived(p);
+    } else if (rule == "cityroom.switchprincipalroom" && queuedDuelId && mine("room")) {
+        roomArrived(p);
+    } else if (rule == "match.join" && queuedDuelId && mine("join")) {
+        joinArrived(p);
+    }
+}
+
+void VHMatches::listArrived(const APIPackage& p, bool historical) {
+    setViewButtonsShown(true);
+    setLoadingShown(false);
+    serverMatches.merge(lists::rowsOf(p), historical);
+    if (!historical && p.getRowCnt() == 0) {
+        if (++areZeroCnt == 2) fetchNextRoundTime();
+    } else {
+        setNextRoundShown(false);
+    }
+    showMatches(duelIdx);
+}
+
+void VHMatches::nextRoundArrived(const APIPackage& p) {
+    Vorhast& app = *parentVorhast;
+    setLoadingShown(false);
+    setNextRoundShown(true);
+    const int next = matches::numberOf(p.getParam("next").value_or("0"));
+    const std::string when = next <= 0 ? app.getNlsString("AMOMENT")
+                                       : Vorhast::getTimeStringInMinutesWithDays(next, false);
+    if (auto l = std::dynamic_pointer_cast<KitLabel>(childByName("nextTournamentsLabel"))) {
+        l->setText(VHLocale::fillMarkers(app.getNlsString("NEXT_MATCH_ROUND"), {when}));
+    }
+}
+
+void VHMatches::subscribeMatch(const std::string& matchId, const std::string& room) {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    if (app.globalPlayerLevel < 3) {
+        showDialogInfo(app.getNlsString("VHMatches.NOT_LEVEL"));
+        return;
+    }
+    allowClicks = false;
+    showDialogWait(app.getNlsString("JOINNING_TOURNAMENT"), true);
+    queuedDuelId = matchId;
+    if (room == app.globalLastRoom) {
+        send("match.join", "matchid=" + withoutRequestSeparators(matchId) + "&", "join");
+    } else {
+        send("cityroom.switchprincipalroom", "room_code=" + withoutRequestSeparators(room) + "&",
+             "room");
+    }
+    waitForAnswer();
+}
+
+void VHMatches::roomArrived(const APIPackage& p) {
+    if (p.rc()) {
+        const std::string id = *queuedDuelId;
+        subscribeMatch(id, parentVorhast->globalLastRoom);
+    } else {
+        subscriptionFailed(p.getParam("error"));
+    }
+}
+
+void VHMatches::joinArrived(const APIPackage& p) {
+    Vorhast& app = *parentVorhast;
+    if (wait_) wait_->stop();
+    allowClicks = true;
+    closeDialogWait();
+    const auto id = p.getParam("matchid");
+    // A success that does not say which tournament was joined cannot set the
+    // banner's tournament: it fails like a refusal without a code.
+    if (!p.rc() || !id || id->empty()) {
+        subscriptionFailed(p.rc() ? std::nullopt : p.getParam("error"));
+        return;
+    }
+    app.setTournamentId(*id, false, matches::numberOf(p.getParam("timetostart").value_or("")),
+                        std::nullopt, false);
+    queuedDuelId.reset();
+    showDialogInfo(app.getNlsString("MATCH_SUBS_SUCESS"));
+    btnRefreshClicked();
+    callOwner(parentRooms, [](ScreenBase& s) {
+        if (auto* hub = dynamic_cast<VHRooms*>(&s)) hub->checkTournamentBallon();
+    });
+    if (!parentVorhast) return;
+    launchTutorialStep(kJoinedStep);
+    if (parentVorhast) parentVorhast->playSound("matchJoin");
+}
+
+void VHMatches::subscriptionFailed(const std::optional<std::string>& error) {
+    if (wait_) wait_->stop();
+    queuedDuelId.reset();
+    allowClicks = true;
+    closeDialogWait();
+    if (!error || error->empty()) {
+        showDialogInfo(std::nullopt);
+    } else {
+        showDialogInfo(parentVorhast->getNlsString("VHDuels." + *error));
+    }
+}
+
+void VHMatches::waitForAnswer() {
+    if (!parentVorhast) return;
+    wait_ = std::make_unique<Timer>(parentVorhast->timers(), kReplyWaitMs, 1);
+    wait_->onTick([weak = std::weak_ptr<VHMatches>(self<VHMatches>())] {
+        if (auto list = weak.lock(); list && !list->isUnloaded) list->answerLate();
+    });
+    wait_->start();
+}
+
+void VHMatches::answerLate() {
+    if (!parentVorhast || !queuedDuelId) return;
+    Vorhast& app = *parentVorhast;
+    // Whatever answer still comes is not acted on.
+    for (const char* rule : {"match.join", "cityroom.switchprincipalroom"}) {
+        app.markStale(rule, weak_from_this());
+    }
+    queuedDuelId.reset();
+    allowClicks = true;
+    closeDialogWait();
+    showDialogInfo(app.getNlsString("MSG_CONNECTION_ERROR_LONG"));
+}
+
+void VHMatches::gotoMatch(const std::string& matchId, const std::string&) {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    if (!app.screenFactory().hasGpu(BracketSeam::kScreenName)) return;
+    auto keep = self();
+    app.unloadPreviousVHScreen("VHRooms");
+    app.transitionToEx("VHMatches", BracketSeam::kScreenName, true, [matchId](ScreenBase& s) {
+        if (auto* bracket = dynamic_cast<VHMachViewEx*>(&s)) bracket->matchId = matchId;
+    });
+}
+
+void VHMatches::showPrizes(const std::string& matchId) {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    // The prizes pop-up is another module's; until it exists the button
+    // opens nothing and hides nothing.
+    if (!app.screenFactory().hasGpu("VHPrizesEx")) return;
+    auto popUp = app.transitionToEx(std::nullopt, "VHPrizesEx");
+    if (auto* prizesPopUp = dynamic_cast<PrizesPopUp*>(popUp.get())) {
+        prizesPopUp->showMatchPrizes(matchId, self());
+    }
+}
+
+void VHMatches::btnCloseClicked() {
+    if (!parentVorhast || !allowClicks) return;
+    Vorhast& app = *parentVorhast;
+    app.playSound("btnLPressed");
+    auto keep = self();
+    callOwner(parentRooms, [](ScreenBase& s) {
+        if (auto* host = dynamic_cast<SubWindowHost*>(&s)) host->subWindowClosed();
+    });
+    app.unloadScreen("VHMatches");
+    unLoad();
+}
+
+void VHMatches::scrollerDownLClicked() {
+    if (!allowClicks) return;
+    duelIdx = duelIdx >= Page::kRows ? duelIdx - Page::kRows : 0;
+    showMatches(duelIdx);
+}
+
+void VHMatches::scrollerDownRClicked() {
+    if (!allowClicks) return;
+    if (duelIdx + Page::kRows < serverMatches.size()) duelIdx += Page::kRows;
+    showMatches(duelIdx);
+}
+
+void VHMatches::launchTutorialStep(const std::string& code) {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    if (code == kJoinedStep && VHTutorialMsg::isStepDone(kJoinedStep) == 0 &&
+        !app.getPreference("so.data.tutostepx1") &&
+        app.screenFactory().hasClassic("VHTutorialMsg")) {
+        auto box = std::dynamic_pointer_cast<VHTutorialMsg>(
+            app.transitionTo(std::nullopt, "VHTutorialMsg"));
+        if (box) {
+            box->msgW = 350;
+            box->msgH = 230;
+            box->showOk = true;
+            box->showSkip = false;
+            box->msgText = app.getNlsString("TUTO_MATCH_JOINED");
+            box->owner = self();
+            box->setStepCode(code);
+            box->showTutorial();
+            box->setPosition((app.stageW - box->getMsgW()) / 2, (app.stageH - box->getMsgH()) / 2);
+            allowClicks = false;
+        }
+    }
+    ScreenBase::launchTutorialStep(code);
+}
+
+void VHMatches::tutorialStepDone(const std::string& code) {
+    allowClicks = true;
+    if (parentVorhast && code == kJoinedStep)
+        parentVorhast->setPreference("so.data.tutostepx1", "1");
+}
+
+void VHMatches::unLoad() {
+    if (isUnloaded) return;
+    auto keep = self();
+    wait_.reset();
+    loaders_.clear();
+    for (auto& slot : duels) slot->unload();
+    duels.clear();
+    pagesText_.reset();
+    removeChildren();
+    VHScreen::unLoad();
+}
+
+}  // namespace vh

@@ -1,0 +1,114 @@
+// Bytes become the server's side of a session with the tournament list and
+// then the bracket, through the real client: the first byte chooses what
+// the player does on the list (subscribe, view, page, switch views), the
+// rest arrives on the world connection as whatever packages it frames into,
+// first for the list, then for the bracket, whose pushes and replies come
+// as they are or as rows of a round. Nothing may crash, no life bar may
+// grow negative and the bracket never shows a match it was not opened for.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "client/ClientAssembly.h"
+#include "core/Vorhast.h"
+#include "core/kit/ClassicScreenKit.h"
+#include "platform/display/Stage.h"
+#include "platform/gpu/GpuImage.h"
+#include "platform/gpu/HeadlessGpuDevice.h"
+#include "platform/net/HeadlessHttpClient.h"
+#include "platform/net/HeadlessTcp.h"
+#include "platform/runtime/FrameLoop.h"
+#include "platform/runtime/Sleeper.h"
+#include "screens/ScreenTable.h"
+#include "screens/hub/VHMachViewEx.h"
+#include "screens/hub/VHMatches.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t mode = data[0];
+    vh::VirtualClock clock;
+    vh::VirtualSleeper sleeper{clock};
+    vh::FrameLoop loop{clock, sleeper};
+    const auto frame = [&] {
+        clock.advance(33);
+        loop.step();
+    };
+    auto tcp = std::make_shared<vh::HeadlessTcpFactory>();
+    auto http = std::make_shared<vh::HeadlessHttpClient>(&clock);
+    vh::VorhastScreenPlatform p;
+    p.kit = std::make_shared<vh::ClassicScreenKit>(VH_ASSET_DIR);
+    p.gpuDevice = std::make_shared<vh::HeadlessGpuDevice>();
+    vh::addAllScreens(p.screens);
+    auto stage = std::make_shared<vh::Stage>(1024, 768);
+    auto app = vh::assembleClient({loop, clock, tcp, http, std::move(p), VH_ASSET_DIR}, *stage);
+    for (int i = 0; i < 20 && app->contextCreatedFirstTimeCreated; ++i) frame();
+    app->unloadPreviousVHScreen("VHLogin");
+    app->globalPlayer = "Hero";
+    app->globalLastRoom = "ROOM-A";
+    app->globalPlayerLevel = 1 + mode % 10;
+    app->serverIPSecondary = "world.test";
+    app->serverPortSecondary = 7002;
+    app->connectSecondary();
+    frame();
+    auto socket = tcp->last();
+    if (!socket) return 0;
+    socket->pushData("W@#@");
+    frame();
+
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const size_t half = text.size() / 2;
+    auto feed = [&](std::string_view part) {
+        socket->pushData(std::string(part) + "@#@");
+        for (int i = 0; i < 4; ++i) frame();
+    };
+
+    auto list =
+        std::dynamic_pointer_cast<vh::VHMatches>(app->transitionTo(std::nullopt, "VHMatches"));
+    if (!list) std::abort();
+    feed(std::string_view(text).substr(0, half));
+    if (!list->isUnloaded && !list->duels.empty()) {
+        switch ((mode >> 4) % 5) {
+            case 0:
+                list->duels[0]->btnActionClicked();
+                break;
+            case 1:
+                list->btnHistoricalClicked();
+                break;
+            case 2:
+                list->scrollerDownRClicked();
+                break;
+            case 3:
+                list->btnInProgressClicked();
+                break;
+            default:
+                list->duels[0]->btnPrizesClicked();
+                break;
+        }
+    }
+    feed(std::string_view(text).substr(half));
+    clock.advance(vh::VHMatches::kReplyWaitMs + 1);
+    frame();
+    app->unloadAllScreens();
+
+    auto bracket = std::dynamic_pointer_cast<vh::VHMachViewEx>(
+        app->transitionToEx(std::nullopt, "VHMachViewEx", true, [](vh::ScreenBase& s) {
+            if (auto b = dynamic_cast<vh::VHMachViewEx*>(&s)) b->matchId = "M1";
+        }));
+    if (!bracket) std::abort();
+    if (mode & 8) {
+        // The bytes as the rows of a round after a started match's answer.
+        feed("rc,match.getmatchinfo,0,0,\"rc=true&state=5&players=9&ac_players=3&round=2&\"");
+        feed("col,match.getmatchduelrounds,0,0,0,0,1@@@" + text);
+    } else {
+        feed(text);
+    }
+    for (int i = 0; i < 120; ++i) frame();
+    for (int n : vh::VHMachViewEx::kBoxes) {
+        const auto* b = bracket->box(n);
+        if (b && b->life && b->life->width() < 0) std::abort();
+    }
+    if (bracket->matchId != "M1") std::abort();
+    app->unloadAllScreens();
+    return 0;
+}
