@@ -267,9 +267,10 @@ void APIPackage::Parsed::parseCollection(std::string_view message) {
     // Rows are spans of `columns`, so they are made once it stops moving.
     std::vector<size_t> rowEnds;  // index into `columns` after each row
     // Columns are written through a cursor into room made for them, left
-    // unset until then; room for a block's ends is made once per block,
-    // rather than checked for each column. No more than one entry per byte
-    // (and a block) is ever asked for.
+    // unset until then; room for the ends of a run of blocks is made once
+    // per run, rather than checked for each column. No more than one entry
+    // per byte (and a run) is ever asked for.
+    constexpr size_t kRunBytes = kBlock * kBlocksAtOnce;
     std::string_view* out = nullptr;
     std::string_view* room = nullptr;
     auto columnCount = [&] { return static_cast<size_t>(out - columns.get()); };
@@ -277,7 +278,7 @@ void APIPackage::Parsed::parseCollection(std::string_view message) {
     // of its state stays in registers.
     auto makeRoom = [&](size_t wanted) __attribute__((noinline)) {
         const size_t count = columnCount();
-        const size_t length = std::max(count + kBlock, std::min(allBytes + kBlock, wanted));
+        const size_t length = std::max(count + kRunBytes, std::min(allBytes + kRunBytes, wanted));
         decltype(columns) more(
             static_cast<std::string_view*>(::operator new(length * sizeof(std::string_view))));
         if (count > 0) std::memcpy(more.get(), columns.get(), count * sizeof(std::string_view));
@@ -293,22 +294,22 @@ void APIPackage::Parsed::parseCollection(std::string_view message) {
         sized = true;
         const size_t likelyRows = allBytes / rowBytes + allBytes / rowBytes / 8 + 1;
         rowEnds.reserve(likelyRows);
-        makeRoom(columnCount() * likelyRows + kBlock);
+        makeRoom(columnCount() * likelyRows + kRunBytes);
     };
     static const MaskMaker makeMasks = bestMaskMaker();
     LayoutMasks made[kBlocksAtOnce];
-    for (size_t chunk = rowStart; chunk < size; chunk += kBlock * kBlocksAtOnce) {
-        const size_t whole = std::min(kBlocksAtOnce, (size - chunk) / kBlock);
-        makeMasks(data + chunk, whole, made);
+    for (size_t run = rowStart; run < size; run += kRunBytes) {
+        if (static_cast<size_t>(room - out) < kRunBytes) {
+            makeRoom(2 * static_cast<size_t>(room - columns.get()));
+        }
+        const size_t whole = std::min(kBlocksAtOnce, (size - run) / kBlock);
+        makeMasks(data + run, whole, made);
         size_t blocks = whole;
-        if (whole < kBlocksAtOnce && chunk + whole * kBlock < size) {
-            made[blocks++] = layoutByBytes(message, chunk + whole * kBlock);
+        if (whole < kBlocksAtOnce && run + whole * kBlock < size) {
+            made[blocks++] = layoutByBytes(message, run + whole * kBlock);
         }
         for (size_t k = 0; k < blocks; ++k) {
-            const size_t base = chunk + k * kBlock;
-            if (static_cast<size_t>(room - out) < kBlock) {
-                makeRoom(2 * static_cast<size_t>(room - columns.get()));
-            }
+            const size_t base = run + k * kBlock;
             uint64_t ends = made[k].ends;
             uint64_t quotes = made[k].quotes;
             while (ends != 0) {
@@ -352,7 +353,7 @@ void APIPackage::Parsed::parseCollection(std::string_view message) {
                     fieldStart = at + 1;
                 }
             }
-            fieldQuotes = std::min<size_t>(3, fieldQuotes + bitsUpTo3(quotes));
+            if (quotes != 0) fieldQuotes = std::min<size_t>(3, fieldQuotes + bitsUpTo3(quotes));
         }
     }
 
