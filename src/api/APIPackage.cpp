@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "utils/TextNumbers.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define VH_RUNTIME_AVX2 1
 #endif
 
 namespace vh {
@@ -58,6 +64,24 @@ struct LayoutMasks {
 
 constexpr size_t kBlock = 64;
 
+// The masks of the (at most 64) bytes at `pos`, a byte at a time: for the
+// end of the text, and where no vector registers are known.
+inline LayoutMasks layoutByBytes(std::string_view text, size_t pos) {
+    const char* p = text.data() + pos;
+    LayoutMasks masks;
+    const size_t n = std::min(kBlock, text.size() - pos);
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] == '@' || p[i] == ',') masks.ends |= uint64_t{1} << i;
+        if (p[i] == '"') masks.quotes |= uint64_t{1} << i;
+    }
+    return masks;
+}
+
+// Masks are made for a few whole blocks at a time, by the widest vectors
+// the processor has, so the walk over them stays apart from that choice.
+constexpr size_t kBlocksAtOnce = 8;
+using MaskMaker = void (*)(const char* p, size_t blocks, LayoutMasks* out);
+
 #if defined(__SSE2__)
 inline void addMasks16(const char* p, int shift, LayoutMasks& masks) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -67,27 +91,49 @@ inline void addMasks16(const char* p, int shift, LayoutMasks& masks) {
     masks.ends |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(ends))} << shift;
     masks.quotes |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(quotes))} << shift;
 }
-#endif
 
-// The masks of the (at most 64) bytes at `pos`.
-inline LayoutMasks layoutAt(std::string_view text, size_t pos) {
-    const char* p = text.data() + pos;
-    LayoutMasks masks;
-#if defined(__SSE2__)
-    if (pos + kBlock <= text.size()) {
+void masksBySse2(const char* p, size_t blocks, LayoutMasks* out) {
+    for (size_t k = 0; k < blocks; ++k, p += kBlock) {
+        LayoutMasks masks;
         addMasks16(p, 0, masks);
         addMasks16(p + 16, 16, masks);
         addMasks16(p + 32, 32, masks);
         addMasks16(p + 48, 48, masks);
-        return masks;
+        out[k] = masks;
     }
+}
+#else
+void masksByBytes(const char* p, size_t blocks, LayoutMasks* out) {
+    for (size_t k = 0; k < blocks; ++k) out[k] = layoutByBytes({p + k * kBlock, kBlock}, 0);
+}
 #endif
-    const size_t n = std::min(kBlock, text.size() - pos);
-    for (size_t i = 0; i < n; ++i) {
-        if (p[i] == '@' || p[i] == ',') masks.ends |= uint64_t{1} << i;
-        if (p[i] == '"') masks.quotes |= uint64_t{1} << i;
+
+#if defined(VH_RUNTIME_AVX2)
+[[gnu::target("avx2")]] inline uint64_t masks32(__m256i bytes, char a, char b) {
+    const __m256i hits = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(a)),
+                                         _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(b)));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(hits));
+}
+
+[[gnu::target("avx2")]] void masksByAvx2(const char* p, size_t blocks, LayoutMasks* out) {
+    for (size_t k = 0; k < blocks; ++k, p += kBlock) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        out[k].ends = masks32(low, '@', ',') | masks32(high, '@', ',') << 32;
+        out[k].quotes = masks32(low, '"', '"') | masks32(high, '"', '"') << 32;
     }
-    return masks;
+}
+#endif
+
+MaskMaker bestMaskMaker() {
+#if defined(VH_RUNTIME_AVX2)
+    if (__builtin_cpu_supports("avx2")) return masksByAvx2;
+#endif
+#if defined(__SSE2__)
+    return masksBySse2;
+#else
+    return masksByBytes;
+#endif
 }
 
 // The bits below bit n (n at most 63).
@@ -96,15 +142,20 @@ inline uint64_t bitsBelow(unsigned n) {
 }
 
 // The number of set bits, told apart only up to 3: a field's quotes matter
-// only as none, two, or any other count, and a full count is a library
-// call on the baseline instruction set.
+// only as none, two, or any other count. Without branches, as a field's
+// count is as often 0 as 2, and a full count is a library call on the
+// baseline instruction set.
 inline size_t bitsUpTo3(uint64_t bits) {
-    size_t count = 0;
-    for (; bits != 0 && count < 3; ++count) bits &= bits - 1;
-    return count;
+    const uint64_t second = bits & (bits - 1);
+    const uint64_t third = second & (second - 1);
+    return size_t{bits != 0} + size_t{second != 0} + size_t{third != 0};
 }
 
 }  // namespace
+
+void APIPackage::Parsed::FreeViews::operator()(std::string_view* views) const {
+    ::operator delete(views);
+}
 
 APIPackage::APIPackage() {
     static const auto empty = std::make_shared<const Parsed>();
@@ -202,72 +253,114 @@ void APIPackage::Parsed::parseCollection(std::string_view message) {
     // is a row; the text after the last one never is. Columns are the
     // comma fields from the seventh on, each without its first two double
     // quotes; a field is most often bare or wholly quoted, which needs no
-    // more than the count of its quotes and its two end bytes.
+    // more than the count of its quotes and its two end bytes. The fields
+    // before the columns are only counted: their quotes are forgotten at
+    // once at the end of the last of them.
     constexpr size_t kFirstColumn = 6;
     const char* const data = message.data();
     const size_t size = message.size();
-    size_t rowBegin = 0;  // index into `columns` of the current row's first
-    size_t field = 0;     // comma field of the current piece
+    const size_t allBytes = size - rowStart;
+    size_t field = 0;  // comma field of the current piece
     size_t fieldStart = rowStart;
     size_t fieldQuotes = 0;  // quotes of the current field in earlier blocks, up to 3
     size_t skipTo = rowStart;
     // Rows are spans of `columns`, so they are made once it stops moving.
     std::vector<size_t> rowEnds;  // index into `columns` after each row
+    // Columns are written through a cursor into room made for them, left
+    // unset until then; room for the ends of a run of blocks is made once
+    // per run, rather than checked for each column. No more than one entry
+    // per byte (and a run) is ever asked for.
+    constexpr size_t kRunBytes = kBlock * kBlocksAtOnce;
+    std::string_view* out = nullptr;
+    std::string_view* room = nullptr;
+    auto columnCount = [&] { return static_cast<size_t>(out - columns.get()); };
+    // What is done once, or seldom, is kept out of the loop, so that more
+    // of its state stays in registers.
+    auto makeRoom = [&](size_t wanted) __attribute__((noinline)) {
+        const size_t count = columnCount();
+        const size_t length = std::max(count + kRunBytes, std::min(allBytes + kRunBytes, wanted));
+        decltype(columns) more(
+            static_cast<std::string_view*>(::operator new(length * sizeof(std::string_view))));
+        if (count > 0) std::memcpy(more.get(), columns.get(), count * sizeof(std::string_view));
+        columns = std::move(more);
+        out = columns.get() + count;
+        room = columns.get() + length;
+    };
     // Rows of one collection are much alike, so the first one (`rowBytes`
     // long, its columns in place) tells how many rows and columns the rest
-    // hold; reserving them spares the copies of regrowth. The estimate never
-    // asks for more than one entry per byte.
-    auto reserveLike = [&](size_t rowBytes) {
-        const size_t allBytes = size - rowStart;
+    // hold; making room for them spares the copies of regrowth.
+    bool sized = false;
+    auto reserveLike = [&](size_t rowBytes) __attribute__((noinline)) {
+        sized = true;
         const size_t likelyRows = allBytes / rowBytes + allBytes / rowBytes / 8 + 1;
         rowEnds.reserve(likelyRows);
-        columns.reserve(std::min(allBytes, columns.size() * likelyRows));
+        makeRoom(columnCount() * likelyRows + kRunBytes);
     };
-    for (size_t base = rowStart; base < size; base += kBlock) {
-        const LayoutMasks masks = layoutAt(message, base);
-        uint64_t ends = masks.ends;
-        uint64_t quotes = masks.quotes;
-        while (ends != 0) {
-            const auto bit = static_cast<unsigned>(std::countr_zero(ends));
-            ends &= ends - 1;
-            const size_t at = base + bit;
-            const bool endsPiece = data[at] == '@';
-            if (endsPiece &&
-                (at < skipTo || at + 2 >= size || data[at + 1] != '@' || data[at + 2] != '@')) {
-                continue;
-            }
-            if (field >= kFirstColumn) {
-                const size_t inField = fieldQuotes + bitsUpTo3(quotes & bitsBelow(bit));
-                const std::string_view text(data + fieldStart, at - fieldStart);
-                if (inField == 0) {
-                    columns.push_back(text);
-                } else if (inField == 2 && text.size() >= 2 && text.front() == '"' &&
-                           text.back() == '"') {
-                    columns.push_back(text.substr(1, text.size() - 2));
+    static const MaskMaker makeMasks = bestMaskMaker();
+    LayoutMasks made[kBlocksAtOnce];
+    for (size_t run = rowStart; run < size; run += kRunBytes) {
+        if (static_cast<size_t>(room - out) < kRunBytes) {
+            makeRoom(2 * static_cast<size_t>(room - columns.get()));
+        }
+        const size_t whole = std::min(kBlocksAtOnce, (size - run) / kBlock);
+        makeMasks(data + run, whole, made);
+        size_t blocks = whole;
+        if (whole < kBlocksAtOnce && run + whole * kBlock < size) {
+            made[blocks++] = layoutByBytes(message, run + whole * kBlock);
+        }
+        for (size_t k = 0; k < blocks; ++k) {
+            const size_t base = run + k * kBlock;
+            uint64_t ends = made[k].ends;
+            uint64_t quotes = made[k].quotes;
+            while (ends != 0) {
+                const auto bit = static_cast<unsigned>(std::countr_zero(ends));
+                ends &= ends - 1;
+                const size_t at = base + bit;
+                const bool endsPiece = data[at] == '@';
+                if (endsPiece &&
+                    (at < skipTo || at + 2 >= size || data[at + 1] != '@' || data[at + 2] != '@')) {
+                    continue;
+                }
+                if (field >= kFirstColumn - 1) {
+                    const uint64_t before = bitsBelow(bit);
+                    if (field >= kFirstColumn) {
+                        const size_t inField = fieldQuotes + bitsUpTo3(quotes & before);
+                        const std::string_view text(data + fieldStart, at - fieldStart);
+                        // Two quotes make the field at least two long.
+                        if (inField == 0) {
+                            std::construct_at(out++, text);
+                        } else if (inField == 2 && text.front() == '"' && text.back() == '"') {
+                            std::construct_at(out++, text.data() + 1, text.size() - 2);
+                        } else {
+                            std::construct_at(out++, withoutQuotes(text, 2));
+                        }
+                    }
+                    quotes &= ~before;
+                    fieldQuotes = 0;
+                }
+                if (endsPiece) {
+                    if (!sized) reserveLike(at + kPieceSeparator.size() - rowStart);
+                    rowEnds.push_back(columnCount());
+                    field = 0;
+                    fieldStart = skipTo = at + kPieceSeparator.size();
+                    // The other two '@' of the separator end nothing, and the
+                    // quotes before them belong to no column.
+                    ends &= ~(uint64_t{3} << bit << 1);
+                    quotes &= ~bitsBelow(bit);
+                    fieldQuotes = 0;
                 } else {
-                    columns.push_back(withoutQuotes(text, 2));
+                    ++field;
+                    fieldStart = at + 1;
                 }
             }
-            quotes &= ~bitsBelow(bit);
-            fieldQuotes = 0;
-            if (endsPiece) {
-                if (rowEnds.empty()) reserveLike(at + kPieceSeparator.size() - rowStart);
-                rowEnds.push_back(columns.size());
-                field = 0;
-                fieldStart = skipTo = at + kPieceSeparator.size();
-                // The other two '@' of the separator end nothing.
-                ends &= ~(uint64_t{3} << bit << 1);
-            } else {
-                ++field;
-                fieldStart = at + 1;
-            }
+            if (quotes != 0) fieldQuotes = std::min<size_t>(3, fieldQuotes + bitsUpTo3(quotes));
         }
-        fieldQuotes = std::min<size_t>(3, fieldQuotes + bitsUpTo3(quotes));
     }
 
     rows.reserve(rowEnds.size());
+    size_t rowBegin = 0;  // index into `columns` of the current row's first
     for (size_t end : rowEnds) {
-        rows.emplace_back(columns.data() + rowBegin, end - rowBegin);
+        rows.emplace_back(columns.get() + rowBegin, end - rowBegin);
         rowBegin = end;
     }
 }

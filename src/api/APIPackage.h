@@ -80,8 +80,13 @@ class APIPackage {
         bool isCollection = false;
         bool isExec = false;
         int32_t totalCollectionCount = -1;
-        std::vector<std::string_view> columns;  // every row's columns, row after row
-        std::vector<Row> rows;                  // spans of `columns`
+        // Frees room for views that were never all set.
+        struct FreeViews {
+            void operator()(std::string_view* views) const;
+        };
+        // Every row's columns, row after row; set only as far as rows reach.
+        std::unique_ptr<std::string_view[], FreeViews> columns;
+        std::vector<Row> rows;  // spans of `columns`
         Dictionary dictionary;
 
         void parse();

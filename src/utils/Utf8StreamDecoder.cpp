@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace vh {
 
@@ -47,6 +50,20 @@ inline size_t firstHighByte(uint64_t high) {
     }
 }
 
+// What a block of 64 bytes holds, as bit k for byte k: bytes with the top
+// bit set, leads of two-byte letters, continuation bytes; and whether a
+// watched byte is among them. Blocks are told a few at a time, by the
+// widest vectors the processor has, so the run's logic stays apart from
+// that choice.
+struct BlockKinds {
+    uint64_t high;
+    uint64_t leads;
+    uint64_t continuations;
+    bool watched;
+};
+constexpr size_t kKindBlocks = 8;
+using KindTeller = void (*)(const char* p, size_t blocks, char watched, BlockKinds* out);
+
 #if defined(__SSE2__)
 // Bit k of the result is the top bit of byte k of the 64 bytes.
 inline uint64_t topBits(__m128i a, __m128i b, __m128i c, __m128i d) {
@@ -65,6 +82,70 @@ inline __m128i twoByteLeads(__m128i v) {
     return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)),
                          _mm_cmpgt_epi8(_mm_set1_epi8(-32), v));
 }
+
+// In vector registers: the compiler keeps an array of words on the stack,
+// storing each block there and loading it again.
+void kindsBySse2(const char* p, size_t blocks, char watched, BlockKinds* out) {
+    const __m128i watchedBytes = _mm_set1_epi8(watched);
+    for (size_t k = 0; k < blocks; ++k, p += 64) {
+        const auto* at = reinterpret_cast<const __m128i*>(p);
+        const __m128i a = _mm_loadu_si128(at);
+        const __m128i b = _mm_loadu_si128(at + 1);
+        const __m128i c = _mm_loadu_si128(at + 2);
+        const __m128i d = _mm_loadu_si128(at + 3);
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(a, watchedBytes), _mm_cmpeq_epi8(b, watchedBytes)),
+            _mm_or_si128(_mm_cmpeq_epi8(c, watchedBytes), _mm_cmpeq_epi8(d, watchedBytes)));
+        out[k].watched = _mm_movemask_epi8(hits) != 0;
+        out[k].high = topBits(a, b, c, d);
+        if (out[k].high == 0) continue;
+        out[k].leads = topBits(twoByteLeads(a), twoByteLeads(b), twoByteLeads(c), twoByteLeads(d));
+        out[k].continuations = topBits(continuationBytes(a), continuationBytes(b),
+                                       continuationBytes(c), continuationBytes(d));
+    }
+}
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VH_RUNTIME_AVX2 1
+[[gnu::target("avx2")]] inline uint64_t topBits32(__m256i low, __m256i high) {
+    return uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(low))} |
+           uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(high))} << 32;
+}
+
+// The same signed ranges as for 16 bytes.
+[[gnu::target("avx2")]] inline __m256i continuationBytes32(__m256i v) {
+    return _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v);
+}
+[[gnu::target("avx2")]] inline __m256i twoByteLeads32(__m256i v) {
+    return _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)),
+                            _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v));
+}
+
+[[gnu::target("avx2")]] void kindsByAvx2(const char* p, size_t blocks, char watched,
+                                         BlockKinds* out) {
+    const __m256i watchedBytes = _mm256_set1_epi8(watched);
+    for (size_t k = 0; k < blocks; ++k, p += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        out[k].watched =
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, watchedBytes),
+                                                 _mm256_cmpeq_epi8(b, watchedBytes))) != 0;
+        out[k].high = topBits32(a, b);
+        if (out[k].high == 0) continue;
+        out[k].leads = topBits32(twoByteLeads32(a), twoByteLeads32(b));
+        out[k].continuations = topBits32(continuationBytes32(a), continuationBytes32(b));
+    }
+}
+#endif
+
+#if defined(__SSE2__)
+KindTeller bestKindTeller() {
+#if defined(VH_RUNTIME_AVX2)
+    if (__builtin_cpu_supports("avx2")) return kindsByAvx2;
+#endif
+    return kindsBySse2;
+}
 #endif
 
 // The end of the run from `from` on that holds only ASCII and whole
@@ -79,40 +160,31 @@ size_t asciiRunEnd(std::string_view bytes, size_t from, char watched, size_t& ma
     const size_t n = bytes.size();
     const char* p = bytes.data();
 #if defined(__SSE2__)
-    const __m128i watchedBytes = _mm_set1_epi8(watched);
-    auto watch = [&](__m128i a, __m128i b, __m128i c, __m128i d) {
-        if (!kWatch || maybe <= i) return;
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(a, watchedBytes), _mm_cmpeq_epi8(b, watchedBytes)),
-            _mm_or_si128(_mm_cmpeq_epi8(c, watchedBytes), _mm_cmpeq_epi8(d, watchedBytes)));
-        if (_mm_movemask_epi8(hits) != 0) maybe = i;
-    };
-    // In vector registers: the compiler keeps an array of words on the
-    // stack, storing each block there and loading it again.
+    static const KindTeller tellKinds = bestKindTeller();
+    BlockKinds kinds[kKindBlocks];
     uint64_t carried = 0;  // the last block ended with the lead of a letter
+    // Text dense with longer letters ends its runs soon after they start,
+    // so blocks are told one, then two, four, and at most eight at a time:
+    // no more are told than the run has already gone.
+    size_t batch = 1;
     while (i + 64 <= n) {
-        const auto* at = reinterpret_cast<const __m128i*>(p + i);
-        const __m128i a = _mm_loadu_si128(at);
-        const __m128i b = _mm_loadu_si128(at + 1);
-        const __m128i c = _mm_loadu_si128(at + 2);
-        const __m128i d = _mm_loadu_si128(at + 3);
-        watch(a, b, c, d);
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0) {
-            if (carried != 0) return i - 1;
-            i += 64;
-            continue;
+        const size_t blocks = std::min(batch, (n - i) / 64);
+        batch = std::min(kKindBlocks, 2 * batch);
+        tellKinds(p + i, blocks, watched, kinds);
+        for (size_t k = 0; k < blocks; ++k, i += 64) {
+            const BlockKinds& block = kinds[k];
+            if (kWatch && block.watched && maybe > i) maybe = i;
+            if (block.high == 0) {
+                if (carried != 0) return i - 1;
+                continue;
+            }
+            // Whole two-byte letters only: each continuation right after a lead.
+            if ((block.leads | block.continuations) != block.high ||
+                block.continuations != ((block.leads << 1) | carried)) {
+                return carried != 0 ? i - 1 : i + static_cast<size_t>(std::countr_zero(block.high));
+            }
+            carried = block.leads >> 63;
         }
-        const uint64_t high = topBits(a, b, c, d);
-        const uint64_t leads =
-            topBits(twoByteLeads(a), twoByteLeads(b), twoByteLeads(c), twoByteLeads(d));
-        const uint64_t continuations = topBits(continuationBytes(a), continuationBytes(b),
-                                               continuationBytes(c), continuationBytes(d));
-        // Whole two-byte letters only: each continuation right after a lead.
-        if ((leads | continuations) != high || continuations != ((leads << 1) | carried)) {
-            return carried != 0 ? i - 1 : i + static_cast<size_t>(std::countr_zero(high));
-        }
-        carried = leads >> 63;
-        i += 64;
     }
     if (carried != 0) return i - 1;
 #else

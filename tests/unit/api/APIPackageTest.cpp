@@ -124,11 +124,12 @@ TEST(APIPackage, CollectionsReadTheirRows) {
     }
 }
 
-// The rows are scanned in blocks of bytes: a field and its quotes read the
-// same whether they sit inside one block or straddle two, so every layout
-// byte is moved across the block edges by padding in front of it.
+// The rows are scanned in blocks of bytes, a few blocks at a time, and the
+// last few bytes alone: a field and its quotes read the same whether they
+// sit inside one block or straddle two, or the end of a run of blocks, so
+// every layout byte is moved across those edges by padding in front of it.
 TEST(APIPackage, ColumnsReadTheSameWhereverTheyFallInTheScan) {
-    for (size_t pad = 0; pad <= 140; ++pad) {
+    for (size_t pad = 0; pad <= 600; ++pad) {
         SCOPED_TRACE(pad);
         const std::string padding(pad, 'p');
         const std::string text = "col,r,a,b,c,0,3@@@1,2,3,4,5,6," + padding +
@@ -142,6 +143,31 @@ TEST(APIPackage, ColumnsReadTheSameWhereverTheyFallInTheScan) {
         EXPECT_EQ(columnsOf(*p.getRow(1)), Columns{padding});
         EXPECT_EQ(columnsOf(*p.getRow(2)), Columns{});
         EXPECT_EQ(columnsOf(*p.getRow(3)), Columns{padding + "\""});
+    }
+}
+
+// Room for columns is made from the first row, so rows that hold many
+// more make it grow under the columns already read, which must read the
+// same afterwards.
+TEST(APIPackage, ColumnsSurviveLaterRowsHoldingManyMore) {
+    std::string text = "col,r,a,b,c,0,41@@@1,2,3,4,5,6,first@@@";
+    for (int row = 0; row < 40; ++row) {
+        text += "1,2,3,4,5,6";
+        for (int column = 0; column < 30; ++column) {
+            text += ",\"" + std::to_string(row) + "." + std::to_string(column) + "\"";
+        }
+        text += "@@@";
+    }
+    APIPackage p(text);
+    ASSERT_EQ(p.getRowCnt(), 41);
+    EXPECT_EQ(columnsOf(*p.getRow(0)), Columns{"first"});
+    for (int row = 0; row < 40; ++row) {
+        const APIPackage::Row& columns = *p.getRow(row + 1);
+        ASSERT_EQ(columns.size(), 30u);
+        for (int column = 0; column < 30; ++column) {
+            EXPECT_EQ(columns[static_cast<size_t>(column)],
+                      std::to_string(row) + "." + std::to_string(column));
+        }
     }
 }
 
