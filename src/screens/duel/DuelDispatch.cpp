@@ -562,6 +562,7 @@ void VHDuelEx::discardAnswer(const APIPackage& p) {
         CardView card = getCardById(id);
         if (!card) continue;
         flying = true;
+        goodEffectBurst(*card);
         const int seat = card->ownerName ? getPlayerIdx(*card->ownerName) : 0;
         const auto s = static_cast<size_t>(std::max(seat, 0));
         auto target = s < realDeck.size() ? realDeck[s] : nullptr;

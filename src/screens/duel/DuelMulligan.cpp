@@ -5,6 +5,7 @@
 
 #include "core/Vorhast.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
+#include "platform/anim/AnimClock.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/duel/VHDuelEx.h"
 
@@ -129,6 +130,28 @@ void VHDuelEx::hideMulligan() {
           backMark4Discard, childByName("mulligan@11"), childByName("mulligan@22")}) {
         show(c, false);
     }
+}
+
+void VHDuelEx::goodEffectBurst(const DisplayObject& card) {
+    if (!parentVorhast) return;
+    auto burst = embedded("effectGoodEffect", "", 10, 10);
+    burst->setTouchable(false);
+    const float cx = card.x() + card.width() / 2;
+    const float cy = card.y() + card.height() / 2;
+    burst->setPosition(cx, cy);
+    burst->setWidth(1);
+    burst->setHeight(1);
+    const float w = card.width() * 2.5f;
+    const float h = card.height() * 2.5f;
+    std::weak_ptr<DisplayObject> weak = burst;
+    duelTween(burst, 1.2, easing::easeOut)
+        ->animate(TweenProp::X, cx - w / 2)
+        .animate(TweenProp::Y, cy - h / 2)
+        .animate(TweenProp::Width, w)
+        .animate(TweenProp::Height, h)
+        .onComplete(guarded([weak](VHDuelEx& d) {
+            if (auto b = weak.lock()) d.completeEffectRemoveWithFade(b);
+        }));
 }
 
 void VHDuelEx::unloadMulligan() {

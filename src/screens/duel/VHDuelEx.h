@@ -319,6 +319,8 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     void markForDiscard();
     void backMulliganReadyClicked();
     void hideMulligan();
+    // A card sent back to the deck glows as it goes.
+    void goodEffectBurst(const DisplayObject& card);
     void refreshSelectorDesc();
     void initializeSelectorControls();
     void completeShowSelectors();

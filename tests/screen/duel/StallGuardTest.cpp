@@ -63,7 +63,8 @@ TEST_F(StallGuard, ADrawDuringACombatThatWaitsForItsAnswerDoesNotStopTheDuel) {
     EXPECT_EQ(duel->count("processCombatResult"), 1u);
 }
 
-// 10,000 packages of the rule table and the recorded duel, bent, through the
+// 10,000 packages of the rule table, the recorded duel and the controls'
+// answers, bent, through the
 // real screen: its pump must never wait with nothing to wait for.
 class StallStream : public DuelScreens {
   protected:
@@ -90,7 +91,12 @@ class StallStream : public DuelScreens {
 TEST_F(StallStream, TenThousandBentPackagesNeverLeaveThePumpWaitingForNothing) {
     auto recorded = standin::Scenario::load(VH_SCENARIO_DIR "/duel-recorded.txt");
     ASSERT_TRUE(recorded);
-    DuelStream stream(scenarioMessages(*recorded));
+    auto messages = scenarioMessages(*recorded);
+    // The answers to the player's own controls, bent the same way.
+    auto controls = standin::Scenario::load(VH_SCENARIO_DIR "/duel-controls.txt");
+    ASSERT_TRUE(controls);
+    for (auto& m : scenarioMessages(*controls)) messages.push_back(std::move(m));
+    DuelStream stream(std::move(messages));
     const char* seedText = std::getenv("VH_STALL_SEED");
     SeededRandom draws(seedText ? std::strtoull(seedText, nullptr, 10) : 20261227);
     auto duel = freshDuel();
