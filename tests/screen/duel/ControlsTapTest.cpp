@@ -217,5 +217,58 @@ TEST_F(ControlsTaps, ServerCardIdsLoseTheRequestSeparators) {
     EXPECT_EQ(lines[0].find("&x=1"), std::string::npos) << lines[0];
 }
 
+TEST_F(ControlsTaps, ADroppedCreatureThatCannotBePaidGoesBackAndOpensTheGate) {
+    auto creature = inHand("H1", "3", {{"SKILL-C-INVPOWER", "4"}});
+    tap(creature, 1000);
+    sent();
+    auto began = touch(TouchPhase::Began, creature, {0, 0});
+    duel->onTouch(began);
+    // The touch that starts the drag names the card like any single tap.
+    EXPECT_EQ(rulesSent(), std::vector<std::string>{"duel.advduel.setselectedrune"});
+    auto moved = touch(TouchPhase::Moved, creature, {0, 100});
+    duel->onTouch(moved);
+    EXPECT_NEAR(creature->height(), duel->cardsHDrag, 0.01);
+    auto ended = touch(TouchPhase::Ended, creature, {0, 100});
+    duel->onTouch(ended);
+    EXPECT_TRUE(rulesSent().empty());
+    EXPECT_EQ(textOf(duel->eventsLabel), nls("NOT_ENO_ENERGY"));
+    EXPECT_TRUE(duel->acceptClicks2);
+    EXPECT_EQ(duel->count("reorderHandCards Hero"), 1u);
+    EXPECT_FALSE(creature->isInvoked);
+}
+
+TEST_F(ControlsTaps, TheZoomHidesTheCardsMarksAndTheZoomOutGivesThemBack) {
+    auto creature = onBoard("C1", "3");
+    creature->setIsUsed(true);
+    creature->isFreezed = true;
+    creature->setIsSelectedCross(true);
+    duel->lastSelectedUnit = creature;
+    duel->btnZoomClicked();
+    advance(600);
+    EXPECT_FALSE(creature->isUsed);
+    EXPECT_FALSE(creature->isFreezed);
+    EXPECT_FALSE(creature->isSelected);
+    duel->zoomOut();
+    EXPECT_TRUE(creature->isUsed);
+    EXPECT_TRUE(creature->isFreezed);
+    EXPECT_TRUE(creature->isSelected);
+    EXPECT_FALSE(duel->zoomBack->visible());
+}
+
+TEST_F(ControlsTaps, TheChosenHandCardLiesOnTopWithItsFrameAndNearerCardsOverFurther) {
+    std::vector<VHDuelEx::CardView> hand;
+    for (const char* id : {"A", "B", "C", "D", "E"}) hand.push_back(inHand(id, "3"));
+    duel->setSelectedHandUnit(hand[2], true, true);
+    const auto at = [&](const std::shared_ptr<DisplayObject>& o) {
+        return duel->childIndex(o.get());
+    };
+    EXPECT_EQ(at(hand[2]), duel->numChildren() - 1);
+    EXPECT_EQ(at(duel->selectedUnitIns), at(hand[2]) - 1);
+    EXPECT_TRUE(duel->selectedUnitIns->visible());
+    EXPECT_LT(at(hand[0]), at(hand[1]));
+    EXPECT_GT(at(hand[3]), at(hand[4]));
+    EXPECT_LT(at(hand[3]), at(duel->selectedUnitIns));
+}
+
 }  // namespace
 }  // namespace vh::test
