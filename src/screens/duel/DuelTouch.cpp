@@ -428,7 +428,8 @@ void VHDuelEx::btnZoomClicked() {
     }
     addChild(zoomBack);
     zoomBack->setVisible(true);
-    if (isObserver) setTimerRulesState(false);
+    // An observer's zoom holds the pump until it is closed.
+    if (isObserver) pausePumpWhileShown(zoomBack);
     card->refreshMainValues();
     lastZoomedCard = card;
     lastZoomCardWasSelected = card->isSelected;
@@ -509,7 +510,11 @@ void VHDuelEx::zoomOut() {
     }
     hideSelectors();
     lastZoomedCard = nullptr;
-    if (zoomBack) zoomBack->setVisible(false);
+    if (zoomBack) {
+        zoomBack->setVisible(false);
+        // Off the screen, so nothing waits on a closed zoom.
+        zoomBack->removeFromParent();
+    }
     for (const auto& b : {btnExpandUp, btnExpandDown}) {
         if (b) addChild(b);
     }

@@ -138,8 +138,9 @@ TEST_F(ControlsTaps, AnObserverZoomsADoubleTappedCardAtOnceOrWhenTheCombatIsOver
     auto card = onBoard("C1", "3", {}, 1);
     doubleTap(card);
     EXPECT_TRUE(duel->isZoomActive);
-    EXPECT_TRUE(duel->isPumpPaused());
     advance(600);
+    // Held while zoomed; the guard lets it wait.
+    EXPECT_TRUE(duel->isPumpPaused());
     duel->zoomOut();
     advance(1000);
     duel->lastCardAttaking = onBoard("A1", "3", {}, 1);
@@ -253,6 +254,7 @@ TEST_F(ControlsTaps, TheZoomHidesTheCardsMarksAndTheZoomOutGivesThemBack) {
     EXPECT_TRUE(creature->isFreezed);
     EXPECT_TRUE(creature->isSelected);
     EXPECT_FALSE(duel->zoomBack->visible());
+    EXPECT_FALSE(duel->hasPumpHold());
 }
 
 TEST_F(ControlsTaps, TheChosenHandCardLiesOnTopWithItsFrameAndNearerCardsOverFurther) {
