@@ -510,6 +510,7 @@ void VHDuelEx::activatePowerAnswer(const APIPackage& p) {
     if (!p.rc()) {
         hideSelectors();
         reorderHandCards(ownNick(), nullptr);
+        setAcceptClicks(true);
         if (p.getParam("error") == "ERROR_OBJECT_ALREADY_USED") {
             setEventText(parentVorhast->getNlsString("VHDuel.MSG_OBJECT_ALREADY_USED"),
                          kFailColour);
@@ -532,6 +533,7 @@ void VHDuelEx::activatePowerAnswer(const APIPackage& p) {
 }
 
 void VHDuelEx::attackAnswer(const APIPackage& p) {
+    attackRequestAnswered();
     if (p.rc()) return;
     const auto error = text(p, "error");
     if (error != "ERROR_OBJECT_ALREADY_SET" && error != "ERROR_OBJECT_ALREADY_USED") {
@@ -550,11 +552,16 @@ void VHDuelEx::discardAnswer(const APIPackage& p) {
         unloadMulligan();
         return;
     }
+    const auto named = p.getParam("ids");
+    if (!named) return;
     setTimerRulesState(false);
-    std::stringstream ids(text(p, "ids"));
+    bool flying = false;
+    std::stringstream ids(*named);
     for (std::string id; std::getline(ids, id, ',');) {
         CardView card = getCardById(id);
         if (!card) continue;
+        flying = true;
+        goodEffectBurst(*card);
         const int seat = card->ownerName ? getPlayerIdx(*card->ownerName) : 0;
         const auto s = static_cast<size_t>(std::max(seat, 0));
         auto target = s < realDeck.size() ? realDeck[s] : nullptr;
@@ -575,9 +582,11 @@ void VHDuelEx::discardAnswer(const APIPackage& p) {
         removeCardFromVectors(card);
         discountCard(0, ownNick(), true);
     }
+    // No flight would resume the pump.
+    if (!flying) setTimerRulesState(true);
     ++molligansDone;
     if (molligansDone < molliganValue) {
-        for (const auto& c : {txtMulliganReady, btnMulliganReady, childByName("mulligan@11"),
+        for (const auto& c : {txtMulliganReady, backMulliganReady, childByName("mulligan@11"),
                               childByName("mulligan@22")}) {
             show(c, true);
         }

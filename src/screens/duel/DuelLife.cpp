@@ -56,7 +56,7 @@ int cutToInt(double value) {
                                        static_cast<double>(std::numeric_limits<int>::max())));
 }
 
-void placeAbove(Container& screen, const std::shared_ptr<DisplayObject>& piece, int& at) {
+void stackAt(Container& screen, const std::shared_ptr<DisplayObject>& piece, int& at) {
     screen.removeChild(piece.get());
     screen.addChildAt(piece, at);
     ++at;
@@ -126,7 +126,7 @@ void VHDuelEx::processInitPlayerPv(const std::optional<std::string>& who,
     int at = getBitmapIdx(deck[1].get()) + 1;
     for (const auto& piece :
          {back, fill, frame, std::static_pointer_cast<DisplayObject>(text), heart}) {
-        placeAbove(*this, piece, at);
+        stackAt(*this, piece, at);
     }
     playerLifeBar[i] = fill;
     playerLifeBarMark[i] = frame;

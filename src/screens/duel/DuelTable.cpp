@@ -288,7 +288,7 @@ void VHDuelEx::drawSkeleton() {
     wire(btnPaneMove, &VHDuelEx::btnPaneMoveTapped);
     wire(btnEndTurn, &VHDuelEx::btnEndTurnClicked);
     wire(btnKick, &VHDuelEx::btnKickClicked);
-    wire(btnNoDefender, &VHDuelEx::btnNoDefenderClicked);
+    wire(btnNoDefender, &VHDuelEx::btnNoDefenderTapped);
     wire(btnReady, &VHDuelEx::btnReadyClicked);
     wire(btnPreferences, &VHDuelEx::btnPreferencesClicked);
     wire(btnMenu, &VHDuelEx::btnMenuClicked);
@@ -305,8 +305,8 @@ void VHDuelEx::drawSkeleton() {
     paneDestDown = app.stageH - s(2);
     paneDestUp = app.stageH - backCardsIns->height() + s(72);
     fetchDuelInfo();
-    addListener(EventType::Touch, self<VHDuelEx>(), [](VHDuelEx& d, Event&) {
-        if (d.parentVorhast && !d.isUnloaded) d.onTouch();
+    addListener(EventType::Touch, self<VHDuelEx>(), [](VHDuelEx& d, Event& e) {
+        if (d.parentVorhast && !d.isUnloaded) d.onTouch(e);
     });
     wire(btnLupa, &VHDuelEx::btnZoomClicked);
     if (duelId) app.setChatDuelId(*duelId);

@@ -13,6 +13,7 @@
 #include "api/APIPackage.h"
 #include "core/DuelScreen.h"
 #include "platform/runtime/Timer.h"
+#include "screens/cards/ICardInfoOwner.h"
 #include "screens/characters/SubWindowHost.h"
 #include "screens/duel/PumpHolds.h"
 #include "utils/RequestText.h"
@@ -23,6 +24,7 @@ class AnimClock;
 class Random;
 class BitmapTextField;
 class DisplayObject;
+struct Event;
 class GpuImage;
 class ParticleSystem;
 class Random;
@@ -33,7 +35,7 @@ class VHCardInstanceEx;
 // queues every package the server sends it and applies them one at a time,
 // in arrival order, each with its animation (the pump), handing each to the
 // handler of its rule (the dispatch).
-class VHDuelEx : public DuelScreen, public SubWindowHost {
+class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner {
   public:
     using CardView = std::shared_ptr<VHCardInstanceEx>;
     using CardList = std::vector<CardView>;
@@ -177,17 +179,17 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     virtual void setEventText(const std::string& text, int color);
     virtual void hideSendingCommand();
     virtual void setAcceptClicks(bool on);
-    virtual void btnZoomClicked() {}
-    virtual void btnCloseSelectorsClicked() {}
-    virtual void hideSelectors() {}
-    virtual void hidePowerSelector() {}
-    virtual void showPowerActivationDecrease(const std::string& text) { (void)text; }
-    virtual void processActivatedSelector(const APIPackage& p) { (void)p; }
-    virtual void processSelectorRefresh(const APIPackage& p) { (void)p; }
-    virtual void processRemovedSelector(const APIPackage& p) { (void)p; }
-    virtual bool isMulliganActive() const { return false; }
-    virtual void unloadMulligan() {}
-    virtual void bringMulligan() {}
+    virtual void btnZoomClicked();
+    virtual void btnCloseSelectorsClicked();
+    virtual void hideSelectors();
+    virtual void hidePowerSelector();
+    virtual void showPowerActivationDecrease(const std::string& text);
+    virtual void processActivatedSelector(const APIPackage& p);
+    virtual void processSelectorRefresh(const APIPackage& p);
+    virtual void processRemovedSelector(const APIPackage& p);
+    virtual bool isMulliganActive() const;
+    virtual void unloadMulligan();
+    virtual void bringMulligan();
     // The end of a mulligan card's flight back onto its deck.
     void completeMulliganCard(const CardView& card);
     // A card's frozen, stunned and petrified states cleared, its cover redrawn.
@@ -274,16 +276,75 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     // ----- handlers of later steps wired to the table's controls
     virtual void btnEndTurnClicked();
     virtual void btnConcedeTurnClicked();
-    virtual void btnNoDefenderClicked() {}
+    virtual void btnNoDefenderClicked();
     virtual void btnExpandUpClicked();
     virtual void btnExpandDownClicked();
-    virtual void btnAttackWithAllClicked() {}
-    virtual void btnAttackWithAllCancelClicked() {}
+    virtual void btnAttackWithAllClicked();
+    virtual void btnAttackWithAllCancelClicked();
     // A tap (`tapped`) is heard and may be refused; the program's call
     // always moves the pane.
     virtual void btnPaneMoveClicked(bool tapped = false);
     virtual void timeTurnTimeActions();
-    virtual void onTouch() {}
+    virtual void onTouch(Event& e);
+
+    // ----- controls: taps, drag, zoom, payment, mulligan, selectors, attack with all
+    // The tap resolver: which card a touch start landed on and what it means.
+    void cardInstanceClicked(const Event& e);
+    void completeZoomIn();
+    // Closes the zoom: a tap on the zoomed card, the panel's close, a turn change.
+    void zoomOut() override;
+    ZoomOutWay zoomOutWay() const override { return ZoomOutWay::ZoomOut; }
+    virtual void setSelectedHandUnit(const CardView& card, bool raise, bool showFrame);
+    void setSelectedPlayingUnit(const CardView& card);
+    void setSelectedPower(const CardView& card, bool raise);
+    // Names the card the following power uses pay for.
+    void setRemoteSelectedUnit(const CardView& card);
+    // One use of a power; none is a free activation.
+    void activatePower(const CardView& power);
+    // Pays the card's cost with the cheapest mix of own powers; true when sent.
+    virtual bool invokeCardWithPower(const CardView& card, bool isActivation);
+    // Shows or takes down the power column; -1 asks for no required energy.
+    virtual void setPowerSelectionMode(bool on, const CardView& focus, int requiredEnergy,
+                                       bool powersOnly);
+    bool isMulliganVisible() const;
+    virtual void showMulliganControls();
+    void repositionMark4Discard(float x, float y);
+    void markForDiscard();
+    void backMulliganReadyClicked();
+    void hideMulligan();
+    // A card sent back to the deck glows as it goes.
+    void goodEffectBurst(const DisplayObject& card);
+    void refreshSelectorDesc();
+    void initializeSelectorControls();
+    void completeShowSelectors();
+    void completeSelectorPrimaryEffect(const std::shared_ptr<ParticleSystem>& effect);
+    void removeSelectorControls();
+    // Whether the target-selector prompt is on the screen.
+    bool isSelectorPromptShown() const { return childByName("selectorsBack") != nullptr; }
+    void attackAllTimeActions();
+    // An attack request, counted until its answer comes.
+    void sendAttack(const CardView& card);
+    void attackRequestAnswered();
+    // The No-defend button itself: a tap sounds, the automatic answer does not.
+    void btnNoDefenderTapped();
+    // The taps of one touch start: the hooks every tap runs, then the
+    // situation tables with the gate open.
+    void resolveTap(const CardView& card, bool inOwnHand, bool quick);
+    void resolveOpenTap(const CardView& card, bool inOwnHand, bool quick);
+    // A counted double tap on a board card while a target selector is open.
+    void answerSelector(const CardView& card);
+    // Another player's face-down card shows nothing worth zooming.
+    bool isZoomable(const CardView& card) const;
+    // An invocation drops the pending target selectors first.
+    void closeSelectorPromptForInvocation();
+    // Puts the object directly beneath another child in the display list.
+    void placeBelow(const std::shared_ptr<DisplayObject>& object, const DisplayObject* above);
+    void placeAbove(const std::shared_ptr<DisplayObject>& object, const DisplayObject* below);
+    void placeBeside(const std::shared_ptr<DisplayObject>& object, const DisplayObject* reference,
+                     int after);
+    // A particle effect of this screen, emitting from a stage point.
+    std::shared_ptr<ParticleSystem> startParticlesAt(const std::string& config,
+                                                     const std::string& picture, float x, float y);
 
     // ----- turns: layout of hands and boards, the pane, turns and clock, deck counters,
     // life and value floaters
@@ -343,25 +404,7 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     // Asks the server for the card's values; the answer refreshes it.
     virtual void fetchCardInfo(const std::optional<std::string>& id);
     // Filled in by the CONTROLS work.
-    virtual bool invokeCardWithPower(const CardView& card, bool activation) {
-        (void)card, (void)activation;
-        return false;
-    }
-    // Filled in by the CONTROLS work.
     virtual void launchTutorialStepDelayed() {}
-    // Leaves or enters power selection. Filled in by the CONTROLS work.
-    virtual void setPowerSelectionMode(bool on, const CardView& focus, int requiredEnergy,
-                                       bool powersOnly) {
-        (void)on, (void)focus, (void)requiredEnergy, (void)powersOnly;
-    }
-    // Restacks the own hand around the card. Filled in by the controls work.
-    virtual void setSelectedHandUnit(const CardView& card, bool restack, bool showFrame) {
-        (void)card, (void)restack, (void)showFrame;
-    }
-    // Offers the mulligan. Filled in by the controls work.
-    virtual void showMulliganControls() {}
-    // Closes a zoomed card. Filled in by the controls work.
-    virtual void zoomOut() {}
 
     // ----- combat: attacks, the fight, magic events and skill visuals
     // A ball of a magic event or a skill visual: what it carries is kept on
@@ -512,7 +555,6 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     bool zoomCardWasUsed = false, zoomCardWasFrez = false, lastZoomCardWasSelected = false,
          lastZoomCardWasDizzed = false, wasInvocationVisible = false;
     double zoomwMultiplier = 2.1, zoomhMultiplier = 2.1;
-    std::shared_ptr<DisplayObject> cardInfo;
     CardView lastCardToZoomOnBackground;
     int isMouseDown = 0;
     float lastMouseClickX = 0, lastMouseClickY = 0;
@@ -703,6 +745,14 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     void burst(const std::string& picture, float cx, float cy, float w, float h, bool fade);
     void magicMove(const std::string& code, const CardView& card);
     void resumeAfterBall(const std::string& code);
+
+  public:
+    // ----- controls: taps, drag, zoom, payment, mulligan, selectors, attack with all
+    std::shared_ptr<DisplayObject> tapToCloseLabel;
+    // Attack requests sent and not yet answered.
+    int attackRequestsPending = 0;
+    // A double tap that sent its request makes the next touch start a first tap.
+    bool tapCountSpent = false;
 };
 
 }  // namespace vh

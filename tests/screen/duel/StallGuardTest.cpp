@@ -63,7 +63,8 @@ TEST_F(StallGuard, ADrawDuringACombatThatWaitsForItsAnswerDoesNotStopTheDuel) {
     EXPECT_EQ(duel->count("processCombatResult"), 1u);
 }
 
-// 10,000 packages of the rule table and the recorded duel, bent, through the
+// 10,000 packages of the rule table, the recorded duel and the controls'
+// answers, bent, through the
 // real screen: its pump must never wait with nothing to wait for.
 class StallStream : public DuelScreens {
   protected:
@@ -94,8 +95,10 @@ class StallStream : public DuelScreens {
 
 TEST_F(StallStream, TenThousandBentPackagesNeverLeaveThePumpWaitingForNothing) {
     std::vector<std::string> messages;
-    // The recorded duel, the card flow and the full duel of fights and magic, all bent.
-    for (const char* file : {"/duel-recorded.txt", "/duel-flow.txt", "/duel-combat.txt"}) {
+    // The recorded duel, the card flow, the full duel of fights and magic
+    // and the answers to the player's own controls, all bent.
+    for (const char* file :
+         {"/duel-recorded.txt", "/duel-flow.txt", "/duel-combat.txt", "/duel-controls.txt"}) {
         auto recorded = standin::Scenario::load(std::string(VH_SCENARIO_DIR) + file);
         ASSERT_TRUE(recorded) << file;
         const auto more = scenarioMessages(*recorded);

@@ -1,0 +1,131 @@
+// The server's target selectors: the list, the prompt, a target's double tap
+// and the answers to it.
+#include "screen/duel/ControlsFixture.h"
+
+namespace vh::test {
+namespace {
+
+class ControlsSelectors : public ControlsTable {
+  protected:
+    using Rows = std::vector<std::vector<std::string>>;
+    void list(const Rows& rows) { apply(collection("duel.advduel.getselectors", rows)); }
+    static std::vector<std::string> row(const std::string& id, const std::string& kind,
+                                        const std::string& effect, const std::string& count) {
+        return {id, kind, effect, "", count};
+    }
+};
+
+TEST_F(ControlsSelectors, TheListDecidesWhatThePromptShows) {
+    list({row("7", "ANY", "SKILL-O-FREEZERUNE", "2")});
+    ASSERT_TRUE(duel->isSelectorPromptShown());
+    EXPECT_EQ(duel->selectedSelector, 7);
+    const auto panel = duel->childByName("selectorsBack");
+    const auto description = duel->childByName("selectorDescription");
+    sent();
+    // A lower count of the same selector rewrites the text in the same prompt.
+    list({row("7", "ANY", "SKILL-O-FREEZERUNE", "1")});
+    EXPECT_EQ(duel->childByName("selectorsBack"), panel);
+    EXPECT_EQ(duel->lastSelectorCnt, "1");
+    EXPECT_TRUE(sent().empty());
+    // Another selector at the head replaces it; the old parts lose their names.
+    list({row("8", "vh_r_criature_definition", "SKILL-O-SENTTOHAND", "2")});
+    EXPECT_NE(duel->childByName("selectorsBack"), panel);
+    EXPECT_EQ(panel->name(), "");
+    EXPECT_TRUE(duel->contains(panel.get()));
+    EXPECT_NE(duel->childByName("selectorDescription"), description);
+    advance(1500);
+    EXPECT_FALSE(duel->contains(panel.get()));
+}
+
+TEST_F(ControlsSelectors, OnlyClosedRowsDropThemAllAndAnEmptyListClosesThePrompt) {
+    list({row("7", "ANY", "SKILL-O-FREEZERUNE", "1")});
+    duel->btnCloseSelectorsClicked();
+    EXPECT_EQ(sent(), std::vector<std::string>{"duel.advduel.getselectors id=D1&"});
+    list({row("7", "ANY", "SKILL-O-FREEZERUNE", "1")});
+    EXPECT_EQ(sent(), std::vector<std::string>{"duel.advduel.removeselectors id=D1&norefresh=1"});
+    EXPECT_EQ(duel->selectedSelector, -1);
+    EXPECT_FALSE(duel->isSelectorPromptShown());
+    list({row("9", "ANY", "SKILL-O-FREEZERUNE", "1")});
+    ASSERT_TRUE(duel->isSelectorPromptShown());
+    audio->clearEffects();
+    list({});
+    EXPECT_FALSE(duel->isSelectorPromptShown());
+    EXPECT_EQ(duel->selectedSelector, -1);
+    EXPECT_TRUE(played("btnLPressed"));
+}
+
+TEST_F(ControlsSelectors, ADoubleTapAnswersOnlyACompatibleCardWithoutTheSkill) {
+    struct Case {
+        const char* name;
+        std::string kind, effect;
+        Skills skills;
+        std::string refusal;
+    } cases[] = {
+        {"wrong kind",
+         "vh_r_object_definition",
+         "SKILL-O-FREEZERUNE",
+         {},
+         "VHDuel.STDDUELWARN_AVOID_EFFECT_INCOMPATIBLE_RUNE"},
+        {"skill held",
+         "ANY",
+         "SKILL-O-TEMPORAL-MA",
+         {{"SKILL-C-MULTIPLEATTACK", "2"}},
+         "VHDuel.MSG_STDDUELWARN_AVOID_EFFECT_ALREADYHASSKILL"},
+        {"skill at 0", "ANY", "SKILL-O-TEMPORAL-MA", {{"SKILL-C-MULTIPLEATTACK", "0"}}, ""},
+        {"a creature for creatures", "vh_r_criature_definition", "SKILL-O-FREEZERUNE", {}, ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        list({row(std::to_string(10 + n), c.kind, c.effect, "1")});
+        auto target = onBoard("T" + std::to_string(n), "3", c.skills, 1);
+        sent();
+        duel->setEventText("", -1);
+        doubleTap(target);
+        const std::string expected = "duel.advduel.activateselector id=D1&runeid=T" +
+                                     std::to_string(n) + "&selectorid=" + std::to_string(10 + n) +
+                                     "&";
+        EXPECT_EQ(sent(), c.refusal.empty() ? std::vector<std::string>{expected}
+                                            : std::vector<std::string>{})
+            << c.name;
+        EXPECT_EQ(textOf(duel->eventsLabel),
+                  c.refusal.empty() ? nls("SENDING_ORDERS") + "..." : nls(c.refusal))
+            << c.name;
+        advance(1000);
+        ++n;
+    }
+}
+
+TEST_F(ControlsSelectors, TheAnswersKeepTheCountOrAskForTheList) {
+    list({row("7", "ANY", "SKILL-O-FREEZERUNE", "2")});
+    sent();
+    apply(answer("duel.advduel.activateselector", "rc=true&selectorcnt=1&"));
+    EXPECT_EQ(duel->lastSelectorCnt, "1");
+    EXPECT_TRUE(sent().empty());
+    for (const char* reply : {"rc=true&selectorcnt=0&", "rc=true&", "rc=false&"}) {
+        apply(answer("duel.advduel.activateselector", reply));
+        EXPECT_EQ(sent(), std::vector<std::string>{"duel.advduel.getselectors id=D1&"}) << reply;
+    }
+}
+
+TEST_F(ControlsSelectors, OnTheOpponentsTurnATapNeverAnswersASelector) {
+    list({row("7", "ANY", "SKILL-O-FREEZERUNE", "1")});
+    duel->activePlayer = "Rival";
+    auto target = onBoard("T", "3", {}, 1);
+    sent();
+    doubleTap(target);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(ControlsSelectors, TheDescriptionNamesTheCountTheKindAndTheEnemy) {
+    list({row("7", "vh_r_criature_definition", "SKILL-O-SENTTOHAND", "2")});
+    const std::string withEnemy = textOf(duel->childByName("selectorDescription"));
+    EXPECT_NE(withEnemy.find("2"), std::string::npos) << withEnemy;
+    EXPECT_NE(withEnemy.find(nls("ENEMYFACTION")), std::string::npos) << withEnemy;
+    EXPECT_EQ(withEnemy.find('%'), std::string::npos) << withEnemy;
+    list({row("8", "vh_r_criature_definition", "SKILL-O-FREEZERUNE", "2")});
+    const std::string plain = textOf(duel->childByName("selectorDescription"));
+    EXPECT_EQ(plain.find(nls("ENEMYFACTION")), std::string::npos) << plain;
+}
+
+}  // namespace
+}  // namespace vh::test
