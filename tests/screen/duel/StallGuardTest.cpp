@@ -88,7 +88,7 @@ class StallStream : public DuelScreens {
 };
 
 TEST_F(StallStream, TenThousandBentPackagesNeverLeaveThePumpWaitingForNothing) {
-    auto recorded = standin::Scenario::load(VH_SCENARIO_DIR "/duel-recorded.txt");
+    auto recorded = recordedDuel();
     ASSERT_TRUE(recorded);
     DuelStream stream(scenarioMessages(*recorded));
     const char* seedText = std::getenv("VH_STALL_SEED");
