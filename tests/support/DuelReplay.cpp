@@ -104,18 +104,18 @@ void SeatedDuel::processDuelPlayers(const APIPackage& p) {
     btnStartClicked();
 }
 
-void SeatedDuel::processDuelRunning(const APIPackage&) {
-    isRunning = true;
-    // Asked once: an own draw marks the duel running again.
-    if (askedWhileRunning_) return;
-    askedWhileRunning_ = true;
-    for (const char* rule :
-         {"duel.advduel.getplayerskillsvalues", "duel.advduel.getplayingavatars",
-          "duel.advduel.invokerune", "duel.advduel.activatepower", "duel.advduel.vorhast.attack",
-          "duel.advduel.discardcards", "duel.advduel.activateselector", "duel.advduel.endturn",
-          "duel.ping"}) {
-        sendDuelRequest(rule, idParam());
+void SeatedDuel::processDuelRunning(const APIPackage& p) {
+    // A draw into the hand starts the duel again; the player asks only once.
+    if (!askedWhileRunning_) {
+        askedWhileRunning_ = true;
+        for (const char* rule : {"duel.advduel.getplayingavatars", "duel.advduel.invokerune",
+                                 "duel.advduel.activatepower", "duel.advduel.vorhast.attack",
+                                 "duel.advduel.discardcards", "duel.advduel.activateselector",
+                                 "duel.advduel.endturn"}) {
+            sendDuelRequest(rule, idParam());
+        }
     }
+    VHDuelEx::processDuelRunning(p);
 }
 
 void SeatedDuel::loadDuelResults() {
@@ -123,11 +123,25 @@ void SeatedDuel::loadDuelResults() {
     loadedResults = true;
 }
 
-bool DuelReplayRig::start(const std::string& scenarioPath, std::string* error,
-                          const std::string& host, int port) {
-    auto loaded = standin::Scenario::load(scenarioPath, error);
-    if (!loaded) return false;
-    scenario = std::move(*loaded);
+std::optional<standin::Scenario> recordedDuel(std::string* error) {
+    static constexpr const char* kSegments[] = {"duel-turns.txt"};
+    auto recorded = standin::Scenario::load(VH_SCENARIO_DIR "/duel-recorded.txt", error);
+    if (!recorded) return std::nullopt;
+    std::vector<standin::Rule> rules;
+    for (const char* file : kSegments) {
+        auto segment = standin::Scenario::load(std::string(VH_SCENARIO_DIR) + "/" + file, error);
+        if (!segment) return std::nullopt;
+        rules.insert(rules.end(), segment->rules.begin(), segment->rules.end());
+        recorded->onConnect.insert(recorded->onConnect.end(), segment->onConnect.begin(),
+                                   segment->onConnect.end());
+    }
+    rules.insert(rules.end(), recorded->rules.begin(), recorded->rules.end());
+    recorded->rules = std::move(rules);
+    return recorded;
+}
+
+void DuelReplayRig::start(standin::Scenario played, const std::string& host, int port) {
+    scenario = std::move(played);
     addAllScreens(factory);
     if (standInTaps) {
         factory.addGpu("VHDuelEx", [](Vorhast& v) { return std::make_shared<SeatedDuel>(&v); });
@@ -137,6 +151,7 @@ bool DuelReplayRig::start(const std::string& scenarioPath, std::string* error,
     // The duel builds its cards through the card views.
     if (!cardViews) cardViews = std::make_shared<FakeCardServices>();
     startClient(1024, 768);
+    clientStarted();
     reachFirstContext();
     app->globalPlayer = "Hero";
     app->serverIPSecondary = host;
@@ -146,23 +161,35 @@ bool DuelReplayRig::start(const std::string& scenarioPath, std::string* error,
         serve();
         runFrames(1);
     }
-    return true;
 }
 
 bool DuelReplayRig::startReplay(const std::string& scenarioPath, std::string* error) {
     auto loaded = standin::Scenario::load(scenarioPath, error);
-    if (!loaded) return false;
-    server = std::make_unique<ScenarioServer>(*loaded, tcp, clock);
-    return start(scenarioPath, error, "world.test", 7002);
+    return loaded && startReplay(std::move(*loaded));
+}
+
+bool DuelReplayRig::startReplay(standin::Scenario played) {
+    server = std::make_unique<ScenarioServer>(played, tcp, clock);
+    start(std::move(played), "world.test", 7002);
+    return true;
+}
+
+bool DuelReplayRig::startRecordedDuel(std::string* error) {
+    auto recorded = recordedDuel(error);
+    return recorded && startReplay(std::move(*recorded));
 }
 
 bool DuelReplayRig::startLoopback(const std::string& scenarioPath, std::string* error) {
     auto loaded = standin::Scenario::load(scenarioPath, error);
-    if (!loaded) return false;
-    standin = std::make_unique<standin::StandinServer>(*loaded);
+    return loaded && startLoopback(std::move(*loaded), error);
+}
+
+bool DuelReplayRig::startLoopback(standin::Scenario played, std::string* error) {
+    standin = std::make_unique<standin::StandinServer>(played);
     if (!standin->start(0, error)) return false;
     sockets = std::make_shared<SocketTcpFactory>();
-    return start(scenarioPath, error, "127.0.0.1", standin->port());
+    start(std::move(played), "127.0.0.1", standin->port());
+    return true;
 }
 
 void DuelReplayRig::serve() {
@@ -195,7 +222,8 @@ void DuelReplayRig::playFor(int64_t ms) {
     }
 }
 
-DuelReplayRig::Played DuelReplayRig::playToTheEnd(const VHDuelEx& duel, int64_t quietMs) {
+DuelReplayRig::Played DuelReplayRig::playToTheEnd(const VHDuelEx& duel, int64_t quietMs,
+                                                  const std::function<void()>& eachFrame) {
     const int64_t start = clock.nowMs();
     StallWatch watch;
     int64_t quietSince = -1;
@@ -203,6 +231,7 @@ DuelReplayRig::Played DuelReplayRig::playToTheEnd(const VHDuelEx& duel, int64_t 
         serve();
         runFrames(1);
         watch.look(duel, clock.nowMs());
+        if (eachFrame) eachFrame();
         const bool quiet =
             duel.loadedResults && duel.pendingRules.empty() && !(server && server->hasPending());
         if (!quiet) quietSince = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,12 +52,19 @@ class ScenarioServer {
     std::vector<std::string> requestRules_;
 };
 
+// The recorded duel: the segments of the later turns (their blocks first,
+// each used up before the recorded duel's own blocks of its rule answer)
+// and duel-recorded.txt from the waiting room to its end. None, with the
+// reason, when a file does not parse.
+std::optional<standin::Scenario> recordedDuel(std::string* error = nullptr);
+
 // The duel screen with the player's own requests that later steps build
 // stood in for, so that a recorded duel runs from the waiting room to its
-// end through the real seating, pump and dispatch: the owner taps Start
-// once both seats are ready (column 2 of a seat's row is "1") and, once the
-// duel runs, asks what a player asks in its turns. Its results only mark the
-// duel ended.
+// end through the real seating, pump, dispatch and start: the owner taps
+// Start once both seats are ready (column 2 of a seat's row is "1") and,
+// once the duel runs, asks what a player asks in its turns, once, before
+// the start's own requests; the keep-alive's pings come as the real timer
+// sends them. Its results only mark the duel ended.
 class SeatedDuel : public VHDuelEx {
   public:
     using VHDuelEx::VHDuelEx;
@@ -90,9 +98,14 @@ class DuelReplayRig : public ScreenFixture {
     // Loads the scenario (false, with the reason, when it does not parse)
     // and starts the client connected to it.
     bool startReplay(const std::string& scenarioPath, std::string* error = nullptr);
+    bool startReplay(standin::Scenario played);
+    // The recorded duel with its segments (false, with the reason, when a
+    // file does not parse).
+    bool startRecordedDuel(std::string* error = nullptr);
     // The same over loopback: the stand-in server plays the scenario on a
     // local port and the client reaches it through real sockets.
     bool startLoopback(const std::string& scenarioPath, std::string* error = nullptr);
+    bool startLoopback(standin::Scenario played, std::string* error = nullptr);
     // The duel as its openers open it, its id given before it starts.
     std::shared_ptr<SeatedDuel> openDuel(const std::string& id = "D1");
     // The same with the duel screen as it is, no tap stood in for.
@@ -105,8 +118,9 @@ class DuelReplayRig : public ScreenFixture {
     };
     // Runs frames until the duel has ended, the server has sent everything,
     // the duel applied it and `quietMs` more have passed (or two virtual
-    // minutes).
-    Played playToTheEnd(const VHDuelEx& duel, int64_t quietMs = 5000);
+    // minutes); `eachFrame` looks at the screen after every frame.
+    Played playToTheEnd(const VHDuelEx& duel, int64_t quietMs = 5000,
+                        const std::function<void()>& eachFrame = {});
 
     // Before the start: whether the duel screen stands in for the owner's
     // taps, and screens that only record what they hear (the ones a duel
@@ -120,10 +134,11 @@ class DuelReplayRig : public ScreenFixture {
   protected:
     void TestBody() override {}
     void TearDown() override;
+    // Runs once the client exists, before its first frame.
+    virtual void clientStarted() {}
 
   private:
-    bool start(const std::string& scenarioPath, std::string* error, const std::string& host,
-               int port);
+    void start(standin::Scenario played, const std::string& host, int port);
     // One turn of the server side between frames.
     void serve();
 };

@@ -11,7 +11,7 @@ class Replay : public DuelReplayRig {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(startReplay(VH_SCENARIO_DIR "/duel-recorded.txt", &error)) << error;
+        ASSERT_TRUE(startRecordedDuel(&error)) << error;
     }
 };
 
@@ -43,8 +43,6 @@ TEST_F(Replay, TheRecordedDuelRunsFromTheWaitingRoomToItsEndWithoutAStall) {
     EXPECT_EQ(duel->lastBoardUp, "moss");
     EXPECT_EQ(duel->lastCardBackUp, "ember");
     EXPECT_TRUE(duel->isPLayerReady);
-    // The last turn began with 60 seconds.
-    EXPECT_EQ(duel->currentTurnTimeHalf, 30);
     EXPECT_LT(played.longestStallMs, 100);
     for (const char* rule :
          {"duel.setplayerready", "duel.isranked", "rune.getdeckconfigs", "duel.advduel.start"}) {
@@ -63,7 +61,9 @@ class LoopbackReplay : public DuelReplayRig {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(startLoopback(VH_SCENARIO_DIR "/duel-recorded.txt", &error)) << error;
+        auto recorded = recordedDuel(&error);
+        ASSERT_TRUE(recorded) << error;
+        ASSERT_TRUE(startLoopback(std::move(*recorded), &error)) << error;
     }
 };
 

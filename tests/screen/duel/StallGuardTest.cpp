@@ -94,15 +94,16 @@ class StallStream : public DuelScreens {
 };
 
 TEST_F(StallStream, TenThousandBentPackagesNeverLeaveThePumpWaitingForNothing) {
-    std::vector<std::string> messages;
-    // The recorded duel, the card flow, the full duel of fights and magic
-    // and the answers to the player's own controls, all bent.
-    for (const char* file :
-         {"/duel-recorded.txt", "/duel-flow.txt", "/duel-combat.txt", "/duel-controls.txt"}) {
-        auto recorded = standin::Scenario::load(std::string(VH_SCENARIO_DIR) + file);
-        ASSERT_TRUE(recorded) << file;
-        const auto more = scenarioMessages(*recorded);
-        messages.insert(messages.end(), more.begin(), more.end());
+    // The recorded duel with its turns, the card flow, the full duel of
+    // fights and magic and the answers to the player's own controls, all bent.
+    auto recorded = recordedDuel();
+    ASSERT_TRUE(recorded);
+    auto messages = scenarioMessages(*recorded);
+    for (const char* file : {"/duel-flow.txt", "/duel-combat.txt", "/duel-controls.txt"}) {
+        auto more = standin::Scenario::load(std::string(VH_SCENARIO_DIR) + file);
+        ASSERT_TRUE(more) << file;
+        const auto extra = scenarioMessages(*more);
+        messages.insert(messages.end(), extra.begin(), extra.end());
     }
     DuelStream stream(messages);
     const char* seedText = std::getenv("VH_STALL_SEED");

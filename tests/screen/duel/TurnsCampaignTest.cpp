@@ -1,0 +1,132 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core/DuelScreen.h"
+#include "downloaders/client/VorhastMediaHost.h"
+#include "downloaders/files/PictureCodec.h"
+#include "downloaders/layer/MediaLayer.h"
+#include "platform/storage/MemoryFileStore.h"
+#include "screens/hub/CampaignSteps.h"
+#include "screens/hub/VHCampaignEx.h"
+#include "screens/hub/VHCampaignStepEx.h"
+#include "screens/hub/VHRooms.h"
+#include "support/DuelReplay.h"
+
+namespace vh::test {
+
+using ::testing::Contains;
+
+// The whole client as the demo character Wren against the campaign's
+// won-duel scenario: the map, step 1, FIGHT, the real duel table and its
+// result, and the map again; every tap the player's own.
+class TurnsCampaignRoundTrip : public DuelReplayRig {
+  protected:
+    static constexpr const char* kBase = "http://content.test/vh/";
+
+    void SetUp() override {
+        VHRooms::resetClassWide();
+        DuelScreen::resetClassWide();
+        VHCampaignEx::forceMap.reset();
+        standInTaps = false;
+        recordedScreens = {"VHRooms"};
+        // The packaged files hold only the placeholder the widgets wait
+        // with; the maps and step pictures come from the content host.
+        files = std::make_shared<MemoryFileStore>();
+        std::ifstream blank(
+            std::string(VH_TEST_ASSET_DIR) + "/ui/" + MediaLayer::kPlaceholder + ".png",
+            std::ios::binary);
+        files->put(Folder::App, std::string("ui/") + MediaLayer::kPlaceholder + ".png",
+                   std::string(std::istreambuf_iterator<char>(blank), {}));
+        loop.addPollable(files);
+        host = std::make_shared<VorhastMediaHost>(clock);
+        mediaLayer = std::make_shared<MediaLayer>(files, http, host, MediaLayer::Settings{});
+        media = mediaLayer;
+        for (const char* name : {"campaign/map_section1.jpg", "campaign/campaign_step_1.png",
+                                 "ext/campaign_step.png", "ext/campaign_step_disabled.png"}) {
+            PixelImage p{4, 4, std::vector<uint8_t>(64, 200), false};
+            http->setBody(std::string(kBase) + name, PictureCodec::encodePng(p, "").value_or(""));
+        }
+        std::string error;
+        ASSERT_TRUE(startReplay(VH_SCENARIO_DIR "/campaign-duel-won.txt", &error)) << error;
+        app->unloadPreviousVHScreen("VHLogin");
+        app->globalPlayer = "Wren";
+        app->globalPlayerLevel = 4;
+        app->globalLastRoom = "CRM-ZVK-VH-MAIN";
+    }
+    void clientStarted() override { host->attach(app, *mediaLayer); }
+    static std::string step(int n) {
+        return std::string(CampaignSteps::split(CampaignSteps::questSteps[n - 1])[0]);
+    }
+    std::shared_ptr<VHCampaignEx> campaignMap() const {
+        return std::dynamic_pointer_cast<VHCampaignEx>(
+            app->getPreviousVHScreenEx(VHCampaignEx::kName));
+    }
+    std::shared_ptr<VHDuelEx> table() const {
+        return std::dynamic_pointer_cast<VHDuelEx>(app->getPreviousVHScreenEx("VHDuelEx"));
+    }
+    // Plays until the condition holds, at most that long.
+    bool playUntil(const std::function<bool()>& holds, int64_t ms) {
+        const int64_t end = clock.nowMs() + ms;
+        while (!holds() && clock.nowMs() < end) playFor(100);
+        return holds();
+    }
+    long count(const std::string& rule) const {
+        const auto& r = server->requestRules();
+        return std::count(r.begin(), r.end(), rule);
+    }
+
+    std::shared_ptr<MemoryFileStore> files;
+    std::shared_ptr<VorhastMediaHost> host;
+    std::shared_ptr<MediaLayer> mediaLayer;
+};
+
+TEST_F(TurnsCampaignRoundTrip, StepOneWonAtFullLifeComesBackDoneWithStepTwoToFight) {
+    app->transitionToEx(std::nullopt, VHCampaignEx::kName);
+    ASSERT_TRUE(
+        playUntil([&] { return campaignMap() && campaignMap()->childByName(step(1)); }, 3000));
+    EXPECT_EQ(campaignMap()->activeQuestStep, step(1));
+    press(step(1));
+    ASSERT_TRUE(playUntil([&] { return find("btnFight") != nullptr; }, 3000)) << dumpTree();
+    press("btnFight");
+
+    // The table: the trainer sits, the owner starts, the turn is Wren's.
+    ASSERT_TRUE(playUntil(
+        [&] { return table() && table()->btnStart && table()->btnStart->visible(); }, 5000))
+        << dumpTree();
+    auto duel = table();
+    EXPECT_EQ(duel->duelId, "C1");
+    EXPECT_EQ(DuelScreen::campaignHeroQuest, step(1));
+    press("btnStart");
+    ASSERT_TRUE(playUntil(
+        [&] { return duel->btnEndTurn && duel->btnEndTurn->visible() && duel->acceptClicks2; },
+        5000));
+    EXPECT_EQ(duel->activePlayer, "Wren");
+    EXPECT_EQ(DuelScreen::myMaxLife, 20);
+    EXPECT_EQ(DuelScreen::finalLife, 20);
+    press("btnEndTurn");
+
+    // The trainer falls; the result opens and reports the step won at full
+    // life.
+    ASSERT_TRUE(playUntil([&] { return count("player.addquestdone") == 3; }, 10000));
+    EXPECT_EQ(DuelScreen::myMaxLife, 20);
+    EXPECT_EQ(DuelScreen::finalLife, 20);
+    EXPECT_EQ(duel->playerLife[0], 20);
+    EXPECT_EQ(duel->playerLife[1], 0);
+    EXPECT_THAT(server->requestRules(), Contains("duel.getduelresultsext"));
+    ASSERT_TRUE(find("btnSubmit"));
+    press("btnSubmit");
+
+    // Back on the map, read again.
+    ASSERT_TRUE(playUntil(
+        [&] {
+            return count("player.getplayerquests") == 2 && campaignMap() &&
+                   campaignMap()->childByName(step(1) + ".done");
+        },
+        5000))
+        << dumpTree();
+    EXPECT_EQ(campaignMap()->activeQuestStep, step(2));
+}
+
+}  // namespace vh::test
