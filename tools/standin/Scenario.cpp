@@ -10,6 +10,18 @@ namespace vh::standin {
 
 namespace {
 
+// What the rows of a scenario's collections may weigh in all, each column
+// counting its text and its string: "rows" multiplies a line by its count,
+// so a count alone could ask for any amount of memory. The largest
+// scenario's ten thousand rows weigh about 7 MiB.
+constexpr size_t kMaxRowWeight = size_t{32} << 20;
+
+size_t weightOf(const std::vector<std::string>& columns) {
+    size_t weight = 0;
+    for (const auto& c : columns) weight += c.size() + sizeof(std::string);
+    return weight;
+}
+
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
@@ -138,6 +150,7 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
     std::vector<std::vector<std::string>> rows;
     std::string collectionRule;
     int collectionTotal = 0;
+    size_t rowWeight = 0;  // of every collection's rows so far
     auto endCollection = [&] {
         if (!collection) return;
         *collection = collectionMessage(collectionRule, collectionTotal, rows);
@@ -160,6 +173,7 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
         if (word == "row") {
             if (!collection) return fail("row outside a collection");
             rows.push_back(splitColumns(rest));
+            rowWeight += weightOf(rows.back());
             continue;
         }
         if (word == "rows") {
@@ -169,6 +183,13 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
             auto count = toInt(nextWord(rest));
             if (!count || *count < 0) return fail("rows needs a count");
             const auto shape = splitColumns(rest);
+            // The numbers make a row a few bytes heavier than its shape.
+            const size_t perRow =
+                weightOf(shape) + 10 * shape.size() + sizeof(std::vector<std::string>);
+            if (static_cast<size_t>(*count) >
+                (kMaxRowWeight - std::min(rowWeight, kMaxRowWeight)) / perRow)
+                return fail("rows past the scenario's limit");
+            rowWeight += static_cast<size_t>(*count) * perRow;
             for (int i = 1; i <= *count; ++i) {
                 auto columns = shape;
                 for (auto& c : columns) {

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "PackagedKit.h"
 #include "client/ClientAssembly.h"
 #include "core/Vorhast.h"
-#include "core/kit/ClassicScreenKit.h"
 #include "downloaders/client/VorhastMediaHost.h"
 #include "downloaders/files/PictureCodec.h"
 #include "downloaders/layer/MediaLayer.h"
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         http->setBody(std::string(kBase) + name, png());
 
     vh::VorhastScreenPlatform p;
-    p.kit = std::make_shared<vh::ClassicScreenKit>(VH_ASSET_DIR);
+    p.kit = vh::fuzz::packagedKit();
     p.gpuDevice = std::make_shared<vh::HeadlessGpuDevice>();
     p.caches = media;
     p.baseURL = kBase;

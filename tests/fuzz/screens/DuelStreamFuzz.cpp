@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "PackagedKit.h"
 #include "core/Vorhast.h"
-#include "core/kit/ClassicScreenKit.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform.gpuClock = anim;
     // Dialogs a branch opens need the kit; pictures it cannot find draw
     // nothing.
-    platform.kit = std::make_shared<vh::ClassicScreenKit>(VH_ASSET_DIR);
+    platform.kit = vh::fuzz::packagedKit();
     auto app = std::make_shared<vh::Vorhast>(vh::Vorhast::Services{clock, timers, tcp, http},
                                              std::move(platform));
     app->globalPlayer = "Hero";

@@ -24,6 +24,18 @@ TEST(Scenario, RowsOfOneShapeNumberTheirColumns) {
     }
 }
 
+// A count asks for rows, not memory: past what all the collections of one
+// scenario may hold, "rows" is refused, however the rows are spread.
+TEST(Scenario, RowsStopAtTheScenariosLimit) {
+    std::string error;
+    EXPECT_FALSE(Scenario::parse("when r\n  collection r 1\n    rows 2000000000 A{i}\n", &error));
+    EXPECT_NE(error.find("limit"), std::string::npos) << error;
+    EXPECT_FALSE(Scenario::parse("when r\n  collection r 1\n    rows 2000000000\n"));
+    const std::string third = "when r\n  collection r 1\n    rows 200000 A\n";
+    EXPECT_TRUE(Scenario::parse(third));
+    EXPECT_FALSE(Scenario::parse(third + third + third));
+}
+
 TEST(Scenario, ParsesRulesConnectStepsAndTheThreeWireForms) {
     const std::string text = R"(# a comment
 session S-{n}-x

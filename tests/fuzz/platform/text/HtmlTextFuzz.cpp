@@ -5,29 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzChecks.h"
 #include "platform/text/HtmlText.h"
 #include "platform/text/TextInputModel.h"
 #include "platform/text/Utf8.h"
 
 namespace {
-// Valid exactly when sanitising would keep the text as it is: every letter
-// read encodes back to its own bytes. Checked in place after every edit,
-// where building the sanitised copy took most of the run.
+using vh::fuzz::startsLetter;
 void requireValid(std::string_view s) {
-    std::string letter;
-    for (size_t i = 0; i < s.size();) {
-        const size_t start = i;
-        const char32_t cp = vh::utf8::decode(s, i);
-        letter.clear();
-        vh::utf8::append(letter, cp);
-        if (i <= start || s.substr(start, i - start) != letter) std::abort();
-    }
-}
-bool startsLetter(std::string_view s, size_t i) {
-    return i == s.size() || (i < s.size() && (static_cast<uint8_t>(s[i]) & 0xC0) != 0x80);
+    if (!vh::fuzz::isValidUtf8(s)) std::abort();
 }
 // Line ends as the HTML reader shows them: CR LF and CR alone become LF.
-std::string lineFeeds(std::string s) {
+VH_FUZZ_CHECK std::string lineFeeds(std::string s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\r') {
@@ -57,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.setMaxChars(size % 7 == 0 ? 0 : size % 40);
     m.setPassword(size % 2 == 0);
     m.setMultiline(size % 3 == 0);
-    size_t lastSize = 0;
+    size_t lastSize = 0, shownSize = 0;
     // Each edit is checked against the whole text, so edits are bounded to
     // keep a long input from costing the square of its length; the parser
     // above still reads all of it.
@@ -79,13 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             requireValid(m.text());
             if (m.maxChars() && vh::utf8::length(m.text()) > m.maxChars()) std::abort();
             lastSize = m.text().size();
+            // The mask follows the text, not the caret.
+            shownSize = m.displayText().size();
         }
         // In valid text the selection is valid when both its ends start a letter.
         if (!startsLetter(m.text(), m.selectionStart()) ||
             !startsLetter(m.text(), m.selectionEnd()))
             std::abort();
         if (m.caret() > m.text().size() || m.anchor() > m.text().size() ||
-            m.displayCaret() > m.displayText().size())
+            m.displayCaret() > shownSize)
             std::abort();
         if (m.selectionEnd() - m.selectionStart() != m.selectedText().size()) std::abort();
         // A word never reaches over a line break.
