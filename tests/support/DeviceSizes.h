@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
 namespace vh::test {
 
 // A device screen the layout tests open the screens on.
@@ -30,5 +35,23 @@ struct PictureDevice {
 inline constexpr PictureDevice kPictureDevices[] = {{"phone", 960, 540, true},
                                                     {"desktop", 1920, 1080, false}};
 inline constexpr const char* kPictureLanguages[] = {"en", "es"};
+
+// Calls `shoot(device, language, suffix)` at each of `devices` in both
+// languages, a failure traced to the picture; `suffix` ends the names of the
+// pictures saved there.
+template <class Devices, class F>
+void forEachPicture(const Devices& devices, F shoot) {
+    for (const auto& d : devices) {
+        for (const char* language : kPictureLanguages) {
+            const std::string suffix = std::string("_") + d.name + "_" + language + ".png";
+            SCOPED_TRACE(suffix);
+            shoot(d, language, suffix);
+        }
+    }
+}
+template <class F>
+void forEachPicture(F shoot) {
+    forEachPicture(kPictureDevices, std::move(shoot));
+}
 
 }  // namespace vh::test

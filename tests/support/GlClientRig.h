@@ -42,6 +42,15 @@ struct GlClientRig {
         assemble(std::move(p));
         reachFirstContext();
     }
+    // Opens the world connection and lets its session id come.
+    void enterWorld() {
+        app->serverIPSecondary = "world.test";
+        app->serverPortSecondary = 7002;
+        app->connectSecondary();
+        loop.step();
+        tcp->last()->pushData("W@#@");
+        loop.step();
+    }
     // The frame as drawn now, top row first, saved under that file name
     // when the test has an output folder.
     std::vector<uint8_t> draw(const std::string& file) {

@@ -40,15 +40,6 @@ struct MediaClientRig : GlClientRig {
         host->attach(app, *media);
         reachFirstContext();
     }
-    // Opens the world connection and lets its session id come.
-    void enterWorld() {
-        app->serverIPSecondary = "world.test";
-        app->serverPortSecondary = 7002;
-        app->connectSecondary();
-        loop.step();
-        tcp->last()->pushData("W@#@");
-        loop.step();
-    }
 
     std::filesystem::path storage;
     std::shared_ptr<DiskFileStore> files;

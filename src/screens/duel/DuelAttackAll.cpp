@@ -17,10 +17,6 @@ constexpr int kOrderColour = 0xE032B5;
 constexpr int64_t kFirstAttackMs = 1500;
 constexpr int64_t kNextAttackMs = 700;
 
-void show(const std::shared_ptr<DisplayObject>& control, bool on) {
-    if (control) control->setVisible(on);
-}
-
 }  // namespace
 
 void VHDuelEx::btnAttackWithAllClicked() {

@@ -486,8 +486,7 @@ void VHDuelEx::destroyCard(const std::optional<std::string>& id,
     const float cx = card->x() + card->width() / 2;
     const float cy = card->y() + card->height() / 2;
     if (toHand || toDeck) {
-        burst("effectGoodEffect", cx, cy, card->width() * 2.5f, card->height() * 2.5f, 1, 1.2,
-              easing::easeOut, false, &VHDuelEx::completeEffectRemoveWithFade);
+        goodEffectBurst(*card);
     } else {
         flowParticle(GpuParticles::DestroyConfig, GpuParticles::DestroyParticle, cx, cy, 0.5f, 0.5f,
                      0.5);

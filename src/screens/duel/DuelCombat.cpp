@@ -25,10 +25,6 @@ constexpr uint32_t kCriticalPink = 0xDC31C6;
 constexpr uint32_t kDefenceBlue = 0x4A4AED;
 constexpr uint32_t kUnderWay = 0xE032B5;
 
-void show(const std::shared_ptr<DisplayObject>& control, bool on) {
-    if (control) control->setVisible(on);
-}
-
 VHCardCriatureEx* creature(const VHDuelEx::CardView& card) {
     return dynamic_cast<VHCardCriatureEx*>(card.get());
 }

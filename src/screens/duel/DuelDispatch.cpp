@@ -31,10 +31,6 @@ bool hasForm(const APIPackage& p, Form f) {
     return false;
 }
 
-void show(const std::shared_ptr<DisplayObject>& control, bool on) {
-    if (control) control->setVisible(on);
-}
-
 constexpr int kFailColour = 0xFF1B1B;
 
 // The values of "<prefix>0", "<prefix>1"... up to the first index missing.

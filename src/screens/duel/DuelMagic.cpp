@@ -151,26 +151,9 @@ std::shared_ptr<Tween> VHDuelEx::launchBall(const std::string& picture, float x,
 }
 
 void VHDuelEx::burst(const std::string& picture, float cx, float cy, float w, float h, bool fade) {
-    auto image = embedded(picture, "effectBurst", 1, 1);
-    image->setTouchable(false);
-    image->setWidth(0);
-    image->setHeight(0);
-    image->setPosition(cx, cy);
-    std::weak_ptr<DisplayObject> weak = image;
-    duelTween(image, 1.2, easing::easeOut)
-        ->animate(TweenProp::Width, w)
-        .animate(TweenProp::Height, h)
-        .animate(TweenProp::X, cx - w / 2)
-        .animate(TweenProp::Y, cy - h / 2)
-        .onComplete(guarded([weak, fade](VHDuelEx& duel) {
-            auto p = weak.lock();
-            if (!p) return;
-            if (fade) {
-                duel.completeEffectRemoveWithFade(p);
-            } else {
-                duel.completeImageDestroy(p);
-            }
-        }));
+    burst(picture, cx, cy, w, h, 1, 1.2, easing::easeOut, false,
+          fade ? &VHDuelEx::completeEffectRemoveWithFade : &VHDuelEx::completeImageDestroy)
+        ->setName("effectBurst");
 }
 
 void VHDuelEx::removeBall(const EffectBall& ball) {

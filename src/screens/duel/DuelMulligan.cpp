@@ -13,10 +13,6 @@ namespace vh {
 
 namespace {
 
-void show(const std::shared_ptr<DisplayObject>& control, bool on) {
-    if (control) control->setVisible(on);
-}
-
 void setText(const std::shared_ptr<DisplayObject>& control, const std::string& text) {
     if (auto field = std::dynamic_pointer_cast<BitmapTextField>(control)) field->setText(text);
 }
@@ -134,24 +130,9 @@ void VHDuelEx::hideMulligan() {
 
 void VHDuelEx::goodEffectBurst(const DisplayObject& card) {
     if (!parentVorhast) return;
-    auto burst = embedded("effectGoodEffect", "", 10, 10);
-    burst->setTouchable(false);
-    const float cx = card.x() + card.width() / 2;
-    const float cy = card.y() + card.height() / 2;
-    burst->setPosition(cx, cy);
-    burst->setWidth(1);
-    burst->setHeight(1);
-    const float w = card.width() * 2.5f;
-    const float h = card.height() * 2.5f;
-    std::weak_ptr<DisplayObject> weak = burst;
-    duelTween(burst, 1.2, easing::easeOut)
-        ->animate(TweenProp::X, cx - w / 2)
-        .animate(TweenProp::Y, cy - h / 2)
-        .animate(TweenProp::Width, w)
-        .animate(TweenProp::Height, h)
-        .onComplete(guarded([weak](VHDuelEx& d) {
-            if (auto b = weak.lock()) d.completeEffectRemoveWithFade(b);
-        }));
+    burst("effectGoodEffect", card.x() + card.width() / 2, card.y() + card.height() / 2,
+          card.width() * 2.5f, card.height() * 2.5f, 1, 1.2, easing::easeOut, false,
+          &VHDuelEx::completeEffectRemoveWithFade);
 }
 
 void VHDuelEx::unloadMulligan() {

@@ -17,12 +17,8 @@ namespace {
 constexpr uint32_t kReadyGreen = 0x468F46;
 constexpr uint32_t kNotReadyRed = 0xC92E2E;
 
-void show(const std::shared_ptr<DisplayObject>& control, bool on) {
-    if (control) control->setVisible(on);
-}
-
 void showAll(std::initializer_list<std::shared_ptr<DisplayObject>> controls, bool on) {
-    for (const auto& c : controls) show(c, on);
+    for (const auto& c : controls) VHDuelEx::show(c, on);
 }
 
 void setText(const std::shared_ptr<DisplayObject>& control, const std::string& text) {

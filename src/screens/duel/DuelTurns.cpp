@@ -24,10 +24,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kRedSeconds = 16;
 constexpr double kRedWarnings = 5;
 
-void show(const std::shared_ptr<DisplayObject>& control, bool on) {
-    if (control) control->setVisible(on);
-}
-
 void dropControl(std::shared_ptr<DisplayObject>& control) {
     if (control) control->removeFromParent(true);
 }

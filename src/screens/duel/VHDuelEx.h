@@ -197,6 +197,10 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
 
     // ----- the table: boards, card backs and card size
     static constexpr const char* kDefault = "DEFAULT";
+    // Shows or hides a control the table may not have built.
+    static void show(const std::shared_ptr<DisplayObject>& control, bool on) {
+        if (control) control->setVisible(on);
+    }
     // The picture of a board or card back code; a code that is no plain
     // file name draws the standard one.
     static std::string boardPicture(std::string_view code);
@@ -312,7 +316,7 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     void markForDiscard();
     void backMulliganReadyClicked();
     void hideMulligan();
-    // A card sent back to the deck glows as it goes.
+    // A card sent back to a hand or a deck glows as it goes.
     void goodEffectBurst(const DisplayObject& card);
     void refreshSelectorDesc();
     void initializeSelectorControls();
@@ -742,6 +746,7 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
                                       const DisplayObject& target, double seconds,
                                       void (VHDuelEx::*arrival)(const EffectBall&),
                                       EffectBall ball);
+    // A magic event's burst ("effectBurst"), destroyed or faded once grown.
     void burst(const std::string& picture, float cx, float cy, float w, float h, bool fade);
     void magicMove(const std::string& code, const CardView& card);
     void resumeAfterBall(const std::string& code);

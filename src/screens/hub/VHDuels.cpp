@@ -22,15 +22,9 @@ namespace vh {
 namespace {
 
 using namespace duels;
+using namespace lists;
 
-// The pop-up's box and its rows, in design units.
-constexpr float kBoxW = 460;
-constexpr float kBoxH = 275;
-constexpr float kRowX = 30;
-constexpr float kRowY = 56;
-constexpr float kRowW = 400;
-constexpr float kRowH = 26;
-constexpr float kRowGap = 3;
+// The seats of a row, in design units.
 constexpr float kSeatW = 150;
 constexpr float kPictureSize = 20;
 
@@ -53,15 +47,10 @@ void VHDuelsSlot::build() {
     };
     playerName1_ = name("playerName1", 30);
     playerName2_ = name("playerName2", 30 + kSeatW);
-    const float actionX = kRowW - 95;
-    btnActionButton_ = app.placeButton(
-        *this, btnActionIMG, btnActionIMGMO,
-        {.name = "btnActionButton", .x = actionX, .y = 2, .width = 90, .height = kRowH - 4});
-    btnActionObvButton_ = app.placeButton(
-        *this, btnActionObvIMG, btnActionObvIMGMO,
-        {.name = "btnActionObvButton", .x = actionX, .y = 2, .width = 90, .height = kRowH - 4});
-    btnActionText_ = parts::label(app, *this, app.littleCenterFormat, "",
-                                  {.name = "btnActionText", .x = actionX, .y = 6, .width = 90});
+    const RowAction action = rowAction(app, *this);
+    btnActionButton_ = action.act;
+    btnActionObvButton_ = action.watch;
+    btnActionText_ = action.text;
     auto me = std::static_pointer_cast<VHDuelsSlot>(shared_from_this());
     parts::onClick(*btnActionButton_, me, [](VHDuelsSlot& s) { s.btnActionClicked(); });
     parts::onClick(*btnActionObvButton_, me, [](VHDuelsSlot& s) { s.btnActionObvClicked(); });
@@ -154,17 +143,11 @@ void VHDuelsSlot::unload() {
 }
 
 void VHDuelsSlot::btnActionClicked() {
-    auto list = parentDuels.lock();
-    if (!list || !list->parentVorhast || !list->allowClicks) return;
-    list->parentVorhast->playSound("btnLPressed");
-    list->joinDuel(duelId, room, false);
+    if (auto list = actingList(parentDuels)) list->joinDuel(duelId, room, false);
 }
 
 void VHDuelsSlot::btnActionObvClicked() {
-    auto list = parentDuels.lock();
-    if (!list || !list->parentVorhast || !list->allowClicks) return;
-    list->parentVorhast->playSound("btnLPressed");
-    list->asToJoinDuelAsObserver(duelId, room);
+    if (auto list = actingList(parentDuels)) list->asToJoinDuelAsObserver(duelId, room);
 }
 
 // ----- the list
@@ -190,13 +173,8 @@ void VHDuels::build() {
     Vorhast& app = *parentVorhast;
     auto close = parts::dialogFrame(app, *this, kBoxW, kBoxH, "DUELS");
     wire(close, [](VHDuels& d) { d.btnCloseClicked(); });
-    auto refresh = app.placeButton(
-        *this, "btnRefreshImgNormal", "btnRefreshImgMo",
-        {.name = "btnRefresh", .x = kBoxW - 62, .y = -9, .width = 35, .height = 35});
-    wire(refresh, [](VHDuels& d) { d.btnRefreshClicked(); });
-    pageLabel_ = parts::label(
-        app, *this, app.littleCenterFormat, "",
-        {.name = "pageLabel", .x = (kBoxW - 200) / 2, .y = 22, .width = 200, .color = 0x000000});
+    wire(refreshButton(app, *this), [](VHDuels& d) { d.btnRefreshClicked(); });
+    pageLabel_ = pageLabel(app, *this, "pageLabel");
     auto header = [&](const char* n, const char* key, float x) {
         parts::label(app, *this, app.littleFormat, app.getNlsString(key),
                      {.name = n, .x = kRowX + x, .y = 38, .width = 90, .color = 0x000000});
@@ -206,43 +184,22 @@ void VHDuels::build() {
     header("stateHeader", "DUEL_STATE", kRowW - 80);
     for (size_t i = 0; i < Page::kRows; ++i) {
         auto slot = VHDuelsSlot::create(app);
-        slot->setName("duelSlot" + std::to_string(i));
-        slot->setPosition(app.scaleVNumber(kRowX),
-                          app.scaleVNumber(kRowY + static_cast<float>(i) * (kRowH + kRowGap)));
-        slot->setVisible(false);
-        addChild(slot);
+        placeRow(app, *this, slot, "duelSlot", i);
         duels.push_back(slot);
     }
-    const float rowsH = Page::kRows * (kRowH + kRowGap);
-    const auto arrows = lists::pageArrows(app, *this, kBoxW, kRowY, rowsH);
+    const auto arrows = lists::pageArrows(app, *this, kBoxW, kRowY, kRowsH);
     wire(arrows.left, [](VHDuels& d) { d.scrollerDownLClicked(); });
     wire(arrows.right, [](VHDuels& d) { d.scrollerDownRClicked(); });
 
-    const float bottomY = kBoxH - 44;
-    auto contentButton = [&](const char* n, const char* up, const char* down, float x) {
-        return lists::contentButton(app, *this, n, up, down, x, bottomY, loaders_);
-    };
-    auto create = contentButton("btnCreate", "ext/btn_createduel.png", "ext/btn_createduel_mo.png",
-                                kBoxW / 2 - 150);
+    auto create = labelledButton(app, *this, "btnCreate", "createLabel", "CREATE_DUEL",
+                                 "ext/btn_createduel.png", "ext/btn_createduel_mo.png",
+                                 kBoxW / 2 - 150, loaders_);
     wire(create, [](VHDuels& d) { d.btnCreateClicked(); });
-    parts::label(app, *this, app.littleFormat, app.getNlsString("CREATE_DUEL"),
-                 {.name = "createLabel",
-                  .x = kBoxW / 2 - 110,
-                  .y = bottomY + 11,
-                  .width = 100,
-                  .color = 0x000000});
     auto search =
-        contentButton("btnSearch", "ext/deck_select.png", "ext/deck_select_mo.png", kBoxW / 2 + 10);
+        labelledButton(app, *this, "btnSearch", "searchLabel", "FIND_DUEL", "ext/deck_select.png",
+                       "ext/deck_select_mo.png", kBoxW / 2 + 10, loaders_);
     wire(search, [](VHDuels& d) { d.btnSearchClicked(); });
-    parts::label(app, *this, app.littleFormat, app.getNlsString("FIND_DUEL"),
-                 {.name = "searchLabel",
-                  .x = kBoxW / 2 + 50,
-                  .y = bottomY + 11,
-                  .width = 100,
-                  .color = 0x000000});
-    parts::label(
-        app, *this, app.normalCenterFormat, app.getNlsString("LOADING_DUELS"),
-        {.name = "loadingLabel", .x = 0, .y = kBoxH / 2 - 10, .width = kBoxW, .color = 0x000000});
+    loadingLabel(app, *this, "loadingLabel", "LOADING_DUELS");
     auto filtered = parts::label(
         app, *this, app.littleCenterFormat, app.getNlsString("FILTERED_DUELS"),
         {.name = "filteredLabel", .x = 0, .y = kBoxH - 10, .width = kBoxW, .color = 0x000000});
@@ -277,8 +234,7 @@ void VHDuels::fetchDuels() {
 void VHDuels::showDuels(size_t first) {
     if (!parentVorhast) return;
     const Page page = pageAt(serverDuels.size(), first);
-    pageLabel_->setText("- " + parentVorhast->getNlsString("PAGE") + " " +
-                        std::to_string(page.number) + "/" + std::to_string(page.pages) + "-");
+    showPage(*parentVorhast, *this, *pageLabel_, page);
     for (size_t i = 0; i < duels.size(); ++i) {
         VHDuelsSlot& slot = *duels[i];
         slot.setVisible(false);
@@ -295,8 +251,6 @@ void VHDuels::showDuels(size_t first) {
                         column(row, kKingdom2));
         slot.setVisible(true);
     }
-    if (auto r = childByName("scrollerDownR")) r->setVisible(page.right);
-    if (auto l = childByName("scrollerDownL")) l->setVisible(page.left);
 }
 
 void VHDuels::dataReceived(const APIPackage& p) {
@@ -353,11 +307,7 @@ void VHDuels::showError(const std::optional<std::string>& error) {
     // The error code is only a key's tail: an unknown one shows as the key;
     // a failure without a code (a success without the duel's id) says that
     // something unknown went wrong.
-    if (!error || error->empty()) {
-        showDialogInfo(std::nullopt);
-        return;
-    }
-    showDialogInfo(parentVorhast->getNlsString("VHDuels." + *error));
+    showDialogInfo(refusal(*parentVorhast, error));
 }
 
 void VHDuels::joinFailed(const std::optional<std::string>& error, bool backToMyRoom) {
@@ -558,13 +508,13 @@ void VHDuels::btnCloseClicked() {
 
 void VHDuels::scrollerDownLClicked() {
     if (!allowClicks) return;
-    duelIdx = duelIdx >= Page::kRows ? duelIdx - Page::kRows : 0;
+    duelIdx = pageBefore(duelIdx);
     showDuels(duelIdx);
 }
 
 void VHDuels::scrollerDownRClicked() {
     if (!allowClicks) return;
-    if (duelIdx + Page::kRows < serverDuels.size()) duelIdx += Page::kRows;
+    duelIdx = pageAfter(duelIdx, serverDuels.size());
     showDuels(duelIdx);
 }
 
@@ -621,11 +571,7 @@ void VHDuels::tutorialSkipped() {
 void VHDuels::waitForAnswer() {
     if (!parentVorhast) return;
     stopWaiting();
-    wait_ = std::make_unique<Timer>(parentVorhast->timers(), kReplyWaitMs, 1);
-    wait_->onTick([weak = std::weak_ptr<VHDuels>(self<VHDuels>())] {
-        if (auto list = weak.lock(); list && !list->isUnloaded) list->answerLate();
-    });
-    wait_->start();
+    wait_ = replyWait(parentVorhast->timers(), kReplyWaitMs, self<VHDuels>(), &VHDuels::answerLate);
 }
 
 void VHDuels::stopWaiting() {

@@ -96,10 +96,7 @@ void VHMachViewEx::setStatus(const std::string& value) {
 }
 
 VHMachViewEx::Box* VHMachViewEx::boxOf(int number) {
-    for (Box& b : boxes_) {
-        if (b.number == number) return &b;
-    }
-    return nullptr;
+    return const_cast<Box*>(box(number));
 }
 
 const VHMachViewEx::Box* VHMachViewEx::box(int number) const {
@@ -107,6 +104,37 @@ const VHMachViewEx::Box* VHMachViewEx::box(int number) const {
         if (b.number == number) return &b;
     }
     return nullptr;
+}
+
+std::optional<std::pair<int, int>> VHMachViewEx::boxesOfRound(const std::string& roundId) const {
+    if (roundId.empty()) return std::nullopt;
+    if (roundId == matchRoundId1) return std::pair{1, 2};
+    if (roundId == matchRoundId2) return std::pair{3, 4};
+    if (roundId == matchRoundId3) return std::pair{10, 20};
+    return std::nullopt;
+}
+
+void VHMachViewEx::placeButton(const std::shared_ptr<GpuButton>& button, const std::string& name,
+                               float size, float x, float y, void (VHMachViewEx::*clicked)()) {
+    Vorhast& app = *parentVorhast;
+    button->setName(name);
+    button->setWidth(size);
+    button->setHeight(size);
+    app.scaleButton(*button);
+    button->setPosition(x, y);
+    button->addListener(EventType::Triggered, self<VHMachViewEx>(),
+                        [clicked](VHMachViewEx& b, Event&) { (b.*clicked)(); });
+    addChild(button);
+}
+
+void VHMachViewEx::coverStage() {
+    Vorhast& app = *parentVorhast;
+    auto cover = campaign::packagedImage(app, "backDisabled");
+    if (!cover) cover = std::make_shared<GpuImage>(nullptr);
+    cover->setName(kCover);
+    cover->setWidth(app.stageW);
+    cover->setHeight(app.stageH);
+    addChild(cover);
 }
 
 namespace {
@@ -211,26 +239,12 @@ void VHMachViewEx::buildFrame() {
         if (auto o = childByName(n)) o->setX(o->x() + app.stageW - app.scaleVNumber(500));
     }
 
-    auto exit = campaign::contentButton(app, "ext/btn_exit.png");
-    exit->setName("btnExit");
-    exit->setWidth(36);
-    exit->setHeight(36);
-    app.scaleButton(*exit);
-    exit->setPosition(app.scaleVNumber(8), app.scaleVNumber(2));
-    exit->addListener(EventType::Triggered, self<VHMachViewEx>(),
-                      [](VHMachViewEx& b, Event&) { b.btnExitClicked(); });
-    addChild(exit);
+    placeButton(campaign::contentButton(app, "ext/btn_exit.png"), "btnExit", 36,
+                app.scaleVNumber(8), app.scaleVNumber(2), &VHMachViewEx::btnExitClicked);
     text("txtExit", 0, 38, 52, 14, 10, 0xFFFFFF)->setText(app.getNlsString("BACK"));
 
-    auto prizes = campaign::packagedButton(app, VHMatches::prizes);
-    prizes->setName("btnPrizes");
-    prizes->setWidth(30);
-    prizes->setHeight(30);
-    app.scaleButton(*prizes);
-    prizes->setPosition(app.scaleVNumber(66), app.scaleVNumber(4));
-    prizes->addListener(EventType::Triggered, self<VHMachViewEx>(),
-                        [](VHMachViewEx& b, Event&) { b.btnPrizesClicked(); });
-    addChild(prizes);
+    placeButton(campaign::packagedButton(app, VHMatches::prizes), "btnPrizes", 30,
+                app.scaleVNumber(66), app.scaleVNumber(4), &VHMachViewEx::btnPrizesClicked);
     text("txtPrizes", 55, 38, 52, 14, 10, 0xFFFFFF)->setText(app.getNlsString("PRIZES"));
     setShown("btnPrizes", false);
     setShown("txtPrizes", false);
@@ -247,15 +261,9 @@ void VHMachViewEx::initializeInfo() {
         }
     }
     if (!parentVorhast) return;
-    auto lupa = campaign::contentButton(app, "ext/state_lupa.png");
-    lupa->setName("btnLupa");
-    lupa->setWidth(30);
-    lupa->setHeight(30);
-    app.scaleButton(*lupa);
-    lupa->setPosition(app.stageW - app.scaleVNumber(80), app.scaleVNumber(5));
-    lupa->addListener(EventType::Triggered, self<VHMachViewEx>(),
-                      [](VHMachViewEx& b, Event&) { b.btnLupaClicked(); });
-    addChild(lupa);
+    placeButton(campaign::contentButton(app, "ext/state_lupa.png"), "btnLupa", 30,
+                app.stageW - app.scaleVNumber(80), app.scaleVNumber(5),
+                &VHMachViewEx::btnLupaClicked);
 
     send("match.ismatchplayer",
          "matchid=" + matchParam() +
@@ -610,37 +618,17 @@ void VHMachViewEx::refreshMatchDuelRound(const APIPackage& p) {
     const std::string player1 = param(p, "player1");
     const std::string loser = winner == player1 ? param(p, "player2") : player1;
     showFlushMessage(VHLocale::fillMarkers(app.getNlsString("PLAYER_ISDEATH"), {loser}));
-    const std::string id = param(p, "roundid");
-    int first = 0;
-    int second = 0;
-    if (!id.empty() && id == matchRoundId1) {
-        first = 1, second = 2;
-    } else if (!id.empty() && id == matchRoundId2) {
-        first = 3, second = 4;
-    } else if (!id.empty() && id == matchRoundId3) {
-        first = 10, second = 20;
-    } else {
-        return;
-    }
+    const auto pair = boxesOfRound(param(p, "roundid"));
+    if (!pair) return;
+    const auto [first, second] = *pair;
     settle(first, second, winner == boxOf(first)->name->text());
 }
 
 void VHMachViewEx::updatePlayerLife(const APIPackage& p) {
-    const std::string id = param(p, "id");
-    if (id.empty()) return;
-    int first = 0;
-    int second = 0;
-    if (id == matchRoundId3) {
-        first = 10, second = 20;
-    } else if (id == matchRoundId2) {
-        first = 3, second = 4;
-    } else if (id == matchRoundId1) {
-        first = 1, second = 2;
-    } else {
-        return;
-    }
-    Box* a = boxOf(first);
-    Box* b = boxOf(second);
+    const auto pair = boxesOfRound(param(p, "id"));
+    if (!pair) return;
+    Box* a = boxOf(pair->first);
+    Box* b = boxOf(pair->second);
     const bool straight = param(p, "player1") == a->name->text();
     Vorhast& app = *parentVorhast;
     auto bar = [&](Box& box, const std::string& percent) {
@@ -837,12 +825,7 @@ void VHMachViewEx::btnPrizesClicked() {
     Vorhast& app = *parentVorhast;
     // Without the prizes pop-up nothing would lift the dimmer.
     if (!app.screenFactory().hasGpu("VHPrizesEx")) return;
-    auto cover = campaign::packagedImage(app, "backDisabled");
-    if (!cover) cover = std::make_shared<GpuImage>(nullptr);
-    cover->setName(kCover);
-    cover->setWidth(app.stageW);
-    cover->setHeight(app.stageH);
-    addChild(cover);
+    coverStage();
     auto keep = self();
     auto popUp = app.transitionToEx(std::nullopt, "VHPrizesEx");
     if (auto* prizes = dynamic_cast<PrizesPopUp*>(popUp.get())) {
@@ -855,12 +838,7 @@ void VHMachViewEx::btnLupaClicked() {
     Vorhast& app = *parentVorhast;
     if (!app.screenFactory().hasClassic("VHDuels")) return;
     DuelScreen::comesFromMatch = true;
-    auto cover = campaign::packagedImage(app, "backDisabled");
-    if (!cover) cover = std::make_shared<GpuImage>(nullptr);
-    cover->setName(kCover);
-    cover->setWidth(app.stageW);
-    cover->setHeight(app.stageH);
-    addChild(cover);
+    coverStage();
     VHDuels::tournamentIdFilter = matchId;
     auto keep = self();
     auto list = std::dynamic_pointer_cast<VHDuels>(app.transitionTo(std::nullopt, "VHDuels"));

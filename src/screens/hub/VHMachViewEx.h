@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/VHScreenEx.h"
 #include "downloaders/files/LoaderCallers.h"
@@ -97,6 +98,13 @@ class VHMachViewEx : public VHScreenEx, public SubWindowHost, public IVHClanLogo
 
   private:
     Box* boxOf(int number);
+    // The boxes of the pair that plays the listed duel of that round id.
+    std::optional<std::pair<int, int>> boxesOfRound(const std::string& roundId) const;
+    // A button of the frame, of that design size, at a stage position.
+    void placeButton(const std::shared_ptr<GpuButton>& button, const std::string& name, float size,
+                     float x, float y, void (VHMachViewEx::*clicked)());
+    // The dimmer over the bracket while a pop-up of it is open.
+    void coverStage();
     void buildFrame();
     void buildBracket();
     void buildBox(int number, float x, float y);

@@ -7,6 +7,7 @@
 #include "locale/VHLocale.h"
 #include "platform/runtime/Timer.h"
 #include "screens/characters/ScreenParts.h"
+#include "screens/hub/ListParts.h"
 #include "screens/hub/MatchRows.h"
 #include "screens/hub/VHMachViewEx.h"
 #include "screens/hub/VHRooms.h"
@@ -30,19 +31,12 @@ VHMatchPop::~VHMatchPop() = default;
 std::shared_ptr<DisplayObject> VHMatchPop::icon(const char* name, float x) {
     Vorhast& app = *parentVorhast;
     const float y = (kH - kIcon) / 2 + 2;
-    auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
-    if (!media) {
-        return app.placePicture(*this, MediaLayer::kPlaceholder,
-                                {.name = name, .x = x, .y = y, .width = kIcon, .height = kIcon});
-    }
-    auto bitmap = VHBitmap::create(media, "ext/state_match_icon.png");
-    bitmap->setName(name);
-    bitmap->setWidth(app.scaleVNumber(kIcon));
-    bitmap->setHeight(app.scaleVNumber(kIcon));
-    bitmap->setPosition(app.scaleVNumber(x), app.scaleVNumber(y));
-    bitmap->setTouchable(false);
-    addChild(bitmap);
-    return bitmap;
+    auto picture =
+        lists::contentPicture(app, *this, "ext/state_match_icon.png",
+                              {.name = name, .x = x, .y = y, .width = kIcon, .height = kIcon});
+    // The icon never catches the banner's taps.
+    picture->setTouchable(false);
+    return picture;
 }
 
 void VHMatchPop::startAnim() {

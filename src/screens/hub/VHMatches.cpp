@@ -21,18 +21,12 @@ namespace vh {
 
 namespace {
 
+using namespace lists;
 using duels::column;
 using duels::Page;
 using matches::MatchRow;
 
-// The pop-up's box and its rows, in design units.
-constexpr float kBoxW = 460;
-constexpr float kBoxH = 275;
-constexpr float kRowX = 30;
-constexpr float kRowY = 56;
-constexpr float kRowW = 400;
-constexpr float kRowH = 26;
-constexpr float kRowGap = 3;
+// The columns of a row, in design units.
 constexpr float kStateX = 28;
 constexpr float kLevelsX = 150;
 constexpr float kPlayersX = 225;
@@ -40,23 +34,6 @@ constexpr float kPrizesX = 285;
 constexpr float kActionX = kRowW - 95;
 constexpr const char* kIcon = "ext/state_match_icon.png";
 constexpr const char* kJoinedStep = "MATCH_JOINED";
-
-// A content picture of the design size, the placeholder while it comes.
-std::shared_ptr<DisplayObject> contentPicture(Vorhast& app, Container& parent,
-                                              const std::string& picture,
-                                              const Vorhast::Placement& at,
-                                              std::vector<std::shared_ptr<VHBitmap>>* keep) {
-    auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
-    if (!media) return app.placePicture(parent, MediaLayer::kPlaceholder, at);
-    auto bitmap = VHBitmap::create(media, picture);
-    bitmap->setName(at.name);
-    bitmap->setWidth(app.scaleVNumber(at.width));
-    bitmap->setHeight(app.scaleVNumber(at.height));
-    bitmap->setPosition(app.scaleVNumber(at.x), app.scaleVNumber(at.y));
-    parent.addChild(bitmap);
-    if (keep) keep->push_back(bitmap);
-    return bitmap;
-}
 
 }  // namespace
 
@@ -81,14 +58,10 @@ void VHMatchSlot::build() {
     btnPrizes_ = app.placeButton(
         *this, VHMatches::prizes, "sellMO",
         {.name = "btnPrizes", .x = kPrizesX, .y = 1, .width = kRowH - 2, .height = kRowH - 2});
-    btnActionButton_ = app.placeButton(
-        *this, VHDuelsSlot::btnActionIMG, VHDuelsSlot::btnActionIMGMO,
-        {.name = "btnActionButton", .x = kActionX, .y = 2, .width = 90, .height = kRowH - 4});
-    btnActionObvButton_ = app.placeButton(
-        *this, VHDuelsSlot::btnActionObvIMG, VHDuelsSlot::btnActionObvIMGMO,
-        {.name = "btnActionObvButton", .x = kActionX, .y = 2, .width = 90, .height = kRowH - 4});
-    btnActionText_ = parts::label(app, *this, app.littleCenterFormat, "",
-                                  {.name = "btnActionText", .x = kActionX, .y = 6, .width = 90});
+    const RowAction action = rowAction(app, *this);
+    btnActionButton_ = action.act;
+    btnActionObvButton_ = action.watch;
+    btnActionText_ = action.text;
     auto me = std::static_pointer_cast<VHMatchSlot>(shared_from_this());
     parts::onClick(*btnActionButton_, me, [](VHMatchSlot& s) { s.btnActionClicked(); });
     parts::onClick(*btnActionObvButton_, me, [](VHMatchSlot& s) { s.btnActionObvClicked(); });
@@ -139,18 +112,9 @@ void VHMatchSlot::setInfo(const std::string& state, const std::string& lowest,
     matchStateText_->setText("(" + lowest + "/" + highest + ")");
     matchPlayers_->setText("(" + players + ")");
     btnPrizes_->setVisible(true);
-    if (auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches())) {
-        matchIcon_ = VHBitmap::create(media, kIcon);
-        matchIcon_->setName("matchIcon");
-        matchIcon_->setWidth(app.scaleVNumber(kRowH - 4));
-        matchIcon_->setHeight(app.scaleVNumber(kRowH - 4));
-        matchIcon_->setPosition(app.scaleVNumber(3), app.scaleVNumber(2));
-        addChild(matchIcon_);
-    } else {
-        app.placePicture(
-            *this, MediaLayer::kPlaceholder,
-            {.name = "matchIcon", .x = 3, .y = 2, .width = kRowH - 4, .height = kRowH - 4});
-    }
+    matchIcon_ = contentPicture(
+        app, *this, kIcon,
+        {.name = "matchIcon", .x = 3, .y = 2, .width = kRowH - 4, .height = kRowH - 4});
 }
 
 void VHMatchSlot::unload() {
@@ -160,23 +124,16 @@ void VHMatchSlot::unload() {
     matchIcon_.reset();
 }
 
-std::shared_ptr<VHMatches> VHMatchSlot::actingList() const {
-    auto list = parentMatches.lock();
-    if (!list || !list->parentVorhast || !list->allowClicks) return nullptr;
-    list->parentVorhast->playSound("btnLPressed");
-    return list;
-}
-
 void VHMatchSlot::btnActionClicked() {
-    if (auto list = actingList()) list->subscribeMatch(duelId, room);
+    if (auto list = actingList(parentMatches)) list->subscribeMatch(duelId, room);
 }
 
 void VHMatchSlot::btnActionObvClicked() {
-    if (auto list = actingList()) list->gotoMatch(duelId, room);
+    if (auto list = actingList(parentMatches)) list->gotoMatch(duelId, room);
 }
 
 void VHMatchSlot::btnPrizesClicked() {
-    if (auto list = actingList()) list->showPrizes(duelId);
+    if (auto list = actingList(parentMatches)) list->showPrizes(duelId);
 }
 
 // ----- the list
@@ -202,16 +159,11 @@ void VHMatches::build() {
     Vorhast& app = *parentVorhast;
     auto close = parts::dialogFrame(app, *this, kBoxW, kBoxH, "MATCHES");
     wire(close, [](VHMatches& m) { m.btnCloseClicked(); });
-    auto refresh = app.placeButton(
-        *this, "btnRefreshImgNormal", "btnRefreshImgMo",
-        {.name = "btnRefresh", .x = kBoxW - 62, .y = -9, .width = 35, .height = 35});
-    wire(refresh, [](VHMatches& m) {
+    wire(refreshButton(app, *this), [](VHMatches& m) {
         m.fetchHistorical = false;
         m.btnRefreshClicked();
     });
-    pagesText_ = parts::label(
-        app, *this, app.littleCenterFormat, "",
-        {.name = "pagesText", .x = (kBoxW - 200) / 2, .y = 22, .width = 200, .color = 0x000000});
+    pagesText_ = pageLabel(app, *this, "pagesText");
     auto header = [&](const char* n, const char* key, float x, float w) {
         parts::label(app, *this, app.littleFormat, app.getNlsString(key),
                      {.name = n, .x = kRowX + x, .y = 38, .width = w, .color = 0x000000});
@@ -220,61 +172,36 @@ void VHMatches::build() {
     header("levelsHeader", "LEVELS", kLevelsX, kPlayersX - kLevelsX);
     header("playersHeader", "PLAYERS", kPlayersX, kPrizesX - kPlayersX);
     header("prizesHeader", "PRIZES", kPrizesX - 8, kActionX - kPrizesX + 8);
-    const float rowsH = Page::kRows * (kRowH + kRowGap);
     app.placePicture(
         *this, "backOpaque",
         {.name = "separator1", .x = kRowX, .y = kRowY - 3, .width = kRowW, .height = 1});
     app.placePicture(
         *this, "backOpaque",
-        {.name = "separator2", .x = kRowX, .y = kRowY + rowsH, .width = kRowW, .height = 1});
+        {.name = "separator2", .x = kRowX, .y = kRowY + kRowsH, .width = kRowW, .height = 1});
     for (size_t i = 0; i < Page::kRows; ++i) {
         auto slot = VHMatchSlot::create(app);
-        slot->setName("matchSlot" + std::to_string(i));
-        slot->setPosition(app.scaleVNumber(kRowX),
-                          app.scaleVNumber(kRowY + static_cast<float>(i) * (kRowH + kRowGap)));
-        slot->setVisible(false);
-        addChild(slot);
+        placeRow(app, *this, slot, "matchSlot", i);
         duels.push_back(slot);
     }
-    const auto arrows = lists::pageArrows(app, *this, kBoxW, kRowY, rowsH);
+    const auto arrows = lists::pageArrows(app, *this, kBoxW, kRowY, kRowsH);
     wire(arrows.left, [](VHMatches& m) { m.scrollerDownLClicked(); });
     wire(arrows.right, [](VHMatches& m) { m.scrollerDownRClicked(); });
 
-    const float bottomY = kBoxH - 44;
-    auto viewButton = [&](const char* n, const char* up, const char* down, float x) {
-        return lists::contentButton(app, *this, n, up, down, x, bottomY, loaders_);
-    };
-    auto inProgress = viewButton("btnCreate", "ext/btn_preferences.png",
-                                 "ext/btn_preferences_mo.png", kBoxW / 2 - 150);
+    auto inProgress = labelledButton(app, *this, "btnCreate", "txtCreate", "IN_PROGRESS",
+                                     "ext/btn_preferences.png", "ext/btn_preferences_mo.png",
+                                     kBoxW / 2 - 150, loaders_);
     wire(inProgress, [](VHMatches& m) { m.btnInProgressClicked(); });
-    parts::label(app, *this, app.littleFormat, app.getNlsString("IN_PROGRESS"),
-                 {.name = "txtCreate",
-                  .x = kBoxW / 2 - 110,
-                  .y = bottomY + 11,
-                  .width = 100,
-                  .color = 0x000000});
     auto historical =
-        viewButton("btnSearch", "ext/state_lupa.png", "ext/state_lupa_mo.png", kBoxW / 2 + 10);
+        labelledButton(app, *this, "btnSearch", "txtSearch", "HISTORICAL", "ext/state_lupa.png",
+                       "ext/state_lupa_mo.png", kBoxW / 2 + 10, loaders_);
     wire(historical, [](VHMatches& m) { m.btnHistoricalClicked(); });
-    parts::label(app, *this, app.littleFormat, app.getNlsString("HISTORICAL"),
-                 {.name = "txtSearch",
-                  .x = kBoxW / 2 + 50,
-                  .y = bottomY + 11,
-                  .width = 100,
-                  .color = 0x000000});
-    parts::label(app, *this, app.normalCenterFormat, app.getNlsString("LOADING_MATCHES"),
-                 {.name = "loadingDuelsLabel",
-                  .x = 0,
-                  .y = kBoxH / 2 - 10,
-                  .width = kBoxW,
-                  .color = 0x000000});
+    loadingLabel(app, *this, "loadingDuelsLabel", "LOADING_MATCHES");
     contentPicture(app, *this, kIcon,
                    {.name = "nextTournamentsImage",
                     .x = (kBoxW - 40) / 2,
                     .y = kRowY + 20,
                     .width = 40,
-                    .height = 40},
-                   &loaders_);
+                    .height = 40});
     parts::label(app, *this, app.normalCenterFormat, "",
                  {.name = "nextTournamentsLabel",
                   .x = 20,
@@ -359,8 +286,7 @@ void VHMatches::btnHistoricalClicked() {
 void VHMatches::showMatches(size_t first) {
     if (!parentVorhast) return;
     const Page page = duels::pageAt(serverMatches.size(), first);
-    pagesText_->setText("- " + parentVorhast->getNlsString("PAGE") + " " +
-                        std::to_string(page.number) + "/" + std::to_string(page.pages) + "-");
+    showPage(*parentVorhast, *this, *pagesText_, page);
     for (size_t i = 0; i < duels.size(); ++i) {
         VHMatchSlot& slot = *duels[i];
         slot.setVisible(false);
@@ -375,8 +301,6 @@ void VHMatches::showMatches(size_t first) {
                      column(row, matches::kPlayers));
         slot.setVisible(true);
     }
-    if (auto r = childByName("scrollerDownR")) r->setVisible(page.right);
-    if (auto l = childByName("scrollerDownL")) l->setVisible(page.left);
 }
 
 void VHMatches::dataReceived(const APIPackage& p) {
@@ -478,20 +402,13 @@ void VHMatches::subscriptionFailed(const std::optional<std::string>& error) {
     queuedDuelId.reset();
     allowClicks = true;
     closeDialogWait();
-    if (!error || error->empty()) {
-        showDialogInfo(std::nullopt);
-    } else {
-        showDialogInfo(parentVorhast->getNlsString("VHDuels." + *error));
-    }
+    showDialogInfo(refusal(*parentVorhast, error));
 }
 
 void VHMatches::waitForAnswer() {
     if (!parentVorhast) return;
-    wait_ = std::make_unique<Timer>(parentVorhast->timers(), kReplyWaitMs, 1);
-    wait_->onTick([weak = std::weak_ptr<VHMatches>(self<VHMatches>())] {
-        if (auto list = weak.lock(); list && !list->isUnloaded) list->answerLate();
-    });
-    wait_->start();
+    wait_ =
+        replyWait(parentVorhast->timers(), kReplyWaitMs, self<VHMatches>(), &VHMatches::answerLate);
 }
 
 void VHMatches::answerLate() {
@@ -544,13 +461,13 @@ void VHMatches::btnCloseClicked() {
 
 void VHMatches::scrollerDownLClicked() {
     if (!allowClicks) return;
-    duelIdx = duelIdx >= Page::kRows ? duelIdx - Page::kRows : 0;
+    duelIdx = pageBefore(duelIdx);
     showMatches(duelIdx);
 }
 
 void VHMatches::scrollerDownRClicked() {
     if (!allowClicks) return;
-    if (duelIdx + Page::kRows < serverMatches.size()) duelIdx += Page::kRows;
+    duelIdx = pageAfter(duelIdx, serverMatches.size());
     showMatches(duelIdx);
 }
 

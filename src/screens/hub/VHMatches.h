@@ -41,13 +41,11 @@ class VHMatchSlot : public Container {
     explicit VHMatchSlot(Vorhast& app) : app_(&app) {}
     void build();
     void showAction(bool action, bool view, const std::string& key);
-    // The list the row may act for: linked, loaded and taking taps.
-    std::shared_ptr<VHMatches> actingList() const;
 
     Vorhast* app_;
     std::shared_ptr<KitLabel> levelIntervalText_, matchStateText_, matchPlayers_, btnActionText_;
     std::shared_ptr<DisplayObject> btnPrizes_, btnActionButton_, btnActionObvButton_;
-    std::shared_ptr<VHBitmap> matchIcon_;
+    std::shared_ptr<DisplayObject> matchIcon_;
 };
 
 // The tournaments open for subscription and those running, or the last

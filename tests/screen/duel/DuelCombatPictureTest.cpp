@@ -8,9 +8,6 @@
 namespace vh {
 namespace {
 
-using test::kDevices;
-using test::kLanguages;
-
 // The duel's picture client in a running duel of "Mirabel" against "Rival"
 // with three creatures a side laid by hand.
 struct CombatClient : test::DuelClient {
@@ -63,38 +60,31 @@ struct CombatClient : test::DuelClient {
 // bursts over two cards and a deck, at a phone's and a desktop's size in
 // both languages; saved to be looked at.
 TEST(DuelCombatPicture, TheBlowsOfAFightAndTheBurstsOfAMagicEvent) {
-    for (const auto& d : kDevices) {
-        for (const char* language : kLanguages) {
-            const std::string suffix = std::string("_") + d.name + "_" + language + ".png";
-            SCOPED_TRACE(suffix);
-            CombatClient c(d, language);
-            ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
-            ASSERT_TRUE(c.duel);
-            c.apply(standin::eventMessage("duel.evt.vorhast.attack",
-                                          "duelid=D1&nick=Rival&id=R1&iscritical=1&"
-                                          "iscriticalvalue=9&"));
-            c.run(500);
-            c.apply(standin::eventMessage(
-                "duel.evt.vorhast.combatresult",
-                "duelid=D1&nick=Rival&defender=M1&damagedone2defender=3&defendercurrentlife=2&"
-                "damagedone2attacker=2&attackercurrentlife=0&runedestroy.0=R1&"));
-            c.run(1450);
-            EXPECT_TRUE(c.duel->childByName("hitCallout"));
-            EXPECT_TRUE(c.duel->childByName("swordAttack"));
-            c.draw("duel_combat_blows" + suffix);
-            c.run(4000);
+    test::eachDuelPicture<CombatClient>([&](CombatClient& c, const std::string& suffix) {
+        c.apply(standin::eventMessage("duel.evt.vorhast.attack",
+                                      "duelid=D1&nick=Rival&id=R1&iscritical=1&"
+                                      "iscriticalvalue=9&"));
+        c.run(500);
+        c.apply(standin::eventMessage(
+            "duel.evt.vorhast.combatresult",
+            "duelid=D1&nick=Rival&defender=M1&damagedone2defender=3&defendercurrentlife=2&"
+            "damagedone2attacker=2&attackercurrentlife=0&runedestroy.0=R1&"));
+        c.run(1450);
+        EXPECT_TRUE(c.duel->childByName("hitCallout"));
+        EXPECT_TRUE(c.duel->childByName("swordAttack"));
+        c.draw("duel_combat_blows" + suffix);
+        c.run(4000);
 
-            c.apply(standin::eventMessage("duel.evt.magicevent",
-                                          "duelid=D1&magiccode=SKILL-O-POISON&unitfrom=R2&"
-                                          "unitid.0=M0&unitid.1=M2&avatarid.2=Mirabel&"));
-            c.apply(standin::eventMessage("duel.evt.magicevent",
-                                          "duelid=D1&magiccode=SKILL-O-PROMOTEATTACK&"
-                                          "from=Rival&unitid.0=R0&unitid.1=R2&"));
-            c.run(1200);
-            EXPECT_TRUE(c.duel->childByName("effectBurst"));
-            c.draw("duel_combat_magic" + suffix);
-        }
-    }
+        c.apply(standin::eventMessage("duel.evt.magicevent",
+                                      "duelid=D1&magiccode=SKILL-O-POISON&unitfrom=R2&"
+                                      "unitid.0=M0&unitid.1=M2&avatarid.2=Mirabel&"));
+        c.apply(standin::eventMessage("duel.evt.magicevent",
+                                      "duelid=D1&magiccode=SKILL-O-PROMOTEATTACK&"
+                                      "from=Rival&unitid.0=R0&unitid.1=R2&"));
+        c.run(1200);
+        EXPECT_TRUE(c.duel->childByName("effectBurst"));
+        c.draw("duel_combat_magic" + suffix);
+    });
 }
 
 }  // namespace

@@ -45,12 +45,7 @@ struct DuelClient : CardClientRig {
         addAllScreens(p.screens);
         startCards(std::move(p));
         DuelScreen::resetClassWide();
-        app->serverIPSecondary = "world.test";
-        app->serverPortSecondary = 7002;
-        app->connectSecondary();
-        loop.step();
-        tcp->last()->pushData("W@#@");
-        loop.step();
+        enterWorld();
         app->globalPlayer = "Mirabel";
         app->globalPlayerLevel = 12;
         app->globalPlayerBoards = "DEFAULT,moss,ember";
@@ -108,5 +103,19 @@ struct DuelClient : CardClientRig {
     std::shared_ptr<AnimClock> anim = std::make_shared<AnimClock>();
     std::shared_ptr<VHDuelEx> duel;
 };
+
+// Runs `shoot(client, suffix)` on a fresh client of type C (a DuelClient or
+// one built on it) at the duel's picture sizes in both languages, once the
+// client is drawing and the duel screen is up.
+template <class C = DuelClient, class F>
+void eachDuelPicture(F shoot) {
+    forEachPicture(kDevices,
+                   [&](const PictureDevice& d, const char* language, const std::string& suffix) {
+                       C c(d, language);
+                       ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+                       ASSERT_TRUE(c.duel);
+                       shoot(c, suffix);
+                   });
+}
 
 }  // namespace vh::test

@@ -15,8 +15,6 @@ namespace vh {
 namespace {
 
 using test::DuelClient;
-using test::kDevices;
-using test::kLanguages;
 
 // The duel table at a phone's and a desktop's size in both languages: the
 // owner's waiting room with an opponent seated (boards, card backs, arrows,
@@ -24,34 +22,27 @@ using test::kLanguages;
 // duel shows on the player's turn; saved to be looked at. Every content
 // picture is found.
 TEST(DuelPicture, TheWaitingRoomAndTheRunningTableAtTwoSizes) {
-    for (const auto& d : kDevices) {
-        for (const char* language : kLanguages) {
-            const std::string suffix = std::string("_") + d.name + "_" + language + ".png";
-            SCOPED_TRACE(suffix);
-            DuelClient c(d, language);
-            ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
-            ASSERT_TRUE(c.duel);
-            c.seatBoth();
-            c.apply(standin::answerMessage("duel.isranked", "isranked=1&"));
-            c.apply(standin::collectionMessage("rune.getdeckconfigs", 2,
-                                               {{"41", "Ember wolves"}, {"42", "Moss walkers"}}));
-            c.apply(standin::answerMessage("player.getplayerinfo",
-                                           "nick=Mirabel&default_vh_bag_deck_config_id=42&"));
-            c.settle();
-            EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
-            c.draw("duel_waiting" + suffix);
+    test::eachDuelPicture([&](DuelClient& c, const std::string& suffix) {
+        c.seatBoth();
+        c.apply(standin::answerMessage("duel.isranked", "isranked=1&"));
+        c.apply(standin::collectionMessage("rune.getdeckconfigs", 2,
+                                           {{"41", "Ember wolves"}, {"42", "Moss walkers"}}));
+        c.apply(standin::answerMessage("player.getplayerinfo",
+                                       "nick=Mirabel&default_vh_bag_deck_config_id=42&"));
+        c.settle();
+        EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
+        c.draw("duel_waiting" + suffix);
 
-            c.showRunning();
-            c.duel->setEventText(c.duel->duelText("ITS_XXX_TURN", {"Mirabel"}), -1);
-            c.duel->setMenuVisibilty(false);
-            c.settle();
-            c.draw("duel_running" + suffix);
-            c.duel->setMenuVisibilty(true);
-            c.duel->setEventText(c.app->getNlsString("VHDuel.ERROR_WRONG_STATE"), 0xFF1B1B);
-            c.settle();
-            c.draw("duel_running_menu" + suffix);
-        }
-    }
+        c.showRunning();
+        c.duel->setEventText(c.duel->duelText("ITS_XXX_TURN", {"Mirabel"}), -1);
+        c.duel->setMenuVisibilty(false);
+        c.settle();
+        c.draw("duel_running" + suffix);
+        c.duel->setMenuVisibilty(true);
+        c.duel->setEventText(c.app->getNlsString("VHDuel.ERROR_WRONG_STATE"), 0xFF1B1B);
+        c.settle();
+        c.draw("duel_running_menu" + suffix);
+    });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "screens/hub/VHCampaignStepEx.h"
 #include "screens/hub/VHRooms.h"
 #include "support/DuelReplay.h"
+#include "support/PlaceholderMedia.h"
 
 namespace vh::test {
 
@@ -31,22 +32,12 @@ class TurnsCampaignRoundTrip : public DuelReplayRig {
         VHCampaignEx::forceMap.reset();
         standInTaps = false;
         recordedScreens = {"VHRooms"};
-        // The packaged files hold only the placeholder the widgets wait
-        // with; the maps and step pictures come from the content host.
-        files = std::make_shared<MemoryFileStore>();
-        std::ifstream blank(
-            std::string(VH_TEST_ASSET_DIR) + "/ui/" + MediaLayer::kPlaceholder + ".png",
-            std::ios::binary);
-        files->put(Folder::App, std::string("ui/") + MediaLayer::kPlaceholder + ".png",
-                   std::string(std::istreambuf_iterator<char>(blank), {}));
-        loop.addPollable(files);
-        host = std::make_shared<VorhastMediaHost>(clock);
-        mediaLayer = std::make_shared<MediaLayer>(files, http, host, MediaLayer::Settings{});
-        media = mediaLayer;
+        // The maps and step pictures come from the content host.
+        content = placeholderMedia(loop, clock, http);
+        media = content.layer;
         for (const char* name : {"campaign/map_section1.jpg", "campaign/campaign_step_1.png",
                                  "ext/campaign_step.png", "ext/campaign_step_disabled.png"}) {
-            PixelImage p{4, 4, std::vector<uint8_t>(64, 200), false};
-            http->setBody(std::string(kBase) + name, PictureCodec::encodePng(p, "").value_or(""));
+            servePicture(*http, std::string(kBase) + name, 4, 4);
         }
         std::string error;
         ASSERT_TRUE(startReplay(VH_SCENARIO_DIR "/campaign-duel-won.txt", &error)) << error;
@@ -55,7 +46,7 @@ class TurnsCampaignRoundTrip : public DuelReplayRig {
         app->globalPlayerLevel = 4;
         app->globalLastRoom = "CRM-ZVK-VH-MAIN";
     }
-    void clientStarted() override { host->attach(app, *mediaLayer); }
+    void clientStarted() override { content.host->attach(app, *content.layer); }
     static std::string step(int n) {
         return std::string(CampaignSteps::split(CampaignSteps::questSteps[n - 1])[0]);
     }
@@ -77,9 +68,7 @@ class TurnsCampaignRoundTrip : public DuelReplayRig {
         return std::count(r.begin(), r.end(), rule);
     }
 
-    std::shared_ptr<MemoryFileStore> files;
-    std::shared_ptr<VorhastMediaHost> host;
-    std::shared_ptr<MediaLayer> mediaLayer;
+    PlaceholderMedia content;
 };
 
 TEST_F(TurnsCampaignRoundTrip, StepOneWonAtFullLifeComesBackDoneWithStepTwoToFight) {

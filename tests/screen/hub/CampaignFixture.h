@@ -19,6 +19,7 @@
 #include "screens/hub/VHCampaignEx.h"
 #include "screens/hub/VHCampaignStepEx.h"
 #include "screens/hub/VHRooms.h"
+#include "support/PlaceholderMedia.h"
 #include "support/ScreenFixture.h"
 
 namespace vh::test {
@@ -58,18 +59,8 @@ class Campaign : public ScreenFixture {
         addRecording("VHRooms");
         factory.addGpu("VHDuelEx",
                        [log = log](Vorhast& v) { return std::make_shared<CampaignDuel>(&v, log); });
-        // The packaged files hold only the placeholder the widgets wait with,
-        // so every content picture comes from the content host.
-        files = std::make_shared<MemoryFileStore>();
-        std::ifstream blank(
-            std::string(VH_TEST_ASSET_DIR) + "/ui/" + MediaLayer::kPlaceholder + ".png",
-            std::ios::binary);
-        files->put(Folder::App, std::string("ui/") + MediaLayer::kPlaceholder + ".png",
-                   std::string(std::istreambuf_iterator<char>(blank), {}));
-        loop.addPollable(files);
-        host = std::make_shared<VorhastMediaHost>(clock);
-        mediaLayer = std::make_shared<MediaLayer>(files, http, host, MediaLayer::Settings{});
-        media = mediaLayer;
+        content = placeholderMedia(loop, clock, http);
+        media = content.layer;
         // The maps and the step buttons differ by size, so a test can tell
         // which picture a control shows.
         serve("campaign/map_section1.jpg", 50, 37);
@@ -78,7 +69,7 @@ class Campaign : public ScreenFixture {
         serve("ext/campaign_step.png", 2, 2);
         serve("ext/campaign_step_disabled.png", 3, 3);
         startClient(1024, 768);
-        host->attach(app, *mediaLayer);
+        content.host->attach(app, *content.layer);
         reachFirstContext();
         // The start-up's login screen would lie over the GPU layer.
         app->unloadPreviousVHScreen("VHLogin");
@@ -94,10 +85,7 @@ class Campaign : public ScreenFixture {
         ScreenFixture::TearDown();
     }
 
-    void serve(const std::string& name, int w, int h) {
-        PixelImage p{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 200), false};
-        http->setBody(kBase + name, PictureCodec::encodePng(p, "").value_or(""));
-    }
+    void serve(const std::string& name, int w, int h) { servePicture(*http, kBase + name, w, h); }
     // The map as the hub opens it, its quest request taken.
     std::shared_ptr<VHCampaignEx> open() {
         map = std::dynamic_pointer_cast<VHCampaignEx>(
@@ -139,9 +127,7 @@ class Campaign : public ScreenFixture {
 
     std::vector<std::string> sent() { return sentRequests(); }
 
-    std::shared_ptr<MemoryFileStore> files;
-    std::shared_ptr<VorhastMediaHost> host;
-    std::shared_ptr<MediaLayer> mediaLayer;
+    PlaceholderMedia content;
     std::shared_ptr<VHCampaignEx> map;
 };
 

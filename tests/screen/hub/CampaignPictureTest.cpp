@@ -92,32 +92,28 @@ struct CampaignClient : test::MediaClientRig {
 // later step), at a phone's and a desktop's size in both languages; saved to
 // be looked at. Every picture is found.
 TEST(CampaignPicture, BothMapsAndTheStepPopUpWithAndWithoutFight) {
-    for (const auto& d : test::kPictureDevices) {
-        for (const char* language : test::kPictureLanguages) {
-            const std::string suffix = std::string("_") + d.name + "_" + language + ".png";
-            SCOPED_TRACE(suffix);
-            CampaignClient c(d, language);
-            ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
-            c.openMap(5, {"QUEST-VH-CAMPAIGN-STEP2-LIFE2", "QUEST-VH-CAMPAIGN-STEP3-LIFE1",
-                          "QUEST-VH-CAMPAIGN-STEP3-LIFE2"});
-            ASSERT_TRUE(c.map->backgroundLoaded);
-            EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a campaign picture is missing";
-            c.draw("campaign_map1" + suffix);
-            c.tapStep(5);
-            EXPECT_TRUE(c.stepShows("imgquest"));
-            EXPECT_TRUE(c.stepShows("btnFight"));
-            c.draw("campaign_step_fight" + suffix);
-            c.closeStep();
-            c.tapStep(7);
-            EXPECT_FALSE(c.stepShows("btnFight"));
-            c.draw("campaign_step_later" + suffix);
-            c.closeStep();
-            c.openMap(13, {"QUEST-VH-CAMPAIGN-MAP2-STEP1-LIFE1"});
-            EXPECT_TRUE(c.map->childByName("btnArrowL"));
-            EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a campaign picture is missing";
-            c.draw("campaign_map2" + suffix);
-        }
-    }
+    test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
+        CampaignClient c(d, language);
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        c.openMap(5, {"QUEST-VH-CAMPAIGN-STEP2-LIFE2", "QUEST-VH-CAMPAIGN-STEP3-LIFE1",
+                      "QUEST-VH-CAMPAIGN-STEP3-LIFE2"});
+        ASSERT_TRUE(c.map->backgroundLoaded);
+        EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a campaign picture is missing";
+        c.draw("campaign_map1" + suffix);
+        c.tapStep(5);
+        EXPECT_TRUE(c.stepShows("imgquest"));
+        EXPECT_TRUE(c.stepShows("btnFight"));
+        c.draw("campaign_step_fight" + suffix);
+        c.closeStep();
+        c.tapStep(7);
+        EXPECT_FALSE(c.stepShows("btnFight"));
+        c.draw("campaign_step_later" + suffix);
+        c.closeStep();
+        c.openMap(13, {"QUEST-VH-CAMPAIGN-MAP2-STEP1-LIFE1"});
+        EXPECT_TRUE(c.map->childByName("btnArrowL"));
+        EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a campaign picture is missing";
+        c.draw("campaign_map2" + suffix);
+    });
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(CampaignStep, ShowsTheHeroThePictureAndTheQuest) {
     EXPECT_EQ(step->txtQuest->text(), "\n" + VHLocale::getNlsString(code(1)) + " \n\n" +
                                           VHLocale::getNlsString("CAMPAIGN_NEXT_STEP"));
     // The picture comes by a plain download: no cache keeps it.
-    EXPECT_FALSE(mediaLayer->textures().isTextureCached("campaign/campaign_step_1.png"));
+    EXPECT_FALSE(content.layer->textures().isTextureCached("campaign/campaign_step_1.png"));
     EXPECT_THAT(http->requests(),
                 testing::Contains(std::string(kBase) + "campaign/campaign_step_1.png"));
 }

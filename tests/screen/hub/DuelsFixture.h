@@ -61,7 +61,7 @@ class RecordingPicker : public RecordingScreen, public FriendPicker {
 
 // The client at the hub's place with the real list, dialog and result, a
 // recording duel screen and hub, a world connection and a player Ann.
-class Duels : public ScreenFixture {
+class Duels : public HubList {
   protected:
     void SetUp() override {
         VHRooms::resetClassWide();
@@ -81,15 +81,7 @@ class Duels : public ScreenFixture {
         factory.addGpu("VHDuelEx", [log = log](Vorhast& v) {
             return std::make_shared<RecordingDuel>(&v, log);
         });
-        startClient(1024, 768);
-        reachFirstContext();
-        app->globalPlayer = "Ann";
-        app->globalPlayerLevel = 5;
-        app->globalLastRoom = "ROOM-A";
-        connectWorld("W");
-        app->transitionTo(std::nullopt, "VHLogin");
-        requests();
-        log->clear();
+        startAsAnn();
     }
     std::shared_ptr<VHDuels> open(int level = 5) {
         app->globalPlayerLevel = level;
@@ -97,9 +89,6 @@ class Duels : public ScreenFixture {
         return list;
     }
     std::vector<std::string> sent() { return ruleAndParams(requests()); }
-    void answer(const std::string& rule, const std::string& params) {
-        deliver("rc," + rule + ",0,0,\"" + params + "\"");
-    }
     // A list reply of rows, each a text of columns joined by commas.
     void rows(const std::vector<std::string>& rs) { deliver(collection("duel.getduels", rs)); }
     bool handedOver(const std::string& id) const {

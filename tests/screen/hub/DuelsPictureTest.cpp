@@ -23,7 +23,6 @@ namespace {
 
 using Device = test::PictureDevice;
 constexpr const auto& kDevices = test::kPictureDevices;
-constexpr const auto& kLanguages = test::kPictureLanguages;
 
 // One page of every row kind: free duels of a player (with a kingdom) and
 // of a trainer, a full duel waiting, a running one, one of a tournament and
@@ -73,10 +72,8 @@ struct DuelsClient : test::HubGlRig {
 // victory with a new level, at a phone's and a desktop's size in both
 // languages; saved to be looked at.
 TEST(DuelsPicture, TheListTheDialogAndAVictoryAtTwoSizes) {
-    for (const auto& d : kDevices) {
-        for (const char* language : kLanguages) {
-            const std::string suffix = std::string("_") + d.name + "_" + language + ".png";
-            SCOPED_TRACE(suffix);
+    test::forEachPicture(
+        kDevices, [&](const auto& d, const char* language, const std::string& suffix) {
             DuelsClient c(d, language);
             ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
             c.hub->duelsClickedForLowLevel();
@@ -112,8 +109,7 @@ TEST(DuelsPicture, TheListTheDialogAndAVictoryAtTwoSizes) {
             c.send("rc,player.getplayerinfo,0,0,\"rc=true&nick=Mirabel&level=5&\"");
             EXPECT_TRUE(result->childByName("levelLabel")->visible());
             c.draw("duels_result" + suffix);
-        }
-    }
+        });
 }
 
 }  // namespace

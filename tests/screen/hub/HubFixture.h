@@ -191,4 +191,26 @@ class Hub : public ScreenFixture {
     std::shared_ptr<VHRooms> hub;
 };
 
+// The client the hub's lists are tested on: at the desktop size, a world
+// connection, and a player Ann at level 5 in ROOM-A over the login screen.
+class HubList : public ScreenFixture {
+  protected:
+    // Starts the client once the fixture's screens are registered; what it
+    // sent on the way is taken.
+    void startAsAnn() {
+        startClient(1024, 768);
+        reachFirstContext();
+        app->globalPlayer = "Ann";
+        app->globalPlayerLevel = 5;
+        app->globalLastRoom = "ROOM-A";
+        connectWorld("W");
+        app->transitionTo(std::nullopt, "VHLogin");
+        requests();
+        log->clear();
+    }
+    void answer(const std::string& rule, const std::string& params) {
+        deliver("rc," + rule + ",0,0,\"" + params + "\"");
+    }
+};
+
 }  // namespace vh::test

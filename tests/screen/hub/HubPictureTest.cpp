@@ -16,7 +16,6 @@ namespace {
 using Device = test::PictureDevice;
 constexpr Device kDevices[] = {
     {"phone", 960, 540, true}, {"tablet", 1024, 768, true}, {"desktop", 1920, 1080, false}};
-constexpr const auto& kLanguages = test::kPictureLanguages;
 
 // The whole client with every registered screen and its media on the
 // build's files, a world connection whose session has come, and a kingdom
@@ -96,10 +95,8 @@ TEST(HubPicture, TheHubWithEachRevealAndATutorialFrameAtThreeSizes) {
         {"home", &VHRooms::homeClicked, "btnDeck"},
         {"market", &VHRooms::buyCardsClicked, "btnBuyPacks"},
     };
-    for (const auto& d : kDevices) {
-        for (const char* language : kLanguages) {
-            const std::string suffix = std::string("_") + d.name + "_" + language + ".png";
-            SCOPED_TRACE(suffix);
+    test::forEachPicture(
+        kDevices, [&](const auto& d, const char* language, const std::string& suffix) {
             HubClient c(d, language);
             ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
             ASSERT_TRUE(c.hub);
@@ -124,8 +121,7 @@ TEST(HubPicture, TheHubWithEachRevealAndATutorialFrameAtThreeSizes) {
             c.hub->launchTutorialStep("WELCOME4");
             c.settle();
             c.draw("hub_tutorial_market" + suffix);
-        }
-    }
+        });
 }
 
 }  // namespace

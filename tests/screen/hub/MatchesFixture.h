@@ -25,7 +25,7 @@ namespace vh::test {
 // The client with the real tournament list, banner and bracket, a recording
 // hub and conquest map, a world connection and a player Ann at level 5 in
 // ROOM-A.
-class Matches : public ScreenFixture {
+class Matches : public HubList {
   protected:
     void SetUp() override {
         VHRooms::resetClassWide();
@@ -39,15 +39,7 @@ class Matches : public ScreenFixture {
         addRecording("VHLogin");
         if (recordHub) addRecording("VHRooms");
         addRecordingEx("VHConquestMapEx");
-        startClient(1024, 768);
-        reachFirstContext();
-        app->globalPlayer = "Ann";
-        app->globalPlayerLevel = 5;
-        app->globalLastRoom = "ROOM-A";
-        connectWorld("W");
-        app->transitionTo(std::nullopt, "VHLogin");
-        requests();
-        log->clear();
+        startAsAnn();
     }
     std::shared_ptr<VHMatches> open(int level = 5) {
         app->globalPlayerLevel = level;
@@ -66,9 +58,6 @@ class Matches : public ScreenFixture {
     bool played(const std::string& effect) const {
         const auto& fx = audio->effects();
         return std::find(fx.begin(), fx.end(), effect) != fx.end();
-    }
-    void answer(const std::string& rule, const std::string& params) {
-        deliver("rc," + rule + ",0,0,\"" + params + "\"");
     }
     void push(const std::string& rule, const std::string& params) {
         deliver("exec," + rule + ",0,0,\"" + params + "\"");

@@ -87,76 +87,70 @@ struct MatchesClient : test::HubGlRig {
 // brackets: 4 players mid-semifinal, 64 in the final, ended, and a siege;
 // at a phone's and a desktop's size in both languages, saved to be looked at.
 TEST(MatchesPicture, TheListTheBannerAndTheBrackets) {
-    for (const auto& d : test::kPictureDevices) {
-        for (const char* language : test::kPictureLanguages) {
-            const std::string suffix = std::string("_") + d.name + "_" + language + ".png";
-            SCOPED_TRACE(suffix);
-            MatchesClient c(d, language);
-            ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
-            ASSERT_TRUE(c.app->getPreviousVHScreen("VHMatchPop"));
-            c.draw("matches_banner" + suffix);
+    test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
+        MatchesClient c(d, language);
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        ASSERT_TRUE(c.app->getPreviousVHScreen("VHMatchPop"));
+        c.draw("matches_banner" + suffix);
 
-            c.hub->matchesClicked();
-            auto list =
-                std::dynamic_pointer_cast<VHMatches>(c.app->getPreviousVHScreen("VHMatches"));
-            ASSERT_TRUE(list);
-            std::string page = "col,match.getmatches,a,b,c,0,6@@@";
-            for (const char* row : kRows) page += std::string("1,2,3,4,5,6,") + row + "@@@";
-            c.send(page);
-            c.send("col,match.getmatches,a,b,c,0,0@@@");
-            c.draw("matches_list" + suffix);
-            list->btnCloseClicked();
-            c.settle();
+        c.hub->matchesClicked();
+        auto list = std::dynamic_pointer_cast<VHMatches>(c.app->getPreviousVHScreen("VHMatches"));
+        ASSERT_TRUE(list);
+        std::string page = "col,match.getmatches,a,b,c,0,6@@@";
+        for (const char* row : kRows) page += std::string("1,2,3,4,5,6,") + row + "@@@";
+        c.send(page);
+        c.send("col,match.getmatches,a,b,c,0,0@@@");
+        c.draw("matches_list" + suffix);
+        list->btnCloseClicked();
+        c.settle();
 
-            struct Scene {
-                const char* name;
-                int players;
-                standin::BracketStage stage;
-                bool live;
-            };
-            const Scene scenes[] = {
-                {"bracket4_semifinal", 4, standin::BracketStage::FirstRound, true},
-                {"bracket64_final", 64, standin::BracketStage::Final, false},
-                {"bracket64_ended", 64, standin::BracketStage::Ended, false},
-            };
-            for (const auto& s : scenes) {
-                const auto scenario =
-                    standin::Scenario::parse(standin::bracketScenario(s.players, s.stage));
-                ASSERT_TRUE(scenario);
-                c.app->unloadAllScreens();
-                c.app->transitionToEx(std::nullopt, "VHMachViewEx", true, [&](ScreenBase& b) {
-                    dynamic_cast<VHMachViewEx&>(b).matchId = "M-" + std::to_string(s.players);
-                });
-                c.serve(*scenario);
-                if (s.live) {
-                    c.send(
-                        "exec,match.evt.refreshplayerslife,0,0,\"id=R1-1&player1=P1&"
-                        "player1percent=80&player2percent=35&\"");
-                    c.send("exec,match.evt.calculatinground,0,0,\"round=2&\"");
-                    c.settle(12);
-                }
-                c.draw("matches_" + std::string(s.name) + suffix);
-            }
-
+        struct Scene {
+            const char* name;
+            int players;
+            standin::BracketStage stage;
+            bool live;
+        };
+        const Scene scenes[] = {
+            {"bracket4_semifinal", 4, standin::BracketStage::FirstRound, true},
+            {"bracket64_final", 64, standin::BracketStage::Final, false},
+            {"bracket64_ended", 64, standin::BracketStage::Ended, false},
+        };
+        for (const auto& s : scenes) {
+            const auto scenario =
+                standin::Scenario::parse(standin::bracketScenario(s.players, s.stage));
+            ASSERT_TRUE(scenario);
             c.app->unloadAllScreens();
-            c.app->transitionToEx(std::nullopt, "VHMachViewEx", true, [](ScreenBase& b) {
-                dynamic_cast<VHMachViewEx&>(b).matchId = "S1";
+            c.app->transitionToEx(std::nullopt, "VHMachViewEx", true, [&](ScreenBase& b) {
+                dynamic_cast<VHMachViewEx&>(b).matchId = "M-" + std::to_string(s.players);
             });
-            c.tcp->last()->takeSent();
-            c.send(
-                "rc,match.getmatchinfo,0,0,\"rc=true&issiegematch=1&state=5&players=12&"
-                "ac_players=9&round=2&\"");
-            c.send(
-                "rc,match.getsiegeinfo,0,0,\"rc=true&clanid1=K1&clanid2=K2&clanplayers1=7&"
-                "clanscore1=120&clanplayers2=5&clanscore2=80&\"");
-            c.send(
-                "col,match.getmatchduelrounds,0,0,0,0,2@@@0,0,0,0,0,0,\"S-1\",\"2\","
-                "\"Tordek\",\"Osric\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"PRF-WARLORD\","
-                "\"PRF-ALCHEMIST\"@@@0,0,0,0,0,0,\"S-2\",\"2\",\"Ysolde\",\"Garm\",\"1\","
-                "\"Garm\",\"\",\"\",\"\",\"\",\"\",\"\",\"PRF-RUNEMASTER\",\"PRF-WIZARD\"@@@");
-            c.draw("matches_siege" + suffix);
+            c.serve(*scenario);
+            if (s.live) {
+                c.send(
+                    "exec,match.evt.refreshplayerslife,0,0,\"id=R1-1&player1=P1&"
+                    "player1percent=80&player2percent=35&\"");
+                c.send("exec,match.evt.calculatinground,0,0,\"round=2&\"");
+                c.settle(12);
+            }
+            c.draw("matches_" + std::string(s.name) + suffix);
         }
-    }
+
+        c.app->unloadAllScreens();
+        c.app->transitionToEx(std::nullopt, "VHMachViewEx", true,
+                              [](ScreenBase& b) { dynamic_cast<VHMachViewEx&>(b).matchId = "S1"; });
+        c.tcp->last()->takeSent();
+        c.send(
+            "rc,match.getmatchinfo,0,0,\"rc=true&issiegematch=1&state=5&players=12&"
+            "ac_players=9&round=2&\"");
+        c.send(
+            "rc,match.getsiegeinfo,0,0,\"rc=true&clanid1=K1&clanid2=K2&clanplayers1=7&"
+            "clanscore1=120&clanplayers2=5&clanscore2=80&\"");
+        c.send(
+            "col,match.getmatchduelrounds,0,0,0,0,2@@@0,0,0,0,0,0,\"S-1\",\"2\","
+            "\"Tordek\",\"Osric\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"PRF-WARLORD\","
+            "\"PRF-ALCHEMIST\"@@@0,0,0,0,0,0,\"S-2\",\"2\",\"Ysolde\",\"Garm\",\"1\","
+            "\"Garm\",\"\",\"\",\"\",\"\",\"\",\"\",\"PRF-RUNEMASTER\",\"PRF-WIZARD\"@@@");
+        c.draw("matches_siege" + suffix);
+    });
 }
 
 }  // namespace
