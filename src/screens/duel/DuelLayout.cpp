@@ -86,6 +86,7 @@ void VHDuelEx::reorderHandCards(const std::string& who, const CardView& focus) {
         move->onComplete(guarded([weak](VHDuelEx& d) {
             if (auto c = weak.lock()) d.completeReorderHandCards(c);
         }));
+        holdPausedPumpFor(move);
     }
 }
 
@@ -159,6 +160,7 @@ void VHDuelEx::reorderPlayingCards(const std::string& who, const CardView& focus
                 d.completeReorderPlayingCard1(c);
             }
         }));
+        holdPausedPumpFor(move);
     };
     const auto column = [&](const CardList& cards, float x, double seconds) {
         const float step = spread(span, cards.size());
@@ -335,9 +337,11 @@ void VHDuelEx::commitPaneMove(bool leavePowerSelection, bool instant) {
         showPicture(paneDownIns);
         isPaneDown = false;
         stopPaneTweens();
-        duelTween(backCardsIns, 0.3, easing::easeInOut)
-            ->animate(TweenProp::Y, paneDestUp)
-            .onComplete(guarded([](VHDuelEx& d) { d.completePaneMove(); }));
+        auto rise = duelTween(backCardsIns, 0.3, easing::easeInOut);
+        rise->animate(TweenProp::Y, paneDestUp).onComplete(guarded([](VHDuelEx& d) {
+            d.completePaneMove();
+        }));
+        holdPausedPumpFor(rise);
         duelTween(btnPaneMove, 0.3, easing::easeInOut)
             ->animate(TweenProp::Y, paneDestUp - handleRise);
         return;
@@ -406,9 +410,9 @@ void VHDuelEx::completePaneMove() {
             card->setAlpha(1);
         }
     }
-    duelTween(backCardsIns, 0.3, easing::linear)->onComplete(guarded([](VHDuelEx& d) {
-        d.completePaneMoveUp();
-    }));
+    auto shown = duelTween(backCardsIns, 0.3, easing::linear);
+    shown->onComplete(guarded([](VHDuelEx& d) { d.completePaneMoveUp(); }));
+    holdPausedPumpFor(shown);
 }
 
 void VHDuelEx::completePaneMoveUp() {

@@ -146,6 +146,10 @@ void VHDuelEx::pausePumpWhileShown(std::weak_ptr<const DisplayObject> control) {
     pumpHolds_.holdOnScreen(std::move(control));
 }
 
+void VHDuelEx::holdPausedPumpFor(std::weak_ptr<const void> hold) {
+    if (isPumpPaused()) pumpHolds_.hold(std::move(hold));
+}
+
 bool VHDuelEx::isPumpPaused() const {
     return pumpStarted_ && timerRules2 && !timerRules2->running();
 }

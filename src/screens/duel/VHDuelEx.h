@@ -76,6 +76,9 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     void pausePumpFor(std::weak_ptr<const void> hold);
     // Pauses the pump while the control is on screen.
     void pausePumpWhileShown(std::weak_ptr<const DisplayObject> control);
+    // A step whose completion resumes a pump its caller paused keeps the
+    // guard off that pump while it runs; a running pump is left running.
+    void holdPausedPumpFor(std::weak_ptr<const void> hold);
     // Whether the pump started and is now stopped.
     bool isPumpPaused() const;
     bool isPumpStarted() const { return pumpStarted_; }

@@ -22,25 +22,36 @@ class CombatDuel : public VHDuelEx {
     using VHDuelEx::VHDuelEx;
     std::vector<std::string> calls;
     bool holdForTutorial = false;
+    // The controls' own no-defence answer instead of its log line.
+    bool realNoDefender = false;
+    // The card flow's destroys and the board layout run as well as logged.
+    bool realNeighbours = false;
 
     void destroyCard(const std::optional<std::string>& id,
-                     const std::optional<std::string>&) override {
+                     const std::optional<std::string>& nick) override {
         note("destroyCard " + id.value_or(""));
+        if (realNeighbours) VHDuelEx::destroyCard(id, nick);
     }
     void completeDestroyCard(const CardView& card) override {
         note("completeDestroyCard " + card->objectId.value_or(""));
+        if (realNeighbours) VHDuelEx::completeDestroyCard(card);
     }
-    void reorderPlayingCards(const std::string& n, const CardView& focus, bool, bool,
-                             bool) override {
+    void reorderPlayingCards(const std::string& n, const CardView& focus, bool a, bool b,
+                             bool c) override {
         note("reorderPlayingCards " + n + (focus ? " " + focus->objectId.value_or("") : ""));
+        if (realNeighbours) VHDuelEx::reorderPlayingCards(n, focus, a, b, c);
     }
     void rearrangePlayingCards(const std::string& n) override {
         note("rearrangePlayingCards " + n);
+        if (realNeighbours) VHDuelEx::rearrangePlayingCards(n);
     }
     void reorderHandCards(const std::string& n, const CardView&) override {
         note("reorderHandCards " + n);
     }
-    void btnNoDefenderClicked() override { note("btnNoDefenderClicked"); }
+    void btnNoDefenderClicked() override {
+        note("btnNoDefenderClicked");
+        if (realNoDefender) VHDuelEx::btnNoDefenderClicked();
+    }
     void btnCloseSelectorsClicked() override { note("btnCloseSelectorsClicked"); }
     void discountCard(int seat, const std::string& n, bool up) override {
         note("discountCard " + std::to_string(seat) + " " + n + (up ? " up" : " down"));

@@ -260,16 +260,20 @@ TEST_F(CombatVisuals, ADestroyedCardsDrainFliesToTheOtherSeatsDeckAndBurstsThere
     EXPECT_TRUE(named("effectBurst").empty());
 }
 
-TEST_F(CombatVisuals, ABurstOnACardGrowsToThreeTimesThatCard) {
-    auto target = creature("T", 0);
-    target->setWidth(target->width() * 1.5f);
-    creature("S", 1);
-    duel->showLocaleMagicEvent("S", std::nullopt, "T", std::nullopt, "GOOD");
-    until([&] { return !named("effectBurst").empty(); }, 1000);
-    advance(1150);
-    auto bursts = named("effectBurst");
-    ASSERT_EQ(bursts.size(), 1u);
-    EXPECT_NEAR(bursts[0]->width(), 3 * target->width(), 0.03 * target->width());
+TEST_F(CombatVisuals, ABurstOnACardGrowsToThreeTimesThatCardAndAnAvoidedOneToTwice) {
+    for (const auto& [kind, times] : {std::pair{"GOOD", 3.0f}, std::pair{"AVOIDED", 2.0f}}) {
+        SCOPED_TRACE(kind);
+        freshDuel();
+        auto target = creature("T", 0);
+        target->setWidth(target->width() * 1.5f);
+        creature("S", 1);
+        duel->showLocaleMagicEvent("S", std::nullopt, "T", std::nullopt, kind);
+        until([&] { return !named("effectBurst").empty(); }, 1000);
+        advance(1150);
+        auto bursts = named("effectBurst");
+        ASSERT_EQ(bursts.size(), 1u);
+        EXPECT_NEAR(bursts[0]->width(), times * target->width(), 0.03 * target->width());
+    }
 }
 
 TEST_F(CombatVisuals, VisualsNeverTouchThePump) {

@@ -2,6 +2,7 @@
 
 #include "core/cardtypes/VHCardInstanceEx.h"
 #include "support/DuelReplay.h"
+#include "unit/cardtypes/FakeCardServices.h"
 
 namespace vh::test {
 
@@ -9,6 +10,17 @@ namespace vh::test {
 class CombatReplay : public DuelReplayRig {
   protected:
     void SetUp() override {
+        // The duel's creatures as the catalogue holds them; their fight
+        // skills come with each card's own request.
+        auto services = std::make_shared<FakeCardServices>();
+        services->player = "Hero";
+        for (const char* code :
+             {"CRE-GREYWOLF", "CRE-BRIARARCHER", "CRE-ASHENWARDEN", "CRE-MOSSTROLL",
+              "CRE-FIELDSHEPHERD", "CRE-DUNESCARAB", "CRE-EMBERDRAKE", "CRE-MARSHSIREN",
+              "CRE-THORNQUEEN", "CRE-BASALTCOLOSSUS"}) {
+            services->add(code, {{"TYPE", "3"}, {"NAME.en", std::string(code).substr(4)}});
+        }
+        cardViews = services;
         std::string error;
         ASSERT_TRUE(startReplay(VH_SCENARIO_DIR "/duel-combat.txt", &error)) << error;
     }

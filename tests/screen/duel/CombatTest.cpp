@@ -57,37 +57,62 @@ TEST_F(CombatFight, EachOutcomeResumesThePumpOnTimeAndDestroysWhatTheResultNames
          0,
          nullptr},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        freshDuel();
-        creature("A", 1, {{"SKILL-C-ATTACK", "4"}});
-        creature("D", 0, {{"SKILL-C-DEFENSE", "2"}, {"SKILL-C-PV", "5"}});
-        attack("Rival", "A");
-        advance(600);
-        ASSERT_FALSE(duel->isPumpPaused());
-        ASSERT_EQ(duel->lastCardAttaking->objectId, "A");
-        audio->clearEffects();
-        result("nick=Rival&" + c.result);
-        until([&] { return duel->combatResultPackage.has_value(); });
-        bool shield = false;
-        const int64_t taken = until([&] {
-            shield = shield || !named("shieldDefense").empty();
-            return !duel->isPumpPaused();
-        });
-        EXPECT_NEAR(static_cast<double>(taken), static_cast<double>(c.resumeMs), 70);
-        std::vector<std::string> destroyed;
-        for (const auto& call : duel->calls) {
-            if (call.starts_with("destroyCard")) destroyed.push_back(call);
+    // Logged destroys and layouts first, then the duel's own: the same times.
+    for (const bool real : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (real ? ", real destroys and layout" : ""));
+            freshDuel();
+            duel->realNeighbours = real;
+            creature("A", 1, {{"SKILL-C-ATTACK", "4"}});
+            creature("D", 0, {{"SKILL-C-DEFENSE", "2"}, {"SKILL-C-PV", "5"}});
+            attack("Rival", "A");
+            advance(600);
+            ASSERT_FALSE(duel->isPumpPaused());
+            ASSERT_EQ(duel->lastCardAttaking->objectId, "A");
+            audio->clearEffects();
+            result("nick=Rival&" + c.result);
+            until([&] { return duel->combatResultPackage.has_value(); });
+            bool shield = false;
+            const int64_t taken = until([&] {
+                shield = shield || !named("shieldDefense").empty();
+                return !duel->isPumpPaused();
+            });
+            EXPECT_NEAR(static_cast<double>(taken), static_cast<double>(c.resumeMs), 70);
+            std::vector<std::string> destroyed;
+            for (const auto& call : duel->calls) {
+                if (call.starts_with("destroyCard")) destroyed.push_back(call);
+            }
+            EXPECT_EQ(destroyed, c.destroyed);
+            EXPECT_EQ(duel->lastCardAttaking, nullptr);
+            int whooshes = 0;
+            for (const auto& e : audio->effects())
+                whooshes += e.find("whoosCombat") != std::string::npos;
+            EXPECT_EQ(whooshes, c.whooshes);
+            EXPECT_EQ(shield, c.shield);
+            EXPECT_EQ(played("thunder"), c.shake != nullptr);
+            if (!real) continue;
+            // What is destroyed leaves its board; a surviving fighter is laid
+            // back in its place by the time the packets run again.
+            const bool defended = c.result.find("defender=D&") != std::string::npos;
+            for (const char* id : {"A", "D"}) {
+                if (id[0] == 'D' && !defended) continue;
+                const bool gone = std::find(destroyed.begin(), destroyed.end(),
+                                            std::string("destroyCard ") + id) != destroyed.end();
+                const size_t seat = id[0] == 'A' ? 1 : 0;
+                const auto& board = duel->playerCards[seat];
+                auto it = std::find_if(board.begin(), board.end(),
+                                       [id](const auto& card) { return card->objectId == id; });
+                EXPECT_EQ(it == board.end(), gone) << id;
+                if (it == board.end()) continue;
+                const auto survivor = *it;
+                const float x = survivor->x(), y = survivor->y();
+                advance(450);
+                duel->reorderInmediate = true;
+                duel->VHDuelEx::reorderPlayingCards(duel->nick[seat], nullptr, false, true, true);
+                EXPECT_FLOAT_EQ(survivor->x(), x) << id;
+                EXPECT_FLOAT_EQ(survivor->y(), y) << id;
+            }
         }
-        EXPECT_EQ(destroyed, c.destroyed);
-        EXPECT_EQ(duel->lastCardAttaking, nullptr);
-        int whooshes = 0;
-        for (const auto& e : audio->effects())
-            whooshes += e.find("whoosCombat") != std::string::npos;
-        EXPECT_EQ(whooshes, c.whooshes);
-        EXPECT_EQ(shield, c.shield);
-        EXPECT_EQ(played("thunder"), c.shake != nullptr);
-    }
 }
 
 TEST_F(CombatFight, TheShakeFollowsTheShareOfTheDamagedSeatsMaximumLife) {
@@ -253,6 +278,17 @@ TEST_F(CombatAnswer, TheAttackedPlayerIsAnsweredForOnlyWhenNoCreatureCanDefend) 
         EXPECT_FALSE(duel->isPumpPaused());
         EXPECT_TRUE(duel->acceptClicks2);
     }
+}
+
+TEST_F(CombatAnswer, TheAutomaticAnswerSendsNoDefenceWithoutTheButtonsSound) {
+    duel->realNoDefender = true;
+    creature("A", 1);
+    attack("Rival", "A");
+    advance(600);
+    EXPECT_THAT(sentRequests(), ::testing::Contains("duel.advduel.vorhast.defense id=D1&"));
+    EXPECT_FALSE(played("btnPressed"));
+    EXPECT_FALSE(duel->btnNoDefender->visible());
+    EXPECT_FALSE(duel->btnNoDefenderLabel->visible());
 }
 
 TEST_F(CombatAnswer, ALevelOnePlayerFirstAttackedGetsTheChoice) {

@@ -49,6 +49,20 @@ TEST_F(ControlsAttackAll, ThreeCreaturesArePacedByTheTimerUntilNoneIsLeft) {
     EXPECT_FALSE(duel->btnAttackWithAllCancel->visible());
 }
 
+TEST_F(ControlsAttackAll, TheButtonIsShownAtTheOwnTurnsStartAboveLevelTwoOnly) {
+    for (const int level : {3, 2}) {
+        SCOPED_TRACE(level);
+        app->globalPlayerLevel = level;
+        apply(event("duel.evt.beginplayerturn",
+                    "duelid=D1&nick=Rival&turn_max_time=30&total_duel_time=9&"));
+        EXPECT_FALSE(duel->btnAttackWithAll->visible());
+        apply(event("duel.evt.beginplayerturn",
+                    "duelid=D1&nick=Hero&turn_max_time=30&total_duel_time=9&"));
+        EXPECT_EQ(duel->btnAttackWithAll->visible(), level > 2);
+        EXPECT_FALSE(duel->btnAttackWithAllCancel->visible());
+    }
+}
+
 TEST_F(ControlsAttackAll, CreaturesThatCannotAttackAreSkipped) {
     creature("Z", "0");
     auto frozen = creature("F");

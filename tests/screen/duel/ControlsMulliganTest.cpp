@@ -39,6 +39,28 @@ TEST_F(ControlsMulligan, TwoMulligansAreAllowedAndTheSecondRemovesTheControls) {
     EXPECT_FALSE(duel->childByName("mulligan@11"));
 }
 
+TEST_F(ControlsMulligan, AFirstTurnEndedByTheClockOffersItAgainInTheSecondOwnTurnOnly) {
+    const auto turnOf = [this](const std::string& who) {
+        apply(event("duel.evt.beginplayerturn",
+                    "duelid=D1&nick=" + who + "&turn_max_time=30&total_duel_time=9&"));
+    };
+    apply(collection("duel.advduel.getplayerskillsvalues", {{"0", "SKILL-A-MULLIGAN", "1"}}));
+    duel->activePlayer = "Rival";
+    turnOf("Hero");
+    EXPECT_TRUE(duel->isMulliganVisible());
+    // The clock runs out: the opponent's turn ends the offer, no End Turn
+    // was answered.
+    turnOf("Rival");
+    EXPECT_FALSE(duel->isMulliganActive());
+    EXPECT_FALSE(duel->stopShowingMulligan);
+    turnOf("Hero");
+    EXPECT_TRUE(duel->isMulliganVisible());
+    EXPECT_TRUE(duel->backMulliganReady->visible());
+    turnOf("Rival");
+    turnOf("Hero");
+    EXPECT_FALSE(duel->isMulliganActive()) << "never from the third own turn";
+}
+
 TEST_F(ControlsMulligan, ReadyWithNoMarkEndsTheOfferWithoutARequest) {
     duel->molliganValue = 1;
     duel->showMulliganControls();

@@ -72,6 +72,8 @@ TEST_F(ControlsScenario, ThePlayersControlsReachTheServerInOrderAndItsAnswersAre
     auto attacker = card("C1", "3", {{"SKILL-C-ATTACK", "2"}}, false);
     auto target = card("T1", "3", {}, false, 1);
 
+    auto enemy = card("C9", "3", {{"SKILL-C-ATTACK", "1"}}, false, 1);
+
     doubleTap(power, 3000);
     ASSERT_TRUE(duel->isSelectorPromptShown());
     EXPECT_EQ(duel->selectedSelector, 31);
@@ -95,8 +97,12 @@ TEST_F(ControlsScenario, ThePlayersControlsReachTheServerInOrderAndItsAnswersAre
     doubleTap(attacker);
     EXPECT_EQ(status(), app->getNlsString("VHDuel.MSG_ADVDUEL_VH_CANNOTATTACKFIRSTTURN"));
     doubleTap(attacker);
-    duel->activePlayer = "Rival";
-    duel->btnNoDefenderClicked();
+    // Rival's turn, and its creature attacks: Hero's creature could defend,
+    // so the choice is the player's.
+    EXPECT_EQ(duel->activePlayer, "Rival");
+    EXPECT_EQ(duel->lastCardAttaking, enemy);
+    ASSERT_TRUE(duel->btnNoDefender->visible());
+    duel->btnNoDefenderTapped();
     playFor(500);
 
     EXPECT_EQ(

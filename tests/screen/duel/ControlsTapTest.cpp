@@ -128,6 +128,27 @@ TEST_F(ControlsTaps, TheZoomShowsThePanelAndTheHintAndATapOnTheCardClosesIt) {
     EXPECT_FALSE(duel->childByName("tapToClose"));
     EXPECT_FALSE(duel->cardInfo->visible());
     EXPECT_EQ(duel->count("reorderPlayingCards Hero"), 1u);
+
+    // With the duel's layout the card flies back to its board place and the
+    // layout's end opens the gate the zoom closed.
+    duel->realLayout = true;
+    advance(1000);
+    tap(card, 1000);
+    duel->btnZoomClicked();
+    advance(600);
+    ASSERT_TRUE(duel->isZoomActive);
+    ASSERT_FALSE(duel->acceptClicks2);
+    duel->zoomOut();
+    EXPECT_FALSE(duel->acceptClicks2);
+    advance(500);
+    EXPECT_TRUE(duel->acceptClicks2);
+    const float x = card->x(), y = card->y(), w = card->width();
+    duel->reorderInmediate = true;
+    duel->reorderPlayingCards("Hero", nullptr, false, true, true);
+    EXPECT_FLOAT_EQ(card->x(), x);
+    EXPECT_FLOAT_EQ(card->y(), y);
+    EXPECT_FLOAT_EQ(card->width(), w);
+    EXPECT_FLOAT_EQ(w, duel->cardsW);
 }
 
 TEST_F(ControlsTaps, AnObserverZoomsADoubleTappedCardAtOnceOrWhenTheCombatIsOver) {

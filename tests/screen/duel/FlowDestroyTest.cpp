@@ -105,6 +105,60 @@ TEST_F(FlowDestroy, ACombatCardBackToHandIsUsedAndTheFightsCardsFloatNoValues) {
     duel->destroyCard("A1", std::nullopt);
     EXPECT_TRUE(attacker->isUsed);
     EXPECT_EQ(duel->valueChecks, (VHDuelEx::CardList{other, inHand}));
+
+    // With the duel's floaters a bystander's change shows over it, the
+    // fight's cards float nothing.
+    open();
+    duel->realFloaters = true;
+    attacker = held("A1", "CRE-A", 1, true);
+    defender = held("D1", "CRE-A", 0, true);
+    other = held("B1", "CRE-A", 0, true);
+    other->setPosition(500, 300);
+    for (const auto& card : {attacker, defender, other}) {
+        card->skills = CardSkills{{"SKILL-C-ATTACK", "3"}};
+        duel->initializeValueTrigger(card);
+        card->skills = CardSkills{{"SKILL-C-ATTACK", "5"}};
+    }
+    attacker->skills->emplace_back("SKILL-C-GOTOHANDONDIE", "1");
+    duel->lastCardAttaking = attacker;
+    duel->lastCardDefending = defender;
+    duel->destroyCard("A1", std::nullopt);
+    std::vector<std::shared_ptr<DisplayObject>> floaters;
+    for (const auto& c : duel->children()) {
+        if (c && c->name() == "valueFloater") floaters.push_back(c);
+    }
+    ASSERT_EQ(floaters.size(), 1u);
+    EXPECT_FLOAT_EQ(floaters[0]->y(), 300 - app->scaleVNumber(10));
+}
+
+TEST_F(FlowDestroy, ThePoisonAndLifeOfADepartureFlyToTheDeckPictures) {
+    struct Case {
+        const char* skill;
+        int deckSeat;
+    };
+    for (const auto& c : {Case{"SKILL-C-DRENATEPVONDIE", 1}, Case{"SKILL-C-ADDPVONDIE", 0}}) {
+        SCOPED_TRACE(c.skill);
+        open();
+        duel->realVisuals = true;
+        auto card = held("X1", "CRE-A", 0, true);
+        card->setPosition(500, 300);
+        card->skills = CardSkills{{c.skill, "1"}};
+        apply(event("duel.evt.destroyrune", "duelid=D1&nick=Hero&runeid=X1&"));
+        std::shared_ptr<DisplayObject> burst;
+        for (int i = 0; i < 200 && !burst; ++i) {
+            advance(10);
+            burst = duel->childByName("effectBurst");
+        }
+        ASSERT_TRUE(burst);
+        const auto& deck = duel->realDeck[static_cast<size_t>(c.deckSeat)];
+        ASSERT_TRUE(deck);
+        // It bursts over the picture.
+        const float cx = burst->x() + burst->width() / 2, cy = burst->y() + burst->height() / 2;
+        EXPECT_GT(cx, deck->x());
+        EXPECT_LT(cx, deck->x() + deck->width());
+        EXPECT_GT(cy, deck->y());
+        EXPECT_LT(cy, deck->y() + deck->height());
+    }
 }
 
 TEST_F(FlowDestroy, HandDestroysTakeTheOpponentsFirstFaceDownCardOrTheOwnCardNamed) {

@@ -24,6 +24,9 @@ class FlowProbe : public VHDuelEx {
     std::vector<std::string> calls;
     std::vector<CardView> valueChecks;
     bool standInLayout = true;
+    // The floaters and the skill balls are the duel's own, still logged.
+    bool realFloaters = false;
+    bool realVisuals = false;
 
     void reorderPlayingCards(const std::string& n, const CardView& focus, bool powersOnly, bool a,
                              bool b) override {
@@ -49,10 +52,11 @@ class FlowProbe : public VHDuelEx {
     void processDuelRunning(const APIPackage&) override { note("processDuelRunning"); }
     void initializeValueTrigger(const CardView& c) override {
         note("initializeValueTrigger " + c->objectId.value_or("-"));
+        if (realFloaters) VHDuelEx::initializeValueTrigger(c);
     }
     bool checkValueTrigger(const CardView& c) override {
         valueChecks.push_back(c);
-        return false;
+        return realFloaters && VHDuelEx::checkValueTrigger(c);
     }
     bool invokeCardWithPower(const CardView& c, bool activation) override {
         note("invokeCardWithPower " + c->objectId.value_or("-") + (activation ? " 1" : " 0"));
@@ -66,11 +70,14 @@ class FlowProbe : public VHDuelEx {
              flags({powersOnly}));
     }
     void showLocaleMagicEvent(const std::optional<std::string>& sourceId,
-                              const std::optional<std::string>&, const std::optional<std::string>&,
+                              const std::optional<std::string>& sourceNick,
+                              const std::optional<std::string>& targetId,
                               const std::optional<std::string>& targetNick,
                               const std::string& kind) override {
         note("showLocaleMagicEvent " + sourceId.value_or("-") + " " + targetNick.value_or("-") +
              " " + kind);
+        if (realVisuals)
+            VHDuelEx::showLocaleMagicEvent(sourceId, sourceNick, targetId, targetNick, kind);
     }
     void hideSelectors() override { note("hideSelectors"); }
     void setEventText(const std::string& t, int colour) override {

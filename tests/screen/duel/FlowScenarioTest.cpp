@@ -48,6 +48,18 @@ TEST_F(FlowReplay, TheCardFlowRunsToTheEndWithoutAStallAndLeavesTheCardsWhereThe
     EXPECT_EQ(std::count(server->requestRules().begin(), server->requestRules().end(),
                          "duel.advduel.getruneinfo"),
               4 + 3);
+    // Every card on a board lies where the duel's layout puts it.
+    for (size_t seat = 0; seat < 2; ++seat) {
+        SCOPED_TRACE(seat);
+        std::vector<std::pair<float, float>> places;
+        for (const auto& c : duel->playerCards[seat]) places.emplace_back(c->x(), c->y());
+        duel->reorderInmediate = true;
+        duel->reorderPlayingCards(duel->nick[seat], nullptr, false, true, true);
+        for (size_t i = 0; i < places.size(); ++i) {
+            EXPECT_FLOAT_EQ(duel->playerCards[seat][i]->x(), places[i].first) << i;
+            EXPECT_FLOAT_EQ(duel->playerCards[seat][i]->y(), places[i].second) << i;
+        }
+    }
 }
 
 }  // namespace vh::test

@@ -18,10 +18,14 @@ class TableDuel : public VHDuelEx {
   public:
     using VHDuelEx::VHDuelEx;
     std::vector<std::string> calls;
+    // The board is laid out by the duel itself, still logged.
+    bool realLayout = false;
 
     void processDuelRunning(const APIPackage&) override { calls.push_back("processDuelRunning"); }
-    void reorderPlayingCards(const std::string& n, const CardView&, bool, bool, bool) override {
+    void reorderPlayingCards(const std::string& n, const CardView& f, bool a, bool b,
+                             bool c) override {
         calls.push_back("reorderPlayingCards " + n);
+        if (realLayout) VHDuelEx::reorderPlayingCards(n, f, a, b, c);
     }
     void reorderHandCards(const std::string& n, const CardView&) override {
         calls.push_back("reorderHandCards " + n);

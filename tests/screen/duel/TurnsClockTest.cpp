@@ -122,6 +122,20 @@ TEST_F(TurnsRunning, ALevelOnePlayersSecondTurnLaunchesTheStepOfWhatTheHandHolds
     turnOf("Rival");
     turnOf("Hero");
     EXPECT_THAT(turns->calls, Contains("launchTutorialStep INVOKECREATURE2"));
+
+    // A power in the hand asks for the power first.
+    open(1024, 640);
+    seatBoth();
+    run();
+    app->globalPlayerLevel = 1;
+    inHand(0, "CRE-A", "c0");
+    inHand(0, "POW-A", "p0");
+    turnOf("Hero");
+    turnOf("Rival");
+    turns->calls.clear();
+    turnOf("Hero");
+    EXPECT_THAT(turns->calls, Contains("launchTutorialStep INVOKEPOWER2"));
+    EXPECT_THAT(turns->calls, Not(Contains("launchTutorialStep INVOKECREATURE2")));
 }
 
 TEST_F(TurnsRunning, EndTurnSendsOnTheOwnTurnOnlyAndAlwaysLeavesPowerSelection) {

@@ -48,6 +48,8 @@ class TurnsTable : public TableScreens {
     void SetUp() override {}
     void open(float w = 800, float h = 500, const std::string& cardSize = "CS_BIG") {
         makeDuel = [](Vorhast& v) { return std::make_shared<TurnsDuel>(&v); };
+        // The duel builds the cards it draws and the opponent invokes.
+        cardViews = cardServices;
         start(w, h);
         app->setPreference("so.data.cardsize", cardSize);
         cardServices->add(

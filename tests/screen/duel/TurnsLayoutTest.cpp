@@ -58,6 +58,67 @@ TEST_F(TurnsLayout, TheWorkedExampleOfAnEightHundredByFiveHundredStage) {
     }
 }
 
+TEST_F(TurnsLayout, TheDuelsOwnInvocationsAndDrawsLandInTheWorkedExamplesPlaces) {
+    run();
+    for (int i = 0; i < 3; ++i) onBoard(0, "POW-A", "p" + std::to_string(i));
+    onBoard(0, "OBJ-A", "o0");
+    VHDuelEx::CardList creatures;
+    for (int i = 1; i < 5; ++i) creatures.push_back(onBoard(0, "CRE-A", "c" + std::to_string(i)));
+    layAtOnce(0);
+    for (int i = 0; i < 4; ++i) inHand(0, "CRE-A", "h" + std::to_string(i));
+    auto invoked = inHand(0, "CRE-A", "c0");
+    apply(event("duel.evt.invokerune", "nick=Hero&definition_code=CRE-A&id=c0&"));
+    advance(1600);
+    // Creatures come first: the new one takes the grid's first place and
+    // the others move one along.
+    ASSERT_EQ(duel->playerCards[0][0], invoked);
+    EXPECT_FLOAT_EQ(invoked->x(), 481.6f);
+    EXPECT_FLOAT_EQ(invoked->y(), 269);
+    EXPECT_FLOAT_EQ(invoked->width(), duel->cardsW);
+    EXPECT_FLOAT_EQ(creatures[0]->x(), 641.6f);
+    EXPECT_FLOAT_EQ(creatures[3]->y(), 305);
+    EXPECT_FALSE(duel->isPumpPaused());
+
+    // A fifth creature drawn into the four left makes the example's hand.
+    apply(event("duel.evt.shownewrune", "nick=Hero&definition_code=CRE-A&id=h4&"));
+    advance(1600);
+    const auto& hand = duel->playerHandCards[0];
+    ASSERT_EQ(hand.size(), 5u);
+    for (size_t i = 0; i < hand.size(); ++i) {
+        EXPECT_FLOAT_EQ(hand[i]->x(), 212.8f + 82 * static_cast<float>(i)) << i;
+    }
+    EXPECT_FALSE(duel->isPumpPaused());
+}
+
+TEST_F(TurnsLayout, AnOwnInvocationLowersThePaneAtOnceAndRaisesItAfterTheLayout) {
+    run();
+    duel->activePlayer = "Hero";
+    inHand(0, "CRE-A", "h0");
+    inHand(0, "CRE-A", "c0");
+    duel->btnPaneMoveClicked(false);
+    advance(700);
+    ASSERT_FALSE(duel->isPaneDown);
+    apply(event("duel.evt.invokerune", "nick=Hero&definition_code=CRE-A&id=c0&"));
+    EXPECT_TRUE(duel->isPaneDown);
+    EXPECT_FLOAT_EQ(duel->backCardsIns->y(), duel->paneDestDown);
+    // Resumed 1.15 s after the event, raised 0.25 s later.
+    advance(1300);
+    EXPECT_FALSE(duel->isPumpPaused());
+    EXPECT_TRUE(duel->isPaneDown);
+    advance(150);
+    EXPECT_FALSE(duel->isPaneDown);
+    advance(400);
+    EXPECT_FLOAT_EQ(duel->backCardsIns->y(), duel->paneDestUp);
+
+    // Not after an attack began, which clears the automatic raise.
+    duel->commitPaneMove(false, true);
+    duel->autoPaneUp = false;
+    inHand(0, "CRE-A", "c1");
+    apply(event("duel.evt.invokerune", "nick=Hero&definition_code=CRE-A&id=c1&"));
+    advance(2000);
+    EXPECT_TRUE(duel->isPaneDown);
+}
+
 TEST_F(TurnsLayout, TwoPowersSpanTheColumnAndEightCreaturesAtFourARowMakeThreeRows) {
     auto first = onBoard(0, "POW-A", "p0");
     auto second = onBoard(0, "POW-A", "p1");

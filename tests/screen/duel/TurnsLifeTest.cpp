@@ -213,6 +213,26 @@ TEST_F(TurnsFloaters, TheSweepPlaysOnceAndRestsDuringACombatOrAfterTheRules) {
     EXPECT_EQ(named("valueFloater"), 2u);
 }
 
+TEST_F(TurnsFloaters, TheServersRefreshesAreFloatedByTheNextSweep) {
+    auto view = onBoard(1, "CRE-A", "c0");
+    view->setVisible(true);
+    duel->initializeValueTrigger(view);
+    apply(event("duel.evt.runeinjectrefresh", "id=c0&SKILL-C-ATTACK=5&SKILL-C-DEFENSE=0&"));
+    EXPECT_FALSE(floater()) << "floated by the clock's sweep, not the refresh";
+    duel->timeTurnTimeActions();
+    auto f = floater();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->text(), "+2");
+    EXPECT_EQ(f->color(), 0x00EA00u);
+    advance(1600);
+    // The defence falling below nothing floats nothing and whooshes.
+    audio->clearEffects();
+    apply(event("duel.evt.runeinjectrefresh", "id=c0&SKILL-C-ATTACK=5&SKILL-C-DEFENSE=-1&"));
+    duel->timeTurnTimeActions();
+    EXPECT_FALSE(floater());
+    EXPECT_EQ(soundCount("wooshDefend"), 1u);
+}
+
 TEST_F(TurnsFloaters, TheSmallestCardSizeShiftsTheFloaterLeft) {
     auto view = onBoard(0, "CRE-A", "c");
     view->setPosition(300, 300);

@@ -6,6 +6,7 @@
 
 #include "platform/gputext/BitmapTextField.h"
 #include "support/DuelReplay.h"
+#include "unit/cardtypes/FakeCardServices.h"
 
 namespace vh::test {
 
@@ -17,6 +18,17 @@ using ::testing::ElementsAre;
 class TurnsReplay : public DuelReplayRig {
   protected:
     void SetUp() override {
+        // The recorded duel's cards, with the values its refreshes move.
+        auto services = std::make_shared<FakeCardServices>();
+        services->player = "Hero";
+        services->add("POW-EMBER",
+                      {{"TYPE", "2"}, {"SKILLCODE[0]", "SKILL-P-POWER"}, {"SKILLVALUE[0]", "1"}});
+        services->add("CRE-WOLFSHEPHERD", {{"TYPE", "3"},
+                                           {"SKILLCODE[0]", "SKILL-C-ATTACK"},
+                                           {"SKILLVALUE[0]", "3"},
+                                           {"SKILLCODE[1]", "SKILL-C-DEFENSE"},
+                                           {"SKILLVALUE[1]", "1"}});
+        cardViews = services;
         std::string error;
         ASSERT_TRUE(startRecordedDuel(&error)) << error;
         duel = openDuel();
@@ -103,15 +115,12 @@ TEST_F(TurnsReplay, YellowCardsDeckCountersAndLifeAreLeftAsTheServerSaid) {
     EXPECT_EQ(textOf(duel->playerCardsLeftCnt[1]), "(0)");
     EXPECT_TRUE(shown(duel->playerCardsLeftCnt[1]));
     EXPECT_FALSE(duel->childByName("deathIns.1"));
-    if (duel->getCardById("R4")) {
-        // Hero drew the deck's last card: death mode.
-        EXPECT_EQ(duel->playerCardsLeftCntNumber[0], 0);
-        EXPECT_FALSE(shown(duel->playerCardsLeftCnt[0]));
-        EXPECT_TRUE(duel->childByName("deathIns.0"));
-        EXPECT_EQ(duel->deck[0]->alpha(), 0);
-    } else {
-        EXPECT_EQ(textOf(duel->playerCardsLeftCnt[0]), "(1)");
-    }
+    // Hero drew the deck's last card: death mode.
+    ASSERT_TRUE(duel->getCardById("R4"));
+    EXPECT_EQ(duel->playerCardsLeftCntNumber[0], 0);
+    EXPECT_FALSE(shown(duel->playerCardsLeftCnt[0]));
+    EXPECT_TRUE(duel->childByName("deathIns.0"));
+    EXPECT_EQ(duel->deck[0]->alpha(), 0);
     // Hero's life fell once (late, as the server asked); Rival's, set by
     // the replay in the frame its bar was built, fell, rose and fell to
     // nothing.
@@ -125,11 +134,7 @@ TEST_F(TurnsReplay, YellowCardsDeckCountersAndLifeAreLeftAsTheServerSaid) {
 }
 
 TEST_F(TurnsReplay, TheRefreshesOfACreatureOnTheBoardFloatItsChanges) {
-    if (!duel->getCardById("R3")) {
-        // Without the creature on the board no value moves.
-        EXPECT_TRUE(floaters.empty());
-        return;
-    }
+    ASSERT_TRUE(duel->getCardById("R5"));
     // Attack 3 to 5; the defence falling from 1 to 0 floats its -1.
     EXPECT_TRUE(floaters.contains("+2"));
     EXPECT_TRUE(floaters.contains("-1"));
