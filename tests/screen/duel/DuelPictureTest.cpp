@@ -4,10 +4,10 @@
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/gputext/BitmapTextField.h"
+#include "screen/duel/DuelPictureRig.h"
 #include "screens/ScreenTable.h"
 #include "screens/duel/VHDuelEx.h"
 #include "standin/Scenario.h"
-#include "support/CardClientRig.h"
 #include "support/DeviceSizes.h"
 
 namespace vh {
@@ -22,48 +22,17 @@ APIPackage package(std::string message) {
     return APIPackage(message);
 }
 
-// The whole client with its media and card views, in the world as
-// "Mirabel", who owns two boards and two card backs beyond the standard.
-struct DuelClient : test::CardClientRig {
-    DuelClient(const Device& d, const char* language) : CardClientRig(d.w, d.h) {
-        VorhastScreenPlatform p;
-        p.flags.isFash = !d.phone;
-        p.flags.isAndroid = d.phone;
-        p.deviceLanguage = language;
-        // The duel's fades run on the GPU clock, as in the client.
-        loop.addClock(anim);
-        p.gpuClock = anim;
-        addAllScreens(p.screens);
-        startCards(std::move(p));
-        DuelScreen::resetClassWide();
-        app->serverIPSecondary = "world.test";
-        app->serverPortSecondary = 7002;
-        app->connectSecondary();
-        loop.step();
-        tcp->last()->pushData("W@#@");
-        loop.step();
-        app->globalPlayer = "Mirabel";
-        app->globalPlayerLevel = 12;
+// The whole client in the world as "Mirabel", who owns two boards and two
+// card backs beyond the standard.
+struct DuelClient : test::DuelPictureClient {
+    DuelClient(const Device& d, const char* language)
+        : DuelPictureClient(d, language, "Mirabel", 12) {
         app->globalPlayerBoards = "DEFAULT,moss,ember";
         app->globalPlayerCardBacks = "DEFAULT,moss,ember";
         app->setPreference("so.data.cardsize", "CS_MEDIUM");
-        duel = std::dynamic_pointer_cast<VHDuelEx>(
-            app->transitionToEx("VHLogin", "VHDuelEx", true, [](ScreenBase& s) {
-                if (auto screen = dynamic_cast<VHDuelEx*>(&s)) screen->duelId = "D1";
-            }));
-        settle();
-    }
-    ~DuelClient() { duel.reset(); }
-    void settle() {
-        for (int i = 0; i < 40; ++i) {
-            clock.advance(33);
-            loop.step();
-        }
+        openDuel();
     }
     void apply(const std::string& message) { duel->processRule(package(message)); }
-
-    std::shared_ptr<AnimClock> anim = std::make_shared<AnimClock>();
-    std::shared_ptr<VHDuelEx> duel;
 };
 
 std::vector<std::string> seatRow(const std::string& nick, const std::string& ready,
