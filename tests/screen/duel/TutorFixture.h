@@ -13,6 +13,16 @@
 
 namespace vh::test {
 
+// The tutorial boxes shown, bottom to top, by step code.
+inline std::vector<std::string> tutorialBoxes(Vorhast& app) {
+    std::vector<std::string> codes;
+    for (const auto& child : app.classicScreens().children()) {
+        if (auto box = std::dynamic_pointer_cast<VHTutorialMsg>(child))
+            codes.push_back(box->stepCode);
+    }
+    return codes;
+}
+
 // The real duel screen whose neighbours' steps that the tutorial calls (the
 // combat's next stage, the hand card's frame, the pane) write to a log.
 class TutorDuel : public VHDuelEx {
@@ -101,15 +111,7 @@ class TutorScreens : public DuelScreens {
         list[static_cast<size_t>(seatIndex)].push_back(view);
         return view;
     }
-    // The boxes shown, bottom to top, by step code.
-    std::vector<std::string> boxes() const {
-        std::vector<std::string> codes;
-        for (const auto& child : app->classicScreens().children()) {
-            if (auto box = std::dynamic_pointer_cast<VHTutorialMsg>(child))
-                codes.push_back(box->stepCode);
-        }
-        return codes;
-    }
+    std::vector<std::string> boxes() const { return tutorialBoxes(*app); }
     std::shared_ptr<VHTutorialMsg> box() const { return classic<VHTutorialMsg>("VHTutorialMsg"); }
     bool marked(const std::string& name) const {
         auto mark = duel->childByName(name);

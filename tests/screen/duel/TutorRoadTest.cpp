@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "core/tutorial/VHTutorialMsg.h"
+#include "screen/duel/TutorFixture.h"
 #include "screens/hub/VHRooms.h"
 #include "support/DuelReplay.h"
 
@@ -28,14 +28,7 @@ class TutorRoad : public DuelReplayRig {
         ASSERT_TRUE(duel);
         playFor(1500);
     }
-    std::vector<std::string> boxes() const {
-        std::vector<std::string> codes;
-        for (const auto& child : app->classicScreens().children()) {
-            if (auto box = std::dynamic_pointer_cast<VHTutorialMsg>(child))
-                codes.push_back(box->stepCode);
-        }
-        return codes;
-    }
+    std::vector<std::string> boxes() const { return tutorialBoxes(*app); }
     std::shared_ptr<VHDuelEx> duel;
 };
 
