@@ -4,41 +4,17 @@
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/gputext/BitmapTextField.h"
-#include "screen/duel/DuelPictureRig.h"
+#include "screen/duel/DuelClientRig.h"
 #include "screens/ScreenTable.h"
 #include "screens/duel/VHDuelEx.h"
 #include "standin/Scenario.h"
+#include "support/CardClientRig.h"
 #include "support/DeviceSizes.h"
 
 namespace vh {
 namespace {
 
-using Device = test::PictureDevice;
-constexpr Device kDevices[] = {{"phone", 960, 540, true}, {"desktop", 1920, 1080, false}};
-constexpr const auto& kLanguages = test::kPictureLanguages;
-
-APIPackage package(std::string message) {
-    if (message.ends_with("@#@")) message.resize(message.size() - 3);
-    return APIPackage(message);
-}
-
-// The whole client in the world as "Mirabel", who owns two boards and two
-// card backs beyond the standard.
-struct DuelClient : test::DuelPictureClient {
-    DuelClient(const Device& d, const char* language)
-        : DuelPictureClient(d, language, "Mirabel", 12) {
-        app->globalPlayerBoards = "DEFAULT,moss,ember";
-        app->globalPlayerCardBacks = "DEFAULT,moss,ember";
-        app->setPreference("so.data.cardsize", "CS_MEDIUM");
-        openDuel();
-    }
-    void apply(const std::string& message) { duel->processRule(package(message)); }
-};
-
-std::vector<std::string> seatRow(const std::string& nick, const std::string& ready,
-                                 const std::string& board, const std::string& back) {
-    return {"0", nick, ready, "T", "", "", "", "12", "PRF-WIZARD", board, back};
-}
+using namespace test::duelpicture;
 
 // The duel table at a phone's and a desktop's size in both languages: the
 // owner's waiting room with an opponent seated (boards, card backs, arrows,

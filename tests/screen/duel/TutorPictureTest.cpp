@@ -5,7 +5,7 @@
 #include "core/tutorial/VHTutorialMsg.h"
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/anim/AnimClock.h"
-#include "screen/duel/DuelPictureRig.h"
+#include "screen/duel/DuelClientRig.h"
 #include "screens/ScreenTable.h"
 #include "screens/duel/VHDuelEx.h"
 #include "standin/Scenario.h"
@@ -14,15 +14,14 @@ namespace vh {
 namespace {
 
 using Device = test::PictureDevice;
-constexpr const auto& kDevices = test::kPictureDevices;
-constexpr const auto& kLanguages = test::kPictureLanguages;
+using test::duelpicture::kDevices;
+using test::duelpicture::kLanguages;
 
-// The client in the world as the level-1 "Mirabel", who owns the running
-// duel, against the trainer.
-struct TutorClient : test::DuelPictureClient {
-    TutorClient(const Device& d, const char* language)
-        : DuelPictureClient(d, language, "Mirabel", 1) {
-        openDuel();
+// The client in the world as "Mirabel", now at level 1, who owns the
+// running duel against the trainer.
+struct TutorClient : test::duelpicture::DuelClient {
+    TutorClient(const Device& d, const char* language) : DuelClient(d, language) {
+        app->globalPlayerLevel = 1;
         duel->nick = {"Mirabel", "TRAINERVH2"};
         duel->nickTeam = {"T1", "T2"};
         duel->isObserver = false;
