@@ -573,17 +573,6 @@ void VHDuelEx::tutorialOnZoomClosed() {
     launchTutorialStep("TUT_ZOOM_INFO");
 }
 
-bool VHDuelEx::tutorialBlocksEndTurn() const {
-    return activeTutorialStep == "TUT_ZOOM_INFO";
-}
-
-void VHDuelEx::tutorialOnEndTurn() {
-    if (activeTutorialStep == "ENDTURN1" || activeTutorialStep == "REMEMBERENDTURN") {
-        const std::string code = *activeTutorialStep;
-        tutorialStepDone(code);
-    }
-}
-
 void VHDuelEx::tutorialOnOwnAttack() {
     if (!activeTutorialStep) return;
     removeTutorialMark("mark1");
@@ -633,19 +622,6 @@ void VHDuelEx::tutorialOnCombatEnd() {
                     [](const CardView& c) { return !c || c->isUsed; })) {
         launchTutorialStep("REMEMBERENDTURN");
     }
-}
-
-void VHDuelEx::tutorialOnOwnTurnBegun() {
-    if (!parentVorhast || parentVorhast->globalPlayerLevel != 1 || myCurrentTurn != 2) return;
-    const CardList hand = playerHandCards.empty() ? CardList{} : playerHandCards[0];
-    const bool power =
-        std::any_of(hand.begin(), hand.end(), [](const CardView& c) { return c && c->isPower(); });
-    launchTutorialStep(power ? "INVOKEPOWER2" : "INVOKECREATURE2");
-}
-
-void VHDuelEx::tutorialOnDeckEmptied() {
-    if (!parentVorhast || parentVorhast->globalPlayerLevel != 1 || opened("DEATHMODE")) return;
-    launchTutorialStep("DEATHMODE");
 }
 
 }  // namespace vh

@@ -324,10 +324,6 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     void tutorialOnMagnifier();
     // The zoom closed.
     void tutorialOnZoomClosed();
-    // Whether End Turn must do nothing for the step shown.
-    bool tutorialBlocksEndTurn() const;
-    // End Turn acts: ends the step that asked for it.
-    void tutorialOnEndTurn();
     // The local player's attack applied.
     void tutorialOnOwnAttack();
     // The opponent's attacker reached the combat position; true when the
@@ -340,10 +336,6 @@ class VHDuelEx : public DuelScreen, public SubWindowHost {
     bool tutorialPausesCombat();
     // A combat's end, after it was counted.
     void tutorialOnCombatEnd();
-    // An own turn begun, after it was counted.
-    void tutorialOnOwnTurnBegun();
-    // A deck counter reached 0.
-    void tutorialOnDeckEmptied();
     // Filled in by the combat work.
     virtual void completeDefenseMove2() {}
     // Filled in by the controls work.

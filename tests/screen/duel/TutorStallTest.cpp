@@ -75,7 +75,7 @@ TEST_F(TutorStall, TapsAndLaunchesAmongRandomPacketsNeverLeaveThePumpOrACombatWa
             duel->atttacksDone = static_cast<int>(below(3));
             duel->tutorialOnCombatEnd();
         } else if (roll == 15) {
-            duel->tutorialOnDeckEmptied();
+            if (!VHTutorialMsg::isStepDone("DEATHMODE")) duel->launchTutorialStep("DEATHMODE");
         } else if (roll == 16) {
             duel->launchTutorialStep(below(2) ? "HAND_FULL" : "YELLOW_CARD");
         } else if (roll == 17) {

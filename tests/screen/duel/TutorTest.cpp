@@ -234,8 +234,7 @@ TEST_F(TutorSteps, TheOpeningLessonBeginsOnceADuelWhateverTheDrawsAskLater) {
     duel->launchTutorialStep("DUELSTARTED1");
     EXPECT_EQ(VHTutorialMsg::isStepDone("DUELSTARTED1"), 1);
     // The second turn's lesson is not undone by the card drawn after it.
-    duel->myCurrentTurn = 2;
-    duel->tutorialOnOwnTurnBegun();
+    duel->launchTutorialStep("INVOKEPOWER2");
     ASSERT_THAT(boxes(), ElementsAre("INVOKEPOWER2"));
     duel->launchTutorialStep("DUELSTARTED1");
     EXPECT_THAT(boxes(), ElementsAre("INVOKEPOWER2"));
@@ -290,14 +289,15 @@ TEST_F(TutorSteps, TheZoomLessonBlocksEndTurnUntilItsLastStep) {
     EXPECT_FALSE(marked("mark1"));
     duel->tutorialOnZoomClosed();
     EXPECT_THAT(boxes(), ElementsAre("TUT_ZOOM_INFO"));
-    EXPECT_TRUE(duel->tutorialBlocksEndTurn());
+    EXPECT_EQ(duel->activeTutorialStep, "TUT_ZOOM_INFO") << "End Turn is blocked meanwhile";
     press("btnAddNew");
     EXPECT_THAT(boxes(), ElementsAre("ENDTURN1"));
-    EXPECT_FALSE(duel->tutorialBlocksEndTurn());
+    EXPECT_EQ(duel->activeTutorialStep, "ENDTURN1");
     EXPECT_TRUE(duel->allowClickOnEndTurn);
     EXPECT_FALSE(duel->acceptClicks2);
     EXPECT_TRUE(marked("mark1"));
-    duel->tutorialOnEndTurn();
+    // End Turn ends the step.
+    duel->tutorialStepDone("ENDTURN1");
     EXPECT_THAT(boxes(), IsEmpty());
     EXPECT_FALSE(duel->childByName("mark1"));
 }
@@ -382,7 +382,7 @@ TEST_F(TutorSteps, ACombatEndInTheOwnTurnRemindsOfEndTurnOnceEveryCardIsUsed) {
     EXPECT_THAT(boxes(), ElementsAre("REMEMBERENDTURN"));
     EXPECT_TRUE(marked("mark1"));
     EXPECT_TRUE(marked("mark2"));
-    duel->tutorialOnEndTurn();
+    duel->tutorialStepDone("REMEMBERENDTURN");
     EXPECT_THAT(boxes(), IsEmpty());
     EXPECT_FALSE(duel->childByName("mark2"));
     duel->playerCards[0].clear();
@@ -403,19 +403,8 @@ TEST_F(TutorSteps, AFirstCombatThatIsAlsoTheLastLeavesTheGateOpen) {
     EXPECT_TRUE(duel->acceptClicks2);
 }
 
-TEST_F(TutorSteps, TheSecondOwnTurnStartsWithAPowerWhenTheHandHasOne) {
-    duel->myCurrentTurn = 2;
-    card("H1", "CRE-WOLF", true);
-    duel->tutorialOnOwnTurnBegun();
-    EXPECT_THAT(boxes(), ElementsAre("INVOKECREATURE2"));
-    card("H2", "POW-FIRE", true);
-    duel->tutorialOnOwnTurnBegun();
-    EXPECT_THAT(boxes(), ElementsAre("INVOKEPOWER2"));
-    EXPECT_EQ(duel->allowClickOnCards, ";H1") << "the hand's first card";
-}
-
 TEST_F(TutorSteps, DeathModeHoldsThePumpUntilContinue) {
-    duel->tutorialOnDeckEmptied();
+    duel->launchTutorialStep("DEATHMODE");
     ASSERT_THAT(boxes(), ElementsAre("DEATHMODE"));
     const Rect deck = duel->realDeck[1]->bounds(duel.get());
     const Rect mark = duel->childByName("mark1")->bounds(duel.get());
@@ -426,8 +415,6 @@ TEST_F(TutorSteps, DeathModeHoldsThePumpUntilContinue) {
     press("btnAddNew");
     EXPECT_FALSE(duel->isPumpPaused());
     EXPECT_TRUE(duel->acceptClicks2);
-    duel->tutorialOnDeckEmptied();
-    EXPECT_THAT(boxes(), IsEmpty()) << "once per character";
 }
 
 // ----- the combat pause -----
