@@ -428,9 +428,6 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     virtual void showHitIntensity(double damage);
     // An attack the server never resolved is closed by the next turn.
     void forgetUnresolvedAttack();
-    // Whether a guided step holds the fight; the steps come with the
-    // tutorial, so nothing holds it until then.
-    virtual bool tutorialHoldsFight() const { return false; }
     virtual void completeBallMove(const EffectBall& ball);
     virtual void completeAvatarBallMove(const EffectBall& ball);
     virtual void delayedStoleResults();
@@ -736,7 +733,6 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
                            const std::optional<std::string>& back);
     // One of the numbered variants of a sound, the ends half as often.
     std::string soundVariant(std::string_view base, int first, int last);
-    void invokeTutorialHooks(const CardView& card);
     void flyToCentre(const CardView& card, bool ownCard);
     // A picture that grows from nothing about a point (fading out when
     // asked), handed to a clean-up step when grown.
@@ -758,8 +754,6 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     std::shared_ptr<Random> combatRandom;
     // The running screen shake, stopped by the next one.
     std::vector<std::weak_ptr<Tween>> shakeSteps;
-    // Keeps the pump paused while a guided step holds the fight.
-    std::shared_ptr<const int> fightHeldByTutorial;
 
   private:
     // A wait of the fight that keeps the pump paused while it runs.
@@ -772,8 +766,6 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     void skillVisuals(const CardView& attacker, const CardView& defender);
     std::shared_ptr<DisplayObject> backdrop(std::shared_ptr<DisplayObject>& slot,
                                             const std::string& name);
-    // The guided step the fight would wait for, "" for none.
-    std::string fightTutorialStep() const;
     void toTop(const std::shared_ptr<DisplayObject>& object);
     void below(const std::shared_ptr<DisplayObject>& object, const DisplayObject& other);
     void removeBall(const EffectBall& ball);

@@ -21,7 +21,6 @@ class CombatDuel : public VHDuelEx {
   public:
     using VHDuelEx::VHDuelEx;
     std::vector<std::string> calls;
-    bool holdForTutorial = false;
 
     void destroyCard(const std::optional<std::string>& id,
                      const std::optional<std::string>&) override {
@@ -53,7 +52,6 @@ class CombatDuel : public VHDuelEx {
         note("launchTutorialStep " + code);
     }
     void tutorialStepDone(const std::string& code) override { note("tutorialStepDone " + code); }
-    bool tutorialHoldsFight() const override { return holdForTutorial; }
 
     size_t count(const std::string& call) const {
         return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));

@@ -42,12 +42,15 @@ TEST_F(TutorRoad, TheWaitingRoomWelcomesThenPointsAtStartWhichEndsTheStep) {
     duel->btnKickClicked();
     playFor(200);
     EXPECT_THAT(server->requestRules(), Not(Contains("duel.kick")));
-    // The box leaves Start Duel free to tap.
+    // The box leaves Start Duel free to tap, and the tap ends its step.
     press(duel->btnStart);
-    playFor(500);
-    EXPECT_THAT(server->requestRules(), Contains("duel.advduel.start"));
     EXPECT_THAT(boxes(), ElementsAre());
     EXPECT_FALSE(duel->childByName("mark1"));
+    // The duel then runs on the player's turn, and the next lesson begins.
+    playFor(500);
+    EXPECT_THAT(server->requestRules(), Contains("duel.advduel.start"));
+    EXPECT_THAT(boxes(), ElementsAre("DUELSTARTED1"));
+    EXPECT_TRUE(duel->childByName("mark1"));
 }
 
 }  // namespace

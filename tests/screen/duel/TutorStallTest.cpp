@@ -7,10 +7,10 @@
 namespace vh::test {
 namespace {
 
-// The guided duel's packets, bent, while a player taps Continue, Skip and
-// cards at random and the handlers call the tutorial where they will: the
-// pump never waits with nothing to resume it, and a combat the tutorial
-// stopped always has its box on screen.
+// The guided duel's packets, bent, while a player taps Continue, Skip,
+// cards and the magnifier at random and the handlers call the tutorial
+// where they will: the pump never waits with nothing to resume it, and a
+// combat the tutorial stopped always has its box on screen.
 class TutorStall : public TutorScreens {
   protected:
     std::vector<std::string> messages() {
@@ -26,6 +26,21 @@ class TutorStall : public TutorScreens {
             out.push_back(std::move(m));
         }
         return out;
+    }
+    // The box a finger reaches: the last one opened.
+    std::shared_ptr<VHTutorialMsg> topBox() const {
+        std::shared_ptr<VHTutorialMsg> top;
+        for (const auto& child : app->classicScreens().children()) {
+            if (auto b = std::dynamic_pointer_cast<VHTutorialMsg>(child)) top = b;
+        }
+        return top;
+    }
+    void touchCard(const VHDuelEx::CardView& target, TouchPhase phase) {
+        Event e(EventType::Touch, true);
+        e.phase = phase;
+        e.target = target;
+        e.stagePoint = {target->x() + target->width() / 2, target->y() + target->height() / 2};
+        duel->onTouch(e);
     }
     bool combatBoxShown() const {
         for (const auto& code : boxes()) {
@@ -53,7 +68,7 @@ TEST_F(TutorStall, TapsAndLaunchesAmongRandomPacketsNeverLeaveThePumpOrACombatWa
         if (frame % 3 == 0) duel->pendingRules.emplace_back(stream.next(draws));
         const auto roll = below(100);
         if (roll < 6 && !boxes().empty()) {
-            if (auto ok = box()->childByName("btnAddNew"); ok && ok->visible()) press(ok);
+            if (auto ok = topBox()->childByName("btnAddNew"); ok && ok->visible()) press(ok);
         } else if (roll == 6 && below(20) == 0 && !boxes().empty()) {
             duel->tutorialSkipped();
         } else if (roll < 10) {
@@ -78,6 +93,23 @@ TEST_F(TutorStall, TapsAndLaunchesAmongRandomPacketsNeverLeaveThePumpOrACombatWa
             if (!VHTutorialMsg::isStepDone("DEATHMODE")) duel->launchTutorialStep("DEATHMODE");
         } else if (roll == 16) {
             duel->launchTutorialStep(below(2) ? "HAND_FULL" : "YELLOW_CARD");
+        } else if (roll < 22) {
+            // A finger on a card of the own hand or board, once or twice;
+            // the zoomed card when one is open, as that is how it closes.
+            std::vector<VHDuelEx::CardView> cards = duel->playerHandCards[0];
+            cards.insert(cards.end(), duel->playerCards[0].begin(), duel->playerCards[0].end());
+            VHDuelEx::CardView target =
+                duel->isZoomActive ? duel->lastZoomedCard
+                                   : (cards.empty() ? nullptr : cards[below(cards.size())]);
+            if (target) {
+                const int taps = below(2) ? 2 : 1;
+                for (int t = 0; t < taps; ++t) {
+                    touchCard(target, TouchPhase::Began);
+                    touchCard(target, TouchPhase::Ended);
+                }
+            }
+        } else if (roll == 22 && duel->btnLupa && duel->btnLupa->visible()) {
+            duel->btnZoomClicked();
         } else if (roll == 17) {
             // A new character: the counters and the skip go.
             VHTutorialMsg::flushTutorialStepsDone();

@@ -199,13 +199,8 @@ TEST_F(TutorSkip, ItHoldsForTheNextDuelUntilTheCharacterListResetsIt) {
 using TutorSteps = TutorScreens;
 
 TEST_F(TutorSteps, TheOpeningChainMovesOnlyThroughContinue) {
-    // The seats' life bars, as the life work lays them out.
-    for (float y : {300.f, 20.f}) {
-        auto bar = std::make_shared<Container>();
-        bar->setPosition(400, y);
-        duel->addChild(bar);
-        duel->playerLifeBar.push_back(bar);
-    }
+    duel->processInitPlayerPv("Hero", "20");
+    duel->processInitPlayerPv("Rival", "20");
     card("H1", "POW-FIRE", true);
     card("H2", "CRE-WOLF", true, 0, 200);
     duel->launchTutorialStep("DUELSTARTED1");
