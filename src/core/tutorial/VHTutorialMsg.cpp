@@ -128,6 +128,9 @@ void VHTutorialMsg::btnSubmitClicked() {
     if (!parentVorhast) return;
     parentVorhast->playSound("btnLPressed");
     std::string code = stepCode;
+    // Continue ends every box shown, so the opener starts its next step
+    // from none.
+    parentVorhast->unloadScreen("VHTutorialMsg");
     unLoad();
     tellOwner([&](auto& owner) { owner.tutorialStepDone(code); });
 }

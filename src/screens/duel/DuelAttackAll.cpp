@@ -87,7 +87,7 @@ void VHDuelEx::btnNoDefenderTapped() {
 
 void VHDuelEx::btnNoDefenderClicked() {
     if (!parentVorhast) return;
-    if (activeTutorialStep == "ATTACKINGTOYOU") tutorialStepDone("ATTACKINGTOYOU");
+    tutorialOnDefenceAnswered();
     show(btnNoDefender, false);
     show(btnNoDefenderLabel, false);
     sendDuelRequest("duel.advduel.vorhast.defense", idParam());

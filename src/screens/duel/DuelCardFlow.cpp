@@ -176,7 +176,7 @@ VHDuelEx::CardView VHDuelEx::processInvokeCard(const std::optional<std::string>&
         joinBoard(playerCards[0], card, card->isCriature());
         card->ownerName = owner;
         hideSelectors();
-        if (parentVorhast->globalPlayerLevel == 1) invokeTutorialHooks(card);
+        tutorialOnOwnInvocation(card);
         recountPlayingUnits();
     } else {
         const auto& back = seat == 0 ? lastCardBackDown : lastCardBackUp;
@@ -329,38 +329,6 @@ void VHDuelEx::completeInvokedCardPhase2(const CardView& card) {
         setAcceptClicks(true);
         reorderPlayingCards(owner, card, false, true, true);
         rearrangePlayingCards(owner);
-    }
-}
-
-void VHDuelEx::invokeTutorialHooks(const CardView& card) {
-    struct Hook {
-        const char* step;
-        bool removesMark;
-    };
-    std::vector<Hook> hooks;
-    if (card->isPower()) {
-        if (myCurrentTurn == 1) hooks.push_back({"INVOKECRIATURE", true});
-        if (myCurrentTurn == 2) hooks.push_back({"INVOKECREATURE2", true});
-    } else if (card->isCriature()) {
-        ++incokedCreatures;
-        if (myCurrentTurn == 1) hooks.push_back({"INVOKECRIATUREZOOM", true});
-        if (myCurrentTurn == 2) {
-            hooks.push_back({incokedCreatures == 2 ? "INVOKECREATURE3" : "ATTACK1", true});
-        }
-        if (myCurrentTurn >= 3 && card->hasSkill("SKILL-C-RANGE")) {
-            hooks.push_back({"INVOKEDRANGECREATURE", true});
-        }
-        if (myCurrentTurn >= 3 && card->definitionCode == "CRE-WOLFSHEPHERD") {
-            hooks.push_back({"INVOKEDEFFECTSCREATURE", false});
-        }
-    }
-    for (const auto& hook : hooks) {
-        if (hook.removesMark) {
-            if (auto mark = childByName("mark1")) mark->removeFromParent();
-        }
-        parentVorhast->unloadScreen("VHTutorialMsg");
-        launchTutorialStepDelayedExec = hook.step;
-        duelWait(2, guarded([](VHDuelEx& d) { d.launchTutorialStepDelayed(); }));
     }
 }
 

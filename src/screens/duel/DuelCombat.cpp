@@ -7,7 +7,6 @@
 #include "core/Vorhast.h"
 #include "core/cardtypes/VHCardCriatureEx.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
-#include "core/tutorial/VHTutorialMsg.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "platform/particles/ParticleSystem.h"
@@ -102,11 +101,7 @@ void VHDuelEx::processAttack(const APIPackage& p) {
     lastCardDefending = nullptr;
     const int seat = getPlayerIdx(who);
     if (who == ownNick()) {
-        if (activeTutorialStep) {
-            if (auto mark = childByName("mark1")) mark->removeFromParent(true);
-            app.unloadScreen("VHTutorialMsg");
-            if (activeTutorialStep == "ATTACK1") tutorialStepDone("ATTACK1");
-        }
+        tutorialOnOwnAttack();
         isAttacking = true;
         isDefending = false;
     } else {
@@ -234,11 +229,9 @@ void VHDuelEx::completeAttackMove() {
             return c && c->isCriature() && !c->isUsed && !c->isFreezed &&
                    (!ranged || skillNumber(c->getSkillValue("SKILL-C-RANGE")) > 0);
         });
-    const bool firstLesson =
-        app.globalPlayerLevel == 1 && VHTutorialMsg::isStepDone("ATTACKINGTOYOU") < 1;
-    if (firstLesson) launchTutorialStep("ATTACKINGTOYOU");
+    const bool leftToPlayer = tutorialOnOpponentAttackArrived();
     if (!canDefend) {
-        if (!firstLesson) btnNoDefenderClicked();
+        if (!leftToPlayer) btnNoDefenderClicked();
         return;
     }
     if (btnExpandUp && turnTimeIconLabel) {
@@ -278,7 +271,7 @@ void VHDuelEx::processCombatResult(const APIPackage& p) {
         burning->setName("");
         completeParticle(burning);
     }
-    if (activeTutorialStep == "ATTACKINGTOYOU") tutorialStepDone("ATTACKINGTOYOU");
+    tutorialOnDefenceAnswered();
     setTimerRulesState(false);
     combatResultPackage = p;
     const int seat = getPlayerIdx(p.getParam("nick").value_or(""));
@@ -351,21 +344,6 @@ void VHDuelEx::completeDefenseMove() {
 
 // ----- the fight -----
 
-std::string VHDuelEx::fightTutorialStep() const {
-    if (!parentVorhast || parentVorhast->globalPlayerLevel != 1 || !isDuelOwner || isObserver ||
-        isTutorialSkipped()) {
-        return {};
-    }
-    if (lastCardDefending) {
-        const int shown = VHTutorialMsg::isStepDone("ATTACKING_DEFENDER");
-        if (shown >= 3) return {};
-        return shown == 0 ? "EXPLAIN_ATTACK_MECH" : "ATTACKING_DEFENDER";
-    }
-    const bool ranged = skillNumber(lastCardAttaking->getSkillValue("SKILL-C-RANGE")) > 0;
-    const char* step = ranged ? "ATTACKRANGECREATURE" : "ATTACKING_NODEFENDER";
-    return VHTutorialMsg::isStepDone(step) == 0 ? step : "";
-}
-
 bool VHDuelEx::isDestroyedInCombat(const CardView& card) const {
     if (!card || !card->objectId || !combatResultPackage) return false;
     for (const char* key : {"runedestroy.1", "runedestroy.0"}) {
@@ -393,15 +371,9 @@ void VHDuelEx::combatLunge(const CardView& card) {
 
 void VHDuelEx::completeDefenseMove2() {
     if (!parentVorhast || isCancelled || !lastCardAttaking) return;
-    fightHeldByTutorial.reset();
-    if (!avoidTutoPartDefenseMove && tutorialHoldsFight()) {
-        if (const std::string step = fightTutorialStep(); !step.empty()) {
-            launchTutorialStep(step);
-            fightHeldByTutorial = std::make_shared<const int>(0);
-            pausePumpFor(fightHeldByTutorial);
-            return;
-        }
-    }
+    show(btnNoDefender, false);
+    show(btnNoDefenderLabel, false);
+    if (tutorialPausesCombat()) return;
     CardView attacker = lastCardAttaking;
     CardView defender = lastCardDefending;
     show(btnLupa, false);
@@ -415,8 +387,6 @@ void VHDuelEx::completeDefenseMove2() {
             if (auto id = combatResultPackage->getParam(key)) lastAttackDestroyedIds += *id + ",";
         }
     }
-    show(btnNoDefender, false);
-    show(btnNoDefenderLabel, false);
     if (defender) skillVisuals(attacker, defender);
 
     const auto has = [](double v) { return v > effects::kNoValue; };
@@ -738,13 +708,7 @@ void VHDuelEx::completeEndCombat() {
     setTimerRulesState(true);
     setAcceptClicks(true);
     ++atttacksDone;
-    if (atttacksDone == 1 && isMyTurn()) launchTutorialStep("FIRSTATTACKDONE");
-    const bool allUsed =
-        playerCards.empty() || std::all_of(playerCards[0].begin(), playerCards[0].end(),
-                                           [](const CardView& c) { return !c || c->isUsed; });
-    if (parentVorhast->globalPlayerLevel == 1 && isMyTurn() && myCurrentTurn >= 2 && allUsed) {
-        launchTutorialStep("REMEMBERENDTURN");
-    }
+    tutorialOnCombatEnd();
 }
 
 void VHDuelEx::forgetUnresolvedAttack() {

@@ -208,10 +208,7 @@ void VHDuelEx::resolveTap(const CardView& card, bool inOwnHand, bool quick) {
         zoomOut();
         return;
     }
-    const bool listed =
-        card->objectId && !card->objectId->empty() &&
-        (";" + allowClickOnCards + ";").find(";" + *card->objectId + ";") != std::string::npos;
-    if (acceptClicks2 || listed) {
+    if (acceptClicks2 || isAllowedClickOnCard(card->objectId.value_or(""))) {
         resolveOpenTap(card, inOwnHand, quick);
         lastSelectedUnit = card;
         if (!lastCardAttaking && !lastCardDefending && isMyTurn() && btnLupa) {
@@ -337,7 +334,7 @@ void VHDuelEx::resolveOpenTap(const CardView& card, bool inOwnHand, bool quick) 
             return;
         }
         if (!isPaneDown) commitPaneMove(true, true);
-        if (activeTutorialStep == "ATTACKINGTOYOU") tutorialStepDone("ATTACKINGTOYOU");
+        tutorialOnDefenceAnswered();
         tapCountSpent = true;
         sendDuelRequest(
             "duel.advduel.vorhast.defense",
@@ -403,12 +400,7 @@ void VHDuelEx::btnZoomClicked() {
     Vorhast& app = *parentVorhast;
     CardView card = lastSelectedUnit;
     if (!isZoomable(card)) return;
-    if (activeTutorialStep == "INVOKECRIATUREZOOM") {
-        app.unloadScreen("VHTutorialMsg");
-        for (const char* mark : {"mark1", "mark2"}) {
-            if (auto m = childByName(mark)) m->setVisible(false);
-        }
-    }
+    tutorialOnMagnifier();
     isZoomActive = true;
     app.playSound("popUp");
     if (txtMark4Discard) txtMark4Discard->setVisible(false);
@@ -516,10 +508,7 @@ void VHDuelEx::zoomOut() {
         if (b) addChild(b);
     }
     hideCardInfo();
-    if (activeTutorialStep == "INVOKECRIATUREZOOM") {
-        tutorialStepDone("INVOKECRIATUREZOOM");
-        launchTutorialStep("TUT_ZOOM_INFO");
-    }
+    tutorialOnZoomClosed();
 }
 
 // ----- selection -----
@@ -608,10 +597,7 @@ void VHDuelEx::setSelectedPlayingUnit(const CardView& card) {
     if (!selectedUnitIns) return;
     frameOn(*parentVorhast, *selectedUnitIns, *card);
     placeBelow(selectedUnitIns, card.get());
-    if (activeTutorialStep == "INVOKECRIATUREZOOM") {
-        if (auto m = childByName("mark1")) m->setVisible(true);
-        if (auto m = childByName("mark2")) m->setVisible(false);
-    }
+    tutorialOnFramingBoardCard();
 }
 
 void VHDuelEx::setSelectedPower(const CardView& card, bool raise) {

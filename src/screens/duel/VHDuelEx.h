@@ -410,8 +410,6 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     void completeDestroyCardAndReorderHand(const CardView& card, const std::string& ownerNick);
     // Asks the server for the card's values; the answer refreshes it.
     virtual void fetchCardInfo(const std::optional<std::string>& id);
-    // Filled in by the CONTROLS work.
-    virtual void launchTutorialStepDelayed() {}
 
     // ----- combat: attacks, the fight, magic events and skill visuals
     // A ball of a magic event or a skill visual: what it carries is kept on
@@ -437,9 +435,6 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     virtual void showHitIntensity(double damage);
     // An attack the server never resolved is closed by the next turn.
     void forgetUnresolvedAttack();
-    // Whether a guided step holds the fight; the steps come with the
-    // tutorial, so nothing holds it until then.
-    virtual bool tutorialHoldsFight() const { return false; }
     virtual void completeBallMove(const EffectBall& ball);
     virtual void completeAvatarBallMove(const EffectBall& ball);
     virtual void delayedStoleResults();
@@ -450,6 +445,50 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
                                       const std::string& kind);
     virtual void completeLocaleBallMove(const EffectBall& ball);
     virtual void completeLocaleAvatarBallMove(const EffectBall& ball);
+
+    // ----- tutor: the in-duel tutorial
+    // One step's box: size, buttons and place; defined with the steps.
+    struct TutorialStep;
+    // Opens the step of the code when its conditions hold; for the owner who
+    // has not skipped it first narrows the input and records the code.
+    void launchTutorialStep(const std::string& code) override;
+    // The step of the code ended (Continue, or the player did what it asked).
+    void tutorialStepDone(const std::string& code) override;
+    // The player confirmed Skip: no guided step opens until the next
+    // character is chosen.
+    void tutorialSkipped() override;
+    // The end of the 2 s wait an invocation armed.
+    virtual void launchTutorialStepDelayed();
+    // Whether a closed gate still lets a tap on that card through.
+    bool isAllowedClickOnCard(std::string_view id) const;
+    // Takes every tutorial box away; a box that held the pump or a combat is
+    // completed as its Continue would.
+    void closeTutorialBoxes();
+    // Adds or removes a pointer mark by name.
+    void removeTutorialMark(std::string_view name);
+    // The combat explanation's text for the running combat.
+    std::string attackingDefenderText() const;
+    // Hooks the other handlers call, each at the place its comment names.
+    // The local player's animated invocation applied: arms the next step.
+    void tutorialOnOwnInvocation(const CardView& card);
+    // A board card framed: the mark moves from the creature to the magnifier.
+    void tutorialOnFramingBoardCard();
+    // The magnifier tapped, before zooming.
+    void tutorialOnMagnifier();
+    // The zoom closed.
+    void tutorialOnZoomClosed();
+    // The local player's attack applied.
+    void tutorialOnOwnAttack();
+    // The opponent's attacker reached the combat position; true when the
+    // attack must be left to the player to answer.
+    bool tutorialOnOpponentAttackArrived();
+    // A defender chosen, Don't Defend tapped or the combat result applied.
+    void tutorialOnDefenceAnswered();
+    // The combat stage after the defender arrived; true when the tutorial
+    // stopped the combat there.
+    bool tutorialPausesCombat();
+    // A combat's end, after it was counted.
+    void tutorialOnCombatEnd();
 
     // ----- entry and identity
     std::optional<std::string> matchId;
@@ -701,7 +740,6 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
                            const std::optional<std::string>& back);
     // One of the numbered variants of a sound, the ends half as often.
     std::string soundVariant(std::string_view base, int first, int last);
-    void invokeTutorialHooks(const CardView& card);
     void flyToCentre(const CardView& card, bool ownCard);
     // A picture that grows from nothing about a point (fading out when
     // asked), handed to a clean-up step when grown.
@@ -723,8 +761,6 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     std::shared_ptr<Random> combatRandom;
     // The running screen shake, stopped by the next one.
     std::vector<std::weak_ptr<Tween>> shakeSteps;
-    // Keeps the pump paused while a guided step holds the fight.
-    std::shared_ptr<const int> fightHeldByTutorial;
 
   private:
     // A wait of the fight that keeps the pump paused while it runs.
@@ -737,8 +773,6 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     void skillVisuals(const CardView& attacker, const CardView& defender);
     std::shared_ptr<DisplayObject> backdrop(std::shared_ptr<DisplayObject>& slot,
                                             const std::string& name);
-    // The guided step the fight would wait for, "" for none.
-    std::string fightTutorialStep() const;
     void toTop(const std::shared_ptr<DisplayObject>& object);
     void below(const std::shared_ptr<DisplayObject>& object, const DisplayObject& other);
     void removeBall(const EffectBall& ball);
@@ -761,6 +795,28 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     int attackRequestsPending = 0;
     // A double tap that sent its request makes the next touch start a first tap.
     bool tapCountSpent = false;
+
+  private:
+    // ----- tutor: the in-duel tutorial
+    void openTutorialBox(const TutorialStep& step, const std::string& code,
+                         const std::string& text);
+    std::string runGuidedStep(const std::string& code);
+    void openInformationStep(const std::string& code);
+    void completeGuidedStep(const std::string& code);
+    void releaseHeldStep();
+    void resumeTutorialCombat();
+    void armTutorialStep(const std::string& code);
+    void addTutorialMark(const std::string& name, float x, float y, float w, float h,
+                         bool longMark = false);
+    void markAround(const std::string& name, const DisplayObject* target, float left, float top,
+                    float right, float bottom);
+    void markHandCard(const CardView& card);
+    void markCardValue(const std::string& name, const CardView& card, int which);
+    // The box that holds the pump or a paused combat, and its step.
+    std::weak_ptr<ScreenBase> heldBox_;
+    std::string heldStep_;
+    // The duel's opening lesson has been shown on this screen.
+    bool duelLessonBegun_ = false;
 };
 
 }  // namespace vh

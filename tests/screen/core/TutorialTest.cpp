@@ -77,6 +77,14 @@ TEST_F(Tutorial, ContinueClosesFirstSoTheOpenerCanChainTheNextStep) {
     EXPECT_EQ(classic<VHTutorialMsg>("VHTutorialMsg")->stepCode, "WELCOME2");
 }
 
+TEST_F(Tutorial, ContinueOnOneBoxTakesEveryBoxAwayAndCompletesOnlyItsOwn) {
+    step("DEATHMODE", "under");
+    step("HAND_FULL", "over");
+    press("btnAddNew");
+    EXPECT_THAT(*log, ElementsAre("VHRooms.tutorialStepDone(HAND_FULL)"));
+    EXPECT_FALSE(app->getPreviousVHScreen("VHTutorialMsg"));
+}
+
 TEST_F(Tutorial, WithoutControlsOnlyTheOpenerOrASwitchEndsIt) {
     auto t = step("HAND_FULL", "text", false, false);
     for (auto name : {"btnAddNew", "txtAddNew", "muteMusicButton", "muteMusicLabel"}) {

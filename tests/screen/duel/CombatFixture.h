@@ -21,7 +21,6 @@ class CombatDuel : public VHDuelEx {
   public:
     using VHDuelEx::VHDuelEx;
     std::vector<std::string> calls;
-    bool holdForTutorial = false;
     // The controls' own no-defence answer instead of its log line.
     bool realNoDefender = false;
     // The card flow's destroys and the board layout run as well as logged.
@@ -64,7 +63,6 @@ class CombatDuel : public VHDuelEx {
         note("launchTutorialStep " + code);
     }
     void tutorialStepDone(const std::string& code) override { note("tutorialStepDone " + code); }
-    bool tutorialHoldsFight() const override { return holdForTutorial; }
 
     size_t count(const std::string& call) const {
         return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));

@@ -291,17 +291,24 @@ TEST_F(CombatAnswer, TheAutomaticAnswerSendsNoDefenceWithoutTheButtonsSound) {
     EXPECT_FALSE(duel->btnNoDefenderLabel->visible());
 }
 
+// The choice is left to any level-1 player attacked first; only the owner,
+// whose launch recorded the step, has it ended by the result.
 TEST_F(CombatAnswer, ALevelOnePlayerFirstAttackedGetsTheChoice) {
-    app->globalPlayerLevel = 1;
-    VHTutorialMsg::flushTutorialStepsDone();
-    creature("A", 1);
-    attack("Rival", "A");
-    advance(600);
-    EXPECT_EQ(duel->count("launchTutorialStep ATTACKINGTOYOU"), 1u);
-    EXPECT_EQ(duel->count("btnNoDefenderClicked"), 0u);
-    result("nick=Rival&defender=avatar&");
-    advance(100);
-    EXPECT_EQ(duel->count("tutorialStepDone ATTACKINGTOYOU"), 1u);
+    for (const bool owner : {true, false}) {
+        SCOPED_TRACE(owner ? "owner" : "joiner");
+        freshDuel();
+        app->globalPlayerLevel = 1;
+        duel->isDuelOwner = owner;
+        VHTutorialMsg::flushTutorialStepsDone();
+        creature("A", 1);
+        attack("Rival", "A");
+        advance(600);
+        EXPECT_EQ(duel->count("launchTutorialStep ATTACKINGTOYOU"), 1u);
+        EXPECT_EQ(duel->count("btnNoDefenderClicked"), 0u);
+        result("nick=Rival&defender=avatar&");
+        advance(100);
+        EXPECT_EQ(duel->count("tutorialStepDone ATTACKINGTOYOU"), owner ? 1u : 0u);
+    }
 }
 
 TEST_F(CombatAnswer, AnObserverSeesTheFightButNoButtonAndSendsNothing) {
@@ -360,7 +367,6 @@ TEST_F(CombatAnswer, AnAttackNeverResolvedIsClosedByTheNextTurn) {
 TEST_F(CombatAnswer, AGuidedStepHoldsTheFightUntilItsConfirmationReentersIt) {
     app->globalPlayerLevel = 1;
     duel->isDuelOwner = true;
-    duel->holdForTutorial = true;
     VHTutorialMsg::flushTutorialStepsDone();
     VHTutorialMsg::stepsDone["ATTACKINGTOYOU"] = "1";
     creature("A", 1);
