@@ -34,10 +34,9 @@ uint32_t crc32(std::string_view bytes) {
     return c ^ 0xFFFFFFFFu;
 }
 
-// The device cache's pictures are written while the player waits, one a
-// frame: the fastest deflate and the cheap "up" filter encode a card picture
-// about ten times faster than the default settings, for files about a third
-// larger.
+// The device cache's pictures are written inside a frame: the fastest
+// deflate and the cheap "up" filter, as the default settings took about
+// 90 ms for a card picture, for somewhat larger files.
 std::optional<std::string> fastPng(const PixelImage& p) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return std::nullopt;
