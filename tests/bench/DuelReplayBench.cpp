@@ -1,10 +1,11 @@
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "Seconds.h"
 #include "platform/classic/ClassicPresenter.h"
 #include "platform/render/GlRenderer.h"
 #include "screens/ScreenTable.h"
@@ -13,17 +14,26 @@
 
 namespace {
 
+// The process's peak resident memory since the last reset (the kernel's
+// high-water mark), so each benchmark reports its own.
 double peakRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss);
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6));
+    }
+    return 0;
+}
+
+void resetPeakRss() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // A recorded duel from the waiting room to its end, every animation running
 // on the virtual clock, five times (each starts a client, outside the time):
 // how much faster than the duel's own time the headless client plays it,
-// and the process's peak memory after it.
+// and the peak memory while it runs.
 void replayHeadless(benchmark::State& state, const char* scenario) {
+    resetPeakRss();
     double virtualMs = 0;
     double wallMs = 0;
     for (auto _ : state) {
@@ -55,12 +65,17 @@ void BM_FullDuelHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_FullDuelHeadless)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The client as it runs: the GLES renderer on the offscreen driver drawing
-// every frame, the media layer's real caches on the stand-in's content
-// pictures and the packaged catalogue's card views, the world server played
-// from the scenario on the headless socket.
+// The client as it runs: the GLES renderer on the offscreen driver, the
+// media layer's real caches on the stand-in's content pictures and the
+// packaged catalogue's card views, the world server played from the
+// scenario on the headless socket. The duel is applied as fast as the
+// process can, one virtual frame a step; the frame is drawn as the client's
+// own loop draws it: recorded, drawn and presented only when it changed,
+// and at most 30 times a second of wall time, as the loop never draws
+// faster than that. (Every step drawing would measure 30 pictures a virtual
+// second that no player could be shown at this speed.)
 struct GlReplay : vh::test::CardClientRig {
-    GlReplay() : CardClientRig(960, 540) {
+    explicit GlReplay(bool everyStepDrawn) : CardClientRig(960, 540), everyStep(everyStepDrawn) {
         vh::VorhastScreenPlatform p;
         p.flags.isAndroid = true;
         loop.addClock(anim);
@@ -69,6 +84,7 @@ struct GlReplay : vh::test::CardClientRig {
         p.screens.addGpu("VHDuelEx",
                          [](vh::Vorhast& v) { return std::make_shared<vh::test::SeatedDuel>(&v); });
         startCards(std::move(p));
+        loop.setDraw([this] { draw(); });
     }
     bool start(const std::string& path) {
         auto loaded = vh::standin::Scenario::load(path);
@@ -83,13 +99,25 @@ struct GlReplay : vh::test::CardClientRig {
             app->transitionToEx(std::nullopt, "VHDuelEx", true, [](vh::ScreenBase& s) {
                 if (auto d = dynamic_cast<vh::VHDuelEx*>(&s)) d->duelId = "D1";
             }));
+        drawn = 0;
+        drawnSeconds = 0;
         return duel != nullptr;
     }
     void frame() {
         server->serve();
         clock.advance(33);
         loop.step();
+    }
+    // The loop's drawing phase, as the client's scene and window do it.
+    void draw() {
+        const double now = vh::bench::seconds(CLOCK_MONOTONIC);
+        if (!everyStep && now - lastDrawAt < 1.0 / 30) return;
+        lastDrawAt = now;
         renderer.renderFrame(app->gpuLayer(), presenter.present(classic));
+        if (!renderer.drewLastFrame()) return;
+        gl.swap();
+        ++drawn;
+        drawnSeconds += vh::bench::seconds(CLOCK_MONOTONIC) - now;
     }
     // Frames until the duel ended and the server has sent everything (or
     // two virtual minutes); the virtual ms played.
@@ -102,6 +130,10 @@ struct GlReplay : vh::test::CardClientRig {
         return clock.nowMs() - start;
     }
 
+    bool everyStep;
+    double lastDrawAt = -1;
+    int drawn = 0;
+    double drawnSeconds = 0;
     std::shared_ptr<vh::AnimClock> anim = std::make_shared<vh::AnimClock>();
     vh::ClassicPresenter presenter{device};
     vh::GlRenderer renderer{960, 540};
@@ -109,11 +141,17 @@ struct GlReplay : vh::test::CardClientRig {
     std::shared_ptr<vh::test::SeatedDuel> duel;
 };
 
-void BM_FullDuelGles(benchmark::State& state) {
+// The full duel on the GLES path; `frames_drawn` and `ms_per_drawn_frame`
+// say what the drawing cost, beside the speed and the peak memory of this
+// benchmark alone.
+void replayGles(benchmark::State& state, bool everyStepDrawn) {
+    resetPeakRss();
     double virtualMs = 0;
     double wallMs = 0;
+    double drawn = 0;
+    double drawnSeconds = 0;
     for (auto _ : state) {
-        GlReplay rig;
+        GlReplay rig(everyStepDrawn);
         if (!rig.gl.ok() || !rig.renderer.ok()) {
             state.SkipWithError("no GLES context on this display driver");
             return;
@@ -128,12 +166,31 @@ void BM_FullDuelGles(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         virtualMs += static_cast<double>(played);
         wallMs += std::chrono::duration<double, std::milli>(end - start).count();
+        drawn += rig.drawn;
+        drawnSeconds += rig.drawnSeconds;
     }
+    const auto runs = static_cast<double>(state.iterations());
     state.counters["virtual_to_wall"] = wallMs > 0 ? virtualMs / wallMs : 0;
-    state.counters["virtual_duel_ms"] = virtualMs / static_cast<double>(state.iterations());
+    state.counters["virtual_duel_ms"] = virtualMs / runs;
+    state.counters["frames_drawn"] = drawn / runs;
+    state.counters["ms_per_drawn_frame"] = drawn > 0 ? 1000 * drawnSeconds / drawn : 0;
     state.counters["peak_rss_kb"] = peakRssKb();
 }
+
+void BM_FullDuelGles(benchmark::State& state) {
+    replayGles(state, false);
+}
 BENCHMARK(BM_FullDuelGles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Every virtual frame drawn and presented: what a frame costs the renderer
+// and the driver, not a speed the player would see.
+void BM_FullDuelGlesEveryStepDrawn(benchmark::State& state) {
+    replayGles(state, true);
+}
+BENCHMARK(BM_FullDuelGlesEveryStepDrawn)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/classic/SimpleButton.h"
 #include "platform/classic/TextField.h"
 #include "platform/gpu/GpuImage.h"
+#include "platform/gpu/TexturePool.h"
 #include "platform/picture/PictureFile.h"
 
 namespace vh {
@@ -65,7 +66,7 @@ ClassicScreenKit::Decoded& ClassicScreenKit::decoded(std::string_view name) {
         SurfacePtr raw = loadPictureFile(path);
         if (!raw) {
             // A failed load is not kept: the next ask reads the file again.
-            failed_ = Decoded{std::make_shared<BitmapData>(), std::nullopt};
+            failed_ = Decoded{std::make_shared<BitmapData>(), {}};
             return failed_;
         }
         d.bitmap = std::make_shared<BitmapData>(BitmapData::fromSurface(raw.get()));
@@ -89,13 +90,18 @@ std::shared_ptr<DisplayObject> ClassicScreenKit::picture(std::string_view name) 
 
 std::shared_ptr<DisplayObject> ClassicScreenKit::gpuImage(std::string_view name) {
     Decoded& d = decoded(name);
-    if (!d.gpuPixels) {
-        // The decoded pixels are premultiplied already, as the GPU takes them.
-        d.gpuPixels = PixelImage{d.bitmap->width(), d.bitmap->height(), d.bitmap->bytes(), true};
+    std::shared_ptr<Texture> texture = d.texture.lock();
+    if (!texture || !texture->valid()) {
+        TexturePool* pool = textures_ ? textures_() : nullptr;
+        if (!pool || !pool->open()) pool = &noContext_;
+        // The decoded pixels are premultiplied already, as the GPU takes
+        // them; the copy lasts only for the upload, so the kit keeps each
+        // picture once.
+        texture = pool->fromPixels(
+            PixelImage{d.bitmap->width(), d.bitmap->height(), d.bitmap->bytes(), true});
+        if (&d != &failed_) d.texture = texture;
     }
-    TexturePool* pool = textures_ ? textures_() : nullptr;
-    if (!pool || !pool->open()) pool = &noContext_;
-    auto img = std::make_shared<GpuImage>(pool->fromPixels(*d.gpuPixels));
+    auto img = std::make_shared<GpuImage>(texture);
     sizeToDesign(*img, name);
     return img;
 }

@@ -10,6 +10,7 @@
 #include "core/ScreenKit.h"
 #include "platform/classic/BitmapData.h"
 #include "platform/classic/TrueTypeFonts.h"
+#include "platform/gpu/Texture.h"
 #include "platform/gpu/TextureFormat.h"
 #include "platform/gpu/TexturePool.h"
 
@@ -50,9 +51,10 @@ class ClassicScreenKit : public ScreenKit {
   private:
     struct Decoded {
         std::shared_ptr<const BitmapData> bitmap;
-        // The pixels a GPU image is made from, copied on the first GPU
-        // use: most pictures are only ever shown on the classic layer.
-        std::optional<PixelImage> gpuPixels;
+        // The texture every GPU image of the picture shows while one does:
+        // a duel places the same picture hundreds of times, and a texture
+        // each would fill page after page with copies of it.
+        std::weak_ptr<Texture> texture;
     };
     // The decoded picture, read once; an unreadable file gives an empty one,
     // which is not kept.

@@ -1,6 +1,7 @@
 #include "downloaders/files/PictureCodec.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
+#include <png.h>
 
 #include <array>
 #include <cstdint>
@@ -33,29 +34,38 @@ uint32_t crc32(std::string_view bytes) {
     return c ^ 0xFFFFFFFFu;
 }
 
-// Collects what SDL_image writes into a string.
-SDL_RWops* stringWriter(std::string& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* c) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
-        static_cast<std::string*>(c->hidden.unknown.data1)
-            ->append(static_cast<const char*>(p), size * n);
-        return n;
-    };
-    rw->close = [](SDL_RWops* c) -> int {
-        SDL_FreeRW(c);
-        return 0;
-    };
-    return rw;
+// The device cache's pictures are written inside a frame: the fastest
+// deflate and the cheap "up" filter, as the default settings took about
+// 90 ms for a card picture, for somewhat larger files.
+std::optional<std::string> fastPng(const PixelImage& p) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    std::string out;
+    // libpng reports failures by jumping back here; nothing with a
+    // destructor is made between this point and the writes.
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return std::nullopt;
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp s, png_bytep data, png_size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(s))
+                ->append(reinterpret_cast<const char*>(data), n);
+        },
+        nullptr);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height),
+                 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < p.height; ++y)
+        png_write_row(png, p.rgba.data() + static_cast<size_t>(y) * p.width * 4);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 }  // namespace
@@ -87,15 +97,10 @@ std::optional<std::string> PictureCodec::encodePng(const PixelImage& p, std::str
     if (p.width <= 0 || p.height <= 0 ||
         p.rgba.size() != static_cast<size_t>(p.width) * p.height * 4)
         return std::nullopt;
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height,
-                                           32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return std::nullopt;
-    std::string png;
-    SDL_RWops* rw = stringWriter(png);
-    const bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
-    SDL_FreeSurface(s);
-    if (!ok || pictureFormat(png) != PictureFormat::Png || png.size() < 33) return std::nullopt;
+    const std::optional<std::string> written = fastPng(p);
+    if (!written) return std::nullopt;
+    const std::string& png = *written;
+    if (pictureFormat(png) != PictureFormat::Png || png.size() < 33) return std::nullopt;
     // The tag goes right after the header chunk, where pngTag looks first.
     std::string chunk = "tEXt";
     chunk += kTagKeyword;

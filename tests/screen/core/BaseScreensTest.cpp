@@ -223,5 +223,26 @@ TEST_F(BaseScreens, TutorialHooksOfTheBases) {
     EXPECT_FALSE(app->getPreviousVHScreen("VHTutorialMsg"));
 }
 
+// One texture per picture while any GPU image shows it; once none does, the
+// next image makes it again rather than showing a freed one.
+TEST_F(BaseScreens, GpuImagesOfAPictureShareItsTextureWhileOneShowsIt) {
+    auto texture = [&](const std::shared_ptr<DisplayObject>& o) {
+        auto image = std::dynamic_pointer_cast<GpuImage>(o);
+        return image ? image->texture() : nullptr;
+    };
+    auto first = kit->gpuImage("backOpaque");
+    auto second = kit->gpuImage("backOpaque");
+    ASSERT_TRUE(texture(first) && texture(first)->valid());
+    EXPECT_EQ(texture(first), texture(second));
+    EXPECT_NE(texture(first), texture(kit->gpuImage("paneUp")));
+    std::weak_ptr<Texture> shared = texture(first);
+    first.reset();
+    second.reset();
+    EXPECT_TRUE(shared.expired());
+    auto again = kit->gpuImage("backOpaque");
+    ASSERT_TRUE(texture(again));
+    EXPECT_TRUE(texture(again)->valid());
+}
+
 }  // namespace
 }  // namespace vh::test

@@ -31,6 +31,11 @@ class GlTestContext {
     GlTestContext& operator=(const GlTestContext&) = delete;
 
     bool ok() const { return context_ != nullptr; }
+    // Shows the frame drawn, as the client's window does after a drawn frame;
+    // the driver finishes its queued drawing here.
+    void swap() {
+        if (window_) SDL_GL_SwapWindow(window_);
+    }
     // RGBA of a pixel, y counted from the top as the layers count it.
     std::array<uint8_t, 4> pixel(int x, int y) const {
         std::array<uint8_t, 4> p{};
