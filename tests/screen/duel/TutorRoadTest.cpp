@@ -1,19 +1,25 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
+#include "cards/CardDefinition.h"
 #include "screen/duel/TutorFixture.h"
 #include "screens/hub/VHRooms.h"
 #include "support/DuelReplay.h"
+#include "unit/cardtypes/FakeCardServices.h"
 
 namespace vh::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::Not;
 
 // The first duel's road on its stand-in scenario, tapped as the player taps
 // it: the boxes in order, the cards they let through and the requests that
-// follow, from the waiting room to the first power.
+// follow.
 class TutorRoad : public DuelReplayRig {
   protected:
     void SetUp() override {
@@ -21,6 +27,16 @@ class TutorRoad : public DuelReplayRig {
         VHTutorialMsg::flushTutorialStepsDone();
         standInTaps = false;
         recordedScreens = {"VHRooms", "VHDuelResult"};
+        // The scenario's cards are the game's own: a card the services do not
+        // know is a free creature, and a double tap on it only selects it.
+        std::ifstream in(VH_CARD_CONFIG_DIR "/cards3.txt", std::ios::binary);
+        std::stringstream catalogue;
+        catalogue << in.rdbuf();
+        auto services = std::make_shared<FakeCardServices>();
+        services->player = "Hero";
+        services->cards = parseCardCatalogue(catalogue.str());
+        ASSERT_TRUE(services->cards.count("POW-SPARKBOLT"));
+        cardViews = services;
         std::string error;
         ASSERT_TRUE(startReplay(std::string(VH_SCENARIO_DIR) + "/duel-tutor.txt", &error)) << error;
         app->globalPlayerLevel = 1;
@@ -57,6 +73,10 @@ class TutorRoad : public DuelReplayRig {
         press(c);
         play(after);
     }
+    void doubleTap(const VHDuelEx::CardView& c, int64_t after = 100) {
+        tap(c);
+        tap(c, after);
+    }
     // Continue on the box on top.
     void proceed(int64_t after = 300) {
         std::shared_ptr<DisplayObject> ok;
@@ -67,10 +87,15 @@ class TutorRoad : public DuelReplayRig {
         press(ok);
         play(after);
     }
+    bool onBoard(const std::string& id) const {
+        const auto& board = duel->playerCards[0];
+        return std::any_of(board.begin(), board.end(),
+                           [&](const VHDuelEx::CardView& c) { return c && c->objectId == id; });
+    }
     std::shared_ptr<VHDuelEx> duel;
 };
 
-TEST_F(TutorRoad, TheGuidedDuelLeadsFromTheWaitingRoomToThePowerItLetsThrough) {
+TEST_F(TutorRoad, TheGuidedDuelLeadsFromTheWaitingRoomThroughItsFirstTurnsAndCombats) {
     // The waiting room: the welcome, then Start Duel pointed at.
     EXPECT_TRUE(duel->isDuelOwner);
     EXPECT_EQ(VHTutorialMsg::isStepDone("DUELWELCOME1"), 1);
@@ -100,8 +125,60 @@ TEST_F(TutorRoad, TheGuidedDuelLeadsFromTheWaitingRoomToThePowerItLetsThrough) {
     EXPECT_EQ(duel->allowClickOnCards, ";H1");
     tap(card("H2"), 600);
     EXPECT_NE(duel->lastSelectedUnit, card("H2"));
-    tap(card("H1"));
-    EXPECT_EQ(duel->lastSelectedUnit, card("H1"));
+    doubleTap(card("H1"));
+    play(2500);
+    EXPECT_EQ(sent("duel.advduel.invokerune"), 1u);
+    EXPECT_TRUE(onBoard("H1"));
+
+    // Two seconds after the power, the wolf it pays for.
+    EXPECT_THAT(boxes(), ElementsAre("INVOKECRIATURE"));
+    EXPECT_EQ(duel->allowClickOnCards, ";H2");
+    doubleTap(card("H2"));
+    play(2500);
+    EXPECT_TRUE(onBoard("H2"));
+
+    // The wolf on the board, then the magnifier, then the zoom closed.
+    EXPECT_THAT(boxes(), ElementsAre("INVOKECRIATUREZOOM"));
+    EXPECT_TRUE(marked("mark2"));
+    EXPECT_FALSE(marked("mark1"));
+    tap(card("H2"), 600);
+    EXPECT_TRUE(marked("mark1")) << "the mark moves to the magnifier";
+    EXPECT_FALSE(marked("mark2"));
+    press(duel->btnLupa);
+    play(600);
+    EXPECT_TRUE(duel->isZoomActive);
+    EXPECT_THAT(boxes(), ElementsAre());
+    tap(card("H2"), 600);
+    EXPECT_FALSE(duel->isZoomActive);
+    EXPECT_THAT(boxes(), ElementsAre("TUT_ZOOM_INFO"));
+    // End Turn waits for the last step of the lesson.
+    duel->btnEndTurnClicked();
+    play(200);
+    EXPECT_EQ(sent("duel.advduel.endturn"), 0u);
+    proceed();
+    EXPECT_THAT(boxes(), ElementsAre("ENDTURN1"));
+    EXPECT_TRUE(duel->allowClickOnEndTurn);
+    duel->btnEndTurnClicked();
+    play(1500);
+    EXPECT_EQ(sent("duel.advduel.endturn"), 1u);
+    // The trainer's turn begins and its wolf comes out before it attacks.
+    play(3000);
+
+    // The trainer attacks: the player is told, and chooses the defender.
+    EXPECT_THAT(boxes(), ElementsAre("ATTACKINGTOYOU"));
+    doubleTap(card("H2"), 1500);
+    EXPECT_EQ(sent("duel.advduel.vorhast.defense"), 1u);
+    // The first combat with a defender explains the fight, then its result,
+    // the pump waiting for each Continue.
+    EXPECT_THAT(boxes(), ElementsAre("EXPLAIN_ATTACK_MECH"));
+    EXPECT_TRUE(duel->isPumpPaused());
+    play(6000);
+    EXPECT_THAT(boxes(), ElementsAre("EXPLAIN_ATTACK_MECH"));
+    proceed();
+    EXPECT_THAT(boxes(), ElementsAre("ATTACKING_DEFENDER"));
+    for (const char* mark : {"mark1", "mark2", "mark11", "mark22"}) EXPECT_TRUE(marked(mark));
+    proceed(4000);
+    EXPECT_THAT(boxes(), Not(Contains("ATTACKING_DEFENDER")));
 }
 
 }  // namespace
