@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "ClientLoop.h"
 #include "PackagedKit.h"
 #include "client/ClientAssembly.h"
 #include "core/Vorhast.h"
@@ -19,10 +20,6 @@
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/HeadlessGpuDevice.h"
-#include "platform/net/HeadlessHttpClient.h"
-#include "platform/net/HeadlessTcp.h"
-#include "platform/runtime/FrameLoop.h"
-#include "platform/runtime/Sleeper.h"
 #include "platform/storage/MemoryFileStore.h"
 #include "screens/ScreenTable.h"
 #include "screens/hub/CampaignSteps.h"
@@ -64,16 +61,12 @@ std::string rowsOf(const uint8_t* data, size_t size, int& count) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const uint8_t mode = data[0];
-    vh::VirtualClock clock;
-    vh::VirtualSleeper sleeper{clock};
-    vh::FrameLoop loop{clock, sleeper};
-    // One frame of the client: a 30th of a second, then the loop's turn.
-    const auto frame = [&] {
-        clock.advance(33);
-        loop.step();
-    };
-    auto tcp = std::make_shared<vh::HeadlessTcpFactory>();
-    auto http = std::make_shared<vh::HeadlessHttpClient>(&clock);
+    vh::fuzz::ClientLoop run;
+    auto& clock = run.clock;
+    auto& loop = run.loop;
+    auto& tcp = run.tcp;
+    auto& http = run.http;
+    const auto frame = [&] { run.frame(); };
     auto files = std::make_shared<vh::MemoryFileStore>();
     files->put(vh::Folder::App, std::string("ui/") + vh::MediaLayer::kPlaceholder + ".png",
                placeholder());

@@ -10,16 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "ClientLoop.h"
+#include "PackagedKit.h"
 #include "client/ClientAssembly.h"
 #include "core/Vorhast.h"
-#include "core/kit/ClassicScreenKit.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/GpuImage.h"
 #include "platform/gpu/HeadlessGpuDevice.h"
-#include "platform/net/HeadlessHttpClient.h"
-#include "platform/net/HeadlessTcp.h"
-#include "platform/runtime/FrameLoop.h"
-#include "platform/runtime/Sleeper.h"
 #include "screens/ScreenTable.h"
 #include "screens/hub/VHMachViewEx.h"
 #include "screens/hub/VHMatches.h"
@@ -27,17 +24,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const uint8_t mode = data[0];
-    vh::VirtualClock clock;
-    vh::VirtualSleeper sleeper{clock};
-    vh::FrameLoop loop{clock, sleeper};
-    const auto frame = [&] {
-        clock.advance(33);
-        loop.step();
-    };
-    auto tcp = std::make_shared<vh::HeadlessTcpFactory>();
-    auto http = std::make_shared<vh::HeadlessHttpClient>(&clock);
+    vh::fuzz::ClientLoop run;
+    auto& clock = run.clock;
+    auto& loop = run.loop;
+    auto& tcp = run.tcp;
+    auto& http = run.http;
+    const auto frame = [&] { run.frame(); };
     vh::VorhastScreenPlatform p;
-    p.kit = std::make_shared<vh::ClassicScreenKit>(VH_ASSET_DIR);
+    p.kit = vh::fuzz::packagedKit();
     p.gpuDevice = std::make_shared<vh::HeadlessGpuDevice>();
     vh::addAllScreens(p.screens);
     auto stage = std::make_shared<vh::Stage>(1024, 768);
