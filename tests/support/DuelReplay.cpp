@@ -74,6 +74,7 @@ void ScenarioServer::serve() {
         std::string params = quote == std::string::npos ? "" : line.substr(quote + 1);
         if (!params.empty() && params.back() == '"') params.pop_back();
         requestRules_.push_back(rule);
+        requests_.emplace_back(rule, params);
         if (const auto* block = scenario_.ruleFor(rule, params, uses_)) schedule(block->actions);
     }
     const int64_t now = clock_.nowMs();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/net/HeadlessTcp.h"
@@ -30,6 +31,8 @@ class ScenarioServer {
     void serve();
     // The rules of every request line read, in order.
     const std::vector<std::string>& requestRules() const { return requestRules_; }
+    // Each request line read, as its rule and its parameters, in order.
+    const std::vector<std::pair<std::string, std::string>>& requests() const { return requests_; }
     // Whether something is still waiting for its time.
     bool hasPending() const { return !due_.empty(); }
 
@@ -50,6 +53,7 @@ class ScenarioServer {
     std::vector<int> uses_;
     std::vector<Due> due_;
     std::vector<std::string> requestRules_;
+    std::vector<std::pair<std::string, std::string>> requests_;
 };
 
 // The recorded duel: the segments of the later turns (their blocks first,

@@ -44,7 +44,7 @@ void VHDuelEx::hideSendingCommand() {
 }
 
 void VHDuelEx::setAcceptClicks(bool on) {
-    acceptClicks2 = on;
+    acceptClicks2 = on && !tutorialHoldsGate();
     if (!isMyTurn() || !btnEndTurn) return;
     if (btnEndTurn->visible() != on) {
         btnEndTurn->setVisible(on);

@@ -179,6 +179,17 @@ void VHDuelEx::tutorialSkipped() {
     removeTutorialMark("mark2");
 }
 
+bool VHDuelEx::tutorialHoldsGate() const {
+    auto box = gateBox_.lock();
+    return box && box->parent() && !isTutorialSkipped();
+}
+
+bool VHDuelEx::tutorialHoldsPump() const {
+    if (!pausesCombat(heldStep_) && heldStep_ != "DEATHMODE") return false;
+    auto box = heldBox_.lock();
+    return box && box->parent();
+}
+
 bool VHDuelEx::isAllowedClickOnCard(std::string_view id) const {
     if (id.empty()) return false;
     std::string_view list = allowClickOnCards;
@@ -258,12 +269,13 @@ void VHDuelEx::completeGuidedStep(const std::string& code) {
 
 // ----- boxes -----
 
-void VHDuelEx::openTutorialBox(const TutorialStep& step, const std::string& code,
-                               const std::string& text) {
+std::shared_ptr<ScreenBase> VHDuelEx::openTutorialBox(const TutorialStep& step,
+                                                      const std::string& code,
+                                                      const std::string& text) {
     Vorhast& app = *parentVorhast;
     auto box =
         std::dynamic_pointer_cast<VHTutorialMsg>(app.transitionTo(std::nullopt, "VHTutorialMsg"));
-    if (!box) return;
+    if (!box) return nullptr;
     box->msgW = step.w;
     box->msgH = step.h;
     box->msgText = text;
@@ -284,6 +296,7 @@ void VHDuelEx::openTutorialBox(const TutorialStep& step, const std::string& code
         heldBox_ = box;
         heldStep_ = code;
     }
+    return box;
 }
 
 void VHDuelEx::openInformationStep(const std::string& code) {
@@ -333,7 +346,7 @@ std::string VHDuelEx::runGuidedStep(const std::string& code) {
     }
     // The death mode holds the pump from before its box is shown.
     if (code == "DEATHMODE") setTimerRulesState(false);
-    openTutorialBox(*step, code, text);
+    auto shown = openTutorialBox(*step, code, text);
     if (code == "DUELSTARTED1") duelLessonBegun_ = true;
     if (heldStep_ == code && (pausesCombat(code) || code == "DEATHMODE")) {
         if (auto box = heldBox_.lock()) pausePumpWhileShown(box);
@@ -343,6 +356,11 @@ std::string VHDuelEx::runGuidedStep(const std::string& code) {
                             code != "DUELSTARTED2" && code != "DUELSTARTED3" &&
                             code != "ATTACKINGTOYOU" && code != "REMEMBERENDTURN";
     if (closesGate) acceptClicks2 = false;
+    // The opening lesson's first boxes let any card through once a drawn card
+    // has settled in the hand; every later closed gate holds while its box
+    // shows, so only what the step points at can be tapped.
+    gateBox_.reset();
+    if (closesGate && code != "DUELSTARTED1") gateBox_ = shown;
     auto whitelistHandCard = [this](const CardView& card) {
         if (!card) return;
         allowClickOnCard(card->objectId.value_or(""));

@@ -116,6 +116,7 @@ void VHDuelEx::setTimerRulesState(bool on) {
         timerRules2->stop();
         return;
     }
+    if (tutorialHoldsPump()) return;
     pumpHolds_.clear();
     if (!lastCardToZoomOnBackground || lastCardAttaking) {
         timerRules2->start();

@@ -461,6 +461,12 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     virtual void launchTutorialStepDelayed();
     // Whether a closed gate still lets a tap on that card through.
     bool isAllowedClickOnCard(std::string_view id) const;
+    // Whether the box on screen narrowed the taps to its whitelist: a layout
+    // that ends meanwhile must not open the gate under it.
+    bool tutorialHoldsGate() const;
+    // Whether the box on screen holds the pump (death mode, a paused combat):
+    // only its own end resumes it, not a layout that ends meanwhile.
+    bool tutorialHoldsPump() const;
     // Takes every tutorial box away; a box that held the pump or a combat is
     // completed as its Continue would.
     void closeTutorialBoxes();
@@ -798,8 +804,9 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
 
   private:
     // ----- tutor: the in-duel tutorial
-    void openTutorialBox(const TutorialStep& step, const std::string& code,
-                         const std::string& text);
+    // The box opened, or none.
+    std::shared_ptr<ScreenBase> openTutorialBox(const TutorialStep& step, const std::string& code,
+                                                const std::string& text);
     std::string runGuidedStep(const std::string& code);
     void openInformationStep(const std::string& code);
     void completeGuidedStep(const std::string& code);
@@ -817,6 +824,8 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     std::string heldStep_;
     // The duel's opening lesson has been shown on this screen.
     bool duelLessonBegun_ = false;
+    // The box of the step that narrowed the taps to its whitelist.
+    std::weak_ptr<ScreenBase> gateBox_;
 };
 
 }  // namespace vh

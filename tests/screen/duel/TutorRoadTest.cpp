@@ -15,7 +15,10 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 // The first duel's road on its stand-in scenario, tapped as the player taps
 // it: the boxes in order, the cards they let through and the requests that
@@ -50,7 +53,10 @@ class TutorRoad : public DuelReplayRig {
     // Frames, with every card picture arrived: there is no content host, and
     // a card shows once its picture came.
     void play(int64_t ms) {
-        playFor(ms);
+        for (int64_t done = 0; done < ms; done += 50) {
+            playFor(std::min<int64_t>(50, ms - done));
+            watch.look(*duel, clock.nowMs());
+        }
         for (const auto& list : {duel->playerHandCards, duel->playerCards}) {
             for (const auto& seat : list) {
                 for (const auto& c : seat) {
@@ -68,6 +74,26 @@ class TutorRoad : public DuelReplayRig {
         const auto& rules = server->requestRules();
         return static_cast<size_t>(std::count(rules.begin(), rules.end(), rule));
     }
+    // The parameters of each request of that rule, in order.
+    std::vector<std::string> sentWith(const std::string& rule) const {
+        std::vector<std::string> out;
+        for (const auto& [r, params] : server->requests()) {
+            if (r == rule) out.push_back(params);
+        }
+        return out;
+    }
+    // A double tap on a card the step does not point at: nothing is
+    // selected and no card request leaves.
+    void expectRefused(const std::string& id) {
+        const auto before = server->requests().size();
+        doubleTap(card(id), 600);
+        EXPECT_NE(duel->lastSelectedUnit, card(id)) << id;
+        const auto& all = server->requests();
+        for (size_t i = before; i < all.size(); ++i) {
+            EXPECT_EQ(all[i].first.find("duel.advduel."), std::string::npos)
+                << id << " sent " << all[i].first;
+        }
+    }
     void tap(const VHDuelEx::CardView& c, int64_t after = 100) {
         ASSERT_TRUE(c);
         press(c);
@@ -76,6 +102,30 @@ class TutorRoad : public DuelReplayRig {
     void doubleTap(const VHDuelEx::CardView& c, int64_t after = 100) {
         tap(c);
         tap(c, after);
+    }
+    // The text of the box on top.
+    std::string boxText() const {
+        std::string text;
+        for (const auto& child : app->classicScreens().children()) {
+            if (auto b = std::dynamic_pointer_cast<VHTutorialMsg>(child)) text = b->msgText;
+        }
+        return text;
+    }
+    // A step that points at one hand card: its box, its mark on that card
+    // alone, a tap on another card refused, and the card's double tap
+    // bringing it onto the board.
+    void invokePointed(const char* step, const std::string& id, const std::string& other) {
+        SCOPED_TRACE(step);
+        EXPECT_THAT(boxes(), ElementsAre(step));
+        EXPECT_EQ(duel->allowClickOnCards, ";" + id);
+        auto mark = duel->childByName("mark1");
+        ASSERT_TRUE(mark && card(id));
+        EXPECT_FLOAT_EQ(mark->bounds(duel.get()).x,
+                        card(id)->bounds(duel.get()).x - app->scaleVNumber(5));
+        expectRefused(other);
+        doubleTap(card(id));
+        play(2500);
+        EXPECT_TRUE(onBoard(id));
     }
     // Continue on the box on top.
     void proceed(int64_t after = 300) {
@@ -87,12 +137,13 @@ class TutorRoad : public DuelReplayRig {
         press(ok);
         play(after);
     }
-    bool onBoard(const std::string& id) const {
-        const auto& board = duel->playerCards[0];
+    bool onBoard(const std::string& id, size_t seat = 0) const {
+        const auto& board = duel->playerCards[seat];
         return std::any_of(board.begin(), board.end(),
                            [&](const VHDuelEx::CardView& c) { return c && c->objectId == id; });
     }
     std::shared_ptr<VHDuelEx> duel;
+    StallWatch watch;
 };
 
 TEST_F(TutorRoad, TheGuidedDuelLeadsFromTheWaitingRoomThroughItsFirstTurnsAndCombats) {
@@ -131,11 +182,7 @@ TEST_F(TutorRoad, TheGuidedDuelLeadsFromTheWaitingRoomThroughItsFirstTurnsAndCom
     EXPECT_TRUE(onBoard("H1"));
 
     // Two seconds after the power, the wolf it pays for.
-    EXPECT_THAT(boxes(), ElementsAre("INVOKECRIATURE"));
-    EXPECT_EQ(duel->allowClickOnCards, ";H2");
-    doubleTap(card("H2"));
-    play(2500);
-    EXPECT_TRUE(onBoard("H2"));
+    invokePointed("INVOKECRIATURE", "H2", "H3");
 
     // The wolf on the board, then the magnifier, then the zoom closed.
     EXPECT_THAT(boxes(), ElementsAre("INVOKECRIATUREZOOM"));
@@ -179,6 +226,138 @@ TEST_F(TutorRoad, TheGuidedDuelLeadsFromTheWaitingRoomThroughItsFirstTurnsAndCom
     for (const char* mark : {"mark1", "mark2", "mark11", "mark22"}) EXPECT_TRUE(marked(mark));
     proceed(4000);
     EXPECT_THAT(boxes(), Not(Contains("ATTACKING_DEFENDER")));
+    EXPECT_FALSE(duel->isPumpPaused());
+    play(4000);
+    EXPECT_FALSE(onBoard("H2")) << "the young wolf fell defending";
+
+    // The second own turn: the power in hand first, then a wolf it pays for.
+    // The trainer's attack was the duel's first combat: no word on it.
+    EXPECT_EQ(duel->myCurrentTurn, 2);
+    EXPECT_THAT(boxes(), ElementsAre("INVOKEPOWER2"));
+    EXPECT_TRUE(onBoard("H6") || card("H6")) << "the turn's card is drawn";
+    EXPECT_FALSE(duel->acceptClicks2) << "the drawn card leaves the gate closed";
+    invokePointed("INVOKEPOWER2", "H4", "H6");
+    EXPECT_THAT(sentWith("duel.advduel.invokerune"),
+                ElementsAre(HasSubstr("runeid=H1&"), HasSubstr("runeid=H4&")));
+    invokePointed("INVOKECREATURE2", "H6", "H3");
+    // One power is left unused: a second wolf.
+    invokePointed("INVOKECREATURE3", "H3", "H5");
+    EXPECT_EQ(sent("duel.advduel.activatepower"), 3u);
+
+    // The attack, on the last fresh wolf of the board.
+    EXPECT_THAT(boxes(), ElementsAre("ATTACK1"));
+    EXPECT_TRUE(duel->isPaneDown);
+    EXPECT_EQ(duel->allowClickOnCards, ";H6");
+    ASSERT_TRUE(duel->childByName("mark1"));
+    EXPECT_FLOAT_EQ(duel->childByName("mark1")->bounds(duel.get()).x,
+                    card("H6")->bounds(duel.get()).x - app->scaleVNumber(5));
+    expectRefused("H3");
+    doubleTap(card("H6"), 1500);
+    EXPECT_THAT(sentWith("duel.advduel.vorhast.attack"), ElementsAre(HasSubstr("runeid=H6")));
+    // The second combat with a defender explains its result alone, on the
+    // life the trainer's wolf kept from the first: 2 against 1.
+    EXPECT_THAT(boxes(), ElementsAre("ATTACKING_DEFENDER"));
+    EXPECT_TRUE(duel->isPumpPaused());
+    std::string decuted = app->getNlsString("TUT_DUEL_RESULT_DECUTED_YOU");
+    for (const char* n : {"2", "1", "1"}) decuted.replace(decuted.find('%'), 2, n);
+    EXPECT_THAT(boxText(), EndsWith("\n\n" + decuted));
+    proceed(4000);
+    EXPECT_FALSE(onBoard("H6"));
+    EXPECT_FALSE(onBoard("T1", 1));
+    EXPECT_THAT(boxes(), ElementsAre()) << "a wolf is still fresh";
+
+    // The other wolf strikes the trainer, who has nothing left to defend.
+    doubleTap(card("H3"), 1500);
+    EXPECT_THAT(boxes(), ElementsAre("ATTACKING_NODEFENDER"));
+    EXPECT_TRUE(marked("mark1"));
+    EXPECT_TRUE(duel->isPumpPaused());
+    play(6000);
+    EXPECT_THAT(boxes(), ElementsAre("ATTACKING_NODEFENDER"));
+    proceed(3000);
+    // Every own card is used: the reminder to end the turn.
+    EXPECT_THAT(boxes(), ElementsAre("REMEMBERENDTURN"));
+    EXPECT_TRUE(marked("mark1"));
+    EXPECT_TRUE(marked("mark2"));
+    EXPECT_TRUE(duel->acceptClicks2);
+    duel->btnEndTurnClicked();
+    play(1500);
+    EXPECT_EQ(sent("duel.advduel.endturn"), 2u);
+    EXPECT_THAT(boxes(), ElementsAre());
+    EXPECT_FALSE(duel->childByName("mark2"));
+
+    // The trainer's archer shoots the hero: the ranged lesson, once.
+    play(4000);
+    EXPECT_THAT(boxes(), ElementsAre("ATTACKRANGECREATURE"));
+    EXPECT_TRUE(duel->isPumpPaused());
+    EXPECT_THAT(boxText(), Not(HasSubstr("%1")));
+    ASSERT_TRUE(duel->childByName("mark1") && card("T2"));
+    EXPECT_FLOAT_EQ(duel->childByName("mark1")->bounds(duel.get()).y,
+                    card("T2")->bounds(duel.get()).y + app->scaleVNumber(23));
+    proceed(4000);
+    EXPECT_THAT(boxes(), ElementsAre());
+
+    // The third own turn: the archer, whose invocation explains range.
+    EXPECT_EQ(duel->myCurrentTurn, 3);
+    doubleTap(card("H7"));
+    play(2500);
+    EXPECT_TRUE(onBoard("H7"));
+    EXPECT_THAT(boxes(), ElementsAre("INVOKEDRANGECREATURE"));
+    EXPECT_FALSE(duel->acceptClicks2);
+    proceed();
+    EXPECT_TRUE(duel->acceptClicks2);
+    // The third combat with a defender: its result once more; the wolf's 2
+    // do not get through the archer's 3.
+    doubleTap(card("H3"), 1500);
+    EXPECT_THAT(boxes(), ElementsAre("ATTACKING_DEFENDER"));
+    EXPECT_THAT(boxText(), StartsWith("\n\n"));
+    proceed(4000);
+    EXPECT_FALSE(onBoard("H3"));
+    duel->btnEndTurnClicked();
+    play(1500);
+    EXPECT_EQ(sent("duel.advduel.endturn"), 3u);
+
+    // The trainer's archer again, the own archer defending: the fourth
+    // combat with a defender goes on without a box.
+    play(3000);
+    doubleTap(card("H7"), 300);
+    EXPECT_THAT(
+        sentWith("duel.advduel.vorhast.defense"),
+        ElementsAre(HasSubstr("runeid=H2"), Not(HasSubstr("runeid")), HasSubstr("runeid=H7")));
+    for (int i = 0; i < 20; ++i) {
+        play(200);
+        EXPECT_THAT(boxes(), Not(Contains("ATTACKING_DEFENDER")));
+    }
+
+    // The fourth own turn's draw empties the deck: death mode holds the pump.
+    play(2000);
+    EXPECT_EQ(duel->myCurrentTurn, 4);
+    EXPECT_THAT(boxes(), ElementsAre("DEATHMODE"));
+    ASSERT_TRUE(marked("mark1"));
+    const Rect deck = duel->realDeck[1]->bounds(duel.get());
+    const Rect mark = duel->childByName("mark1")->bounds(duel.get());
+    EXPECT_FLOAT_EQ(mark.x, deck.x);
+    EXPECT_FLOAT_EQ(mark.y, deck.y);
+    play(6000);
+    EXPECT_TRUE(duel->isPumpPaused());
+    proceed();
+    EXPECT_FALSE(duel->isPumpPaused());
+
+    // The shepherd and its effect on the wolves.
+    doubleTap(card("H5"));
+    play(2500);
+    EXPECT_TRUE(onBoard("H5"));
+    EXPECT_THAT(boxes(), ElementsAre("INVOKEDEFFECTSCREATURE"));
+    proceed();
+    EXPECT_TRUE(duel->acceptClicks2);
+
+    // The trainer gives up: the results.
+    duel->btnEndTurnClicked();
+    play(3000);
+    EXPECT_THAT(boxes(), ElementsAre());
+    EXPECT_TRUE(std::find(log->begin(), log->end(), "VHDuelResult.startLoad") != log->end());
+    EXPECT_EQ(VHTutorialMsg::isStepDone("EXPLAIN_ATTACK_MECH"), 1);
+    EXPECT_EQ(VHTutorialMsg::isStepDone("ATTACKING_DEFENDER"), 3);
+    EXPECT_LT(watch.longestMs, 5000) << "the pump waited for nothing";
 }
 
 }  // namespace
