@@ -412,6 +412,33 @@ TEST_F(TutorSteps, DeathModeHoldsThePumpUntilContinue) {
     EXPECT_TRUE(duel->acceptClicks2);
 }
 
+TEST_F(TutorSteps, ALayoutEndingUnderABoxKeepsWhatTheBoxClosed) {
+    card("H1", "POW-FIRE", true);
+    // The gate a whitelisting box closed, and the pump the death mode holds,
+    // stay as the box left them until it goes; the opening box lets a drawn
+    // card's layout open the gate.
+    struct Case {
+        const char* step;
+        bool gateHeld, pumpHeld;
+    };
+    for (const Case& c : {Case{"DUELSTARTED1", false, false}, Case{"INVOKEPOWER2", true, false},
+                          Case{"ATTACK1", true, false}, Case{"DEATHMODE", true, true}}) {
+        SCOPED_TRACE(c.step);
+        duel->launchTutorialStep(c.step);
+        ASSERT_THAT(boxes(), ElementsAre(c.step));
+        duel->setTimerRulesState(false);
+        duel->setAcceptClicks(true);
+        duel->setTimerRulesState(true);
+        EXPECT_EQ(duel->acceptClicks2, !c.gateHeld);
+        EXPECT_EQ(duel->isPumpPaused(), c.pumpHeld);
+        duel->closeTutorialBoxes();
+        duel->setAcceptClicks(true);
+        duel->setTimerRulesState(true);
+        EXPECT_TRUE(duel->acceptClicks2) << "the box gone, the gate opens";
+        EXPECT_FALSE(duel->isPumpPaused());
+    }
+}
+
 // ----- the combat pause -----
 
 class TutorCombat : public TutorScreens {
