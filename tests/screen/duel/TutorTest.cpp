@@ -385,6 +385,21 @@ TEST_F(TutorSteps, ACombatEndInTheOwnTurnRemindsOfEndTurnOnceEveryCardIsUsed) {
     EXPECT_THAT(boxes(), IsEmpty()) << "once per character";
 }
 
+TEST_F(TutorSteps, AnEmptyBoardCountsAsEveryCardUsed) {
+    duel->activePlayer = "Hero";
+    duel->myCurrentTurn = 2;
+    duel->atttacksDone = 2;
+    ASSERT_TRUE(duel->playerCards[0].empty());
+    duel->tutorialOnCombatEnd();
+    EXPECT_THAT(boxes(), ElementsAre("REMEMBERENDTURN"));
+    // Not before the second own turn.
+    VHTutorialMsg::flushTutorialStepsDone();
+    duel->closeTutorialBoxes();
+    duel->myCurrentTurn = 1;
+    duel->tutorialOnCombatEnd();
+    EXPECT_THAT(boxes(), IsEmpty());
+}
+
 TEST_F(TutorSteps, AFirstCombatThatIsAlsoTheLastLeavesTheGateOpen) {
     duel->activePlayer = "Hero";
     duel->myCurrentTurn = 2;
