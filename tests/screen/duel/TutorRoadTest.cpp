@@ -358,6 +358,14 @@ TEST_F(TutorRoad, TheGuidedDuelLeadsFromTheWaitingRoomThroughItsFirstTurnsAndCom
     EXPECT_EQ(VHTutorialMsg::isStepDone("EXPLAIN_ATTACK_MECH"), 1);
     EXPECT_EQ(VHTutorialMsg::isStepDone("ATTACKING_DEFENDER"), 3);
     EXPECT_LT(watch.longestMs, 5000) << "the pump waited for nothing";
+    // Each creature paid with the board's first unused powers: one for a
+    // wolf, both for the archer and the shepherd.
+    std::vector<std::string> paid;
+    for (const auto& p : sentWith("duel.advduel.activatepower")) {
+        paid.push_back(p.substr(p.find("runeid=")));
+    }
+    EXPECT_THAT(paid, ElementsAre("runeid=H1&", "runeid=H1&", "runeid=H4&", "runeid=H1&",
+                                  "runeid=H4&", "runeid=H1&", "runeid=H4&"));
 }
 
 }  // namespace
