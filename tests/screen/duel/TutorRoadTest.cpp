@@ -302,6 +302,7 @@ TEST_F(TutorRoad, TheGuidedDuelLeadsFromTheWaitingRoomThroughItsFirstTurnsAndCom
     play(2500);
     EXPECT_TRUE(onBoard("H7"));
     EXPECT_THAT(boxes(), ElementsAre("INVOKEDRANGECREATURE"));
+    EXPECT_FALSE(duel->childByName("mark1"));
     EXPECT_FALSE(duel->acceptClicks2);
     proceed();
     EXPECT_TRUE(duel->acceptClicks2);
@@ -347,6 +348,8 @@ TEST_F(TutorRoad, TheGuidedDuelLeadsFromTheWaitingRoomThroughItsFirstTurnsAndCom
     play(2500);
     EXPECT_TRUE(onBoard("H5"));
     EXPECT_THAT(boxes(), ElementsAre("INVOKEDEFFECTSCREATURE"));
+    EXPECT_FALSE(duel->childByName("mark1"));
+    EXPECT_FALSE(duel->acceptClicks2);
     proceed();
     EXPECT_TRUE(duel->acceptClicks2);
 
