@@ -91,6 +91,7 @@ void VHDuelEx::initializeSelectorControls() {
     Vorhast& app = *parentVorhast;
     const auto s = [&app](float design) { return app.scaleVNumber(design); };
     app.playSound("fushOut");
+    selectorPromptSinceMs = static_cast<double>(app.clock().nowMs());
     const float middle = s(90) + (app.stageW - s(90)) / 2;
     auto white = embedded("selectorBackWhite", "selectorsBackWhiteIns", 340, 80);
     auto panel = embedded("selectorBack", "selectorsBack", 300, 50);
@@ -131,7 +132,7 @@ void VHDuelEx::completeShowSelectors() {
     if (!description || !childByName("selectorsBackWhiteIns")) return;
     Vorhast& app = *parentVorhast;
     if (!isPaneDown) commitPaneMove(false, false);
-    hideSelectors();
+    hideSelectorsTappedBeforePrompt();
     app.playSound("fushIn");
     duelTween(description, 0.8, easing::linear)->animate(TweenProp::Alpha, 1);
     const float cx = description->x() + description->width() / 2;
@@ -158,9 +159,14 @@ void VHDuelEx::completeShowSelectors() {
             .setDelay(1)
             .onComplete(guarded([](VHDuelEx& d) {
                 if (!d.isPaneDown) d.commitPaneMove(false, false);
-                d.hideSelectors();
+                d.hideSelectorsTappedBeforePrompt();
             }));
     }
+}
+
+void VHDuelEx::hideSelectorsTappedBeforePrompt() {
+    if (lastSelectedUnit && lastClickCardTime >= selectorPromptSinceMs) return;
+    hideSelectors();
 }
 
 void VHDuelEx::completeSelectorPrimaryEffect(const std::shared_ptr<ParticleSystem>& effect) {

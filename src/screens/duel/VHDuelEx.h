@@ -324,6 +324,9 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     void refreshSelectorDesc();
     void initializeSelectorControls();
     void completeShowSelectors();
+    // The prompt's coming in clears the selection made before it, but keeps
+    // a card tapped since it began, so a double tap on a target is not lost.
+    void hideSelectorsTappedBeforePrompt();
     void completeSelectorPrimaryEffect(const std::shared_ptr<ParticleSystem>& effect);
     void removeSelectorControls();
     // Whether the target-selector prompt is on the screen.
@@ -801,6 +804,8 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     int attackRequestsPending = 0;
     // A double tap that sent its request makes the next touch start a first tap.
     bool tapCountSpent = false;
+    // When the selector prompt began coming in, on the client's clock.
+    double selectorPromptSinceMs = 0;
 
   private:
     // ----- tutor: the in-duel tutorial

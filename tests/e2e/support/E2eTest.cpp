@@ -78,12 +78,32 @@ ClientRun& E2eTest::startClient(const std::string& mapUrl, const std::vector<std
     return *clientRuns_.back();
 }
 
-void E2eTest::clickDesign(const ClientRun& client, double x, double y) {
+namespace {
+
+// Where a place of the design lands in the client's window.
+std::pair<int, int> inWindow(const ClientRun& client, double x, double y) {
     const auto stage = StageGeometry::fromScreen(client.window.width, client.window.height);
-    EXPECT_TRUE(display().click(client.window,
-                                static_cast<int>(stage.displacementW + stage.scaleVNumber(x)),
-                                static_cast<int>(stage.scaleVNumber(y))))
-        << "xdotool could not click";
+    return {static_cast<int>(stage.displacementW + stage.scaleVNumber(x)),
+            static_cast<int>(stage.scaleVNumber(y))};
+}
+
+}  // namespace
+
+void E2eTest::clickDesign(const ClientRun& client, double x, double y) {
+    const auto [px, py] = inWindow(client, x, y);
+    EXPECT_TRUE(display().click(client.window, px, py)) << "xdotool could not click";
+}
+
+void E2eTest::doubleClickDesign(const ClientRun& client, double x, double y) {
+    const auto [px, py] = inWindow(client, x, y);
+    EXPECT_TRUE(display().doubleClick(client.window, px, py)) << "xdotool could not click";
+}
+
+void E2eTest::dragDesign(const ClientRun& client, double fromX, double fromY, double toX,
+                         double toY) {
+    EXPECT_TRUE(
+        display().drag(client.window, inWindow(client, fromX, fromY), inWindow(client, toX, toY)))
+        << "xdotool could not drag";
 }
 
 void E2eTest::step(const std::string& name) {

@@ -53,6 +53,9 @@ class E2eTest : public ::testing::Test {
     // A click at a place of the 500 x 375 design, where the client's stage
     // puts it in its window: the places the screens' layouts are written in.
     void clickDesign(const ClientRun& client, double x, double y);
+    // A double click and a drag between places of the design, the same way.
+    void doubleClickDesign(const ClientRun& client, double x, double y);
+    void dragDesign(const ClientRun& client, double fromX, double fromY, double toX, double toY);
     // A screenshot named after the step, in order.
     void step(const std::string& name);
 

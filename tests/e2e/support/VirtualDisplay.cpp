@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -301,6 +302,27 @@ bool VirtualDisplay::click(const WindowBox& window, int x, int y) const {
     // No --sync: it waits for a move forever when the pointer is there already.
     return xdotool(
         {"mousemove", std::to_string(window.x + x), std::to_string(window.y + y), "click", "1"});
+}
+
+bool VirtualDisplay::doubleClick(const WindowBox& window, int x, int y, int gapMs) const {
+    return xdotool({"mousemove", std::to_string(window.x + x), std::to_string(window.y + y),
+                    "click", "--repeat", "2", "--delay", std::to_string(gapMs), "1"});
+}
+
+bool VirtualDisplay::drag(const WindowBox& window, std::pair<int, int> from, std::pair<int, int> to,
+                          int steps) const {
+    std::vector<std::string> args = {"mousemove", std::to_string(window.x + from.first),
+                                     std::to_string(window.y + from.second), "mousedown", "1"};
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        const int x = from.first + (to.first - from.first) * i / steps;
+        const int y = from.second + (to.second - from.second) * i / steps;
+        // Each step a frame or two apart, so the client sees the travel.
+        args.insert(args.end(), {"sleep", "0.04", "mousemove", std::to_string(window.x + x),
+                                 std::to_string(window.y + y)});
+    }
+    args.insert(args.end(), {"sleep", "0.1", "mouseup", "1"});
+    return xdotool(std::move(args));
 }
 
 bool VirtualDisplay::type(const std::string& text) const {

@@ -71,6 +71,13 @@ class VirtualDisplay {
 
     // Real input through xdotool, at a place in the window.
     bool click(const WindowBox& window, int x, int y) const;
+    // Two clicks `gapMs` apart in one xdotool run, so a loaded machine does
+    // not stretch the gap between them.
+    bool doubleClick(const WindowBox& window, int x, int y, int gapMs = 120) const;
+    // Presses at one place, moves in `steps` even steps to another and
+    // releases there, as a finger drags.
+    bool drag(const WindowBox& window, std::pair<int, int> from, std::pair<int, int> to,
+              int steps = 8) const;
     bool type(const std::string& text) const;
     // A key by its X name: "Return", "Tab", "BackSpace".
     bool key(const std::string& name) const;

@@ -74,7 +74,10 @@ TEST_F(ControlsScenario, ThePlayersControlsReachTheServerInOrderAndItsAnswersAre
 
     auto enemy = card("C9", "3", {{"SKILL-C-ATTACK", "1"}}, false, 1);
 
+    // The server invokes the power, then raises the selector; the power
+    // leaves the hand for the board.
     doubleTap(power, 3000);
+    EXPECT_EQ(duel->playerHandCards[0], (VHDuelEx::CardList{spare}));
     ASSERT_TRUE(duel->isSelectorPromptShown());
     EXPECT_EQ(duel->selectedSelector, 31);
     doubleTap(target);
@@ -89,7 +92,7 @@ TEST_F(ControlsScenario, ThePlayersControlsReachTheServerInOrderAndItsAnswersAre
     duel->markForDiscard();
     duel->backMulliganReadyClicked();
     playFor(300);
-    EXPECT_TRUE(duel->playerHandCards[0].size() == 1);
+    EXPECT_TRUE(duel->playerHandCards[0].empty());
     playFor(2500);
     EXPECT_FALSE(duel->isPumpPaused());
     EXPECT_FALSE(duel->isMulliganActive());

@@ -95,6 +95,34 @@ TEST_F(ControlsSelectors, ADoubleTapAnswersOnlyACompatibleCardWithoutTheSkill) {
     }
 }
 
+// The prompt takes a while to come in; a double tap on a target whose first
+// tap lands before the prompt has finished still answers the selector.
+TEST_F(ControlsSelectors, ADoubleTapStraddlingThePromptsComingInAnswersIt) {
+    struct Case {
+        const char* name;
+        int64_t firstTapAfterMs;
+    } cases[] = {
+        {"before the description fades in", 400},
+        {"before the close button has shown", 1800},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        auto target = onBoard("T" + std::to_string(n), "3", {}, 1);
+        list({row(std::to_string(20 + n), "ANY", "SKILL-O-FREEZERUNE", "1")});
+        advance(c.firstTapAfterMs);
+        sent();
+        tap(target, 300);
+        tap(target);
+        EXPECT_EQ(sent(), std::vector<std::string>{"duel.advduel.activateselector id=D1&runeid=T" +
+                                                   std::to_string(n) +
+                                                   "&selectorid=" + std::to_string(20 + n) + "&"})
+            << c.name;
+        list({});
+        advance(2000);
+        ++n;
+    }
+}
+
 TEST_F(ControlsSelectors, TheAnswersKeepTheCountOrAskForTheList) {
     list({row("7", "ANY", "SKILL-O-FREEZERUNE", "2")});
     sent();

@@ -1,0 +1,212 @@
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/stage/StageGeometry.h"
+#include "e2e/support/AccountScreens.h"
+
+namespace vh::e2e {
+namespace {
+
+// The duel table's places in a 1000 x 750 window, worked out as the table
+// lays them out (in screen units, then back to the design for the clicks):
+// the cards pane raised on the player's turn and the hand on it, the two
+// boards either side of the divider with powers in their first column and
+// creatures after, the magnifier beside the joiner, No defend beside the
+// deck and a zoomed card in the top left corner.
+struct DuelPlaces {
+    StageGeometry stage = StageGeometry::fromScreen(1000, 750);
+
+    double s(double design) const { return stage.scaleVNumber(design); }
+    double design(double screen) const { return screen / stage.rescaleRatio; }
+    DesignBox box(double x, double y, double w, double h) const {
+        return {design(x), design(y), design(w), design(h)};
+    }
+    // A new home starts with the medium card size.
+    static constexpr double kMediumCards = 0.78;
+    double cardW() const { return std::floor(s(StageGeometry::kCardW)) * kMediumCards; }
+    double cardH() const { return std::floor(s(StageGeometry::kCardH)) * kMediumCards; }
+
+    double paneX() const { return s(110); }
+    double paneW() const { return stage.stageW - s(130); }
+    double paneUpY() const { return stage.stageH - s(162) + s(72); }
+    // A strip of the raised pane's top right of any hand card of two: the
+    // pane's own picture when it is up, the board when it is down.
+    DesignBox paneStrip() const { return box(paneX() + s(265), paneUpY() + s(3), s(55), s(9)); }
+    // The visible top of the hand card `i` of `n`.
+    DesignBox handCard(int i, int n) const {
+        const double step = std::trunc((paneW() - s(15) - cardW()) / n - n * s(0.13));
+        const double x = paneX() + s(23) + i * step;
+        const double y = paneUpY() + s(15);
+        return box(x, y, cardW(), stage.stageH - y);
+    }
+
+    double dividerMiddle() const { return stage.stageH / 2; }
+    double lowerBoardY() const { return std::trunc(dividerMiddle() - s(5) + s(17)); }
+    double upperBoardY() const { return std::trunc(dividerMiddle() - s(5) - s(10) - cardH()); }
+    double creatureX(int k) const { return s(105) + cardW() + s(3) + k * (cardW() + s(5)); }
+    // The own creature `k`, above the raised pane.
+    DesignBox ownCreature(int k) const {
+        return box(creatureX(k), lowerBoardY(), cardW(), paneUpY() - lowerBoardY());
+    }
+    DesignBox ownPowers() const { return box(s(105), lowerBoardY(), cardW(), cardH()); }
+    // Everything between the two decks and the turn clock.
+    DesignBox table() const {
+        return box(s(100), upperBoardY(), stage.stageW - s(150), stage.stageH - upperBoardY());
+    }
+
+    DesignBox magnifier() const {
+        const double x = s(100) - s(4) + s(62);
+        const double y = dividerMiddle() - s(2) - s(0.5);
+        return box(x - s(17.5), y - s(17.5), s(35), s(35));
+    }
+    // No defend's offsets are screen units on top of the combat card's size.
+    DesignBox noDefend() const {
+        const double combatW = std::floor(95 * s(1.4));
+        const double combatH = std::floor(122 * s(1.4));
+        const double x = s(10) + s(72.25) + combatW / 2 + 40;
+        const double y = dividerMiddle() + combatH / 6 - 75;
+        return box(x, y, s(40), s(40));
+    }
+    // The zoomed card's corner, whatever its size.
+    DesignBox zoomCorner() const { return box(s(10), s(20), s(60), s(60)); }
+};
+
+int indexOf(const std::vector<std::string>& lines, const std::string& text) {
+    const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(text) != std::string::npos;
+    });
+    return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+}
+
+class DuelControlsFlow : public AccountScreens {
+  protected:
+    const DuelPlaces at;
+
+    void saveArtifact(const std::string& name) {
+        std::filesystem::create_directories(VH_E2E_ARTIFACTS);
+        shot().savePng(std::filesystem::path(VH_E2E_ARTIFACTS) / name);
+    }
+    void tapAt(const ClientRun& client, DesignBox b) {
+        clickDesign(client, centreX(b), centreY(b));
+    }
+    // Waits until the raised pane shows again as it did in `raised`, then
+    // until the table has settled.
+    bool waitForRaisedPane(const ClientRun& client, const Screenshot& raised) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (changedShare(client, raised, shot(), at.paneStrip()) > 0.1) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return waitForStill(client, at.table());
+    }
+};
+
+// Wren is moved from the hub into a running duel and plays it with the
+// pointer: a double tap invokes the hand's power, a tap on the wolf shows
+// the power column, dragging it above the pane pays for it with the power,
+// the magnifier zooms the board's creature, a double tap sends it to attack
+// and No defend answers the rival's attack. Each request reaches the world
+// server, in that order.
+TEST_F(DuelControlsFlow, TheHandBoardAndDefenceControlsReachTheServerInOrder) {
+    auto& standin = startStandin({.scenario = scenario("duel-controls-world.txt")});
+    ASSERT_TRUE(standin.ok());
+    auto& client = openLogin(standin);
+    openList(standin, client, "demo@vorhast.test", "demo1234");
+    const Screenshot list = shot();
+    clickDesign(client, centreX(kFirstSlot), centreY(kFirstSlot));
+    ASSERT_TRUE(standin.waitForJournal("exec,rlogin,"));
+    ASSERT_TRUE(standin.waitForJournal("exec,duel.getduelinfo,"));
+    ASSERT_TRUE(standin.waitForJournal("exec,duel.advduel.getplayingrunes,"));
+    // The hand is dealt and raised on the pane, the boards replayed.
+    EXPECT_TRUE(waitForChange(client, list, at.table(), 0.3)) << "no duel table";
+    EXPECT_TRUE(waitForStill(client, at.table(), std::chrono::milliseconds(1000)));
+    const Screenshot dealt = shot();
+    step("dealt");
+
+    // The power: a double tap invokes it, and it lands in the power column
+    // while the pane comes down and up again with the wolf alone on it.
+    doubleClickDesign(client, centreX(at.handCard(0, 2)), centreY(at.handCard(0, 2)));
+    EXPECT_TRUE(standin.waitForJournal("exec,duel.advduel.invokerune,"));
+    EXPECT_TRUE(waitForChange(client, dealt, at.ownPowers(), 0.05)) << "the power did not land";
+    EXPECT_TRUE(waitForRaisedPane(client, dealt)) << "the pane did not come back up";
+    step("power invoked");
+
+    // The wolf costs one: a tap shows the power column to pay with.
+    const Screenshot beforeColumn = shot();
+    tapAt(client, at.handCard(0, 1));
+    EXPECT_TRUE(standin.waitForJournal("exec,duel.advduel.setselectedrune,"));
+    EXPECT_TRUE(waitForChange(client, beforeColumn, at.ownPowers(), 0.05));
+    EXPECT_TRUE(waitForStill(client, at.table()));
+    step("power column");
+    saveArtifact("duel_controls_power_column.png");
+
+    // Dropped above the pane, the wolf is paid with the power and comes out
+    // in front of the board's creature; the empty hand leaves the pane down.
+    const Screenshot beforeDrag = shot();
+    const DesignBox wolf = at.handCard(0, 1);
+    dragDesign(client, centreX(wolf), centreY(wolf), centreX(at.ownCreature(1)),
+               centreY(at.ownCreature(1)));
+    EXPECT_TRUE(standin.waitForJournal("exec,duel.advduel.activatepower,"));
+    EXPECT_TRUE(waitForChange(client, beforeDrag, at.ownCreature(1), 0.05)) << "no wolf";
+    EXPECT_TRUE(waitForStill(client, at.table(), std::chrono::milliseconds(1000)));
+    step("wolf invoked");
+    const DesignBox creature = at.ownCreature(1);
+
+    // A tap on the board's creature brings the magnifier; it zooms the card
+    // with its information beside it, and a tap on the card closes it.
+    tapAt(client, creature);
+    EXPECT_TRUE(waitForStill(client, at.table()));
+    const Screenshot beforeZoom = shot();
+    tapAt(client, at.magnifier());
+    EXPECT_TRUE(waitForChange(client, beforeZoom, at.zoomCorner(), 0.3)) << "no zoom";
+    EXPECT_TRUE(waitForStill(client, at.table(), std::chrono::milliseconds(800)));
+    step("zoom");
+    saveArtifact("duel_controls_zoom.png");
+    const Screenshot zoomed = shot();
+    tapAt(client, at.zoomCorner());
+    EXPECT_TRUE(waitForChange(client, zoomed, at.zoomCorner(), 0.3)) << "the zoom stayed";
+    EXPECT_TRUE(waitForStill(client, at.table()));
+
+    // A double tap on the creature sends it to attack; the rival's turn
+    // follows and its creature attacks, and No defend lets it through.
+    const Screenshot beforeAttack = shot();
+    doubleClickDesign(client, centreX(creature), centreY(creature));
+    EXPECT_TRUE(standin.waitForJournal("exec,duel.advduel.vorhast.attack,"));
+    EXPECT_TRUE(waitForChange(client, beforeAttack, at.noDefend(), 0.3)) << "no No defend";
+    EXPECT_TRUE(waitForStill(client, at.noDefend()));
+    step("rival attacks");
+    tapAt(client, at.noDefend());
+    EXPECT_TRUE(standin.waitForJournal("exec,duel.advduel.vorhast.defense,"));
+    step("no defence");
+
+    // Each control's first request, with the card it names, in the order of
+    // the taps.
+    const struct {
+        const char* rule;
+        const char* params;
+    } expected[] = {
+        {"duel.advduel.invokerune", "\"id=D5&runeid=H1&\""},
+        {"duel.advduel.setselectedrune", "\"id=D5&runeid=H2&\""},
+        {"duel.advduel.activatepower", "\"id=D5&runeid=H1&\""},
+        {"duel.advduel.vorhast.attack", "\"id=D5&runeid=C1\""},
+        {"duel.advduel.vorhast.defense", "\"id=D5&\""},
+    };
+    const auto journal = standin.journal();
+    int previous = -1;
+    for (const auto& e : expected) {
+        const int line = indexOf(journal, std::string("exec,") + e.rule + ",");
+        ASSERT_GE(line, 0) << e.rule << " never came";
+        EXPECT_TRUE(journal[static_cast<size_t>(line)].ends_with(e.params))
+            << journal[static_cast<size_t>(line)];
+        EXPECT_GT(line, previous) << e.rule << " came before the request of the tap before it";
+        previous = line;
+    }
+}
+
+}  // namespace
+}  // namespace vh::e2e
