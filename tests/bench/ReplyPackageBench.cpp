@@ -3,8 +3,10 @@
 // cost of merely touching the bytes once.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,18 +87,26 @@ void BM_ParseCollection(benchmark::State& state) {
     });
 }
 
-// The whole road from the socket: 64 KB reads, framing, then the package.
-// The bytes on the wire are made once, outside the timing, as the socket
-// would hold them.
+// The whole road from the socket: 64 KB reads written into the room the
+// framer offers, as the socket writes them (that copy is the read's own),
+// framing, then the package. One framer takes reply after reply, as one
+// connection does; each package is dropped before the next reply comes.
+// The bytes on the wire are made once, outside the timing.
 void BM_FrameAndParseCollection(benchmark::State& state) {
     const std::string wire = collectionText() + "@#@";
+    vh::ReplyFramer framer;
+    std::vector<vh::ReplyText> messages;
     runAgainstMemchr(state, [&](const std::string&) {
-        vh::ReplyFramer framer;
-        std::vector<vh::ReplyText> messages;
-        for (size_t pos = 0; pos < wire.size(); pos += 65536) {
-            framer.frame(std::string_view(wire).substr(pos, 65536), true, messages);
+        messages.clear();
+        for (size_t pos = 0; pos < wire.size();) {
+            const std::span<char> room = framer.readRoom();
+            const size_t length = std::min(room.size(), wire.size() - pos);
+            std::memcpy(room.data(), wire.data() + pos, length);
+            framer.frameRead(length, messages);
+            pos += length;
         }
         vh::APIPackage package(messages.at(0));
+        messages.clear();
         if (package.getRowCnt() != kRows) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(package);
     });
