@@ -148,8 +148,11 @@ size_t ReplyFramer::checkText(size_t from, bool dropZeros) {
     GatherBuffer& buffer = *gathered_;
     auto fresh = [&] { return buffer.view().substr(from); };
     Utf8StreamDecoder::WholeText run = Utf8StreamDecoder::wholeText(fresh(), '#');
-    if (dropZeros && run.zeroFrom != std::string::npos &&
-        dropZeroBytes(buffer, from + run.zeroFrom)) {
+    // The check tells of zero bytes only within the valid run: past its end
+    // they may stand anywhere, and must be gone before the rest is decoded.
+    const size_t zeroFrom =
+        run.length == buffer.size() - from ? run.zeroFrom : std::min(run.zeroFrom, run.length);
+    if (dropZeros && zeroFrom != std::string::npos && dropZeroBytes(buffer, from + zeroFrom)) {
         run = Utf8StreamDecoder::wholeText(fresh(), '#');
     }
     size_t hash = run.watchedFrom == std::string::npos ? run.watchedFrom : from + run.watchedFrom;

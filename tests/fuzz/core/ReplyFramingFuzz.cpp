@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (pos = 0; pos < stream.size();) {
         seed = seed * 1103515245u + 12345u;
         const std::span<char> room = roomed.readRoom();
-        const size_t len = std::min({room.size(), stream.size() - pos, static_cast<size_t>(1 + (seed >> 16) % 400)});
+        const size_t len = std::min(
+            {room.size(), stream.size() - pos, static_cast<size_t>(1 + (seed >> 16) % 400)});
         std::memcpy(room.data(), stream.data() + pos, len);
         if (!roomed.isInReadRoom(std::string_view(room.data(), len)) ||
             !roomed.frameRead(len, roomedOut)) {

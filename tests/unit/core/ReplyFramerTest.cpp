@@ -105,6 +105,36 @@ TEST(ReplyFramer, ReadsOfTheWorldConnection) {
     }
 }
 
+// Invalid bytes, a '#' that opens no separator, then two zero bytes between
+// the two halves of a broken letter: a read drops its zero bytes even where
+// the text stops being valid long before them, wherever the stream is cut.
+TEST(ReplyFramer, ZeroBytesPastInvalidTextAreDroppedWhereverAReadEnds) {
+    const std::string stream =
+        std::string(43, '\xFF') + "@#B" + std::string(18, '\xFF') + std::string("\xE3\0\0\xE3", 4);
+    auto replaced = [](size_t count) {
+        std::string out;
+        for (size_t i = 0; i < count; ++i) out += "\xEF\xBF\xBD";
+        return out;
+    };
+    // The first broken letter is replaced; the second waits for its rest,
+    // which the separator then breaks too.
+    const std::string tail = replaced(43) + "@#B" + replaced(19);
+    const Messages message{tail + replaced(1)};
+    for (size_t cut = 1; cut <= stream.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        std::vector<std::string> reads{stream.substr(0, cut)};
+        if (cut < stream.size()) reads.push_back(stream.substr(cut));
+        ReplyFramer pieced;
+        EXPECT_EQ(frameReads(pieced, reads, true), Messages{});
+        EXPECT_EQ(pieced.carriedTail(), tail);
+        EXPECT_EQ(frameReads(pieced, {"@#@"}, true), message);
+        ReplyFramer roomed;
+        EXPECT_EQ(frameReadsInRoom(roomed, reads), Messages{});
+        EXPECT_EQ(roomed.carriedTail(), tail);
+        EXPECT_EQ(frameReadsInRoom(roomed, {"@#@"}), message);
+    }
+}
+
 TEST(ReplyFramer, WithoutCarryOverTheLastPieceIsAMessage) {
     // The account server and the read that brings the session id.
     ReplyFramer framer;
