@@ -16,17 +16,24 @@ class ReplyText {
   public:
     ReplyText() = default;
     // Takes the whole text as the message.
-    explicit ReplyText(std::string text)
-        : buffer_(std::make_shared<const std::string>(std::move(text))), view_(*buffer_) {}
-    // The `length` characters at `offset` of a shared buffer.
-    ReplyText(std::shared_ptr<const std::string> buffer, size_t offset, size_t length)
-        : buffer_(std::move(buffer)), view_(std::string_view(*buffer_).substr(offset, length)) {}
+    explicit ReplyText(std::string text) {
+        auto kept = std::make_shared<const std::string>(std::move(text));
+        view_ = *kept;
+        owner_ = std::move(kept);
+    }
+    // Text inside a buffer that `owner` keeps alive; whoever holds the
+    // buffer never writes those bytes again.
+    ReplyText(std::shared_ptr<const void> owner, std::string_view text)
+        : owner_(std::move(owner)), view_(text) {}
 
     std::string_view view() const { return view_; }
-    const std::shared_ptr<const std::string>& buffer() const { return buffer_; }
+    // Whether both were cut from one buffer.
+    bool sharesBufferWith(const ReplyText& other) const {
+        return !owner_.owner_before(other.owner_) && !other.owner_.owner_before(owner_);
+    }
 
   private:
-    std::shared_ptr<const std::string> buffer_;
+    std::shared_ptr<const void> owner_;
     std::string_view view_;
 };
 

@@ -60,6 +60,7 @@ struct BlockKinds {
     uint64_t leads;
     uint64_t continuations;
     bool watched;
+    bool zero;
 };
 constexpr size_t kKindBlocks = 8;
 using KindTeller = void (*)(const char* p, size_t blocks, char watched, BlockKinds* out);
@@ -97,6 +98,11 @@ void kindsBySse2(const char* p, size_t blocks, char watched, BlockKinds* out) {
             _mm_or_si128(_mm_cmpeq_epi8(a, watchedBytes), _mm_cmpeq_epi8(b, watchedBytes)),
             _mm_or_si128(_mm_cmpeq_epi8(c, watchedBytes), _mm_cmpeq_epi8(d, watchedBytes)));
         out[k].watched = _mm_movemask_epi8(hits) != 0;
+        const __m128i zeros = _mm_setzero_si128();
+        const __m128i zeroHits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zeros), _mm_cmpeq_epi8(b, zeros)),
+                         _mm_or_si128(_mm_cmpeq_epi8(c, zeros), _mm_cmpeq_epi8(d, zeros)));
+        out[k].zero = _mm_movemask_epi8(zeroHits) != 0;
         out[k].high = topBits(a, b, c, d);
         if (out[k].high == 0) continue;
         out[k].leads = topBits(twoByteLeads(a), twoByteLeads(b), twoByteLeads(c), twoByteLeads(d));
@@ -131,6 +137,9 @@ void kindsBySse2(const char* p, size_t blocks, char watched, BlockKinds* out) {
         out[k].watched =
             _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, watchedBytes),
                                                  _mm256_cmpeq_epi8(b, watchedBytes))) != 0;
+        const __m256i zeros = _mm256_setzero_si256();
+        out[k].zero = _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, zeros),
+                                                           _mm256_cmpeq_epi8(b, zeros))) != 0;
         out[k].high = topBits32(a, b);
         if (out[k].high == 0) continue;
         out[k].leads = topBits32(twoByteLeads32(a), twoByteLeads32(b));
@@ -153,9 +162,10 @@ KindTeller bestKindTeller() {
 // and the accented letters of the game's languages do not stop the run.
 // It stops on the lead of any other letter, or of one cut by the end.
 // With kWatch it also lowers `maybe` to where a `watched` byte may first
-// stand in the run (the start of its block), in the same reading.
+// stand in the run (the start of its block), and `zero` where a zero byte
+// may, in the same reading.
 template <bool kWatch>
-size_t asciiRunEnd(std::string_view bytes, size_t from, char watched, size_t& maybe) {
+size_t asciiRunEnd(std::string_view bytes, size_t from, char watched, size_t& maybe, size_t& zero) {
     size_t i = from;
     const size_t n = bytes.size();
     const char* p = bytes.data();
@@ -174,6 +184,7 @@ size_t asciiRunEnd(std::string_view bytes, size_t from, char watched, size_t& ma
         for (size_t k = 0; k < blocks; ++k, i += 64) {
             const BlockKinds& block = kinds[k];
             if (kWatch && block.watched && maybe > i) maybe = i;
+            if (kWatch && block.zero && zero > i) zero = i;
             if (block.high == 0) {
                 if (carried != 0) return i - 1;
                 continue;
@@ -189,7 +200,10 @@ size_t asciiRunEnd(std::string_view bytes, size_t from, char watched, size_t& ma
     if (carried != 0) return i - 1;
 #else
     // Without vectors the watched byte is not looked for: it may stand anywhere.
-    if (kWatch) maybe = std::min(maybe, i);
+    if (kWatch) {
+        maybe = std::min(maybe, i);
+        zero = std::min(zero, i);
+    }
     while (i + 64 <= n) {
         uint64_t words[8];
         std::memcpy(words, p + i, sizeof words);
@@ -204,7 +218,10 @@ size_t asciiRunEnd(std::string_view bytes, size_t from, char watched, size_t& ma
     }
 #endif
     // The last bytes, fewer than a block, are not looked at for it.
-    if (kWatch && i < n) maybe = std::min(maybe, i);
+    if (kWatch && i < n) {
+        maybe = std::min(maybe, i);
+        zero = std::min(zero, i);
+    }
     while (i + 8 <= n) {
         uint64_t word;
         std::memcpy(&word, p + i, 8);
@@ -229,7 +246,27 @@ size_t wholeLetterAt(std::string_view text, size_t i) {
     return length;
 }
 
+// The valid run from the start of `bytes`: ASCII and whole letters.
+template <bool kWatch>
+Utf8StreamDecoder::WholeText wholeRun(std::string_view bytes, char watched) {
+    Utf8StreamDecoder::WholeText run{0, std::string::npos, std::string::npos};
+    const size_t n = bytes.size();
+    size_t& i = run.length;
+    while (i < n) {
+        i = asciiRunEnd<kWatch>(bytes, i, watched, run.watchedFrom, run.zeroFrom);
+        if (i == n) break;
+        const size_t length = wholeLetterAt(bytes, i);
+        if (length == 0) break;
+        i += length;
+    }
+    return run;
+}
+
 }  // namespace
+
+Utf8StreamDecoder::WholeText Utf8StreamDecoder::wholeText(std::string_view bytes, char watched) {
+    return wholeRun<true>(bytes, watched);
+}
 
 size_t Utf8StreamDecoder::finishHeld(std::string_view bytes, std::string& out) {
     const Lead lead = leadOf(static_cast<uint8_t>(held_[0]));
@@ -278,16 +315,10 @@ size_t Utf8StreamDecoder::decodeWatching(std::string_view bytes, std::string& ou
     const size_t start = out.size();
     const size_t n = bytes.size();
     out.append(bytes);
-    const std::string_view copy(out.data() + start, n);
-    size_t i = 0;
-    size_t maybe = std::string::npos;  // in `bytes`
-    while (i < n) {
-        i = asciiRunEnd<kWatch>(copy, i, watched, maybe);
-        if (i == n) break;
-        const size_t length = wholeLetterAt(copy, i);
-        if (length == 0) break;
-        i += length;
-    }
+    const WholeText run = wholeRun<kWatch>(std::string_view(out.data() + start, n), watched);
+    size_t i = run.length;
+    size_t maybe = run.watchedFrom;   // in `bytes`
+    size_t zero = std::string::npos;  // not asked for here
     if (kWatch && maybe != std::string::npos) found = start + maybe;
     if (i == n) return found;
     out.resize(start + i);
@@ -301,7 +332,7 @@ size_t Utf8StreamDecoder::decodeWatching(std::string_view bytes, std::string& ou
         copied = i;
     };
     while (i < n) {
-        i = asciiRunEnd<kWatch>(bytes, i, watched, maybe);
+        i = asciiRunEnd<kWatch>(bytes, i, watched, maybe, zero);
         // Until the run is written, its bytes land in `out` one for one.
         if (kWatch && found == std::string::npos && maybe != std::string::npos) {
             found = out.size() + (maybe - copied);

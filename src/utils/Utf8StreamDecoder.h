@@ -20,8 +20,20 @@ class Utf8StreamDecoder {
     // none at all when that is npos. It is found in the same reading of the
     // bytes, so a caller looking for a rare byte need not read them again.
     size_t decode(std::string_view bytes, std::string& out, char watched);
+    // How far bytes are whole, valid text as they stand (ASCII and whole
+    // letters; it stops at any other byte and at a letter cut by the end),
+    // with lower bounds of where the first `watched` byte and the first zero
+    // byte may stand in that run (npos: none there). Told in one reading, so
+    // text received in place need not be copied to be checked.
+    struct WholeText {
+        size_t length;
+        size_t watchedFrom;
+        size_t zeroFrom;
+    };
+    static WholeText wholeText(std::string_view bytes, char watched);
     // Bytes of an unfinished letter waiting for the next piece (at most 3).
     size_t heldBack() const { return held_.size(); }
+    std::string_view held() const { return held_; }
     void reset() { held_.clear(); }
 
   private:

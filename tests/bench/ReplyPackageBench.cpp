@@ -3,8 +3,10 @@
 // cost of merely touching the bytes once.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,24 +47,31 @@ size_t memchrScan(const std::string& text) {
     return count;
 }
 
+// The thread's own time in nanoseconds: a shared machine's other work
+// takes the core away from the thread now and then, and the ratio must not
+// count those pauses on one side only.
+double threadNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
 double memchrNsPerPass(const std::string& text) {
     constexpr int kPasses = 50;
-    auto start = std::chrono::steady_clock::now();
+    const double start = threadNs();
     size_t sink = 0;
     for (int i = 0; i < kPasses; ++i) sink += memchrScan(text);
     benchmark::DoNotOptimize(sink);
-    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start);
-    return ns.count() / kPasses;
+    return (threadNs() - start) / kPasses;
 }
 
 template <typename Fn>
 void runAgainstMemchr(benchmark::State& state, Fn&& parseOnce) {
     const std::string& text = collectionText();
     const double floorNs = memchrNsPerPass(text);
-    auto start = std::chrono::steady_clock::now();
+    const double start = threadNs();
     for (auto _ : state) parseOnce(text);
-    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start);
-    const double parseNs = ns.count() / static_cast<double>(state.iterations());
+    const double parseNs = (threadNs() - start) / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["bytes"] = static_cast<double>(text.size());
     state.counters["x_memchr"] = parseNs / floorNs;
@@ -85,25 +94,49 @@ void BM_ParseCollection(benchmark::State& state) {
     });
 }
 
-// The whole road from the socket: 64 KB reads, framing, then the package.
-// The bytes on the wire are made once, outside the timing, as the socket
-// would hold them.
+// The whole road from the socket: 64 KB reads written into the room the
+// framer offers, as the socket writes them (that copy is the read's own),
+// framing, then the package. One framer takes reply after reply, as one
+// connection does; each package is dropped before the next reply comes.
+// The bytes on the wire are made once, outside the timing.
 void BM_FrameAndParseCollection(benchmark::State& state) {
     const std::string wire = collectionText() + "@#@";
+    vh::ReplyFramer framer;
+    std::vector<vh::ReplyText> messages;
     runAgainstMemchr(state, [&](const std::string&) {
-        vh::ReplyFramer framer;
-        std::vector<vh::ReplyText> messages;
-        for (size_t pos = 0; pos < wire.size(); pos += 65536) {
-            framer.frame(std::string_view(wire).substr(pos, 65536), true, messages);
+        messages.clear();
+        for (size_t pos = 0; pos < wire.size();) {
+            const std::span<char> room = framer.readRoom();
+            const size_t length = std::min(room.size(), wire.size() - pos);
+            std::memcpy(room.data(), wire.data() + pos, length);
+            framer.frameRead(length, messages);
+            pos += length;
         }
         vh::APIPackage package(messages.at(0));
+        messages.clear();
         if (package.getRowCnt() != kRows) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(package);
+    });
+}
+
+// The reads alone, written into one buffer that keeps its pages: what the
+// socket's own copy costs the whole road before any framing or parsing.
+void BM_ReadsAlone(benchmark::State& state) {
+    const std::string wire = collectionText() + "@#@";
+    std::string landed(wire.size(), '\0');
+    runAgainstMemchr(state, [&](const std::string&) {
+        for (size_t pos = 0; pos < wire.size(); pos += vh::ReplyFramer::kReadRoom) {
+            const size_t length = std::min(vh::ReplyFramer::kReadRoom, wire.size() - pos);
+            std::memcpy(landed.data() + pos, wire.data() + pos, length);
+        }
+        benchmark::DoNotOptimize(landed.data());
+        benchmark::ClobberMemory();
     });
 }
 
 BENCHMARK(BM_MemchrScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseCollection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAndParseCollection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadsAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,6 +54,12 @@ void GameConnection::connectTo(Server server, bool byReconnection) {
     socket_ = services_.tcp.create();
     const uint64_t serial = connectionSerial_;
     TcpConnection::Handlers handlers;
+    // The world's replies after the session id are the long ones: they are
+    // read straight into the framer's buffer. The rest is read as it comes.
+    handlers.readRoom = [this, serial]() -> std::span<char> {
+        if (serial != connectionSerial_ || askedServer_ != Server::World || firstRead_) return {};
+        return framer_.readRoom();
+    };
     handlers.onData = [this, serial](std::string_view bytes) {
         if (serial == connectionSerial_) socketData(bytes);
     };
@@ -205,6 +211,22 @@ void GameConnection::socketData(std::string_view bytes) {
     settings_.tryReconnectRetried = false;
     const uint64_t serial = connectionSerial_;
     std::vector<ReplyText> messages;
+    if (framer_.isInReadRoom(bytes)) {
+        // Every message may be cut here, so a zero byte changes nothing but
+        // ends the transmission: the framer leaves them out as it checks.
+        bool framed = false;
+        try {
+            framed = framer_.frameRead(bytes.size(), messages);
+        } catch (...) {
+            // As below.
+        }
+        if (!framed) {
+            dropFailingConnection();
+            return;
+        }
+        if (handleFramed(messages, serial)) restTimer_.reset();
+        return;
+    }
     const auto transmissions = ReplyFramer::splitTransmissions(bytes);
     bool handedOn = false;
     for (size_t i = 0; i < transmissions.size(); ++i) {

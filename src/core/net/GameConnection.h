@@ -171,7 +171,7 @@ class GameConnection {
     bool internetCheckPending() const { return internetTime_ != nullptr; }
 
     // The unfinished tail of the world connection's last read.
-    const std::string& lastTruncated() const { return framer_.carriedTail(); }
+    std::string_view lastTruncated() const { return framer_.carriedTail(); }
     // The largest unfinished message carried between reads; past it the
     // connection counts as failed.
     void setMaxCarriedMessageBytes(size_t bytes) { framer_ = ReplyFramer(bytes); }

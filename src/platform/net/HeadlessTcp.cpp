@@ -1,5 +1,7 @@
 #include "platform/net/HeadlessTcp.h"
 
+#include <algorithm>
+
 namespace vh {
 
 void HeadlessTcpConnection::setHandlers(Handlers handlers) {
@@ -117,8 +119,7 @@ void HeadlessTcpConnection::deliver(const Event& event) {
             if (auto h = handlers_.onIoError) h(event.text);
             break;
         case Event::Data:
-            if (state_ != State::Open) return;
-            if (auto h = handlers_.onData) h(event.text);
+            deliverData(event.text);
             break;
         case Event::Close:
             if (state_ != State::Open) return;
@@ -133,6 +134,25 @@ void HeadlessTcpConnection::deliver(const Event& event) {
             if (auto h = handlers_.onIoError) h(event.text);
             break;
     }
+}
+
+void HeadlessTcpConnection::deliverData(std::string_view bytes) {
+    // Into a room offered as a socket reads: as many reads as it takes, and
+    // none after a handler closed or reconnected.
+    const unsigned attempt = attempt_;
+    do {
+        if (state_ != State::Open || attempt_ != attempt) return;
+        std::span<char> room;
+        if (auto offer = handlers_.readRoom) room = offer();
+        std::string_view read = bytes;
+        if (!room.empty()) {
+            read = bytes.substr(0, room.size());
+            std::copy(read.begin(), read.end(), room.begin());
+            read = std::string_view(room.data(), read.size());
+        }
+        bytes.remove_prefix(read.size());
+        if (auto h = handlers_.onData) h(read);
+    } while (!bytes.empty());
 }
 
 std::shared_ptr<TcpConnection> HeadlessTcpFactory::create() {

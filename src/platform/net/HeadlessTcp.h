@@ -70,6 +70,7 @@ class HeadlessTcpConnection final : public TcpConnection,
     };
 
     void deliver(const Event& event);
+    void deliverData(std::string_view bytes);
 
     ConnectMode mode_;
     State state_ = State::Idle;

@@ -199,11 +199,17 @@ void SocketTcpConnection::pollOpen() {
     char buffer[16384];
     size_t total = 0;
     while (attempt_ == attempt && state_ == State::Open && total < options_.maxReadPerPoll) {
-        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        std::span<char> room(buffer);
+        if (auto offer = handlers_.readRoom) {
+            runGuarded([&] {
+                if (const std::span<char> offered = offer(); !offered.empty()) room = offered;
+            });
+        }
+        const ssize_t n = ::recv(fd_, room.data(), room.size(), MSG_DONTWAIT);
         if (n > 0) {
             total += static_cast<size_t>(n);
             if (auto handler = handlers_.onData) {
-                runGuarded([&] { handler(std::string_view(buffer, static_cast<size_t>(n))); });
+                runGuarded([&] { handler(std::string_view(room.data(), static_cast<size_t>(n))); });
             }
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,17 @@ class TcpConnection {
   public:
     struct Handlers {
         std::function<void()> onConnect;
-        // Raw bytes as they arrived; framing and decoding are the caller's.
+        // Raw bytes as they arrived (at the start of the room offered, when
+        // one was); framing and decoding are the caller's.
         std::function<void(std::string_view bytes)> onData;
         // The peer closed the connection.
         std::function<void()> onClose;
         // Connecting failed, or reading or writing failed.
         std::function<void(const std::string& message)> onIoError;
+        // Where the next read may land: a caller that gathers the bytes
+        // offers its own buffer so they are not copied there again. Empty,
+        // or not set, reads into the connection's own buffer.
+        std::function<std::span<char>()> readRoom;
     };
 
     // Probes of an idle connection: without them a peer that vanished is

@@ -1,8 +1,11 @@
 // The world connection's framing must give the same messages however the
 // network cut the stream into reads and zero-terminated transmissions, and
 // every message must be valid UTF-8. The first input byte seeds the cuts.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +47,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pos += len;
     }
 
+    // Reads written into the room the framer offers, zero bytes and all,
+    // some of them long enough for the checks a block at a time.
+    vh::ReplyFramer roomed;
+    std::vector<vh::ReplyText> roomedOut;
+    for (pos = 0; pos < stream.size();) {
+        seed = seed * 1103515245u + 12345u;
+        const std::span<char> room = roomed.readRoom();
+        const size_t len = std::min(
+            {room.size(), stream.size() - pos, static_cast<size_t>(1 + (seed >> 16) % 400)});
+        std::memcpy(room.data(), stream.data() + pos, len);
+        if (!roomed.isInReadRoom(std::string_view(room.data(), len)) ||
+            !roomed.frameRead(len, roomedOut)) {
+            std::abort();
+        }
+        pos += len;
+    }
+
     std::string joined;
     for (char c : stream) {
         if (c != '\0') joined.push_back(c);
@@ -58,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool overlapping = joined.find("@#@#@") != std::string::npos;
     if (!overlapping &&
         (texts(piecedOut) != texts(wholeOut) || pieced.carriedTail() != whole.carriedTail())) {
+        std::abort();
+    }
+    if (!overlapping &&
+        (texts(piecedOut) != texts(roomedOut) || pieced.carriedTail() != roomed.carriedTail())) {
         std::abort();
     }
     for (const auto& m : texts(wholeOut)) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vh {
@@ -26,6 +29,24 @@ Messages frameReads(ReplyFramer& framer, const std::vector<std::string>& reads, 
         }
     }
     return texts(out);
+}
+
+// The same, each read written into the room the framer offers, as the
+// world connection's socket does.
+Messages frameReadsInRoom(ReplyFramer& framer, const std::vector<std::string>& reads) {
+    std::vector<ReplyText> out;
+    for (const auto& read : reads) {
+        const std::span<char> room = framer.readRoom();
+        EXPECT_GE(room.size(), read.size());
+        std::copy(read.begin(), read.end(), room.begin());
+        EXPECT_TRUE(framer.isInReadRoom(std::string_view(room.data(), read.size())));
+        EXPECT_TRUE(framer.frameRead(read.size(), out));
+    }
+    return texts(out);
+}
+
+std::string x(size_t count) {
+    return std::string(count, 'x');
 }
 
 TEST(ReplyFramer, ReadsOfTheWorldConnection) {
@@ -63,12 +84,54 @@ TEST(ReplyFramer, ReadsOfTheWorldConnection) {
          {"x\xE2\x82", "\xAC@#@"},
          {"x\xE2\x82\xAC"},
          ""},
+        // Long enough to be checked a block at a time.
+        {"zero bytes inside long reads",
+         {x(150) + std::string("a\0b@#@\0\0c", 10) + x(140), x(100) + std::string("\0", 1) + x(99)},
+         {x(150) + "ab"},
+         "c" + x(339)},
+        {"invalid bytes and a letter cut between long reads",
+         {x(150) + "\xFF\xC3" + x(148), x(97) + "\xF0\x9F\x8E", "\xB2" + x(89) + "@#@"},
+         {x(150) + "\xEF\xBF\xBD\xEF\xBF\xBD" + x(245) + "\xF0\x9F\x8E\xB2" + x(89)},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ReplyFramer framer;
         EXPECT_EQ(frameReads(framer, c.reads, true), c.expected);
         EXPECT_EQ(framer.carriedTail(), c.tail);
+        ReplyFramer roomed;
+        EXPECT_EQ(frameReadsInRoom(roomed, c.reads), c.expected);
+        EXPECT_EQ(roomed.carriedTail(), c.tail);
+    }
+}
+
+// Invalid bytes, a '#' that opens no separator, then two zero bytes between
+// the two halves of a broken letter: a read drops its zero bytes even where
+// the text stops being valid long before them, wherever the stream is cut.
+TEST(ReplyFramer, ZeroBytesPastInvalidTextAreDroppedWhereverAReadEnds) {
+    const std::string stream =
+        std::string(43, '\xFF') + "@#B" + std::string(18, '\xFF') + std::string("\xE3\0\0\xE3", 4);
+    auto replaced = [](size_t count) {
+        std::string out;
+        for (size_t i = 0; i < count; ++i) out += "\xEF\xBF\xBD";
+        return out;
+    };
+    // The first broken letter is replaced; the second waits for its rest,
+    // which the separator then breaks too.
+    const std::string tail = replaced(43) + "@#B" + replaced(19);
+    const Messages message{tail + replaced(1)};
+    for (size_t cut = 1; cut <= stream.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        std::vector<std::string> reads{stream.substr(0, cut)};
+        if (cut < stream.size()) reads.push_back(stream.substr(cut));
+        ReplyFramer pieced;
+        EXPECT_EQ(frameReads(pieced, reads, true), Messages{});
+        EXPECT_EQ(pieced.carriedTail(), tail);
+        EXPECT_EQ(frameReads(pieced, {"@#@"}, true), message);
+        ReplyFramer roomed;
+        EXPECT_EQ(frameReadsInRoom(roomed, reads), Messages{});
+        EXPECT_EQ(roomed.carriedTail(), tail);
+        EXPECT_EQ(frameReadsInRoom(roomed, {"@#@"}), message);
     }
 }
 
@@ -113,8 +176,38 @@ TEST(ReplyFramer, MessagesShareTheirReadAndOutliveTheFramer) {
         framer.reset();
     }
     ASSERT_EQ(texts(out), (Messages{"a", "bb", "ccc"}));
-    EXPECT_EQ(out[0].buffer(), out[1].buffer());
-    EXPECT_NE(out[1].buffer(), out[2].buffer());
+    EXPECT_TRUE(out[0].sharesBufferWith(out[1]));
+    EXPECT_FALSE(out[1].sharesBufferWith(out[2]));
+}
+
+// A long reply's pages are used again for the next one only when nothing
+// reads the first any more: a package kept from it keeps its text.
+TEST(ReplyFramer, LongRepliesAfterOneAnotherKeepWhatIsStillRead) {
+    auto reply = [](char fill) {
+        std::string text = "col,cards.list,0,0,0,0,400@@@";
+        for (int i = 0; i < 400; ++i) text += "1,2,3,4,5,6,\"" + std::string(500, fill) + "\"@@@";
+        return text;
+    };
+    ReplyFramer framer;
+    std::vector<ReplyText> kept;
+    for (char fill : {'a', 'b', 'c', 'd'}) {
+        const std::string text = reply(fill);
+        std::vector<ReplyText> out;
+        const std::string wire = text + "@#@";
+        for (size_t pos = 0; pos < wire.size();) {
+            const std::span<char> room = framer.readRoom();
+            const size_t length = std::min(room.size(), wire.size() - pos);
+            std::copy_n(wire.begin() + static_cast<std::ptrdiff_t>(pos), length, room.begin());
+            ASSERT_TRUE(framer.frameRead(length, out));
+            pos += length;
+        }
+        ASSERT_EQ(texts(out), Messages{text});
+        // Every other reply is kept, the rest dropped at once.
+        if (fill == 'a' || fill == 'c') kept.push_back(out[0]);
+    }
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].view(), reply('a'));
+    EXPECT_EQ(kept[1].view(), reply('c'));
 }
 
 // A long collection arrives in many reads; the framer sizes its buffer from
