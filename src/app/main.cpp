@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/ClientScene.h"
+#include "app/DeferredServices.h"
 #include "core/Vorhast.h"
 #include "core/prefs/VHPreferences.h"
 #include "core/sound/MusicTracks.h"
@@ -76,7 +77,12 @@ int main(int argc, char** argv) {
                           std::make_unique<vh::ThreadSleeper>(), std::move(window)});
     vh::ClientScene::Services services;
     services.tcp = std::make_shared<vh::SocketTcpFactory>();
-    services.http = std::make_shared<vh::CurlHttpClient>(vh::CurlHttpClient::Options{});
+    // The HTTP library's set-up and the sound device wait for the frame
+    // after the first, unless something asks for them sooner.
+    auto http = std::make_shared<vh::DeferredHttpClient>(
+        [] { return std::make_shared<vh::CurlHttpClient>(vh::CurlHttpClient::Options{}); });
+    app.afterFirstFrame([http] { http->make(); });
+    services.http = http;
     services.preferences = std::move(preferences);
     // The remembered password lives in the desktop keyring, never in the
     // preference file.
@@ -86,12 +92,16 @@ int main(int argc, char** argv) {
     // password; a keyring that hangs does not keep the client from leaving.
     app.beforeExit([credentials] { credentials->completePending(std::chrono::seconds(3)); });
     // The game's sounds from the packaged files: the effects decoded once
-    // now, a track read when an ambient chooses it.
-    vh::DiskFileStore packaged(folders);
-    auto audio = std::make_shared<vh::MixerAudio>();
-    vh::loadPackagedEffects(*audio, packaged);
+    // when the audio is made, a track read when an ambient chooses it.
+    auto packaged = std::make_shared<vh::DiskFileStore>(folders);
+    auto audio = std::make_shared<vh::DeferredAudio>([packaged] {
+        auto mixer = std::make_shared<vh::MixerAudio>();
+        vh::loadPackagedEffects(*mixer, *packaged);
+        return mixer;
+    });
+    app.afterFirstFrame([audio] { audio->make(); });
     services.audio = audio;
-    services.music = std::make_shared<vh::PackagedMusicTracks>(packaged);
+    services.music = std::make_shared<vh::PackagedMusicTracks>(*packaged);
     services.system = std::make_shared<vh::SdlSystem>(SDL_GL_GetCurrentWindow());
     vh::ClientScene scene(app, windowW, windowH, std::move(services));
 
