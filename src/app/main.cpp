@@ -8,14 +8,15 @@
 #include "app/AppOptions.h"
 #include "app/ClientScene.h"
 #include "app/DeferredServices.h"
+#include "app/LateServices.h"
 #include "core/Vorhast.h"
 #include "core/prefs/VHPreferences.h"
 #include "core/sound/MusicTracks.h"
 #include "core/stage/BuildFlags.h"
 #include "core/stage/InstallerWindow.h"
 #include "core/stage/VorhastSetStage.h"
-#include "platform/audio/MixerAudio.h"
-#include "platform/net/CurlHttpClient.h"
+#include "platform/audio/RecordingAudio.h"
+#include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/SocketTcp.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Sleeper.h"
@@ -79,8 +80,13 @@ int main(int argc, char** argv) {
     services.tcp = std::make_shared<vh::SocketTcpFactory>();
     // The HTTP library's set-up and the sound device wait for the frame
     // after the first, unless something asks for them sooner.
-    auto http = std::make_shared<vh::DeferredHttpClient>(
-        [] { return std::make_shared<vh::CurlHttpClient>(vh::CurlHttpClient::Options{}); });
+    auto http = std::make_shared<vh::DeferredHttpClient>([]() -> std::shared_ptr<vh::HttpClient> {
+        std::string why;
+        if (const vh::LateServiceMakers* makers = vh::lateServiceMakers(why)) return makers->http();
+        // Nothing can be downloaded; every request fails as with no network.
+        std::fprintf(stderr, "vorhast: no HTTP: %s\n", why.c_str());
+        return std::make_shared<vh::HeadlessHttpClient>();
+    });
     app.afterFirstFrame([http] { http->make(); });
     services.http = http;
     services.preferences = std::move(preferences);
@@ -94,10 +100,12 @@ int main(int argc, char** argv) {
     // The game's sounds from the packaged files: the effects decoded once
     // when the audio is made, a track read when an ambient chooses it.
     auto packaged = std::make_shared<vh::DiskFileStore>(folders);
-    auto audio = std::make_shared<vh::DeferredAudio>([packaged] {
-        auto mixer = std::make_shared<vh::MixerAudio>();
-        vh::loadPackagedEffects(*mixer, *packaged);
-        return mixer;
+    auto audio = std::make_shared<vh::DeferredAudio>([packaged]() -> std::shared_ptr<vh::Audio> {
+        std::string why;
+        if (const vh::LateServiceMakers* makers = vh::lateServiceMakers(why))
+            return makers->audio(*packaged);
+        std::fprintf(stderr, "vorhast: no sound: %s\n", why.c_str());
+        return std::make_shared<vh::RecordingAudio>();
     });
     app.afterFirstFrame([audio] { audio->make(); });
     services.audio = audio;
