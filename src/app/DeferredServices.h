@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/Audio.h"
 #include "platform/net/HttpClient.h"
+#include "platform/storage/CredentialStore.h"
 
 namespace vh {
 
@@ -70,6 +72,34 @@ class DeferredHttpClient final : public HttpClient {
 
   private:
     OnDemand<HttpClient> http_;
+};
+
+// The credential store, made by make() alone: what is asked of it before
+// then is handed on, in the order asked, once it is made. Its answers come
+// on its polls in any case, so the remembered password still arrives a few
+// frames after start. Waiting for what is pending makes it when something
+// waits, so a password forgotten before the first frame is still forgotten.
+class DeferredCredentialStore final : public CredentialStore {
+  public:
+    explicit DeferredCredentialStore(OnDemand<CredentialStore>::Maker maker)
+        : store_(std::move(maker)) {}
+    void make() { makeNow(); }
+    bool made() const { return store_.made() != nullptr; }
+
+    bool available() const override;
+    void read(const std::string& key, ReadDone done) override;
+    void write(const std::string& key, const std::string& secret, WriteDone done) override;
+    void erase(const std::string& key, WriteDone done) override;
+    bool completePending(std::chrono::milliseconds limit) override;
+    void poll() override;
+
+  private:
+    // Const so that asking whether it is available can make it.
+    CredentialStore& makeNow() const;
+    void whenMade(std::function<void(CredentialStore&)> call);
+
+    mutable OnDemand<CredentialStore> store_;
+    mutable std::vector<std::function<void(CredentialStore&)>> waiting_;
 };
 
 }  // namespace vh

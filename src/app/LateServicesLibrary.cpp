@@ -1,8 +1,10 @@
-// The library opened after the first frame: the real mixer and HTTP client.
+// The library opened after the first frame: the real mixer, HTTP client and
+// keyring.
 #include "app/LateServices.h"
 #include "core/sound/MusicTracks.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/net/CurlHttpClient.h"
+#include "platform/storage/SecretCredentialStore.h"
 
 namespace {
 
@@ -16,7 +18,11 @@ std::shared_ptr<vh::HttpClient> makeHttp() {
     return std::make_shared<vh::CurlHttpClient>(vh::CurlHttpClient::Options{});
 }
 
+std::shared_ptr<vh::CredentialStore> makeCredentials() {
+    return std::make_shared<vh::SecretCredentialStore>();
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default")))
-const vh::LateServiceMakers vhLateServiceMakers{makeAudio, makeHttp};
+const vh::LateServiceMakers vhLateServiceMakers{makeAudio, makeHttp, makeCredentials};

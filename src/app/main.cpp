@@ -22,7 +22,7 @@
 #include "platform/runtime/Sleeper.h"
 #include "platform/storage/DiskFileStore.h"
 #include "platform/storage/FilePreferenceStore.h"
-#include "platform/storage/SecretCredentialStore.h"
+#include "platform/storage/MemoryCredentialStore.h"
 #include "platform/system/SdlOrientation.h"
 #include "platform/system/SdlSystem.h"
 #include "platform/window/GlWindow.h"
@@ -92,7 +92,17 @@ int main(int argc, char** argv) {
     services.preferences = std::move(preferences);
     // The remembered password lives in the desktop keyring, never in the
     // preference file.
-    auto credentials = std::make_shared<vh::SecretCredentialStore>();
+    auto credentials =
+        std::make_shared<vh::DeferredCredentialStore>([]() -> std::shared_ptr<vh::CredentialStore> {
+            std::string why;
+            if (const vh::LateServiceMakers* makers = vh::lateServiceMakers(why))
+                return makers->credentials();
+            std::fprintf(stderr, "vorhast: no keyring: %s\n", why.c_str());
+            auto none = std::make_shared<vh::MemoryCredentialStore>();
+            none->setAvailable(false);
+            return none;
+        });
+    app.afterFirstFrame([credentials] { credentials->make(); });
     services.credentials = credentials;
     // "Remember me" switched off just before quitting must still forget the
     // password; a keyring that hangs does not keep the client from leaving.

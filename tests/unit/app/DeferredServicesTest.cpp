@@ -1,28 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DeferredServices.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/net/HeadlessHttpClient.h"
+#include "platform/storage/MemoryCredentialStore.h"
 
 namespace vh {
 namespace {
 
-// A deferred audio whose maker counts its calls and loads one effect, as the
-// client's maker loads the packaged ones.
-struct CountedAudio {
-    CountedAudio()
-        : audio([this] {
+// A deferred service over a headless one that its maker counts and
+// prepares, as the client's makers load the packaged effects.
+template <class Deferred, class Real>
+struct Counted {
+    explicit Counted(std::function<void(Real&)> prepare)
+        : service([this, prepare] {
               ++makes;
-              made = std::make_shared<RecordingAudio>();
-              made->loadEffect("click", "bytes");
+              made = std::make_shared<Real>();
+              prepare(*made);
               return made;
           }) {}
     int makes = 0;
-    std::shared_ptr<RecordingAudio> made;
-    DeferredAudio audio;
+    std::shared_ptr<Real> made;
+    Deferred service;
+};
+
+struct CountedAudio : Counted<DeferredAudio, RecordingAudio> {
+    CountedAudio() : Counted([](RecordingAudio& a) { a.loadEffect("click", "bytes"); }) {}
+    DeferredAudio& audio = service;
 };
 
 TEST(DeferredAudio, PollingMakesNothingAndTheFirstUseGetsTheLoadedAudioAtOnce) {
@@ -44,14 +54,10 @@ TEST(DeferredAudio, PollingMakesNothingAndTheFirstUseGetsTheLoadedAudioAtOnce) {
 }
 
 TEST(DeferredHttpClient, CancelCountAndPollMakeNothingAndARequestIsAnsweredThroughIt) {
-    int makes = 0;
-    std::shared_ptr<HeadlessHttpClient> made;
-    DeferredHttpClient http([&] {
-        ++makes;
-        made = std::make_shared<HeadlessHttpClient>();
-        made->setBody("http://a/version", "7");
-        return made;
-    });
+    Counted<DeferredHttpClient, HeadlessHttpClient> c(
+        [](HeadlessHttpClient& h) { h.setBody("http://a/version", "7"); });
+    DeferredHttpClient& http = c.service;
+    int& makes = c.makes;
     http.cancel(1);
     http.poll();
     EXPECT_EQ(http.activeCount(), 0u);
@@ -70,6 +76,49 @@ TEST(DeferredHttpClient, CancelCountAndPollMakeNothingAndARequestIsAnsweredThrou
     http.cancel(id);
     http.poll();
     EXPECT_FALSE(answered);
+}
+
+// A deferred keyring over a memory store holding a remembered password.
+struct CountedKeyring : Counted<DeferredCredentialStore, MemoryCredentialStore> {
+    CountedKeyring()
+        : Counted([](MemoryCredentialStore& m) {
+              m.write("password", "old", nullptr);
+              m.poll();
+          }) {}
+    DeferredCredentialStore& keyring = service;
+};
+
+TEST(DeferredCredentialStore, WhatIsAskedBeforeItIsMadeIsHandedOnInOrderOnceItIs) {
+    CountedKeyring c;
+    std::vector<std::string> seen;
+    c.keyring.read("password",
+                   [&](std::optional<std::string> s) { seen.push_back(s.value_or("-")); });
+    c.keyring.write("password", "new",
+                    [&](bool ok) { seen.push_back(ok ? "written" : "refused"); });
+    c.keyring.read("password",
+                   [&](std::optional<std::string> s) { seen.push_back(s.value_or("-")); });
+    c.keyring.poll();
+    EXPECT_EQ(c.makes, 0);
+    EXPECT_TRUE(seen.empty()) << "nothing answers before the store is made";
+    c.keyring.make();
+    c.keyring.poll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"old", "written", "new"}));
+    // Once made, a request goes straight to it.
+    c.keyring.erase("password", nullptr);
+    EXPECT_EQ(c.made->peek("password"), std::nullopt);
+    EXPECT_EQ(c.makes, 1);
+}
+
+TEST(DeferredCredentialStore, WaitingAtExitMakesItOnlyWhenSomethingWaits) {
+    CountedKeyring idle;
+    EXPECT_TRUE(idle.keyring.completePending(std::chrono::milliseconds(10)));
+    EXPECT_EQ(idle.makes, 0);
+    // "Remember me" switched off before the first frame still forgets.
+    CountedKeyring forgetting;
+    forgetting.keyring.erase("password", nullptr);
+    EXPECT_TRUE(forgetting.keyring.completePending(std::chrono::milliseconds(10)));
+    ASSERT_EQ(forgetting.makes, 1);
+    EXPECT_EQ(forgetting.made->peek("password"), std::nullopt);
 }
 
 }  // namespace
