@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <utility>
+
 #include "platform/runtime/Guarded.h"
 
 namespace vh {
@@ -27,6 +29,15 @@ void App::setEventSource(std::shared_ptr<EventSource> source) {
     loop_.setEventSource(events_);
 }
 
+void App::afterFirstFrame(std::function<void()> step) {
+    if (!step) return;
+    if (presentedOnce_) {
+        runGuarded(step);
+    } else {
+        firstFrameSteps_.push_back(std::move(step));
+    }
+}
+
 int App::run() {
     loop_.run(options_.frameLimit);
     for (auto& step : exitSteps_) {
@@ -45,6 +56,9 @@ void App::drawFrame() {
         platform_.window->clear(0.0f, 0.0f, 0.0f);
     }
     platform_.window->present();
+    if (presentedOnce_) return;
+    presentedOnce_ = true;
+    for (auto& step : std::exchange(firstFrameSteps_, {})) runGuarded(step);
 }
 
 }  // namespace vh

@@ -39,6 +39,11 @@ class App {
     // password being written or forgotten) finishes here rather than being
     // cancelled when the client goes.
     void beforeExit(std::function<void()> step) { exitSteps_.push_back(std::move(step)); }
+    // A step run once, in the order given, right after the first frame is
+    // presented: what the first picture does not need (the sound, the
+    // connections) is set up then rather than keeping the window empty.
+    // Given after that frame, it runs at once.
+    void afterFirstFrame(std::function<void()> step);
     void quit() { loop_.requestQuit(); }
     // Installs the window system's events (made with events() as handlers).
     void setEventSource(std::shared_ptr<EventSource> source);
@@ -73,6 +78,8 @@ class App {
     std::shared_ptr<EventSource> events_;
     std::function<void()> scene_;
     std::vector<std::function<void()>> exitSteps_;
+    std::vector<std::function<void()>> firstFrameSteps_;
+    bool presentedOnce_ = false;
     Renderer* renderer_ = nullptr;
 };
 

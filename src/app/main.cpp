@@ -7,20 +7,22 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/ClientScene.h"
+#include "app/DeferredServices.h"
+#include "app/LateServices.h"
 #include "core/Vorhast.h"
 #include "core/prefs/VHPreferences.h"
 #include "core/sound/MusicTracks.h"
 #include "core/stage/BuildFlags.h"
 #include "core/stage/InstallerWindow.h"
 #include "core/stage/VorhastSetStage.h"
-#include "platform/audio/MixerAudio.h"
-#include "platform/net/CurlHttpClient.h"
+#include "platform/audio/RecordingAudio.h"
+#include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/SocketTcp.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Sleeper.h"
 #include "platform/storage/DiskFileStore.h"
 #include "platform/storage/FilePreferenceStore.h"
-#include "platform/storage/SecretCredentialStore.h"
+#include "platform/storage/MemoryCredentialStore.h"
 #include "platform/system/SdlOrientation.h"
 #include "platform/system/SdlSystem.h"
 #include "platform/window/GlWindow.h"
@@ -76,22 +78,48 @@ int main(int argc, char** argv) {
                           std::make_unique<vh::ThreadSleeper>(), std::move(window)});
     vh::ClientScene::Services services;
     services.tcp = std::make_shared<vh::SocketTcpFactory>();
-    services.http = std::make_shared<vh::CurlHttpClient>(vh::CurlHttpClient::Options{});
+    // The HTTP library's set-up and the sound device wait for the frame
+    // after the first, unless something asks for them sooner.
+    auto http = std::make_shared<vh::DeferredHttpClient>([]() -> std::shared_ptr<vh::HttpClient> {
+        std::string why;
+        if (const vh::LateServiceMakers* makers = vh::lateServiceMakers(why)) return makers->http();
+        // Nothing can be downloaded; every request fails as with no network.
+        std::fprintf(stderr, "vorhast: no HTTP: %s\n", why.c_str());
+        return std::make_shared<vh::HeadlessHttpClient>();
+    });
+    app.afterFirstFrame([http] { http->make(); });
+    services.http = http;
     services.preferences = std::move(preferences);
     // The remembered password lives in the desktop keyring, never in the
     // preference file.
-    auto credentials = std::make_shared<vh::SecretCredentialStore>();
+    auto credentials =
+        std::make_shared<vh::DeferredCredentialStore>([]() -> std::shared_ptr<vh::CredentialStore> {
+            std::string why;
+            if (const vh::LateServiceMakers* makers = vh::lateServiceMakers(why))
+                return makers->credentials();
+            std::fprintf(stderr, "vorhast: no keyring: %s\n", why.c_str());
+            auto none = std::make_shared<vh::MemoryCredentialStore>();
+            none->setAvailable(false);
+            return none;
+        });
+    app.afterFirstFrame([credentials] { credentials->make(); });
     services.credentials = credentials;
     // "Remember me" switched off just before quitting must still forget the
     // password; a keyring that hangs does not keep the client from leaving.
     app.beforeExit([credentials] { credentials->completePending(std::chrono::seconds(3)); });
     // The game's sounds from the packaged files: the effects decoded once
-    // now, a track read when an ambient chooses it.
-    vh::DiskFileStore packaged(folders);
-    auto audio = std::make_shared<vh::MixerAudio>();
-    vh::loadPackagedEffects(*audio, packaged);
+    // when the audio is made, a track read when an ambient chooses it.
+    auto packaged = std::make_shared<vh::DiskFileStore>(folders);
+    auto audio = std::make_shared<vh::DeferredAudio>([packaged]() -> std::shared_ptr<vh::Audio> {
+        std::string why;
+        if (const vh::LateServiceMakers* makers = vh::lateServiceMakers(why))
+            return makers->audio(*packaged);
+        std::fprintf(stderr, "vorhast: no sound: %s\n", why.c_str());
+        return std::make_shared<vh::RecordingAudio>();
+    });
+    app.afterFirstFrame([audio] { audio->make(); });
     services.audio = audio;
-    services.music = std::make_shared<vh::PackagedMusicTracks>(packaged);
+    services.music = std::make_shared<vh::PackagedMusicTracks>(*packaged);
     services.system = std::make_shared<vh::SdlSystem>(SDL_GL_GetCurrentWindow());
     vh::ClientScene scene(app, windowW, windowH, std::move(services));
 

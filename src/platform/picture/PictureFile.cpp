@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <fstream>
@@ -13,6 +14,27 @@ namespace vh {
 namespace {
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// The decoders' library is opened when the first picture is decoded rather
+// than loaded with the binary: with its codecs it is seven shared libraries
+// that the first frame, drawn from pixel files, does not need. Opened once
+// and kept, as the surfaces it makes may live to the end.
+struct Decoders {
+    decltype(&IMG_LoadPNG_RW) png = nullptr;
+    decltype(&IMG_LoadJPG_RW) jpeg = nullptr;
+};
+
+const Decoders& decoders() {
+    static const Decoders opened = [] {
+        Decoders d;
+        if (void* library = dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL)) {
+            d.png = reinterpret_cast<decltype(d.png)>(dlsym(library, "IMG_LoadPNG_RW"));
+            d.jpeg = reinterpret_cast<decltype(d.jpeg)>(dlsym(library, "IMG_LoadJPG_RW"));
+        }
+        return d;
+    }();
+    return opened;
+}
 
 uint8_t byteAt(std::string_view b, size_t at) {
     return static_cast<uint8_t>(b[at]);
@@ -125,11 +147,13 @@ void SurfaceDeleter::operator()(SDL_Surface* surface) const {
 
 SurfacePtr decodePicture(std::string_view bytes) {
     if (bytes.size() > static_cast<size_t>(INT32_MAX) || !pictureLooksWhole(bytes)) return nullptr;
+    // The decoder is named, never chosen from the content.
+    const auto decode =
+        pictureFormat(bytes) == PictureFormat::Png ? decoders().png : decoders().jpeg;
+    if (!decode) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    // The decoder is named, never chosen from the content.
-    SDL_Surface* s =
-        pictureFormat(bytes) == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_Surface* s = decode(rw);
     SDL_RWclose(rw);
     SurfacePtr out(s);
     if (out && (!drawableSide(static_cast<uint32_t>(out->w)) ||

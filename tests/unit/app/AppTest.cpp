@@ -107,5 +107,26 @@ TEST(App, PresentsOnlyFramesTheRendererDrewAndAnExposedWindowHasItDrawAnew) {
     EXPECT_EQ(h.window->presents(), 2);
 }
 
+TEST(App, FirstFrameStepsRunOnceInOrderAfterTheFirstFramePresented) {
+    HeadlessApp h(AppOptions{});
+    ScriptedRenderer renderer;
+    std::vector<std::string> seen;
+    h.app->setScene([&] { seen.push_back("frame"); }, &renderer);
+    h.app->afterFirstFrame([&] { seen.push_back("first"); });
+    h.app->afterFirstFrame([] { throw std::runtime_error("no sound device"); });
+    h.app->afterFirstFrame([&] { seen.push_back("second"); });
+    // A frame the renderer did not draw shows nothing yet.
+    renderer.drew = false;
+    h.app->loop().step();
+    renderer.drew = true;
+    h.app->loop().step();
+    h.app->loop().step();
+    EXPECT_EQ(h.window->presents(), 2);
+    // One given once the first frame is out runs at once.
+    h.app->afterFirstFrame([&] { seen.push_back("late"); });
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"frame", "frame", "first", "second", "frame", "late"}));
+}
+
 }  // namespace
 }  // namespace vh
