@@ -207,6 +207,7 @@ void GlRenderer::renderFrame(GpuLayer* gpu, Stage* classic) {
     }
     clips_.clear();
     endBatch();
+    quads_ = static_cast<int>(frame_.vertices.size() / 4);
     // The picture on screen is this one already.
     drew_ = invalid_ || !(frame_ == shown_);
     if (!drew_) return;
