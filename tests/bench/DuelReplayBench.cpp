@@ -95,10 +95,14 @@ struct GlReplay : vh::test::CardClientRig {
         app->serverPortSecondary = 7002;
         app->connectSecondary();
         for (int i = 0; i < 3; ++i) frame();
+        // Left from the screen the client shows, as the duel list leaves
+        // itself: laid over it, the login would stay composed above the duel.
         duel = std::dynamic_pointer_cast<vh::test::SeatedDuel>(
-            app->transitionToEx(std::nullopt, "VHDuelEx", true, [](vh::ScreenBase& s) {
+            app->transitionToEx("VHLogin", "VHDuelEx", true, [](vh::ScreenBase& s) {
                 if (auto d = dynamic_cast<vh::VHDuelEx*>(&s)) d->duelId = "D1";
             }));
+        // The duel starts in the GPU context the switch asks for anew.
+        for (int i = 0; i < 8 && duel && !duel->parent(); ++i) frame();
         drawn = 0;
         drawnSeconds = 0;
         return duel != nullptr;

@@ -8,6 +8,21 @@
 
 namespace vh {
 
+namespace {
+
+// The frame is premultiplied: a pixel of alpha 0 adds nothing when blended.
+bool anyPixelShown(const BitmapData& frame) {
+    for (int y = 0; y < frame.height(); ++y) {
+        const uint8_t* row = frame.pixel(0, y);
+        for (int x = 0; x < frame.width(); ++x) {
+            if (row[x * 4 + 3] != 0) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 ClassicPresenter::ClassicPresenter(std::shared_ptr<GpuDevice> device)
     : device_(std::move(device)), stage_(std::make_shared<Stage>(0, 0)) {}
 
@@ -17,6 +32,13 @@ Stage* ClassicPresenter::present(ClassicLayer& layer) {
     const BitmapData& frame = layer.renderFrame();
     stage_->setStageSize(static_cast<float>(frame.width()), static_cast<float>(frame.height()));
     const bool changed = layer.frameChanged();
+    if (changed) blank_ = !anyPixelShown(frame);
+    // Nothing to show: no upload, and no window-sized quad blended for nothing.
+    if (image_) image_->setVisible(!blank_);
+    if (blank_) {
+        missed_ |= changed;
+        return stage_.get();
+    }
     if (device_ && device_->contextReady()) {
         // A new context brings a new backend; textures of the old one are gone.
         auto backend = device_->textureBackend();

@@ -15,7 +15,8 @@ class TextureBackend;
 // Puts the classic layer on screen: composes its frame and hands the
 // renderer a stage that shows that frame as one texture above the GPU layer.
 // The texture is kept while the frame keeps its size; the rectangles the
-// layer composed anew are written into it in place.
+// layer composed anew are written into it in place. A wholly transparent frame
+// (a GPU screen in front, nothing classic over it) is not drawn at all.
 // The textures live in the window's context, not the GPU layer's, so a
 // rebuilt GPU layer does not take the classic layer with it.
 class ClassicPresenter {
@@ -36,6 +37,8 @@ class ClassicPresenter {
     std::shared_ptr<GpuImage> image_;
     // A change of the frame was not written to the texture.
     bool missed_ = false;
+    // The last frame composed is wholly transparent: nothing is drawn for it.
+    bool blank_ = false;
 };
 
 }  // namespace vh

@@ -8,9 +8,9 @@
 #include "platform/display/Stage.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/gpu/Texture.h"
+#include "platform/render/GlTextureBackend.h"
 
 namespace vh {
-
 namespace {
 
 constexpr size_t kMaxQuads = 16384;  // 4 vertices each still fit 16-bit indices
@@ -192,6 +192,9 @@ void GlRenderer::setWindowSize(int w, int h) {
 }
 
 void GlRenderer::renderFrame(GpuLayer* gpu, Stage* classic) {
+    // Pictures placed since the last frame reach their textures now, together,
+    // when the driver has most likely finished drawing from them.
+    if (ok_) GlTextureBackend::writeDeferred();
     frame_.vertices.clear();
     frame_.batches.clear();
     culled_ = 0;
@@ -207,6 +210,7 @@ void GlRenderer::renderFrame(GpuLayer* gpu, Stage* classic) {
     }
     clips_.clear();
     endBatch();
+    quads_ = static_cast<int>(frame_.vertices.size() / 4);
     // The picture on screen is this one already.
     drew_ = invalid_ || !(frame_ == shown_);
     if (!drew_) return;

@@ -35,7 +35,7 @@ class GlRenderer : public Renderer, private Painter {
     // Draw calls of the last frame drawn.
     int drawCalls() const { return drawCalls_; }
     // Quads drawn and dropped as out of sight in the last frame recorded.
-    int quadsDrawn() const { return static_cast<int>(frame_.vertices.size() / 4); }
+    int quadsDrawn() const { return quads_; }
     int quadsCulled() const { return culled_; }
     // Off: every quad is drawn, for comparing pictures.
     void setCulling(bool on) { culling_ = on; }
@@ -102,6 +102,8 @@ class GlRenderer : public Renderer, private Painter {
     bool invalid_ = true;
     bool culling_ = true;
     int culled_ = 0;
+    // Kept apart from frame_, which a drawn frame swaps with the last one.
+    int quads_ = 0;
     int drawCalls_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -63,13 +64,43 @@ uint32_t checked(GLuint id) {
     glDeleteTextures(1, &id);
     return 0;
 }
+
+// The backends alive now, so the renderer can have their waiting writes made
+// without knowing them; each removes itself when it ends.
+std::vector<GlTextureBackend*>& liveBackends() {
+    static std::vector<GlTextureBackend*> live;
+    return live;
+}
 }  // namespace
 
 GlTextureBackend::GlTextureBackend() {
+    liveBackends().push_back(this);
     clearErrors();
     // ETC2 is part of every GLES 3.0 context; ETC1 needs the extension.
     etc2_ = true;
     etc1_ = hasExtension("GL_OES_compressed_ETC1_RGB8_texture");
+}
+
+GlTextureBackend::~GlTextureBackend() {
+    auto& live = liveBackends();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void GlTextureBackend::writeDeferred() {
+    for (GlTextureBackend* b : liveBackends()) b->writeOwn();
+}
+
+void GlTextureBackend::writeOwn() {
+    if (deferred_.empty()) return;
+    if (!abandoned_) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        for (const Write& w : deferred_) {
+            glBindTexture(GL_TEXTURE_2D, w.id);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, w.x, w.y, w.width, w.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, w.pixels.data());
+        }
+    }
+    deferred_.clear();
 }
 
 void GlTextureBackend::refuse(TextureFormat format) {
@@ -106,16 +137,20 @@ uint32_t GlTextureBackend::uploadBlank(int width, int height) {
 }
 
 bool GlTextureBackend::updatePixels(uint32_t id, const PixelRegion& r) {
-    if (abandoned_) return false;
-    clearErrors();
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, r.rowPixels);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    r.pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (abandoned_ || id == 0 || !r.pixels || r.width <= 0 || r.height <= 0 ||
+        r.rowPixels < r.width)
+        return false;
+    Write w{id, r.x, r.y, r.width, r.height, {}};
+    const size_t rowBytes = static_cast<size_t>(r.width) * 4;
+    w.pixels.resize(rowBytes * static_cast<size_t>(r.height));
+    for (int row = 0; row < r.height; ++row) {
+        std::memcpy(w.pixels.data() + rowBytes * static_cast<size_t>(row),
+                    r.pixels + static_cast<size_t>(row) * static_cast<size_t>(r.rowPixels) * 4,
+                    rowBytes);
+    }
+    deferred_.push_back(std::move(w));
     ++pixelUpdates_;
-    return glGetError() == GL_NO_ERROR;
+    return true;
 }
 
 bool GlTextureBackend::supportsCompressed(TextureFormat format) const {
@@ -137,6 +172,8 @@ uint32_t GlTextureBackend::uploadCompressed(const CompressedImage& image) {
 
 void GlTextureBackend::release(uint32_t id) {
     if (abandoned_) return;
+    // A write into a texture that is going would name whatever reuses its name.
+    std::erase_if(deferred_, [id](const Write& w) { return w.id == id; });
     GLuint name = id;
     glDeleteTextures(1, &name);
 }

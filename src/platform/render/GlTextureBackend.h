@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/gpu/TextureBackend.h"
 
 namespace vh {
@@ -11,9 +14,20 @@ class GlTextureBackend : public TextureBackend {
     // Reads what the current context takes; call with the context current.
     GlTextureBackend();
 
+    ~GlTextureBackend() override;
+    GlTextureBackend(const GlTextureBackend&) = delete;
+    GlTextureBackend& operator=(const GlTextureBackend&) = delete;
+
     // Textures hold premultiplied pixels; straight pictures are converted.
     uint32_t uploadPixels(const PixelImage& image) override;
+    // Kept until the next frame is drawn (writeDeferred): the driver would
+    // otherwise wait for the frame still being drawn from that texture
+    // before writing into it, once for every picture placed on a page.
     bool updatePixels(uint32_t id, const PixelRegion& region) override;
+    // Writes what updatePixels kept, in the order it came; every live
+    // backend's, with its context current. The renderer calls it before
+    // drawing.
+    static void writeDeferred();
     int pageSide() const override { return pageSide_; }
     uint32_t uploadBlank(int width, int height) override;
     // 0: every picture gets its own texture (tests compare both ways).
@@ -33,6 +47,15 @@ class GlTextureBackend : public TextureBackend {
     void abandon() { abandoned_ = true; }
 
   private:
+    // A rectangle of pixels waiting to be written, copied row by row.
+    struct Write {
+        uint32_t id;
+        int x, y, width, height;
+        std::vector<uint8_t> pixels;
+    };
+    void writeOwn();
+
+    std::vector<Write> deferred_;
     bool abandoned_ = false;
     bool etc1_ = false;
     bool etc2_ = false;

@@ -292,4 +292,79 @@ TEST_F(CombatVisuals, VisualsNeverTouchThePump) {
     }
 }
 
+// A card the fight destroys sends its on-death visual from where it lies when
+// the destroy comes, and the fight still resumes the pump when it ends.
+TEST_F(CombatVisuals, ACardDestroyedInAFightSendsItsDeathVisualFromItsPlaceAndThePumpResumes) {
+    struct Case {
+        const char* name;
+        CardSkills attacker, defender;
+        std::string destroyed;
+        std::string victim, ball;
+        int64_t resumeMs;
+    };
+    const Case cases[] = {
+        {"a defender's life to its owner",
+         {},
+         {{"SKILL-C-ADDPVONDIE", "1"}},
+         "defender=D&damagedone2defender=5&defendercurrentlife=0&runedestroy.0=D&",
+         "D",
+         "LIFE:Hero",
+         4050},
+        {"a defender's drain to the other seat",
+         {},
+         {{"SKILL-C-DRENATEPVONDIE", "1"}},
+         "defender=D&damagedone2defender=5&defendercurrentlife=0&runedestroy.0=D&",
+         "D",
+         "POISON:Rival",
+         4050},
+        {"an attacker's drain to the other seat",
+         {{"SKILL-C-DRENATEPVONDIE", "1"}},
+         {},
+         "defender=D&damagedone2attacker=2&attackercurrentlife=0&runedestroy.0=A&",
+         "A",
+         "POISON:Hero",
+         3850},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshDuel();
+        duel->realNeighbours = true;
+        creature("A", 1, c.attacker);
+        creature("D", 0, c.defender);
+        attack("Rival", "A");
+        advance(600);
+        result("nick=Rival&" + c.destroyed);
+        until([&] { return duel->combatResultPackage.has_value(); });
+        const int64_t start = clock.nowMs();
+        // Where the card lies in the step its destroy comes.
+        float cx = 0, cy = 0;
+        until([&] {
+            if (duel->count("destroyCard " + c.victim) == 0) {
+                if (auto card = duel->getCardById(c.victim)) {
+                    cx = card->x() + card->width() / 2, cy = card->y() + card->height() / 2;
+                }
+            }
+            return !balls().empty();
+        });
+        ASSERT_EQ(balls(), std::vector<std::string>{c.ball});
+        EXPECT_TRUE(duel->isPumpPaused());
+        const float size = std::floor(s(50));
+        const auto ball = named(c.ball);
+        ASSERT_EQ(ball.size(), 1u);
+        // A ball to a player is centred half a ball up and left of the card's middle.
+        EXPECT_NEAR(ball[0]->x(), std::floor(cx - size / 2) - size / 2, 2);
+        EXPECT_NEAR(ball[0]->y(), std::floor(cy - size / 2) - size / 2, 2);
+        // The ball lands and bursts at the deck; the fight ends on its own time.
+        bool burst = false;
+        int64_t resumed = -1;
+        until([&] {
+            burst = burst || !named("effectBurst").empty();
+            if (resumed < 0 && !duel->isPumpPaused()) resumed = clock.nowMs() - start;
+            return burst && resumed >= 0;
+        });
+        EXPECT_TRUE(burst);
+        EXPECT_NEAR(static_cast<double>(resumed), static_cast<double>(c.resumeMs), 70);
+    }
+}
+
 }  // namespace vh::test

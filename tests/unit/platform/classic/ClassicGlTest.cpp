@@ -120,14 +120,18 @@ TEST(ClassicGl, BitmapTextShadowedTrueTypeTextAndAnInputField) {
     EXPECT_GT(inkWithoutCaret, ink - 40);
 }
 
+// The classic layer alone on a GL context, drawn by the renderer.
+struct ClassicScene : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(gl.ok()) << SDL_GetError(); }
+    test::GlTestContext gl{W, H};
+    std::shared_ptr<GlDevice> device = std::make_shared<GlDevice>();
+    GlRenderer renderer{W, H};
+    ClassicLayer classic{W, H};
+};
+
 // The classic texture is kept and written where the frame changed: what the
 // window shows then is what a texture made from the whole frame shows.
-TEST(ClassicGl, ATextureWrittenWhereTheFrameChangedShowsTheWholeFrame) {
-    test::GlTestContext gl{W, H};
-    ASSERT_TRUE(gl.ok()) << SDL_GetError();
-    auto device = std::make_shared<GlDevice>();
-    GlRenderer renderer(W, H);
-    ClassicLayer classic(W, H);
+TEST_F(ClassicScene, ATextureWrittenWhereTheFrameChangedShowsTheWholeFrame) {
     auto ground = std::make_shared<Sprite>();
     ground->fillRect({0, 0, W, H}, 0x406080, 0.5f);
     ground->fillRoundRect({30, 30, 120, 60}, 20, 20, 0xF0E0A0, 0.8f);
@@ -153,6 +157,36 @@ TEST(ClassicGl, ATextureWrittenWhereTheFrameChangedShowsTheWholeFrame) {
     }
     EXPECT_EQ(device->glBackend().pixelUploads(), uploads + 3) << "only the fresh presenters";
     EXPECT_GE(device->glBackend().pixelUpdates(), 3);
+}
+
+// A classic frame with nothing in it costs the renderer nothing, and what
+// changed while it was empty is all there once it shows something again.
+TEST_F(ClassicScene, AnEmptyFrameDrawsNothingAndTheNextShownFrameIsWhole) {
+    auto box = std::make_shared<Sprite>();
+    box->fillRect({0, 0, 50, 40}, 0xF0E0A0, 0.9f);
+    box->setPosition(20, 20);
+    classic.stage()->addChild(box);
+    ClassicPresenter presenter(device);
+    renderer.renderFrame(nullptr, presenter.present(classic));
+    EXPECT_EQ(renderer.quadsDrawn(), 1);
+
+    box->setVisible(false);
+    renderer.renderFrame(nullptr, presenter.present(classic));
+    EXPECT_EQ(renderer.quadsDrawn(), 0);
+    EXPECT_EQ(countPixels(gl, {0, 0, W, H}, [](int r, int g, int b) { return r + g + b > 0; }), 0);
+
+    // Moved while nothing was shown, then shown: the texture holds no trace
+    // of where it was.
+    box->setPosition(140, 60);
+    renderer.renderFrame(nullptr, presenter.present(classic));
+    box->setVisible(true);
+    renderer.renderFrame(nullptr, presenter.present(classic));
+    const std::vector<uint8_t> shown = gl.pixels(0, 0, W, H);
+    ClassicPresenter fresh(device);
+    renderer.renderFrame(nullptr, fresh.present(classic));
+    EXPECT_TRUE(gl.pixels(0, 0, W, H) == shown);
+    EXPECT_EQ(countPixels(gl, {20, 20, 50, 40}, [](int r, int g, int b) { return r + g + b > 0; }),
+              0);
 }
 
 }  // namespace

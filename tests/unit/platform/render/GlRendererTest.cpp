@@ -374,5 +374,28 @@ TEST_F(GlScene, ASharedPageIsFreedWithItsLastPicture) {
     EXPECT_FALSE(glIsTexture(page));
 }
 
+// Rectangles written into textures wait for the next frame; a texture freed
+// before then takes its waiting writes with it, so a texture that gets its
+// name next shows only its own pixels.
+TEST_F(GlScene, AWaitingWriteDiesWithItsTexture) {
+    GlTextureBackend& backend = device->glBackend();
+    const uint32_t gone = backend.uploadBlank(4, 4);
+    ASSERT_NE(gone, 0u);
+    const PixelImage red = solid(4, 4, {255, 0, 0});
+    ASSERT_TRUE(backend.updatePixels(gone, {0, 0, 4, 4, red.rgba.data(), 4}));
+    backend.release(gone);
+    auto blue = layer->textures().fromPixels(solid(4, 4, {0, 0, 255}), false);
+    place(std::make_shared<GpuImage>(blue), 0, 0)->setScale(4);
+    draw();
+    expectNear(gl.pixel(8 + 6, 6), {0, 0, 255}, "the new texture");
+
+    // A write that waits shows in the frame drawn next.
+    const PixelImage green = solid(2, 2, {0, 255, 0});
+    ASSERT_TRUE(layer->textures().update(*blue, {0, 0, 2, 2, green.rgba.data(), 2}));
+    draw();
+    expectNear(gl.pixel(8 + 2, 2), {0, 255, 0}, "the written corner");
+    expectNear(gl.pixel(8 + 12, 12), {0, 0, 255}, "the rest");
+}
+
 }  // namespace
 }  // namespace vh
