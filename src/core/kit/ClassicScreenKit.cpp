@@ -93,12 +93,18 @@ std::shared_ptr<DisplayObject> ClassicScreenKit::gpuImage(std::string_view name)
     std::shared_ptr<Texture> texture = d.texture.lock();
     if (!texture || !texture->valid()) {
         TexturePool* pool = textures_ ? textures_() : nullptr;
-        if (!pool || !pool->open()) pool = &noContext_;
-        // The decoded pixels are premultiplied already, as the GPU takes
-        // them; the copy lasts only for the upload, so the kit keeps each
-        // picture once.
-        texture = pool->fromPixels(
-            PixelImage{d.bitmap->width(), d.bitmap->height(), d.bitmap->bytes(), true});
+        if (!pool || !pool->open()) {
+            // Without a context the texture is empty whatever it is given,
+            // so the pixels are not copied for it: only its size counts.
+            texture =
+                noContext_.fromPixels(PixelImage{d.bitmap->width(), d.bitmap->height(), {}, true});
+        } else {
+            // The decoded pixels are premultiplied already, as the GPU takes
+            // them; the copy lasts only for the upload, so the kit keeps
+            // each picture once.
+            texture = pool->fromPixels(
+                PixelImage{d.bitmap->width(), d.bitmap->height(), d.bitmap->bytes(), true});
+        }
         if (&d != &failed_) d.texture = texture;
     }
     auto img = std::make_shared<GpuImage>(texture);

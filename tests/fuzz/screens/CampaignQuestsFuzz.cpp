@@ -12,16 +12,10 @@
 #include <string>
 
 #include "ClientLoop.h"
-#include "PackagedKit.h"
-#include "client/ClientAssembly.h"
-#include "core/Vorhast.h"
 #include "downloaders/client/VorhastMediaHost.h"
 #include "downloaders/files/PictureCodec.h"
 #include "downloaders/layer/MediaLayer.h"
-#include "platform/display/Stage.h"
-#include "platform/gpu/HeadlessGpuDevice.h"
 #include "platform/storage/MemoryFileStore.h"
-#include "screens/ScreenTable.h"
 #include "screens/hub/CampaignSteps.h"
 #include "screens/hub/VHCampaignEx.h"
 
@@ -56,46 +50,49 @@ std::string rowsOf(const uint8_t* data, size_t size, int& count) {
     return rows;
 }
 
+// The client and its media layer, built once: the pictures it downloads
+// and the fonts it loads stay, as they do in a client that opens the map
+// again.
+struct CampaignClient {
+    CampaignClient() {
+        files->put(vh::Folder::App, std::string("ui/") + vh::MediaLayer::kPlaceholder + ".png",
+                   placeholder());
+        run.loop.addPollable(files);
+        for (const char* name :
+             {"campaign/map_section1.jpg", "campaign/map_section2.jpg",
+              "campaign/campaign_step_1.png", "ext/campaign_step.png",
+              "ext/campaign_step_disabled.png", "ext/star.png", "ext/star_empty.png"})
+            run.http->setBody(std::string(kBase) + name, png());
+        host->attach(client.app, *media);
+    }
+
+    static vh::VorhastScreenPlatform platformOf(std::shared_ptr<vh::MediaLayer> media) {
+        vh::VorhastScreenPlatform p;
+        p.caches = std::move(media);
+        p.baseURL = kBase;
+        return p;
+    }
+
+    vh::fuzz::ClientLoop run;
+    std::shared_ptr<vh::MemoryFileStore> files = std::make_shared<vh::MemoryFileStore>();
+    std::shared_ptr<vh::VorhastMediaHost> host = std::make_shared<vh::VorhastMediaHost>(run.clock);
+    std::shared_ptr<vh::MediaLayer> media =
+        std::make_shared<vh::MediaLayer>(files, run.http, host, vh::MediaLayer::Settings{});
+    vh::fuzz::SharedClient client{run, platformOf(media)};
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const uint8_t mode = data[0];
-    vh::fuzz::ClientLoop run;
-    auto& clock = run.clock;
-    auto& loop = run.loop;
-    auto& tcp = run.tcp;
-    auto& http = run.http;
-    const auto frame = [&] { run.frame(); };
-    auto files = std::make_shared<vh::MemoryFileStore>();
-    files->put(vh::Folder::App, std::string("ui/") + vh::MediaLayer::kPlaceholder + ".png",
-               placeholder());
-    loop.addPollable(files);
-    auto host = std::make_shared<vh::VorhastMediaHost>(clock);
-    auto media = std::make_shared<vh::MediaLayer>(files, http, host, vh::MediaLayer::Settings{});
-    for (const char* name :
-         {"campaign/map_section1.jpg", "campaign/map_section2.jpg", "campaign/campaign_step_1.png",
-          "ext/campaign_step.png", "ext/campaign_step_disabled.png", "ext/star.png",
-          "ext/star_empty.png"})
-        http->setBody(std::string(kBase) + name, png());
-
-    vh::VorhastScreenPlatform p;
-    p.kit = vh::fuzz::packagedKit();
-    p.gpuDevice = std::make_shared<vh::HeadlessGpuDevice>();
-    p.caches = media;
-    p.baseURL = kBase;
-    vh::addAllScreens(p.screens);
-    auto stage = std::make_shared<vh::Stage>(1024, 768);
-    auto app = vh::assembleClient({loop, clock, tcp, http, std::move(p), VH_ASSET_DIR}, *stage);
-    host->attach(app, *media);
-    for (int i = 0; i < 20 && app->contextCreatedFirstTimeCreated; ++i) frame();
-    app->unloadPreviousVHScreen("VHLogin");
-    app->serverIPSecondary = "world.test";
-    app->serverPortSecondary = 7002;
-    app->connectSecondary();
-    frame();
-    tcp->last()->pushData("W@#@");
-    frame();
+    static CampaignClient shared;
+    auto& c = shared.client;
+    const auto frame = [&] { c.frame(); };
+    const vh::fuzz::RunScope scope(c);
+    auto socket = c.begin();
+    if (!socket) return 0;
+    auto& app = c.app;
 
     const char* forced[] = {nullptr, vh::CampaignSteps::kFirstMap, vh::CampaignSteps::kSecondMap};
     vh::VHCampaignEx::forceMap.reset();
@@ -114,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string rows = rowsOf(data + 1, size - 1, count);
         reply = "col,player.getplayerquests,0,0,0,0," + std::to_string(count) + "@@@" + rows;
     }
-    tcp->last()->pushData(reply + "@#@");
+    socket->pushData(reply + "@#@");
     for (int i = 0; i < 8; ++i) frame();
 
     if (map->activeMap && *map->activeMap != vh::CampaignSteps::kFirstMap &&
@@ -136,6 +133,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             vh::CampaignSteps::questSteps[mode % vh::CampaignSteps::questSteps.size()])[0]));
         for (int i = 0; i < 4; ++i) frame();
     }
-    app->unloadAllScreens();
     return 0;
 }

@@ -1,13 +1,80 @@
 #pragma once
-// The headless loop the whole-client screen targets run their client on.
+// The headless loop the whole-client screen targets run their client on,
+// and the one client they keep across inputs.
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "PackagedKit.h"
+#include "client/ClientAssembly.h"
+#include "core/NeighbourSeams.h"
+#include "core/VHDialogInfo.h"
+#include "core/VHDialogMessage.h"
+#include "core/VHDialogOption.h"
+#include "core/Vorhast.h"
+#include "core/tutorial/VHTutorialMsg.h"
+#include "platform/display/Stage.h"
+#include "platform/gpu/HeadlessGpuDevice.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/net/HeadlessTcp.h"
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Sleeper.h"
+#include "screens/ScreenTable.h"
 
 namespace vh::fuzz {
+
+// The client's sockets, made by a headless factory that a run may replace:
+// the headless factory keeps every connection it made, which over millions
+// of inputs would pile up and be polled each frame.
+class RenewableTcp final : public TcpFactory, public Pollable {
+  public:
+    std::shared_ptr<TcpConnection> create() override { return inner_->create(); }
+    void poll() override { inner_->poll(); }
+    // The connections made from now on; the old ones end with their users.
+    void renew() { inner_ = std::make_shared<HeadlessTcpFactory>(); }
+    std::shared_ptr<HeadlessTcpConnection> last() const { return inner_->last(); }
+
+  private:
+    std::shared_ptr<HeadlessTcpFactory> inner_ = std::make_shared<HeadlessTcpFactory>();
+};
+
+// The client's downloads, answered by a headless client that a run may
+// replace once nothing is pending, for the same reason: it keeps every
+// address it was asked for. Ids go on from the replaced one's, so a late
+// cancel can never stop a new download.
+class RenewableHttp final : public HttpClient {
+  public:
+    explicit RenewableHttp(const Clock& clock) : clock_(clock) {}
+    RequestId get(const std::string& url, Handlers handlers) override {
+        last_ = offset_ + inner_->get(url, std::move(handlers));
+        return last_;
+    }
+    void cancel(RequestId id) override {
+        if (id > offset_) inner_->cancel(id - offset_);
+    }
+    size_t activeCount() const override { return inner_->activeCount(); }
+    void poll() override { inner_->poll(); }
+    void setBody(const std::string& url, const std::string& body) {
+        bodies_[url] = body;
+        inner_->setBody(url, body);
+    }
+    // A fresh headless client with the same answers, unless a download is
+    // still on its way.
+    void renew() {
+        if (inner_->activeCount() > 0) return;
+        offset_ = last_;
+        inner_ = std::make_shared<HeadlessHttpClient>(&clock_);
+        for (const auto& [url, body] : bodies_) inner_->setBody(url, body);
+    }
+
+  private:
+    const Clock& clock_;
+    std::shared_ptr<HeadlessHttpClient> inner_ = std::make_shared<HeadlessHttpClient>(&clock_);
+    std::map<std::string, std::string> bodies_;
+    RequestId offset_ = 0;
+    RequestId last_ = 0;
+};
 
 // A virtual clock, the frame loop on it and the headless sockets and HTTP;
 // declared before the client so that it outlives it.
@@ -15,14 +82,86 @@ struct ClientLoop {
     VirtualClock clock;
     VirtualSleeper sleeper{clock};
     FrameLoop loop{clock, sleeper};
-    std::shared_ptr<HeadlessTcpFactory> tcp = std::make_shared<HeadlessTcpFactory>();
-    std::shared_ptr<HeadlessHttpClient> http = std::make_shared<HeadlessHttpClient>(&clock);
+    std::shared_ptr<RenewableTcp> tcp = std::make_shared<RenewableTcp>();
+    std::shared_ptr<RenewableHttp> http = std::make_shared<RenewableHttp>(clock);
 
-    // One frame of the client: a 30th of a second, then the loop's turn.
-    void frame() {
-        clock.advance(33);
+    // One frame of the client: a 30th of a second (or the time given), then
+    // the loop's turn.
+    void frame(int64_t ms = 33) {
+        clock.advance(ms);
         loop.step();
     }
+};
+
+// One whole client over a headless loop (which outlives it) and GPU device, started once and
+// brought back between inputs to where a run begins: no screen, a world
+// connection just given its session id, and the class-wide state a new
+// client starts with. Building a client for each input (its start-up, GPU
+// layer, fonts and textures) took nearly all of a run and is not what is
+// fuzzed.
+class SharedClient {
+  public:
+    // `platform` brings what a target adds (its caches, its base address);
+    // the kit, the GPU device and the screens are the same for all.
+    SharedClient(ClientLoop& loop, VorhastScreenPlatform platform) : run(loop) {
+        platform.kit = packagedKit();
+        platform.gpuDevice = std::make_shared<HeadlessGpuDevice>();
+        addAllScreens(platform.screens);
+        app = assembleClient(
+            {run.loop, run.clock, run.tcp, run.http, std::move(platform), VH_ASSET_DIR}, *stage);
+        for (int i = 0; i < 20 && app->contextCreatedFirstTimeCreated; ++i) run.frame();
+    }
+
+    // Opens a fresh world connection; the socket it gives is the one the
+    // input's server side writes to (null when none was made).
+    std::shared_ptr<HeadlessTcpConnection> begin() {
+        VHTutorialMsg::flushTutorialStepsDone();
+        VHDialogMessage::msgQueue.clear();
+        VHDialogInfo::showLarge = false;
+        VHDialogOption::showLarge = false;
+        ManualSeam::preferedIndex.reset();
+        app->globalPlayer = "Hero";
+        app->globalLastRoom = "ROOM-A";
+        app->serverIPSecondary = "world.test";
+        app->serverPortSecondary = 7002;
+        app->connectSecondary();
+        run.frame();
+        auto socket = run.tcp->last();
+        if (!socket) return nullptr;
+        socket->pushData("W@#@");
+        run.frame();
+        return socket;
+    }
+
+    // Ends what the input left: its screens and its connection. A run that
+    // kept them would end with more allocated than it began with, and
+    // libFuzzer then looks for a leak through the whole heap.
+    void end() {
+        app->unloadAllScreens();
+        app->disconnectAll();
+        run.frame();
+        run.tcp->renew();
+        run.http->renew();
+    }
+
+    void frame(int64_t ms = 33) { run.frame(ms); }
+
+    ClientLoop& run;
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>(1024, 768);
+    std::shared_ptr<Vorhast> app;
+};
+
+// Ends the client's run with the input's scope, whichever way it leaves;
+// made before what the input holds of the client, so that goes first.
+class RunScope {
+  public:
+    explicit RunScope(SharedClient& client) : client_(client) {}
+    ~RunScope() { client_.end(); }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+  private:
+    SharedClient& client_;
 };
 
 }  // namespace vh::fuzz

@@ -11,44 +11,32 @@
 #include <string>
 
 #include "ClientLoop.h"
-#include "PackagedKit.h"
-#include "client/ClientAssembly.h"
-#include "core/Vorhast.h"
-#include "platform/display/Stage.h"
 #include "platform/gpu/GpuImage.h"
-#include "platform/gpu/HeadlessGpuDevice.h"
-#include "screens/ScreenTable.h"
 #include "screens/hub/VHMachViewEx.h"
 #include "screens/hub/VHMatches.h"
+
+namespace {
+
+// The client, built once.
+struct MatchesClient {
+    vh::fuzz::ClientLoop run;
+    vh::fuzz::SharedClient client{run, {}};
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const uint8_t mode = data[0];
-    vh::fuzz::ClientLoop run;
-    auto& clock = run.clock;
-    auto& loop = run.loop;
-    auto& tcp = run.tcp;
-    auto& http = run.http;
-    const auto frame = [&] { run.frame(); };
-    vh::VorhastScreenPlatform p;
-    p.kit = vh::fuzz::packagedKit();
-    p.gpuDevice = std::make_shared<vh::HeadlessGpuDevice>();
-    vh::addAllScreens(p.screens);
-    auto stage = std::make_shared<vh::Stage>(1024, 768);
-    auto app = vh::assembleClient({loop, clock, tcp, http, std::move(p), VH_ASSET_DIR}, *stage);
-    for (int i = 0; i < 20 && app->contextCreatedFirstTimeCreated; ++i) frame();
-    app->unloadPreviousVHScreen("VHLogin");
-    app->globalPlayer = "Hero";
-    app->globalLastRoom = "ROOM-A";
-    app->globalPlayerLevel = 1 + mode % 10;
-    app->serverIPSecondary = "world.test";
-    app->serverPortSecondary = 7002;
-    app->connectSecondary();
-    frame();
-    auto socket = tcp->last();
+    static MatchesClient shared;
+    auto& c = shared.client;
+    auto& app = c.app;
+    auto& clock = shared.run.clock;
+    const auto frame = [&] { c.frame(); };
+    const vh::fuzz::RunScope scope(c);
+    auto socket = c.begin();
     if (!socket) return 0;
-    socket->pushData("W@#@");
-    frame();
+    app->globalPlayerLevel = 1 + mode % 10;
 
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     const size_t half = text.size() / 2;
@@ -97,12 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         feed(text);
     }
-    for (int i = 0; i < 120; ++i) frame();
+    // Four seconds, long enough for a flashed message to fly in and out,
+    // in steps as long as its tweens allow.
+    for (int i = 0; i < 8; ++i) c.frame(500);
     for (int n : vh::VHMachViewEx::kBoxes) {
         const auto* b = bracket->box(n);
         if (b && b->life && b->life->width() < 0) std::abort();
     }
     if (bracket->matchId != "M1") std::abort();
-    app->unloadAllScreens();
     return 0;
 }

@@ -1,17 +1,43 @@
 #pragma once
 // The kit the screen targets share across their runs.
+#include <map>
 #include <memory>
+#include <string>
 
 #include "core/kit/ClassicScreenKit.h"
+#include "platform/gpu/GpuImage.h"
 
 namespace vh::fuzz {
+
+// The one kit, which also keeps the texture of each packaged picture it
+// gave a GPU image: the kit itself keeps them only while an image shows
+// them, so every input's screen would upload (copy) them all again.
+class KeepingKit final : public ClassicScreenKit {
+  public:
+    using ClassicScreenKit::ClassicScreenKit;
+    std::shared_ptr<DisplayObject> gpuImage(std::string_view name) override {
+        auto image = ClassicScreenKit::gpuImage(name);
+        if (auto* gpu = dynamic_cast<GpuImage*>(image.get())) {
+            auto it = kept_.find(name);
+            if (it == kept_.end()) {
+                kept_.emplace(std::string(name), gpu->texture());
+            } else if (it->second != gpu->texture()) {
+                it->second = gpu->texture();
+            }
+        }
+        return image;
+    }
+
+  private:
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> kept_;
+};
 
 // One kit for every run, as the client keeps one for its whole life: its
 // packaged pictures are decoded once, where decoding them again for each
 // input took most of a run and is not what is fuzzed. A client lets go of
 // the kit's texture source when it ends, so each run's client takes it over.
 inline std::shared_ptr<ClassicScreenKit> packagedKit() {
-    static const auto kit = std::make_shared<ClassicScreenKit>(VH_ASSET_DIR);
+    static const auto kit = std::make_shared<KeepingKit>(VH_ASSET_DIR);
     return kit;
 }
 

@@ -244,5 +244,22 @@ TEST_F(BaseScreens, GpuImagesOfAPictureShareItsTextureWhileOneShowsIt) {
     EXPECT_TRUE(texture(again)->valid());
 }
 
+// A GPU image made while no context exists draws nothing, yet lays out as
+// its picture does.
+TEST_F(BaseScreens, AGpuImageWithoutAContextIsEmptyButSizedAsItsPicture) {
+    // As when no client gives the kit a context.
+    kit->setTextureSource({});
+    auto image = std::dynamic_pointer_cast<GpuImage>(kit->gpuImage("backOpaque"));
+    ASSERT_TRUE(image && image->texture());
+    EXPECT_FALSE(image->texture()->valid());
+    const auto pixels = kit->pictureData("backOpaque");
+    ASSERT_GT(pixels->width(), 0);
+    EXPECT_EQ(image->texture()->width(), pixels->width());
+    EXPECT_EQ(image->texture()->height(), pixels->height());
+    const auto picture = kit->picture("backOpaque");
+    EXPECT_FLOAT_EQ(image->width(), picture->width());
+    EXPECT_FLOAT_EQ(image->height(), picture->height());
+}
+
 }  // namespace
 }  // namespace vh::test
