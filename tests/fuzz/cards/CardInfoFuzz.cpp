@@ -120,5 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           vh::cardinfo::labelFormated(std::string(reinterpret_cast<const char*>(data), size))}) {
         if (!onlyLabels(html) || !twoColours(html)) __builtin_trap();
     }
+    // Nothing of this input outlives it: a record kept to the next one would
+    // leave each run with more allocations than frees, which sends every run
+    // through the leak check again.
+    services->card.reset();
     return 0;
 }
