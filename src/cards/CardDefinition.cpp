@@ -92,7 +92,9 @@ CardPtr makeUnknownCardDefinition() {
 CardTable parseCardCatalogue(std::string_view text) {
     CardTable table;
     for (bool more = true; more;) addLine(table, nextPiece(text, '\n', more));
-    table.insert_or_assign("default", makeUnknownCardDefinition());
+    // Records are only read, so every table can share one unknown card.
+    static const CardPtr unknown = makeUnknownCardDefinition();
+    table.insert_or_assign("default", unknown);
     return table;
 }
 

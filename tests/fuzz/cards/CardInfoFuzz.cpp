@@ -5,9 +5,11 @@
 
 #include "core/cardtypes/CardKinds.h"
 #include "locale/VHLocale.h"
+#include "platform/gpu/GpuImage.h"
+#include "platform/gpu/HeadlessGpuDevice.h"
+#include "platform/gpu/TexturePool.h"
 #include "platform/text/HtmlText.h"
 #include "screens/cards/CardInfoText.h"
-#include "unit/cardtypes/FakeCardServices.h"
 
 namespace {
 
@@ -40,6 +42,33 @@ bool twoColours(const std::string& html) {
         if (run.style.color != 0 && run.style.color != 0x7a008c) return false;
     return true;
 }
+
+// The client as the card sees it, made once: every picture is one shared
+// texture, as the panel's texts never read a picture, and the record is the
+// one this input made.
+class OneCardServices : public vh::CardViewServices {
+  public:
+    vh::CardPtr card;
+
+    vh::CardPtr getCardDefinition(std::string_view code) const override {
+        return card && code == "F" ? card : vh::makeUnknownCardDefinition();
+    }
+    void fetchTexture(const std::string&, std::weak_ptr<vh::IVHCardLoaderCaller>) override {}
+    std::shared_ptr<vh::GpuImage> selfLoadingImage(const std::string&) override {
+        return std::make_shared<vh::GpuImage>(texture_);
+    }
+    std::shared_ptr<vh::Texture> packagedTexture(std::string_view) override { return texture_; }
+    int cardsWScaled() const override { return 95; }
+    int cardsHScaled() const override { return 122; }
+    bool useLowQuality() const override { return false; }
+    std::optional<std::string> globalPlayer() const override { return std::nullopt; }
+    std::string globalPlayerProfession() const override { return {}; }
+
+  private:
+    vh::TexturePool pool_{std::make_shared<vh::HeadlessTextureBackend>()};
+    std::shared_ptr<vh::Texture> texture_ =
+        pool_.fromPixels(vh::PixelImage{1, 1, std::vector<uint8_t>(4, 255)});
+};
 
 }  // namespace
 
@@ -79,8 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             items.emplace_back(std::move(key), std::move(value));
         }
     }
-    auto services = std::make_shared<vh::test::FakeCardServices>();
-    services->add("F", std::move(items));
+    static const auto services = std::make_shared<OneCardServices>();
+    items.emplace_back("DEFINITION_CODE", "F");
+    services->card = std::make_shared<const vh::CardDefinition>(std::move(items));
     auto card = vh::makeCardView(services, "F");
     card->contructCard("F");
     if (refreshed) card->skills = std::move(server);
@@ -90,5 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           vh::cardinfo::labelFormated(std::string(reinterpret_cast<const char*>(data), size))}) {
         if (!onlyLabels(html) || !twoColours(html)) __builtin_trap();
     }
+    // Nothing of this input outlives it: a record kept to the next one would
+    // leave each run with more allocations than frees, which sends every run
+    // through the leak check again.
+    services->card.reset();
     return 0;
 }

@@ -8,14 +8,24 @@
 
 using namespace vh::fuzz;
 
+namespace {
+void drawFrame(FieldRig& rig) {
+    const auto& frame = rig.layer.renderFrame();
+    require(frame.width() == 120 && frame.height() == 80);
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FieldRig rig;
     auto& field = *rig.field;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    // A frame after every step: drawing is what is fuzzed here, so the steps
-    // are few.
-    for (size_t i = 0; i + 2 < size && i < 96; i += 3) {
+    // A frame after the steps whose top bit asks for one, and after the
+    // last: a frame after every step made composing most of the run, where
+    // one after several changes draws their damage together, as the client's
+    // frame loop does. Drawing is what is fuzzed here, so the steps are few.
+    size_t i = 0;
+    for (; i + 2 < size && i < 96; i += 3) {
         const uint8_t op = data[i] % 7, a = data[i + 1], b = data[i + 2];
         switch (op) {
             case 0:
@@ -41,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 rig.focus.advanceTime(a * (vh::FocusManager::kBlinkSeconds / 64));
                 break;
         }
-        const auto& frame = rig.layer.renderFrame();
-        require(frame.width() == 120 && frame.height() == 80);
+        if (data[i] & 0x80) drawFrame(rig);
         rig.requireSelectionInText();
     }
+    if (i > 0) drawFrame(rig);
     return 0;
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     size_t lastSize = 0;
-    for (size_t i = 0; i + 2 < size && i < 600; i += 3) {
+    for (size_t i = 0; i + 2 < size && i < kMaxStepBytes; i += 3) {
         const uint8_t op = data[i] % 6, a = data[i + 1], b = data[i + 2];
         rig.clip->contents = "clip\xC3\xB1";
         const bool password = field.displayAsPassword();

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     field.setInputText(std::string(bytes.substr(1, textLength)));
     rig.requireSelectionInText();
 
-    for (size_t i = 1 + textLength; i + 2 < size && i < 600; i += 3) {
+    for (size_t i = 1 + textLength; i + 2 < size && i < kMaxStepBytes; i += 3) {
         const uint8_t op = data[i] % 7, a = data[i + 1], b = data[i + 2];
         const vh::Point at = pointFrom(a, b);
         switch (op) {

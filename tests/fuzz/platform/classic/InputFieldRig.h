@@ -33,6 +33,12 @@ inline constexpr int32_t kKeys[] = {SDLK_LEFT, SDLK_RIGHT,     SDLK_UP,     SDLK
                                     SDLK_c,    SDLK_x,         SDLK_v};
 inline constexpr size_t kNavigationKeys = 6;
 
+// Where an editing or pointer target stops reading steps. Each step lays the
+// whole text out again, so a long input costs the square of its length; a
+// hundred steps already make a text of many lines that scrolls past the box
+// either way.
+inline constexpr size_t kMaxStepBytes = 300;
+
 // Loaded once: reading the faces is not what is fuzzed.
 inline std::shared_ptr<TrueTypeFonts> packagedFonts() {
     static auto f = [] {
