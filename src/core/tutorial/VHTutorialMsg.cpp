@@ -46,15 +46,18 @@ void VHTutorialMsg::showTutorial() {
                      app.useLowQuality ? "dialogTutorialBackBigLow" : "dialogTutorialBackBig",
                      {.name = "box", .width = boxW, .height = boxH});
 
-    // The text is laid out in pixels, at the size it is drawn: laid out in
-    // design units and then scaled, its lines wrap and stand apart by the
-    // font at another size, and on a phone it drew taller than it measured,
-    // under the controls and cut at the label's bottom.
+    // The labels that wrap are laid out in pixels, at the size they are
+    // drawn: laid out in design units and then scaled, their lines wrap and
+    // stand apart by the font at another size, and on a phone the text drew
+    // taller than it measured, under the controls and cut at its label's
+    // bottom.
     const float scale = px(1);
-    TextFormat format = app.littleCenterFormat;
-    format.size = format.size.value_or(TextStyle{}.size) * scale;
+    auto atDrawnSize = [scale](TextFormat format) {
+        format.size = format.size.value_or(TextStyle{}.size) * scale;
+        return format;
+    };
     const float textW = static_cast<float>(msgW - 50);
-    auto text = app.kit().label(format);
+    auto text = app.kit().label(atDrawnSize(app.littleCenterFormat));
     text->setName("msgLabel");
     text->setColor(0x000000);
     text->setWordWrap(true);
@@ -81,14 +84,13 @@ void VHTutorialMsg::showTutorial() {
         e.stopPropagation();
         t.btnSubmitClicked();
     });
-    auto okLabel = app.kit().label(app.veryLittleBoldCenterFormat);
+    auto okLabel = app.kit().label(atDrawnSize(app.veryLittleBoldCenterFormat));
     okLabel->setName("txtAddNew");
     okLabel->setColor(0xFFFFFF);
     okLabel->setWordWrap(true);
     okLabel->setTouchable(false);
     okLabel->setText(app.getNlsString("CONTINUE_TUT"));
-    okLabel->setBoxSize(60, 30);
-    app.scaleLabel(*okLabel);
+    okLabel->setBoxSize(px(60), px(30));
     okLabel->setPosition(ok->x(), ok->y() + px(7));
     ok->setVisible(showOk);
     okLabel->setVisible(showOk);
