@@ -46,25 +46,36 @@ void VHTutorialMsg::showTutorial() {
                      app.useLowQuality ? "dialogTutorialBackBigLow" : "dialogTutorialBackBig",
                      {.name = "box", .width = boxW, .height = boxH});
 
-    float textW = static_cast<float>(msgW - 50);
-    auto text = app.kit().label(app.littleCenterFormat);
+    // The labels that wrap are laid out in pixels, at the size they are
+    // drawn: laid out in design units and then scaled, their lines wrap and
+    // stand apart by the font at another size, and on a phone the text drew
+    // taller than it measured, under the controls and cut at its label's
+    // bottom.
+    const float scale = px(1);
+    auto atDrawnSize = [scale](TextFormat format) {
+        format.size = format.size.value_or(TextStyle{}.size) * scale;
+        return format;
+    };
+    const float textW = static_cast<float>(msgW - 50);
+    auto text = app.kit().label(atDrawnSize(app.littleCenterFormat));
     text->setName("msgLabel");
     text->setColor(0x000000);
     text->setWordWrap(true);
     text->setTouchable(false);
     text->setText(msgText);
-    text->setBoxSize(textW, static_cast<float>(msgH - 30));
-    // The label grows to its text as it draws it, in its own face; the
-    // controls below follow that height.
-    float textH = text->textHeight();
-    text->setBoxSize(textW, textH);
-    app.scaleLabel(*text);
+    text->setBoxSize(px(textW), px(static_cast<float>(msgH - 30)));
+    // The label grows to its text; the controls below follow that height.
+    const float textPx = text->textHeight();
+    text->setBoxSize(px(textW), textPx);
     text->setPosition(px(35), px(25));
     addChild(text);
+    const float textH = scale > 0 ? textPx / scale : 0;
 
-    // The controls sit on the lower of the box's bottom and the text's.
-    float contentBottom = std::max(boxH, 25 + textH);
-    rowTop_ = contentBottom - 46;
+    // The controls sit on the box's bottom, or below a text that reaches
+    // down to them, never over its last lines.
+    constexpr float kControlsRow = 46;
+    constexpr float kGapAboveControls = 4;
+    rowTop_ = std::max(boxH, 25 + textH + kGapAboveControls + kControlsRow) - kControlsRow;
 
     auto ok = app.placeButton(
         *this, "btnActionIMG", "btnActionIMGMO",
@@ -73,14 +84,13 @@ void VHTutorialMsg::showTutorial() {
         e.stopPropagation();
         t.btnSubmitClicked();
     });
-    auto okLabel = app.kit().label(app.veryLittleBoldCenterFormat);
+    auto okLabel = app.kit().label(atDrawnSize(app.veryLittleBoldCenterFormat));
     okLabel->setName("txtAddNew");
     okLabel->setColor(0xFFFFFF);
     okLabel->setWordWrap(true);
     okLabel->setTouchable(false);
     okLabel->setText(app.getNlsString("CONTINUE_TUT"));
-    okLabel->setBoxSize(60, 30);
-    app.scaleLabel(*okLabel);
+    okLabel->setBoxSize(px(60), px(30));
     okLabel->setPosition(ok->x(), ok->y() + px(7));
     ok->setVisible(showOk);
     okLabel->setVisible(showOk);

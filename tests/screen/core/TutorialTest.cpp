@@ -150,7 +150,6 @@ TEST_F(Tutorial, PartsSitWhereTheBoxPutsThem) {
     auto label = [&](const char* name) {
         return std::static_pointer_cast<KitLabel>(t->childByName(name));
     };
-    const float textH = label("msgLabel")->textHeight();
     const float skipW = label("muteMusicLabel")->textWidth();
     ASSERT_GT(skipW, 0);
     const float row = 140 - 46;
@@ -160,7 +159,7 @@ TEST_F(Tutorial, PartsSitWhereTheBoxPutsThem) {
     };
     const Part parts[] = {
         {"box", 0, 0, 320, 140},
-        {"msgLabel", 35, 25, 250, textH},
+        {"msgLabel", 35, 25, 250, -1},
         {"btnAddNew", 130, row, 60, 30},
         {"txtAddNew", 130, row + 7, 60, 30},
         {"muteMusicButton", 245, row, 30, 30},
@@ -178,6 +177,9 @@ TEST_F(Tutorial, PartsSitWhereTheBoxPutsThem) {
             EXPECT_NEAR(o->height(), p.h * s, 1e-3);
         }
     }
+    // The text's label is as tall as its text, as it lays it out.
+    auto text = label("msgLabel");
+    EXPECT_NEAR(text->height(), text->textHeight() * text->scaleY(), 1e-3);
 }
 
 TEST_F(Tutorial, ControlsSitOnTheLowerOfBoxAndText) {
@@ -188,17 +190,17 @@ TEST_F(Tutorial, ControlsSitOnTheLowerOfBoxAndText) {
     EXPECT_NEAR(shortText->getMsgH(), 140 * s, 1e-4);
     app->unloadScreen("VHTutorialMsg");
 
+    // A text far taller than its box pushes the controls below its last
+    // line, just clear of it.
     std::string tall(600, 'x');
     auto t = step("B", tall, true, true, 300, 40);
-    // The height the overlay's text needs, as a label of its format lays it out.
-    auto probe = kit->label(app->littleCenterFormat);
-    probe->setWordWrap(true);
-    probe->setBoxSize(250, 0);
-    probe->setText(tall);
-    float textH = probe->textHeight();
-    ASSERT_GT(25 + textH, 60.0f);
+    auto text = t->childByName("msgLabel");
+    const float textBottom = text->y() + text->height();
+    ASSERT_GT(textBottom, 60 * s);
     for (auto name : {"btnAddNew", "muteMusicButton"}) {
-        EXPECT_NEAR(t->childByName(name)->y(), (25 + textH - 46) * s, 1e-3) << name;
+        const float top = t->childByName(name)->y();
+        EXPECT_GT(top, textBottom) << name;
+        EXPECT_LT(top, textBottom + 10 * s) << name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "client/ClientAssembly.h"
@@ -9,6 +10,7 @@
 #include "core/Vorhast.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "core/tutorial/VHTutorialMsg.h"
+#include "locale/VHLocale.h"
 #include "platform/classic/ClassicLayer.h"
 #include "platform/classic/ClassicPresenter.h"
 #include "platform/gpu/GpuLayer.h"
@@ -20,6 +22,7 @@
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Sleeper.h"
 #include "platform/runtime/TimerService.h"
+#include "support/DeviceSizes.h"
 #include "support/GlClientRig.h"
 #include "unit/platform/render/GlTestContext.h"
 
@@ -162,40 +165,97 @@ TEST(DialogPicture, TheFrameIsEvenOnOneLineAndOnMany) {
     }
 }
 
-// With the running client's fonts: the tutorial overlay's controls follow
-// the text as its own label lays it out, not a measure in another face.
-TEST(DialogPicture, TutorialControlsFollowTheTextAsItsLabelDrawsIt) {
-    VirtualClock clock;
-    TimerService timers(clock);
-    HeadlessTcpFactory tcp;
-    HeadlessHttpClient http(&clock);
-    VorhastScreenPlatform p;
-    p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
-    auto app = std::make_shared<Vorhast>(Vorhast::Services{clock, timers, tcp, http}, std::move(p));
-    ClassicLayer classic(kW, kH);
-    classic.stage()->addChild(app);
-    const double s = app->rescaleRatio;
-    ASSERT_GT(s, 0);
-
-    for (int length : {60, 300}) {
-        SCOPED_TRACE(length);
-        std::string text;
-        while (static_cast<int>(text.size()) < length) text += "Tap the shop to buy cards ";
-        auto t = std::static_pointer_cast<VHTutorialMsg>(
-            app->transitionTo(std::nullopt, "VHTutorialMsg"));
-        ASSERT_TRUE(t);
-        t->msgW = 300;
-        t->msgH = 20;  // a box shorter than any of these texts
-        t->msgText = text;
-        t->setStepCode("A");
-        t->showTutorial();
-        auto label = std::static_pointer_cast<KitLabel>(t->childByName("msgLabel"));
-        float textH = label->textHeight();
-        ASSERT_GT(25 + textH, 40.0f);
-        for (const char* name : {"btnAddNew", "muteMusicButton"}) {
-            EXPECT_NEAR(t->childByName(name)->y(), (25 + textH - 46) * s, 0.01) << name;
+// The lowest row of a picture with anything drawn in it, -1 when blank.
+int lowestInkedRow(const BitmapData& b) {
+    for (int y = b.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < b.width(); ++x) {
+            if (b.pixel(x, y)[3] != 0) return y;
         }
-        app->unloadPreviousVHScreen("VHTutorialMsg");
+    }
+    return -1;
+}
+
+// With the running client's fonts, at a phone's and a desktop's size in both
+// languages, the duel's tutorial texts in the boxes it opens them in: each
+// text draws whole in its label (a label with room to spare draws the same
+// pixels) and ends above the Continue button and the Skip box.
+TEST(DialogPicture, TutorialTextsDrawWholeAboveTheControls) {
+    struct Step {
+        const char* key;
+        int w, h;
+    };
+    const Step steps[] = {
+        {"INFO_MAXIMUS", 200, 200},         {"INFO_OBSERVER_MODE", 250, 200},
+        {"YELLOW_CARD", 220, 170},          {"HAND_FULL", 180, 140},
+        {"DUELWELCOME1", 260, 150},         {"DUELWELCOME2", 250, 85},
+        {"DUELSTARTED1", 250, 125},         {"DUELSTARTED3", 250, 170},
+        {"DUELSTARTED4", 280, 190},         {"INVOKECRIATURE", 300, 185},
+        {"INVOKECRIATUREZOOM", 300, 150},   {"ENDTURN1", 290, 160},
+        {"INVOKEPOWER2", 270, 160},         {"ATTACK1", 340, 145},
+        {"EXPLAIN_ATTACK_MECH", 230, 190},  {"TUT_DUEL_RESULT", 270, 280},
+        {"ATTACKINGTOYOU", 250, 160},       {"FIRSTATTACKDONE", 360, 190},
+        {"INVOKEDRANGECREATURE", 290, 180}, {"INVOKEDEFFECTSCREATURE", 320, 170},
+        {"DEATHMODETUTO", 250, 150},        {"REMEMBERENDTURN", 230, 130},
+    };
+    for (const auto& device : test::kPictureDevices) {
+        for (const char* language : test::kPictureLanguages) {
+            SCOPED_TRACE(std::string(device.name) + " " + language);
+            VirtualClock clock;
+            TimerService timers(clock);
+            HeadlessTcpFactory tcp;
+            HeadlessHttpClient http(&clock);
+            VorhastScreenPlatform p;
+            p.kit = std::make_shared<ClassicScreenKit>(VH_TEST_ASSET_DIR);
+            p.deviceLanguage = language;
+            auto app = std::make_shared<Vorhast>(Vorhast::Services{clock, timers, tcp, http},
+                                                 std::move(p));
+            ClassicLayer classic(static_cast<float>(device.w), static_cast<float>(device.h));
+            classic.stage()->addChild(app);
+            ASSERT_GT(app->rescaleRatio, 0);
+            VHLocale::initExtendedData();
+
+            for (const auto& step : steps) {
+                SCOPED_TRACE(step.key);
+                auto t = std::static_pointer_cast<VHTutorialMsg>(
+                    app->transitionTo(std::nullopt, "VHTutorialMsg"));
+                ASSERT_TRUE(t);
+                t->msgW = step.w;
+                t->msgH = step.h;
+                t->msgText = app->getNlsString(step.key);
+                ASSERT_NE(t->msgText, step.key) << "a text of the table";
+                t->setStepCode(step.key);
+                t->showTutorial();
+                auto label = std::static_pointer_cast<KitLabel>(t->childByName("msgLabel"));
+                ASSERT_TRUE(label);
+
+                // The label drawn alone at the scale the stage draws it at.
+                const Matrix2D global = label->globalMatrix();
+                const Matrix2D scale{global.a, global.b, global.c, global.d, 0, 0};
+                const Rect box = label->localBounds();
+                auto drawn = [&] {
+                    BitmapData b(static_cast<int>(std::ceil(box.width * global.a)) + 8,
+                                 static_cast<int>(std::ceil(box.height * global.d)) + 400);
+                    ClassicLayer::drawInto(b, *label, scale);
+                    return b;
+                };
+                const BitmapData asBuilt = drawn();
+                label->setBoxSize(box.width, box.height + 400 / global.d);
+                const BitmapData roomy = drawn();
+                label->setBoxSize(box.width, box.height);
+                const int inked = lowestInkedRow(roomy);
+                ASSERT_GT(inked, 0);
+                EXPECT_EQ(lowestInkedRow(asBuilt), inked) << "the label cuts its text";
+                EXPECT_TRUE(asBuilt.bytes() == roomy.bytes()) << "the label cuts its text";
+
+                // In the overlay's own space, which the controls share.
+                const float textBottom =
+                    label->y() + static_cast<float>(inked + 1) / global.d * label->scaleY();
+                for (const char* name : {"btnAddNew", "muteMusicButton"}) {
+                    EXPECT_LT(textBottom, t->childByName(name)->y()) << name;
+                }
+                app->unloadPreviousVHScreen("VHTutorialMsg");
+            }
+        }
     }
 }
 
