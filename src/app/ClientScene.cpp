@@ -42,8 +42,10 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
         DiskFileStore::applicationFolders(build::kBuildAssetDir, "Vorhast", "Vorhast"));
     app_.loop().addPollable(files);
     auto mediaHost = std::make_shared<VorhastMediaHost>(app_.clock());
-    auto media = std::make_shared<MediaLayer>(files, services_.http, mediaHost,
-                                              VorhastMediaHost::settingsFor(p.flags), p.audio);
+    // The music loader plays on the client's audio; a deferred one is made
+    // by the first track asked for before it.
+    auto media = std::make_shared<MediaLayer>(
+        files, services_.http, mediaHost, VorhastMediaHost::settingsFor(p.flags), services_.audio);
     // The GPU layer's bitmap fonts are registered anew in each new context.
     media->setFontReset([] { GpuFonts::resetFonts(); });
     p.caches = media;

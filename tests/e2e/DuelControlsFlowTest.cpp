@@ -74,6 +74,9 @@ struct DuelPlaces {
     }
     // The zoomed card's corner, whatever its size.
     DesignBox zoomCorner() const { return box(s(10), s(20), s(60), s(60)); }
+    // A band of the zoomed card's picture, clear of its numbers and name:
+    // one colour on a face drawn without its picture.
+    DesignBox zoomPicture() const { return box(s(35), s(90), s(130), s(55)); }
 };
 
 int indexOf(const std::vector<std::string>& lines, const std::string& text) {
@@ -90,6 +93,18 @@ class DuelControlsFlow : public AccountScreens {
     void saveArtifact(const std::string& name) {
         std::filesystem::create_directories(VH_E2E_ARTIFACTS);
         shot().savePng(std::filesystem::path(VH_E2E_ARTIFACTS) / name);
+    }
+    // The share of `box` in `from` that differs from the colour of its
+    // first pixel.
+    double unevenShare(const ClientRun& client, const Screenshot& from, DesignBox box) const {
+        const auto stage = StageGeometry::fromScreen(client.window.width, client.window.height);
+        const Rgb first = from.at(
+            client.window.x + static_cast<int>(stage.displacementW + stage.scaleVNumber(box.x)),
+            client.window.y + static_cast<int>(stage.scaleVNumber(box.y)));
+        const Screenshot plain(
+            from.width(), from.height(),
+            std::vector<Rgb>(static_cast<size_t>(from.width()) * from.height(), first));
+        return changedShare(client, from, plain, box);
     }
     void tapAt(const ClientRun& client, DesignBox b) {
         clickDesign(client, centreX(b), centreY(b));
@@ -127,6 +142,9 @@ TEST_F(DuelControlsFlow, TheHandBoardAndDefenceControlsReachTheServerInOrder) {
     EXPECT_TRUE(waitForStill(client, at.table(), std::chrono::milliseconds(1000)));
     const Screenshot dealt = shot();
     step("dealt");
+    // The cards' pictures come from the content host.
+    EXPECT_TRUE(standin.waitForJournal("http answered 200 GET /vh/card-clp-wolf"))
+        << "the content host did not serve the wolf's picture";
 
     // The power: a double tap invokes it, and it lands in the power column
     // while the pane comes down and up again with the wolf alone on it.
@@ -168,6 +186,8 @@ TEST_F(DuelControlsFlow, TheHandBoardAndDefenceControlsReachTheServerInOrder) {
     step("zoom");
     saveArtifact("duel_controls_zoom.png");
     const Screenshot zoomed = shot();
+    EXPECT_GT(unevenShare(client, zoomed, at.zoomPicture()), 0.2)
+        << "the zoomed card shows a plain face without its picture";
     tapAt(client, at.zoomCorner());
     EXPECT_TRUE(waitForChange(client, zoomed, at.zoomCorner(), 0.3)) << "the zoom stayed";
     EXPECT_TRUE(waitForStill(client, at.table()));

@@ -22,11 +22,11 @@ std::string ContentServer::mapText(const Map& map) {
            std::to_string(map.worldPort) + "," + account + "@@\n";
 }
 
-ContentServer::ContentServer(Map map, MapMode mode, std::string contentDir,
+ContentServer::ContentServer(Map map, MapMode mode, std::vector<std::string> contentDirs,
                              std::string contentFolder, std::shared_ptr<Journal> journal)
     : map_(map),
       mode_(mode),
-      contentDir_(std::move(contentDir)),
+      contentDirs_(std::move(contentDirs)),
       contentFolder_(std::move(contentFolder)),
       journal_(std::move(journal)),
       server_(std::make_unique<httplib::Server>()) {}
@@ -54,16 +54,25 @@ bool ContentServer::start(int port, std::string* error) {
             }
         }
     });
-    // httplib refuses paths that climb out of the folder.
-    if (!contentDir_.empty() &&
-        !server_->set_mount_point("/" + contentFolder_ + "/", contentDir_)) {
-        if (error) *error = "cannot serve " + contentDir_;
-        return false;
+    // httplib refuses paths that climb out of the folder, and looks in the
+    // trees in the order they were mounted.
+    for (const auto& dir : contentDirs_) {
+        if (!server_->set_mount_point("/" + contentFolder_ + "/", dir)) {
+            if (error) *error = "cannot serve " + dir;
+            return false;
+        }
     }
     // Written when the request arrives, so a request never answered is seen.
     server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         if (journal_) journal_->write("http", req.method + " " + req.target);
         return httplib::Server::HandlerResponse::Unhandled;
+    });
+    // And its status once answered, so a test tells a file served from one
+    // the tree lacks.
+    server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        if (journal_)
+            journal_->write("http", "answered " + std::to_string(res.status) + " " + req.method +
+                                        " " + req.target);
     });
     port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1")
                       : (server_->bind_to_port("127.0.0.1", port) ? port : -1);

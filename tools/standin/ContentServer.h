@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "standin/Journal.h"
 
@@ -43,8 +44,11 @@ class ContentServer {
     // line feed.
     static std::string mapText(const Map& map);
 
-    ContentServer(Map map, MapMode mode, std::string contentDir, std::string contentFolder,
-                  std::shared_ptr<Journal> journal);
+    // The trees in `contentDirs` are served under the one folder, a file
+    // from the first tree that has it: the content host carries both the
+    // downloaded content and a mirror of the packaged files.
+    ContentServer(Map map, MapMode mode, std::vector<std::string> contentDirs,
+                  std::string contentFolder, std::shared_ptr<Journal> journal);
     ~ContentServer();
     ContentServer(const ContentServer&) = delete;
     ContentServer& operator=(const ContentServer&) = delete;
@@ -57,7 +61,7 @@ class ContentServer {
   private:
     Map map_;
     MapMode mode_;
-    std::string contentDir_;
+    std::vector<std::string> contentDirs_;
     std::string contentFolder_;
     std::shared_ptr<Journal> journal_;
     std::unique_ptr<httplib::Server> server_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "standin/ContentServer.h"
 #include "standin/StandinServer.h"
@@ -24,9 +25,10 @@ constexpr const char* kUsage =
     "  --account-port N    port of the account server (default: a free one)\n"
     "  --world-port N      port of the world server (default: a free one)\n"
     "  --http-port N       port of the web host (default: a free one)\n"
-    "  --content DIR       the content tree served under /" VH_STANDIN_CONTENT_FOLDER
-    "/\n"
-    "                      (default: the build's assets)\n"
+    "  --content DIR       a content tree served under /" VH_STANDIN_CONTENT_FOLDER
+    "/; given again,\n"
+    "                      a file comes from the first tree that has it\n"
+    "                      (default: the build's content tree, then its assets)\n"
     "  --map MODE          what the server map address gives: ok (default),\n"
     "                      invalid, error (status 500) or silent (no answer)\n"
     "  --journal FILE      append every connection and request received\n"
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
     std::string scenarioPath;
     std::string journalPath;
-    std::string contentDir = VH_STANDIN_CONTENT_DIR;
+    std::vector<std::string> contentDirs;
     int accountPort = 0;
     int worldPort = 0;
     int httpPort = 0;
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--journal") {
             journalPath = value;
         } else if (arg == "--content") {
-            contentDir = value;
+            contentDirs.push_back(value);
         } else if (arg == "--map") {
             mapMode = vh::standin::ContentServer::mapModeNamed(value);
             if (!mapMode) return usage();
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
         }
     }
     if (scenarioPath.empty()) return usage();
+    if (contentDirs.empty()) contentDirs = {VH_STANDIN_CONTENT_DIR, VH_STANDIN_PACKAGED_DIR};
 
     std::string error;
     auto scenario = vh::standin::Scenario::load(scenarioPath, &error);
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot listen: %s\n", error.c_str());
         return 1;
     }
-    vh::standin::ContentServer web({account.port(), world.port()}, *mapMode, contentDir,
+    vh::standin::ContentServer web({account.port(), world.port()}, *mapMode, contentDirs,
                                    VH_STANDIN_CONTENT_FOLDER, journal);
     if (!web.start(httpPort, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

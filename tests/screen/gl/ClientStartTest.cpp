@@ -13,8 +13,11 @@
 
 #include "app/App.h"
 #include "app/ClientScene.h"
+#include "app/DeferredServices.h"
 #include "core/stage/BuildFlags.h"
+#include "downloaders/layer/MediaLayer.h"
 #include "platform/anim/Tween.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/display/Container.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/net/HeadlessHttpClient.h"
@@ -38,7 +41,8 @@ struct CountingTurn : Pollable {
 // the options' size.
 struct OffscreenClient {
     explicit OffscreenClient(const AppOptions& options,
-                             std::shared_ptr<SystemServices> system = nullptr) {
+                             std::shared_ptr<SystemServices> system = nullptr,
+                             std::shared_ptr<Audio> audio = nullptr) {
         WindowOptions wo;
         wo.width = options.width;
         wo.height = options.height;
@@ -55,6 +59,7 @@ struct OffscreenClient {
         services.http = std::make_shared<HeadlessHttpClient>(&clock);
         services.preferences = std::make_unique<MemoryPreferenceStore>();
         services.system = std::move(system);
+        services.audio = std::move(audio);
         scene =
             std::make_unique<ClientScene>(*app, options.width, options.height, std::move(services));
     }
@@ -210,6 +215,22 @@ TEST(ClientStart, ADeviceQuitRequestEndsTheLoop) {
     EXPECT_EQ(client.app->run(), 0);
     EXPECT_GT(frames, 0);
     EXPECT_LT(frames, 10);
+}
+
+// A track the media layer is asked for plays on the client's audio, which
+// the binary makes only after the first frame: the request makes it sooner.
+TEST(ClientStart, TheMediaLayersMusicPlaysOnTheClientsAudio) {
+    auto recording = std::make_shared<RecordingAudio>();
+    auto audio = std::make_shared<DeferredAudio>([recording] { return recording; });
+    OffscreenClient client(AppOptions{}, nullptr, audio);
+    auto media = std::dynamic_pointer_cast<MediaLayer>(client.scene->vorhast().mediaCaches());
+    ASSERT_TRUE(media);
+    auto track = media->music().fetchMusic("battle1.mp3", 0.5);
+    for (int i = 0; i < 10 && recording->tracks().empty(); ++i) client.app->loop().step();
+    EXPECT_TRUE(audio->made());
+    ASSERT_EQ(recording->tracks().size(), 1u);
+    EXPECT_FALSE(recording->tracks()[0]->bytes().empty());
+    EXPECT_DOUBLE_EQ(recording->tracks()[0]->volume(), 0.5);
 }
 
 TEST(ClientStart, TakesTheProbeAddressFromTheCommandLineOrTheBuild) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 
@@ -216,6 +218,11 @@ TEST(ContentServer, ServesTheMapItWasToldToAndTheContentTree) {
     const auto dir = std::filesystem::path(testing::TempDir()) / "standin-content";
     std::filesystem::create_directories(dir / "ext");
     std::ofstream(dir / "ext" / "a.txt") << "content";
+    // A second tree: its files are served where the first has none.
+    const auto packaged = std::filesystem::path(testing::TempDir()) / "standin-packaged";
+    std::filesystem::create_directories(packaged / "ext");
+    std::ofstream(packaged / "ext" / "a.txt") << "packaged";
+    std::ofstream(packaged / "ext" / "b.txt") << "packaged";
     std::ofstream(std::filesystem::path(testing::TempDir()) / "outside.txt") << "secret";
     const ContentServer::Map map{4001, 4002};
     EXPECT_EQ(ContentServer::mapText(map),
@@ -236,7 +243,7 @@ TEST(ContentServer, ServesTheMapItWasToldToAndTheContentTree) {
     };
     for (const auto& c : cases) {
         auto journal = std::make_shared<Journal>("");
-        ContentServer web(map, c.mode, dir.string(), "vh", journal);
+        ContentServer web(map, c.mode, {dir.string(), packaged.string()}, "vh", journal);
         std::string error;
         ASSERT_TRUE(web.start(0, &error)) << error;
         httplib::Client client("127.0.0.1", web.port());
@@ -251,10 +258,40 @@ TEST(ContentServer, ServesTheMapItWasToldToAndTheContentTree) {
         auto file = client.Get("/vh/ext/a.txt");
         ASSERT_TRUE(file);
         EXPECT_EQ(file->body, "content");
+        auto second = client.Get("/vh/ext/b.txt");
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->body, "packaged");
         auto climb = client.Get("/vh/../outside.txt");
         ASSERT_TRUE(climb);
         EXPECT_EQ(climb->status, 404);
     }
+}
+
+// The journal tells a file the tree has from one it lacks: each request
+// is written when it comes and again with its status once answered.
+TEST(ContentServer, JournalsEachRequestAndTheStatusItWasAnsweredWith) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / "standin-answered";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "card.jpg") << "picture";
+    const auto journalPath = std::filesystem::path(testing::TempDir()) / "standin-answered.txt";
+    std::filesystem::remove(journalPath);
+    auto journal = std::make_shared<Journal>(journalPath.string());
+    ContentServer web({4001, 4002}, ContentServer::MapMode::Ok, {dir.string()}, "vh", journal);
+    ASSERT_TRUE(web.start());
+    httplib::Client client("127.0.0.1", web.port());
+    ASSERT_TRUE(client.Get("/vh/card.jpg?2.1.1"));
+    ASSERT_TRUE(client.Get("/vh/missing.jpg"));
+    web.stop();
+    // The server's threads may write the second arrival before the first
+    // answer.
+    std::vector<std::string> lines;
+    std::ifstream in(journalPath);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"http GET /vh/card.jpg?2.1.1", "http GET /vh/missing.jpg",
+                                        "http answered 200 GET /vh/card.jpg?2.1.1",
+                                        "http answered 404 GET /vh/missing.jpg"}));
 }
 
 // A silent map keeps the request open until the server stops, and the
@@ -263,7 +300,7 @@ TEST(ContentServer, ASilentMapNeverAnswersButIsJournalled) {
     const auto journalPath = std::filesystem::path(testing::TempDir()) / "standin-silent.txt";
     std::filesystem::remove(journalPath);
     auto journal = std::make_shared<Journal>(journalPath.string());
-    ContentServer web({4001, 4002}, ContentServer::MapMode::Silent, "", "vh", journal);
+    ContentServer web({4001, 4002}, ContentServer::MapMode::Silent, {}, "vh", journal);
     ASSERT_TRUE(web.start());
     httplib::Client client("127.0.0.1", web.port());
     client.set_read_timeout(0, 300 * 1000);
