@@ -51,19 +51,23 @@ inline size_t firstHighByte(uint64_t high) {
 }
 
 // What a block of 64 bytes holds, as bit k for byte k: bytes with the top
-// bit set, leads of two-byte letters, continuation bytes; and whether a
-// watched byte is among them. Blocks are told a few at a time, by the
-// widest vectors the processor has, so the run's logic stays apart from
-// that choice.
+// bit set, leads of two-byte letters, continuation bytes. Blocks are told a
+// few at a time, by the widest vectors the processor has, so the run's
+// logic stays apart from that choice.
 struct BlockKinds {
     uint64_t high;
     uint64_t leads;
     uint64_t continuations;
+};
+constexpr size_t kKindBlocks = 8;
+// Whether the blocks told at once hold a watched byte or a zero byte. Both
+// are rare, so they are told for the blocks together, not for each: a
+// lower bound of where they stand need only be the first block's start.
+struct RareBytes {
     bool watched;
     bool zero;
 };
-constexpr size_t kKindBlocks = 8;
-using KindTeller = void (*)(const char* p, size_t blocks, char watched, BlockKinds* out);
+using KindTeller = RareBytes (*)(const char* p, size_t blocks, char watched, BlockKinds* out);
 
 #if defined(__SSE2__)
 // Bit k of the result is the top bit of byte k of the 64 bytes.
@@ -86,29 +90,33 @@ inline __m128i twoByteLeads(__m128i v) {
 
 // In vector registers: the compiler keeps an array of words on the stack,
 // storing each block there and loading it again.
-void kindsBySse2(const char* p, size_t blocks, char watched, BlockKinds* out) {
+RareBytes kindsBySse2(const char* p, size_t blocks, char watched, BlockKinds* out) {
     const __m128i watchedBytes = _mm_set1_epi8(watched);
+    const __m128i zeros = _mm_setzero_si128();
+    __m128i hits = zeros;
+    __m128i zeroHits = zeros;
     for (size_t k = 0; k < blocks; ++k, p += 64) {
         const auto* at = reinterpret_cast<const __m128i*>(p);
         const __m128i a = _mm_loadu_si128(at);
         const __m128i b = _mm_loadu_si128(at + 1);
         const __m128i c = _mm_loadu_si128(at + 2);
         const __m128i d = _mm_loadu_si128(at + 3);
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(a, watchedBytes), _mm_cmpeq_epi8(b, watchedBytes)),
-            _mm_or_si128(_mm_cmpeq_epi8(c, watchedBytes), _mm_cmpeq_epi8(d, watchedBytes)));
-        out[k].watched = _mm_movemask_epi8(hits) != 0;
-        const __m128i zeros = _mm_setzero_si128();
-        const __m128i zeroHits =
+        hits = _mm_or_si128(
+            hits,
+            _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(a, watchedBytes), _mm_cmpeq_epi8(b, watchedBytes)),
+                _mm_or_si128(_mm_cmpeq_epi8(c, watchedBytes), _mm_cmpeq_epi8(d, watchedBytes))));
+        zeroHits = _mm_or_si128(
+            zeroHits,
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zeros), _mm_cmpeq_epi8(b, zeros)),
-                         _mm_or_si128(_mm_cmpeq_epi8(c, zeros), _mm_cmpeq_epi8(d, zeros)));
-        out[k].zero = _mm_movemask_epi8(zeroHits) != 0;
+                         _mm_or_si128(_mm_cmpeq_epi8(c, zeros), _mm_cmpeq_epi8(d, zeros))));
         out[k].high = topBits(a, b, c, d);
         if (out[k].high == 0) continue;
         out[k].leads = topBits(twoByteLeads(a), twoByteLeads(b), twoByteLeads(c), twoByteLeads(d));
         out[k].continuations = topBits(continuationBytes(a), continuationBytes(b),
                                        continuationBytes(c), continuationBytes(d));
     }
+    return {_mm_movemask_epi8(hits) != 0, _mm_movemask_epi8(zeroHits) != 0};
 }
 #endif
 
@@ -128,23 +136,25 @@ void kindsBySse2(const char* p, size_t blocks, char watched, BlockKinds* out) {
                             _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v));
 }
 
-[[gnu::target("avx2")]] void kindsByAvx2(const char* p, size_t blocks, char watched,
-                                         BlockKinds* out) {
+[[gnu::target("avx2")]] RareBytes kindsByAvx2(const char* p, size_t blocks, char watched,
+                                              BlockKinds* out) {
     const __m256i watchedBytes = _mm256_set1_epi8(watched);
+    const __m256i zeros = _mm256_setzero_si256();
+    __m256i hits = zeros;
+    __m256i zeroHits = zeros;
     for (size_t k = 0; k < blocks; ++k, p += 64) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-        out[k].watched =
-            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, watchedBytes),
-                                                 _mm256_cmpeq_epi8(b, watchedBytes))) != 0;
-        const __m256i zeros = _mm256_setzero_si256();
-        out[k].zero = _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, zeros),
-                                                           _mm256_cmpeq_epi8(b, zeros))) != 0;
+        hits = _mm256_or_si256(hits, _mm256_or_si256(_mm256_cmpeq_epi8(a, watchedBytes),
+                                                     _mm256_cmpeq_epi8(b, watchedBytes)));
+        zeroHits = _mm256_or_si256(
+            zeroHits, _mm256_or_si256(_mm256_cmpeq_epi8(a, zeros), _mm256_cmpeq_epi8(b, zeros)));
         out[k].high = topBits32(a, b);
         if (out[k].high == 0) continue;
         out[k].leads = topBits32(twoByteLeads32(a), twoByteLeads32(b));
         out[k].continuations = topBits32(continuationBytes32(a), continuationBytes32(b));
     }
+    return {_mm256_movemask_epi8(hits) != 0, _mm256_movemask_epi8(zeroHits) != 0};
 }
 #endif
 
@@ -162,8 +172,8 @@ KindTeller bestKindTeller() {
 // and the accented letters of the game's languages do not stop the run.
 // It stops on the lead of any other letter, or of one cut by the end.
 // With kWatch it also lowers `maybe` to where a `watched` byte may first
-// stand in the run (the start of its block), and `zero` where a zero byte
-// may, in the same reading.
+// stand in the run (the start of the blocks told with its own), and `zero`
+// where a zero byte may, in the same reading.
 template <bool kWatch>
 size_t asciiRunEnd(std::string_view bytes, size_t from, char watched, size_t& maybe, size_t& zero) {
     size_t i = from;
@@ -180,11 +190,11 @@ size_t asciiRunEnd(std::string_view bytes, size_t from, char watched, size_t& ma
     while (i + 64 <= n) {
         const size_t blocks = std::min(batch, (n - i) / 64);
         batch = std::min(kKindBlocks, 2 * batch);
-        tellKinds(p + i, blocks, watched, kinds);
+        const RareBytes rare = tellKinds(p + i, blocks, watched, kinds);
+        if (kWatch && rare.watched && maybe > i) maybe = i;
+        if (kWatch && rare.zero && zero > i) zero = i;
         for (size_t k = 0; k < blocks; ++k, i += 64) {
             const BlockKinds& block = kinds[k];
-            if (kWatch && block.watched && maybe > i) maybe = i;
-            if (kWatch && block.zero && zero > i) zero = i;
             if (block.high == 0) {
                 if (carried != 0) return i - 1;
                 continue;

@@ -104,6 +104,36 @@ TEST(Utf8StreamDecoder, TellsNoLaterPlaceThanTheFirstWatchedByteOfEachPiece) {
     }
 }
 
+TEST(Utf8StreamDecoder, WholeTextTellsNoLaterPlaceThanItsFirstWatchedAndZeroByte) {
+    // Long enough that blocks are told many at a time, so a rare byte in
+    // any block of a batch, not only its first, must be told; over plain
+    // ASCII and over text dense with two-byte letters. Whole blocks only:
+    // the last bytes, fewer than a block, are not looked at for them.
+    const std::string fillers[] = {std::string(17 * 64, 'a'), [] {
+                                       std::string dense;
+                                       while (dense.size() < 17 * 64) dense += "ab\xC3\xA9";
+                                       return dense;
+                                   }()};
+    for (const auto& filler : fillers) {
+        const auto none = Utf8StreamDecoder::wholeText(filler, '#');
+        EXPECT_EQ(none.length, filler.size());
+        EXPECT_EQ(none.watchedFrom, std::string::npos);
+        EXPECT_EQ(none.zeroFrom, std::string::npos);
+        for (size_t at = 0; at < filler.size(); ++at) {
+            if (static_cast<unsigned char>(filler[at]) >= 0x80) continue;
+            SCOPED_TRACE(testing::Message() << "filler " << &filler - fillers << " at " << at);
+            for (const char rare : {'#', '\0'}) {
+                std::string text = filler;
+                text[at] = rare;
+                const auto run = Utf8StreamDecoder::wholeText(text, '#');
+                EXPECT_EQ(run.length, text.size());
+                EXPECT_LE(rare == '#' ? run.watchedFrom : run.zeroFrom, at);
+                EXPECT_EQ(rare == '#' ? run.zeroFrom : run.watchedFrom, std::string::npos);
+            }
+        }
+    }
+}
+
 TEST(Utf8StreamDecoder, UnfinishedLetterWaitsAndResetForgetsIt) {
     Utf8StreamDecoder decoder;
     std::string out;
