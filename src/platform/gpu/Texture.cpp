@@ -130,27 +130,30 @@ std::shared_ptr<Texture> TexturePool::placeOnPage(const PixelImage& image) {
     return t;
 }
 
-std::shared_ptr<Texture> TexturePool::fromSurface(SDL_Surface* surface) {
+PixelImage pixelsOfSurface(SDL_Surface* surface) {
     PixelImage image;
-    if (surface) {
-        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
-            image.width = rgba->w;
-            image.height = rgba->h;
-            image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-            SDL_LockSurface(rgba);
-            // Offsets in size_t: a large picture's byte count passes what an int holds.
-            const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-            for (int y = 0; y < rgba->h; ++y) {
-                const auto* row = static_cast<const uint8_t*>(rgba->pixels) +
-                                  static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
-                std::copy(row, row + rowBytes,
-                          image.rgba.begin() + static_cast<ptrdiff_t>(y * rowBytes));
-            }
-            SDL_UnlockSurface(rgba);
-            SDL_FreeSurface(rgba);
+    if (!surface) return image;
+    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+        image.width = rgba->w;
+        image.height = rgba->h;
+        image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+        SDL_LockSurface(rgba);
+        // Offsets in size_t: a large picture's byte count passes what an int holds.
+        const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) +
+                              static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+            std::copy(row, row + rowBytes,
+                      image.rgba.begin() + static_cast<ptrdiff_t>(y * rowBytes));
         }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
     }
-    return fromPixels(image);
+    return image;
+}
+
+std::shared_ptr<Texture> TexturePool::fromSurface(SDL_Surface* surface) {
+    return fromPixels(pixelsOfSurface(surface));
 }
 
 std::shared_ptr<Texture> TexturePool::fromCompressed(const CompressedImage& image) {

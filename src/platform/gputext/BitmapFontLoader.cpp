@@ -1,6 +1,7 @@
 #include "platform/gputext/BitmapFontLoader.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/gpu/TexturePool.h"
@@ -8,6 +9,38 @@
 #include "platform/text/BitmapFont.h"
 
 namespace vh {
+
+namespace {
+
+// Atlas pixels by path, for the whole process.
+struct PageCache {
+    std::map<std::string, std::shared_ptr<const PixelImage>, std::less<>> pages;
+    size_t decoded = 0;
+};
+
+PageCache& pageCache() {
+    static PageCache cache;
+    return cache;
+}
+
+// The pixels of the atlas at that path, decoded on the first ask. A page
+// that cannot be read is not kept, so the next registration tries it again.
+std::shared_ptr<const PixelImage> pagePixels(const std::string& path) {
+    PageCache& cache = pageCache();
+    if (auto it = cache.pages.find(path); it != cache.pages.end()) return it->second;
+    ++cache.decoded;
+    SurfacePtr s = loadPictureFile(path);
+    if (!s) return nullptr;
+    auto pixels = std::make_shared<const PixelImage>(pixelsOfSurface(s.get()));
+    cache.pages.emplace(path, pixels);
+    return pixels;
+}
+
+}  // namespace
+
+size_t bitmapFontPagesDecoded() {
+    return pageCache().decoded;
+}
 
 bool isPlainPageName(std::string_view file) {
     return !file.empty() && file.find('/') == std::string_view::npos &&
@@ -30,8 +63,8 @@ bool loadBitmapFont(FontRegistry& registry, TexturePool& textures,
     for (const std::string& file : font->pages) {
         // Page names are plain file names beside the description: a name that
         // climbs out of the folder is not followed.
-        SurfacePtr s = isPlainPageName(file) ? loadPictureFile(folder + file) : nullptr;
-        pages.push_back(s ? textures.fromSurface(s.get()) : textures.fromPixels(PixelImage{}));
+        auto pixels = isPlainPageName(file) ? pagePixels(folder + file) : nullptr;
+        pages.push_back(textures.fromPixels(pixels ? *pixels : PixelImage{}));
     }
     return registry.add(std::make_shared<BitmapFont>(std::move(*font)), std::move(pages));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,5 +22,11 @@ bool isPlainPageName(std::string_view file);
 
 bool loadBitmapFont(FontRegistry& registry, TexturePool& textures,
                     const std::string& descriptionPath);
+
+// How many atlas pictures this process has decoded. Each is decoded once and
+// its pixels kept: every new GPU context (a screen that asks for one, a lost
+// one coming back) and every new client registers its fonts again, each
+// time from the same pixels.
+size_t bitmapFontPagesDecoded();
 
 }  // namespace vh

@@ -2,11 +2,16 @@
 // objects scale and how much room a text needs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "platform/gpu/GpuLayer.h"
 #include "platform/gpu/GpuQuad.h"
+#include "platform/gputext/BitmapFontLoader.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "support/ScreenFixture.h"
 #include "utils/gpufonts/GpuFonts.h"
@@ -40,6 +45,105 @@ class GpuFontsTest : public ScreenFixture {
         return f && !f->pages.empty() ? f->pages.front().get() : nullptr;
     }
 };
+
+// Caches that register the fonts again with each new context, as the media
+// layer's hook does in the client.
+class FontResettingCaches : public RecordingCaches {
+  public:
+    using RecordingCaches::RecordingCaches;
+    void resetFonts() override { GpuFonts::resetFonts(); }
+};
+
+// The client with two GPU screens to switch between, its fonts read from a
+// copy of one packaged font in a folder of the test's own, whose page no
+// earlier test of this process has decoded.
+class GpuFontPagesTest : public ScreenFixture {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder);
+        for (const char* file : {"border15.fnt", "border15.png"})
+            std::filesystem::copy_file(std::filesystem::path(VH_FONT_DIR) / file, folder / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        media = std::make_shared<FontResettingCaches>(seamLog);
+        for (auto n : {"VHShopEx", "VHDeckEx"}) addRecordingEx(n);
+        startClient(500, 375);
+        reachFirstContext();
+        GpuFonts::configure(folder.string(), GpuHelper::texturesOf(app));
+    }
+    void TearDown() override {
+        GpuFonts::reset();
+        GpuHelper::reset();
+        ScreenFixture::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    // A white label of the copied font at its own size, chosen as screens
+    // choose it; the atlas it is drawn from.
+    std::shared_ptr<Texture> labelAtlas() {
+        auto l = std::make_shared<BitmapTextField>(GpuFonts::registry(), 100, 20, "Vida",
+                                                   "FootlightHig", 15, 0xFFFFFF);
+        app->rescaleRatio = 1;
+        GpuHelper::scaleLabel(*app, *l);
+        EXPECT_EQ(l->fontName(), "border15");
+        const RegisteredFont* f = GpuFonts::registry()->find("border15");
+        return f && !f->pages.empty() ? f->pages.front() : nullptr;
+    }
+
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vh_fontpages_" + std::to_string(::getpid()));
+};
+
+TEST_F(GpuFontPagesTest, APageIsDecodedOnceAndUploadedAgainToEachNewContext) {
+    struct Case {
+        const char* name;
+        std::function<void()> renew;
+        bool newContext;
+    } cases[] = {
+        {"the next screen in a context of its own",
+         [this] {
+             app->transitionToEx(std::nullopt, "VHShopEx");
+             app->transitionToEx("VHShopEx", "VHDeckEx");
+             runFrames(2);
+         },
+         true},
+        {"a lost context coming back",
+         [this] {
+             gpu->loseContext();
+             runFrames(2);
+         },
+         true},
+        {"a client after this one",
+         [this] {
+             GpuFonts::reset();
+             GpuFonts::configure(folder.string(), GpuHelper::texturesOf(app));
+         },
+         false},
+    };
+    const size_t before = bitmapFontPagesDecoded();
+    std::shared_ptr<Texture> first = labelAtlas();
+    ASSERT_TRUE(first && first->valid());
+    const PixelImage uploaded = gpu->backend().lastPixels;
+    ASSERT_EQ(uploaded.width, 256);
+    EXPECT_EQ(labelAtlas(), first) << "a second label of the font shares its atlas";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<Texture> earlier = GpuFonts::registry()->find("border15")->pages.front();
+        c.renew();
+        ASSERT_TRUE(app->gpuLayer() && app->gpuLayer()->contextReady());
+        std::shared_ptr<Texture> again = labelAtlas();
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->valid()) << "a texture of the context now shown";
+        const PixelImage& reuploaded = gpu->backend().lastPixels;
+        EXPECT_EQ(reuploaded.width, uploaded.width);
+        EXPECT_EQ(reuploaded.height, uploaded.height);
+        EXPECT_TRUE(reuploaded.rgba == uploaded.rgba) << "the same pixels as the first upload";
+        EXPECT_NE(again, earlier) << "registered again";
+        if (c.newContext) {
+            EXPECT_FALSE(earlier->valid()) << "the earlier context's atlas is freed, left empty";
+        }
+    }
+    EXPECT_EQ(bitmapFontPagesDecoded() - before, 1u);
+}
 
 TEST(GpuFontBands, EachSizeFallsInTheBandClosedAtItsTop) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
