@@ -10,12 +10,6 @@ namespace vh::standin {
 
 namespace {
 
-// What the rows of a scenario's collections may weigh in all, each column
-// counting its text and its string: "rows" multiplies a line by its count,
-// so a count alone could ask for any amount of memory. The largest
-// scenario's ten thousand rows weigh about 7 MiB.
-constexpr size_t kMaxRowWeight = size_t{32} << 20;
-
 size_t weightOf(const std::vector<std::string>& columns) {
     size_t weight = 0;
     for (const auto& c : columns) weight += c.size() + sizeof(std::string);
@@ -143,7 +137,8 @@ std::string Scenario::sessionFor(int connection) const {
     return id;
 }
 
-std::optional<Scenario> Scenario::parse(std::string_view text, std::string* error) {
+std::optional<Scenario> Scenario::parse(std::string_view text, std::string* error,
+                                        size_t rowWeightLimit) {
     Scenario scenario;
     std::vector<Action>* actions = nullptr;  // the block being filled
     std::string* collection = nullptr;       // a collection taking rows
@@ -187,7 +182,7 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
             const size_t perRow =
                 weightOf(shape) + 10 * shape.size() + sizeof(std::vector<std::string>);
             if (static_cast<size_t>(*count) >
-                (kMaxRowWeight - std::min(rowWeight, kMaxRowWeight)) / perRow)
+                (rowWeightLimit - std::min(rowWeight, rowWeightLimit)) / perRow)
                 return fail("rows past the scenario's limit");
             rowWeight += static_cast<size_t>(*count) * perRow;
             for (int i = 1; i <= *count; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -57,9 +58,17 @@ struct Scenario {
     bool keepsAccounts = false;
     std::vector<Account> accounts;
 
+    // What the rows of a scenario's collections may weigh in all, each
+    // column counting its text and its string: "rows" multiplies a line by
+    // its count, so a count alone could ask for any amount of memory. The
+    // largest scenario's ten thousand rows weigh about 7 MiB.
+    static constexpr size_t kRowWeightLimit = size_t{32} << 20;
+
     // Parses a scenario text; on a malformed line gives nothing and the
-    // reason with its line number in `error`.
-    static std::optional<Scenario> parse(std::string_view text, std::string* error = nullptr);
+    // reason with its line number in `error`. `rowWeightLimit` lets a caller
+    // that parses many texts (the fuzzer) refuse large collections sooner.
+    static std::optional<Scenario> parse(std::string_view text, std::string* error = nullptr,
+                                         size_t rowWeightLimit = kRowWeightLimit);
     static std::optional<Scenario> load(const std::string& path, std::string* error = nullptr);
 
     std::string sessionFor(int connection) const;

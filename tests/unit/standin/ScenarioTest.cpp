@@ -34,6 +34,10 @@ TEST(Scenario, RowsStopAtTheScenariosLimit) {
     const std::string third = "when r\n  collection r 1\n    rows 200000 A\n";
     EXPECT_TRUE(Scenario::parse(third));
     EXPECT_FALSE(Scenario::parse(third + third + third));
+    // A caller's own limit is kept the same way.
+    EXPECT_FALSE(Scenario::parse(third, nullptr, size_t{1} << 20));
+    EXPECT_TRUE(
+        Scenario::parse("when r\n  collection r 1\n    rows 2000 A\n", nullptr, size_t{1} << 20));
 }
 
 TEST(Scenario, ParsesRulesConnectStepsAndTheThreeWireForms) {
