@@ -101,9 +101,14 @@ std::shared_ptr<DisplayObject> ClassicScreenKit::gpuImage(std::string_view name)
         } else {
             // The decoded pixels are premultiplied already, as the GPU takes
             // them; the copy lasts only for the upload, so the kit keeps
-            // each picture once.
-            texture = pool->fromPixels(
-                PixelImage{d.bitmap->width(), d.bitmap->height(), d.bitmap->bytes(), true});
+            // each picture once (a mapped file stays mapped).
+            const BitmapData& b = *d.bitmap;
+            const uint8_t* px = b.empty() ? nullptr : b.pixel(0, 0);
+            texture = pool->fromPixels(PixelImage{
+                b.width(), b.height(),
+                px ? std::vector<uint8_t>(px, px + static_cast<size_t>(b.width()) * b.height() * 4)
+                   : std::vector<uint8_t>{},
+                true});
         }
         if (&d != &failed_) d.texture = texture;
     }

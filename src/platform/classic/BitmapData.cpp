@@ -1,6 +1,10 @@
 #include "platform/classic/BitmapData.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +25,16 @@ BitmapData::BitmapData(int width, int height, uint32_t argb)
     if (argb != 0) fill(argb);
 }
 
+std::vector<uint8_t>& BitmapData::owned() const {
+    if (mapped_) {
+        px_.assign(mapped_.get(), mapped_.get() + static_cast<size_t>(width_) * height_ * 4);
+        mapped_.reset();
+    }
+    return px_;
+}
+
 void BitmapData::fill(uint32_t argb) {
+    owned();
     const auto a = static_cast<uint8_t>(argb >> 24);
     const uint8_t p[4] = {mul(static_cast<uint8_t>(argb >> 16), a),
                           mul(static_cast<uint8_t>(argb >> 8), a),
@@ -124,40 +137,62 @@ void writeLe32(unsigned char* p, uint32_t v) {
 }  // namespace
 
 BitmapData BitmapData::readPixelFile(const std::string& path) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return {};
-    unsigned char header[kPixelFileHeader];
-    if (std::fread(header, 1, sizeof header, file.get()) != sizeof header ||
-        std::memcmp(header, kPixelFileMagic, sizeof kPixelFileMagic) != 0)
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    const bool sized = fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(kPixelFileHeader);
+    void* at = sized ? mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ,
+                            MAP_PRIVATE | MAP_POPULATE, fd, 0)
+                     : MAP_FAILED;
+    close(fd);
+    if (at == MAP_FAILED) return {};
+    const size_t length = static_cast<size_t>(st.st_size);
+    const auto* bytes = static_cast<const unsigned char*>(at);
+    std::shared_ptr<const uint8_t> whole(
+        bytes, [length](const uint8_t* p) { munmap(const_cast<uint8_t*>(p), length); });
+    if (std::memcmp(bytes, kPixelFileMagic, sizeof kPixelFileMagic) != 0) return {};
+    const uint32_t width = readLe32(bytes + 4);
+    const uint32_t height = readLe32(bytes + 8);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
+        length - kPixelFileHeader < static_cast<size_t>(width) * height * 4)
         return {};
-    const uint32_t width = readLe32(header + 4);
-    const uint32_t height = readLe32(header + 8);
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return {};
-    BitmapData b(static_cast<int>(width), static_cast<int>(height));
-    if (std::fread(b.px_.data(), 1, b.px_.size(), file.get()) != b.px_.size()) return {};
+    BitmapData b;
+    b.width_ = static_cast<int>(width);
+    b.height_ = static_cast<int>(height);
+    b.mapped_ = std::shared_ptr<const uint8_t>(whole, bytes + kPixelFileHeader);
     return b;
 }
 
 bool BitmapData::writePixelFile(const std::string& path) const {
+    const std::vector<uint8_t>& px = owned();
     if (empty()) return false;
-    File file(std::fopen(path.c_str(), "wb"));
+    // Written beside and then put in place: a bitmap read from the file
+    // before keeps its mapped pixels, which a file cut short under it would
+    // take away.
+    const std::string part = path + ".part";
+    File file(std::fopen(part.c_str(), "wb"));
     if (!file) return false;
     unsigned char header[kPixelFileHeader];
     std::memcpy(header, kPixelFileMagic, sizeof kPixelFileMagic);
     writeLe32(header + 4, static_cast<uint32_t>(width_));
     writeLe32(header + 8, static_cast<uint32_t>(height_));
-    return std::fwrite(header, 1, sizeof header, file.get()) == sizeof header &&
-           std::fwrite(px_.data(), 1, px_.size(), file.get()) == px_.size() &&
-           std::fflush(file.get()) == 0;
+    const bool written = std::fwrite(header, 1, sizeof header, file.get()) == sizeof header &&
+                         std::fwrite(px.data(), 1, px.size(), file.get()) == px.size() &&
+                         std::fflush(file.get()) == 0;
+    file.reset();
+    if (written && std::rename(part.c_str(), path.c_str()) == 0) return true;
+    std::remove(part.c_str());
+    return false;
 }
 
 std::vector<uint8_t> BitmapData::toStraightRgba() const {
-    std::vector<uint8_t> out(px_.size());
-    for (size_t i = 0; i < px_.size(); i += 4) {
-        const uint8_t a = px_[i + 3];
+    const std::vector<uint8_t>& px = owned();
+    std::vector<uint8_t> out(px.size());
+    for (size_t i = 0; i < px.size(); i += 4) {
+        const uint8_t a = px[i + 3];
         for (int k = 0; k < 3; ++k)
             out[i + k] =
-                a == 0 ? 0 : static_cast<uint8_t>(std::min(255, (px_[i + k] * 255 + a / 2) / a));
+                a == 0 ? 0 : static_cast<uint8_t>(std::min(255, (px[i + k] * 255 + a / 2) / a));
         out[i + 3] = a;
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vh {
 
@@ -201,9 +202,13 @@ void Canvas::drawBitmap(const BitmapData& src, const Rect& local, const RenderSt
             for (int x = x0; x < x1; ++x, sp += 4, dp += 4) {
                 if (sp[3] == 0) continue;
                 // Opaque over anything at full alpha is the source itself
-                // (what the blend below gives, without its arithmetic).
+                // (what the blend below gives, without its arithmetic): a
+                // run of such pixels is copied at once, as a backdrop is.
                 if (sp[3] == 255 && ka == 255) {
-                    std::copy_n(sp, 4, dp);
+                    int run = 1;
+                    while (x + run < x1 && sp[run * 4 + 3] == 255) ++run;
+                    std::memcpy(dp, sp, static_cast<size_t>(run) * 4);
+                    x += run - 1, sp += (run - 1) * 4, dp += (run - 1) * 4;
                     continue;
                 }
                 const int sa = Solid::mul255(sp[3], ka);

@@ -1,7 +1,6 @@
 #include "platform/classic/TextField.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "platform/classic/Canvas.h"
 #include "platform/classic/TextInputService.h"
 #include "platform/classic/TrueTypeFonts.h"
+#include "platform/classic/TrueTypeLibrary.h"
 #include "platform/text/Utf8.h"
 
 namespace vh {
@@ -22,13 +22,18 @@ TTF_Font* fontFor(TrueTypeFonts& fonts, const TextStyle& s, float scale) {
     return fonts.font(s.font, std::max(1, px), s.bold, s.italic, s.underline);
 }
 
+// The library's functions, for a font it opened (so it is there).
+const TrueTypeLibrary& ttf() {
+    return *TrueTypeLibrary::get();
+}
+
 struct Metrics {
     float ascent, lineSkip;
 };
 
 Metrics metricsOf(TrueTypeFonts& fonts, const TextStyle& s, float scale) {
     if (TTF_Font* f = fontFor(fonts, s, scale))
-        return {TTF_FontAscent(f) / scale, TTF_FontLineSkip(f) / scale};
+        return {ttf().fontAscent(f) / scale, ttf().fontLineSkip(f) / scale};
     return {s.size * 0.8f, s.size * 1.2f};
 }
 
@@ -50,7 +55,8 @@ float measureText(TrueTypeFonts& fonts, const std::string& text, const TextStyle
                   float scale) {
     if (text.empty()) return 0;
     int w = 0, h = 0;
-    if (TTF_Font* f = fontFor(fonts, style, scale); f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0)
+    if (TTF_Font* f = fontFor(fonts, style, scale);
+        f && ttf().sizeUtf8(f, text.c_str(), &w, &h) == 0)
         return static_cast<float>(w) / scale;
     return static_cast<float>(utf8::length(text)) * style.size * 0.6f;
 }
@@ -316,12 +322,12 @@ void TextField::draw(Painter& painter, const RenderState& state) {
                 const SDL_Color col{static_cast<Uint8>(p.style.color >> 16),
                                     static_cast<Uint8>(p.style.color >> 8),
                                     static_cast<Uint8>(p.style.color), 255};
-                SDL_Surface* raw = TTF_RenderUTF8_Blended(f, p.text.c_str(), col);
+                SDL_Surface* raw = ttf().renderUtf8Blended(f, p.text.c_str(), col);
                 if (!raw) continue;
                 SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
                 SDL_FreeSurface(raw);
                 if (!s) continue;
-                const float pieceAscent = TTF_FontAscent(f) / scale;
+                const float pieceAscent = ttf().fontAscent(f) / scale;
                 const int ox = static_cast<int>(std::lround((kGutter + p.x - scrollX()) * scale));
                 const int oy = static_cast<int>(
                     std::lround((kGutter + l.y - scrollY() + l.ascent - pieceAscent) * scale));

@@ -1,24 +1,44 @@
 #include "platform/classic/TrueTypeFonts.h"
+#include "platform/classic/TrueTypeLibrary.h"
 
-#include <SDL_ttf.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace vh {
 
-void TrueTypeFonts::Closer::operator()(TTF_Font* f) const {
-    if (f) TTF_CloseFont(f);
+const TrueTypeLibrary* TrueTypeLibrary::get() {
+    static const TrueTypeLibrary* const opened = []() -> const TrueTypeLibrary* {
+        void* library = dlopen("libSDL2_ttf-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        static TrueTypeLibrary l;
+        const auto find = [library](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(library, name));
+            return fn != nullptr;
+        };
+        const bool whole =
+            find(l.init, "TTF_Init") && find(l.quit, "TTF_Quit") &&
+            find(l.openFont, "TTF_OpenFont") && find(l.closeFont, "TTF_CloseFont") &&
+            find(l.getFontStyle, "TTF_GetFontStyle") && find(l.setFontStyle, "TTF_SetFontStyle") &&
+            find(l.fontAscent, "TTF_FontAscent") && find(l.fontLineSkip, "TTF_FontLineSkip") &&
+            find(l.sizeUtf8, "TTF_SizeUTF8") && find(l.renderUtf8Blended, "TTF_RenderUTF8_Blended");
+        return whole ? &l : nullptr;
+    }();
+    return opened;
 }
 
-TrueTypeFonts::TrueTypeFonts() {
-    // The library counts its users: each set takes its own share and gives
-    // back only that, so one set ending never closes the library under another.
-    ready_ = TTF_Init() == 0;
+void TrueTypeFonts::Closer::operator()(TTF_Font* f) const {
+    // A font exists only if the library was opened.
+    if (f) TrueTypeLibrary::get()->closeFont(f);
 }
+
+TrueTypeFonts::TrueTypeFonts() = default;
 
 TrueTypeFonts::~TrueTypeFonts() {
     open_.clear();
-    if (ready_) TTF_Quit();
+    last_.reset();
+    if (ttf_) ttf_->quit();
 }
 
 void TrueTypeFonts::registerFace(const std::string& name, Files files) {
@@ -39,13 +59,21 @@ TrueTypeFonts::Files TrueTypeFonts::filesIn(const std::string& folder) {
 
 TTF_Font* TrueTypeFonts::font(std::string_view face, int pixelSize, bool bold, bool italic,
                               bool underline) {
-    if (!ready_) return nullptr;
+    if (!started_) {
+        started_ = true;
+        // The library counts its users: each set takes its own share and
+        // gives back only that, so one set ending never closes the library
+        // under another.
+        const TrueTypeLibrary* ttf = TrueTypeLibrary::get();
+        if (ttf && ttf->init() == 0) ttf_ = ttf;
+    }
+    if (!ttf_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
     // Text is measured letter run by letter run, nearly always in the face
     // asked for just before.
     if (last_ && last_->face == face && last_->pixelSize == pixelSize && last_->bold == bold &&
         last_->italic == italic) {
-        return styled(last_->font, last_->synthetic, underline);
+        return styled(*ttf_, last_->font, last_->synthetic, underline);
     }
     auto it = faces_.find(std::string(face));
     if (it == faces_.end()) it = faces_.find(firstFace_);
@@ -67,7 +95,7 @@ TTF_Font* TrueTypeFonts::font(std::string_view face, int pixelSize, bool bold, b
             // measured many times a frame, and each try would read the disk.
             found = open_
                         .emplace(key, std::unique_ptr<TTF_Font, Closer>(
-                                          TTF_OpenFont(path->c_str(), pixelSize)))
+                                          ttf_->openFont(path->c_str(), pixelSize)))
                         .first;
         }
         if (!found->second) continue;
@@ -78,12 +106,13 @@ TTF_Font* TrueTypeFonts::font(std::string_view face, int pixelSize, bool bold, b
     }
     if (!font) return nullptr;
     last_ = Lookup{std::string(face), pixelSize, bold, italic, font, synthetic};
-    return styled(font, synthetic, underline);
+    return styled(*ttf_, font, synthetic, underline);
 }
 
-TTF_Font* TrueTypeFonts::styled(TTF_Font* font, int synthetic, bool underline) {
+TTF_Font* TrueTypeFonts::styled(const TrueTypeLibrary& ttf, TTF_Font* font, int synthetic,
+                                bool underline) {
     const int style = synthetic | (underline ? TTF_STYLE_UNDERLINE : 0);
-    if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
+    if (ttf.getFontStyle(font) != style) ttf.setFontStyle(font, style);
     return font;
 }
 

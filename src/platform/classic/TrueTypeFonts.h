@@ -11,6 +11,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace vh {
 
+struct TrueTypeLibrary;
+
 // The TrueType faces of the classic layer's text, by face name, opened
 // through SDL_ttf at the pixel sizes asked for and kept open. A face without
 // a bold or italic file is emboldened or slanted by the renderer; a name that
@@ -42,7 +44,8 @@ class TrueTypeFonts {
     };
     // Sets the style only when it changes: setting it reads the face's
     // metrics again each time.
-    static TTF_Font* styled(TTF_Font* font, int synthetic, bool underline);
+    static TTF_Font* styled(const TrueTypeLibrary& ttf, TTF_Font* font, int synthetic,
+                            bool underline);
 
     // The last face found, so the next ask of it needs no lookup.
     struct Lookup {
@@ -54,7 +57,10 @@ class TrueTypeFonts {
         int synthetic = 0;
     };
 
-    bool ready_ = false;
+    // The library is started by the first font asked for, so a set that
+    // never shows text never loads it.
+    bool started_ = false;
+    const TrueTypeLibrary* ttf_ = nullptr;
     std::optional<Lookup> last_;
     std::string firstFace_;
     std::map<std::string, Files> faces_;

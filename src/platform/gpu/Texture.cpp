@@ -61,6 +61,10 @@ std::shared_ptr<Texture> TexturePool::fromPixels(const PixelImage& image, bool m
 std::shared_ptr<Texture> TexturePool::fromPremultiplied(int width, int height,
                                                         const uint8_t* pixels) {
     if (state_->open && width > 0 && height > 0 && pixels) {
+        // A new texture is not being drawn from, so nothing waits for the
+        // frame in flight: written at once, with no copy kept for later.
+        if (const uint32_t id = state_->backend->uploadPremultiplied(width, height, pixels))
+            return wrap(id, width, height, TextureFormat::Rgba8);
         if (const uint32_t id = state_->backend->uploadBlank(width, height)) {
             auto t = wrap(id, width, height, TextureFormat::Rgba8);
             if (update(*t, {0, 0, width, height, pixels, width})) return t;

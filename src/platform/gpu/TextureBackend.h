@@ -24,6 +24,15 @@ class TextureBackend {
         (void)height;
         return 0;
     }
+    // A pixel texture made with premultiplied pixels, tightly packed rows, in
+    // one upload (the driver then allocates and fills it once); 0 when
+    // refused or not offered, and the caller writes a blank one instead.
+    virtual uint32_t uploadPremultiplied(int width, int height, const uint8_t* pixels) {
+        (void)width;
+        (void)height;
+        (void)pixels;
+        return 0;
+    }
     virtual bool supportsCompressed(TextureFormat format) const = 0;
     // Hands the data to the GPU as it is, without decoding.
     virtual uint32_t uploadCompressed(const CompressedImage& image) = 0;

@@ -136,6 +136,16 @@ uint32_t GlTextureBackend::uploadBlank(int width, int height) {
     return checked(id);
 }
 
+uint32_t GlTextureBackend::uploadPremultiplied(int width, int height, const uint8_t* pixels) {
+    if (abandoned_ || width <= 0 || height <= 0 || !pixels) return 0;
+    clearErrors();
+    GLuint id = newTexture();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    ++pixelUploads_;
+    return checked(id);
+}
+
 bool GlTextureBackend::updatePixels(uint32_t id, const PixelRegion& r) {
     if (abandoned_ || id == 0 || !r.pixels || r.width <= 0 || r.height <= 0 ||
         r.rowPixels < r.width)

@@ -30,6 +30,7 @@ class GlTextureBackend : public TextureBackend {
     static void writeDeferred();
     int pageSide() const override { return pageSide_; }
     uint32_t uploadBlank(int width, int height) override;
+    uint32_t uploadPremultiplied(int width, int height, const uint8_t* pixels) override;
     // 0: every picture gets its own texture (tests compare both ways).
     void setPageSide(int side) { pageSide_ = side; }
     bool supportsCompressed(TextureFormat format) const override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -68,6 +69,31 @@ struct OffscreenClient {
     std::unique_ptr<ClientScene> scene;
 };
 
+// The client in a window of this size after its first frame.
+std::unique_ptr<OffscreenClient> startedAt(int w, int h) {
+    AppOptions options;
+    options.width = w;
+    options.height = h;
+    auto client = std::make_unique<OffscreenClient>(options);
+    client->app->loop().step();
+    return client;
+}
+
+// The frame the scene draws now, read back top row first (GL reads
+// bottom-up).
+std::vector<uint8_t> drawnTopDown(OffscreenClient& client, int w, int h) {
+    client.scene->draw();
+    std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    std::vector<uint8_t> rgba(rows.size());
+    const size_t stride = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(&rows[static_cast<size_t>(h - 1 - y) * stride], stride,
+                    &rgba[static_cast<size_t>(y) * stride]);
+    }
+    return rgba;
+}
+
 // The client binary's own scene in an offscreen window: the splash first,
 // then the GPU layer once its context exists.
 TEST(ClientStart, ShowsTheSplashThenTheGpuLayer) {
@@ -120,23 +146,10 @@ TEST(SplashPicture, ShowsTheSplashOnScreensOfEveryShape) {
         {1000, 750}, {960, 640}, {960, 600}, {1280, 720}, {1000, 800}};
     for (const auto& [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        AppOptions options;
-        options.width = w;
-        options.height = h;
-        OffscreenClient client(options);
-        client.app->loop().step();
-        Vorhast& v = client.scene->vorhast();
+        auto client = startedAt(w, h);
+        Vorhast& v = client->scene->vorhast();
         ASSERT_TRUE(v.childByName("logoIns"));
-        client.scene->draw();
-        std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        // GL reads bottom-up.
-        std::vector<uint8_t> rgba(rows.size());
-        const size_t stride = static_cast<size_t>(w) * 4;
-        for (int y = 0; y < h; ++y) {
-            std::copy_n(&rows[static_cast<size_t>(h - 1 - y) * stride], stride,
-                        &rgba[static_cast<size_t>(y) * stride]);
-        }
+        std::vector<uint8_t> rgba = drawnTopDown(*client, w, h);
         // Both margins are black and the usable area is not.
         auto lit = [&](int x, int y) {
             const uint8_t* px = &rgba[(static_cast<size_t>(y) * w + x) * 4];
@@ -157,6 +170,85 @@ TEST(SplashPicture, ShowsTheSplashOnScreensOfEveryShape) {
             SDL_FreeSurface(s);
         }
     }
+}
+
+// The first frame at the size the splash's rasters are drawn 1:1: the
+// backdrop, with the logo and the clock blended over it where they are laid,
+// each picture as its PNG holds it. Whatever the start-up skips or merges
+// to reach its first swap sooner, the window shows this.
+TEST(SplashPicture, TheFirstFrameIsTheBackdropWithTheLogoAndTheClockOverIt) {
+    constexpr int kW = 1000, kH = 750;
+    auto client = startedAt(kW, kH);
+    Vorhast& v = client->scene->vorhast();
+
+    // Premultiplied RGBA of a PNG, as the classic layer blends it.
+    struct Picture {
+        int w = 0, h = 0;
+        std::vector<uint8_t> px;
+    };
+    auto premultipliedPng = [](const std::string& name) {
+        Picture p;
+        SDL_Surface* loaded = IMG_Load((VH_TEST_ASSET_DIR "/ui/" + name + ".png").c_str());
+        if (!loaded) return p;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!s) return p;
+        p.w = s->w, p.h = s->h;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w * 4; x += 4) {
+                const unsigned a = row[x + 3];
+                for (int k = 0; k < 3; ++k)
+                    p.px.push_back(static_cast<uint8_t>((row[x + k] * a + 127) / 255));
+                p.px.push_back(static_cast<uint8_t>(a));
+            }
+        }
+        SDL_FreeSurface(s);
+        return p;
+    };
+    std::vector<uint8_t> expected(static_cast<size_t>(kW) * kH * 4, 0);
+    const std::pair<const char*, const char*> laid[] = {{"backLineIns", "logingBackground"},
+                                                        {"logoIns", "logoVorhast"},
+                                                        {"clockImg", "clockImage"}};
+    for (const auto& [child, picture] : laid) {
+        SCOPED_TRACE(picture);
+        auto shown = v.childByName(child);
+        ASSERT_TRUE(shown);
+        const Picture p = premultipliedPng(picture);
+        ASSERT_GT(p.w, 0);
+        const Rect at = shown->bounds();
+        // Laid on whole pixels at its raster's size, so each texel is one pixel.
+        ASSERT_FLOAT_EQ(at.width, static_cast<float>(p.w));
+        ASSERT_FLOAT_EQ(at.height, static_cast<float>(p.h));
+        ASSERT_FLOAT_EQ(at.x, std::round(at.x));
+        ASSERT_FLOAT_EQ(at.y, std::round(at.y));
+        for (int y = 0; y < p.h; ++y) {
+            for (int x = 0; x < p.w; ++x) {
+                const int wx = static_cast<int>(at.x) + x, wy = static_cast<int>(at.y) + y;
+                if (wx < 0 || wy < 0 || wx >= kW || wy >= kH) continue;
+                const uint8_t* s = &p.px[(static_cast<size_t>(y) * p.w + x) * 4];
+                uint8_t* d = &expected[(static_cast<size_t>(wy) * kW + wx) * 4];
+                for (int k = 0; k < 4; ++k)
+                    d[k] = static_cast<uint8_t>(
+                        std::min(255, s[k] + (d[k] * (255 - s[3]) + 127) / 255));
+            }
+        }
+    }
+
+    const std::vector<uint8_t> drawn = drawnTopDown(*client, kW, kH);
+    // The window's alpha is not compared.
+    int off = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const uint8_t* got = &drawn[(static_cast<size_t>(y) * kW + x) * 4];
+            const uint8_t* want = &expected[(static_cast<size_t>(y) * kW + x) * 4];
+            bool near = true;
+            for (int k = 0; k < 3; ++k) near &= std::abs(got[k] - want[k]) <= 2;
+            if (near) continue;
+            if (off++ == 0) firstX = x, firstY = y;
+        }
+    }
+    EXPECT_EQ(off, 0) << "first at " << firstX << "," << firstY;
 }
 
 // The logo is laid at the top edge of the stage: a drawing that reaches its

@@ -157,6 +157,32 @@ TEST(BitmapData, PixelFilesRoundTripAndRefuseWhatIsNotOne) {
     EXPECT_FALSE(BitmapData().writePixelFile(path));
 }
 
+// A pixel file's pixels are the file's pages until written to: a copy, a
+// drawing into one of them and the file written anew each leave the others
+// as they were.
+TEST(BitmapData, APictureReadFromAFileIsItsOwn) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "vh-pixel-file-own.pixels").string();
+    ASSERT_TRUE(BitmapData(4, 3, 0xFF102030u).writePixelFile(path));
+    const BitmapData read = BitmapData::readPixelFile(path);
+    ASSERT_EQ(read.width(), 4);
+    BitmapData drawn = read;
+    drawn.pixel(1, 1)[0] = 99;
+    BitmapData filled = read;
+    filled.fill(0xFF00FF00u);
+    EXPECT_EQ(read.argbAt(1, 1), 0xFF102030u);
+    EXPECT_EQ(drawn.argbAt(1, 1) & 0xFF0000u, 99u << 16);
+    EXPECT_EQ(drawn.argbAt(0, 0), 0xFF102030u);
+    EXPECT_EQ(filled.argbAt(3, 2), 0xFF00FF00u);
+
+    ASSERT_TRUE(BitmapData(2, 2, 0xFFFFFFFFu).writePixelFile(path));
+    EXPECT_EQ(read.argbAt(3, 2), 0xFF102030u) << "read before the file changed";
+    EXPECT_EQ(read.bytes().size(), 4u * 3 * 4);
+    EXPECT_EQ(BitmapData::readPixelFile(path).argbAt(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(BitmapData::readPixelFile(path + "x").width(), 0);
+    std::remove(path.c_str());
+}
+
 TEST(ClassicLayer, RoundedCornersLeaveTheCornerPixelsOut) {
     ClassicLayer layer(20, 20);
     auto s = std::make_shared<Sprite>();
