@@ -133,8 +133,8 @@ GlRenderer::GlRenderer(int windowWidth, int windowHeight)
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glGenBuffers(kVertexBuffers, vbos_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbos_[0]);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -181,7 +181,7 @@ GlRenderer::~GlRenderer() {
     if (!ok_) return;
     glDeleteSamplers(2, samplers_);
     glDeleteTextures(1, &white_);
-    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(kVertexBuffers, vbos_);
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
 }
@@ -256,6 +256,14 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
     const BlendMode blend = q.blend == BlendMode::Auto ? BlendMode::Normal : q.blend;
     std::optional<std::array<float, 20>> matrix;
     if (q.colorMatrix && !q.colorMatrix->isIdentity()) matrix = q.colorMatrix->values();
+    const auto a = static_cast<uint8_t>(std::lround(std::clamp(q.alpha, 0.0f, 1.0f) * 255));
+    // Premultiplied, a quad of no alpha adds nothing and keeps all beneath
+    // in either blend mode; a colour matrix's offset can still give it
+    // colour, so those are drawn.
+    if (culling_ && a == 0 && !matrix) {
+        ++culled_;
+        return;
+    }
 
     Batch* batch = open_ ? &frame_.batches.back() : nullptr;
     if (!batch || batch->texture != texture || batch->revision != revision ||
@@ -275,7 +283,6 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
         open_ = true;
     }
     uint8_t r = channel(q.color, 16), g = channel(q.color, 8), b = channel(q.color, 0);
-    auto a = static_cast<uint8_t>(std::lround(std::clamp(q.alpha, 0.0f, 1.0f) * 255));
     // Texture coordinates of the picture, placed in its part of a shared page.
     const float su = region.u1 - region.u0, sv = region.v1 - region.v0;
     const float u0 = region.u0 + q.u0 * su, u1 = region.u0 + q.u1 * su;
@@ -297,9 +304,17 @@ void GlRenderer::draw(const Frame& frame) {
     glClear(GL_COLOR_BUFFER_BIT);
     if (!ok_ || frame.batches.empty()) return;
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(Vertex)),
-                 frame.vertices.data(), GL_STREAM_DRAW);
+    // The buffer of two frames ago is free again by now: written in place it
+    // costs no new storage, where a buffer replaced every frame left the
+    // driver a fresh allocation for each frame still queued.
+    next_ = (next_ + 1) % kVertexBuffers;
+    const auto bytes = static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(Vertex));
+    glBindBuffer(GL_ARRAY_BUFFER, vbos_[next_]);
+    if (bytes > capacity_[next_]) {
+        capacity_[next_] = std::max(bytes, 2 * capacity_[next_]);
+        glBufferData(GL_ARRAY_BUFFER, capacity_[next_], nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, frame.vertices.data());
     glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     const Batch* last = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -90,7 +91,13 @@ class GlRenderer : public Renderer, private Painter {
     // The plain program, and the colour-matrix one once a quad needs it.
     Program programs_[2];
     bool matrixFailed_ = false;
-    uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
+    uint32_t vao_ = 0, ibo_ = 0;
+    // Vertex buffers taken in turn, one per drawn frame, each kept at the
+    // largest size it has held.
+    static constexpr int kVertexBuffers = 3;
+    uint32_t vbos_[kVertexBuffers] = {0, 0, 0};
+    std::ptrdiff_t capacity_[kVertexBuffers] = {0, 0, 0};
+    int next_ = 0;
     uint32_t white_ = 0;
     uint32_t samplers_[2] = {0, 0};
     Rect layer_;

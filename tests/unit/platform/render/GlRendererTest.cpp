@@ -283,8 +283,8 @@ TEST_F(GlScene, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
     }
 }
 
-// Sprites of three textures interleaved, some off the stage or outside a
-// clip, with a colour matrix and additive blending between them. Culling
+// Sprites of three textures interleaved, some off the stage, outside a clip
+// or faded out, with a colour matrix and additive blending between them. Culling
 // changes the number of quads drawn, never the picture; pictures sharing a
 // page are drawn together and look as they do on textures of their own.
 TEST_F(GlScene, CulledAndPagedSpritesDrawWhatEverySpriteDrawnAloneDraws) {
@@ -309,6 +309,8 @@ TEST_F(GlScene, CulledAndPagedSpritesDrawWhatEverySpriteDrawnAloneDraws) {
             img->setSmoothing(i % 5 != 0);
             if (i % 7 == 0) img->setColorMatrix(ColorMatrix().adjustSaturation(-1));
             if (i % 11 == 0) img->setBlendMode(BlendMode::Add);
+            // Faded out, in both blend modes, some greyed: nothing to see.
+            if (i % 13 == 0) img->setAlpha(i % 2 ? 0.001f : 0);
             if (i % 4 == 0) {
                 clip->addChild(img);
             } else {
