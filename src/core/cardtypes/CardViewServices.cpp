@@ -20,6 +20,11 @@ void ClientCardViewServices::fetchTexture(const std::string& name,
     if (auto media = media_.lock()) media->textures().fetchTexture(name, std::move(caller));
 }
 
+void ClientCardViewServices::fetchFullTexture(const std::string& name,
+                                              std::weak_ptr<IVHCardLoaderCaller> caller) {
+    if (auto media = media_.lock()) media->textures().fetchFullTexture(name, std::move(caller));
+}
+
 std::shared_ptr<GpuImage> ClientCardViewServices::selfLoadingImage(const std::string& name) {
     if (auto media = media_.lock()) return VHImageEx::create(media, name);
     return std::make_shared<GpuImage>(nullptr);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "api/APIPackage.h"
+#include "core/cardtypes/CardPictureImage.h"
 #include "downloaders/files/PictureNames.h"
 #include "locale/VHLocale.h"
 #include "platform/display/ColorMatrix.h"
@@ -270,7 +271,11 @@ void VHCardInstanceEx::pictureArrived(const PictureRequest* request,
     if (request != request_.get() || disposedCard_) return;
     request_.reset();
     if (image) image->removeFromParent(true);
-    image = std::make_shared<GpuImage>(texture);
+    std::weak_ptr<CardViewServices> services = services_;
+    image = std::make_shared<CardPictureImage>(
+        texture, [services, name = pictureName()](std::weak_ptr<IVHCardLoaderCaller> caller) {
+            if (auto s = services.lock(); s && name) s->fetchFullTexture(*name, std::move(caller));
+        });
     image->setName("cardimage");
     image->setPosition(3, 2);
     image->setWidth(89);

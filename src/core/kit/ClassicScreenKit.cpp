@@ -55,23 +55,27 @@ ClassicScreenKit::ClassicScreenKit(std::string assetDir)
     fonts_->registerFace(kFace, TrueTypeFonts::filesIn(assetDir_ + "/fonts"));
 }
 
+std::shared_ptr<const BitmapData> ClassicScreenKit::read(std::string_view name) const {
+    std::string path = assetDir_ + "/" + UiPictures::path(name);
+    if (path.ends_with(".pixels"))
+        return std::make_shared<BitmapData>(BitmapData::readPixelFile(path));
+    SurfacePtr raw = loadPictureFile(path);
+    if (!raw) return nullptr;
+    return std::make_shared<BitmapData>(BitmapData::fromSurface(raw.get()));
+}
+
 ClassicScreenKit::Decoded& ClassicScreenKit::decoded(std::string_view name) {
     auto it = cache_.find(name);
-    if (it != cache_.end()) return it->second;
-    Decoded d;
-    std::string path = assetDir_ + "/" + UiPictures::path(name);
-    if (path.ends_with(".pixels")) {
-        d.bitmap = std::make_shared<BitmapData>(BitmapData::readPixelFile(path));
-    } else {
-        SurfacePtr raw = loadPictureFile(path);
-        if (!raw) {
-            // A failed load is not kept: the next ask reads the file again.
-            failed_ = Decoded{std::make_shared<BitmapData>(), {}};
-            return failed_;
-        }
-        d.bitmap = std::make_shared<BitmapData>(BitmapData::fromSurface(raw.get()));
+    if (it != cache_.end() && it->second.bitmap) return it->second;
+    std::shared_ptr<const BitmapData> bitmap = read(name);
+    if (!bitmap) {
+        // A failed load is not kept: the next ask reads the file again.
+        failed_ = Decoded{std::make_shared<BitmapData>(), {}};
+        return failed_;
     }
-    return cache_.emplace(std::string(name), std::move(d)).first->second;
+    if (it == cache_.end()) it = cache_.emplace(std::string(name), Decoded{}).first;
+    it->second.bitmap = std::move(bitmap);
+    return it->second;
 }
 
 void ClassicScreenKit::sizeToDesign(DisplayObject& o, std::string_view name) const {
@@ -89,28 +93,32 @@ std::shared_ptr<DisplayObject> ClassicScreenKit::picture(std::string_view name) 
 }
 
 std::shared_ptr<DisplayObject> ClassicScreenKit::gpuImage(std::string_view name) {
-    Decoded& d = decoded(name);
-    std::shared_ptr<Texture> texture = d.texture.lock();
+    auto it = cache_.find(name);
+    std::shared_ptr<Texture> texture = it == cache_.end() ? nullptr : it->second.texture.lock();
     if (!texture || !texture->valid()) {
+        std::shared_ptr<const BitmapData> bitmap =
+            it != cache_.end() && it->second.bitmap ? it->second.bitmap : read(name);
+        if (!bitmap) bitmap = std::make_shared<BitmapData>();
         TexturePool* pool = textures_ ? textures_() : nullptr;
         if (!pool || !pool->open()) {
             // Without a context the texture is empty whatever it is given,
             // so the pixels are not copied for it: only its size counts.
             texture =
-                noContext_.fromPixels(PixelImage{d.bitmap->width(), d.bitmap->height(), {}, true});
+                noContext_.fromPixels(PixelImage{bitmap->width(), bitmap->height(), {}, true});
         } else {
             // The decoded pixels are premultiplied already, as the GPU takes
-            // them; the copy lasts only for the upload, so the kit keeps
-            // each picture once (a mapped file stays mapped).
-            const BitmapData& b = *d.bitmap;
-            const uint8_t* px = b.empty() ? nullptr : b.pixel(0, 0);
+            // them; the copy lasts only for the upload (a mapped file stays
+            // mapped).
+            const uint8_t* px = bitmap->empty() ? nullptr : bitmap->pixel(0, 0);
             texture = pool->fromPixels(PixelImage{
-                b.width(), b.height(),
-                px ? std::vector<uint8_t>(px, px + static_cast<size_t>(b.width()) * b.height() * 4)
+                bitmap->width(), bitmap->height(),
+                px ? std::vector<uint8_t>(
+                         px, px + static_cast<size_t>(bitmap->width()) * bitmap->height() * 4)
                    : std::vector<uint8_t>{},
                 true});
         }
-        if (&d != &failed_) d.texture = texture;
+        // An unreadable picture is not kept: the next ask reads it again.
+        if (bitmap->width() > 0) cache_[std::string(name)].texture = texture;
     }
     auto img = std::make_shared<GpuImage>(texture);
     sizeToDesign(*img, name);

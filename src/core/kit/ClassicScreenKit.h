@@ -50,14 +50,19 @@ class ClassicScreenKit : public ScreenKit {
 
   private:
     struct Decoded {
+        // Kept once a classic picture asked for it; a picture only GPU
+        // images show keeps no pixels once uploaded (the GPU holds them),
+        // and is read again when its texture is gone.
         std::shared_ptr<const BitmapData> bitmap;
         // The texture every GPU image of the picture shows while one does:
         // a duel places the same picture hundreds of times, and a texture
         // each would fill page after page with copies of it.
         std::weak_ptr<Texture> texture;
     };
-    // The decoded picture, read once; an unreadable file gives an empty one,
-    // which is not kept.
+    // The picture's pixels from its file; empty when it cannot be read.
+    std::shared_ptr<const BitmapData> read(std::string_view name) const;
+    // The decoded picture, read once and kept; an unreadable file gives an
+    // empty one, which is not kept.
     Decoded& decoded(std::string_view name);
     void sizeToDesign(DisplayObject& o, std::string_view name) const;
 

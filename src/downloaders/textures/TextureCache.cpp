@@ -1,8 +1,11 @@
 #include "downloaders/textures/TextureCache.h"
 
+#include <algorithm>
+
 #include "downloaders/files/Eviction.h"
 #include "downloaders/files/PictureCodec.h"
 #include "downloaders/files/PictureNames.h"
+#include "platform/gpu/PixelShrink.h"
 #include "platform/runtime/Guarded.h"
 
 namespace vh {
@@ -17,7 +20,20 @@ PixelImage straight(const BitmapData& data) {
     return {data.width(), data.height(), data.toStraightRgba()};
 }
 
+// A card picture as the GPU gets it first: shrunk by the smallest whole
+// factor that fits it in kCardPictureTexels each way.
+PixelImage forTheTable(const PixelImage& picture) {
+    const int side = TextureCache::kCardPictureTexels;
+    const int factor =
+        std::max((picture.width + side - 1) / side, (picture.height + side - 1) / side);
+    return shrinkPixels(picture, factor);
+}
+
 }  // namespace
+
+bool TextureCache::isCardPicture(const std::string& name) {
+    return name.find("card-clp-") != std::string::npos && name.find("_t.jpg") == std::string::npos;
+}
 
 const PixelImage* TextureCache::embeddedPixels(std::string_view name) {
     auto it = embedded_.find(std::string(name));
@@ -97,13 +113,61 @@ void TextureCache::loaded(const std::string& name, std::optional<LoadedPicture> 
     if (auto it = textures_.find(name); it != textures_.end()) {
         texture = it->second;
     } else {
-        texture = pool->fromPixels(picture->pixels);
+        texture =
+            pool->fromPixels(isCardPicture(name) ? forTheTable(picture->pixels) : picture->pixels);
         if (node.mapped().cache) textures_[name] = texture;
     }
     auto& callers = node.mapped().callers;
     for (size_t i = 0; i < callers.size(); ++i) {
         if (i > 0 && !callers[i].expired()) ++timesUsed_[name];
         tell(callers[i], texture);
+    }
+}
+
+void TextureCache::fetchFullTexture(const std::string& name,
+                                    std::weak_ptr<IVHCardLoaderCaller> caller) {
+    // Every other picture is stored at its full size.
+    if (!isCardPicture(name)) {
+        fetchTexture(name, std::move(caller));
+        return;
+    }
+    MediaHost& host = source_.host();
+    if (host.gpuContextLoading() || !host.textures()) return;
+    if (auto it = full_.find(name); it != full_.end()) {
+        if (auto t = it->second.lock(); t && t->valid()) {
+            tell(caller, t);
+            return;
+        }
+        full_.erase(it);
+    }
+    if (!PictureNames::acceptsPicture(name)) {
+        if (auto c = caller.lock()) runGuarded([&] { c->textureFailed(); });
+        return;
+    }
+    auto [it, first] = fullWaiting_.try_emplace(name);
+    it->second.push_back(std::move(caller));
+    if (!first) return;
+    std::weak_ptr<int> alive = alive_;
+    source_.load(name, [this, alive, name](std::optional<LoadedPicture> p) {
+        if (alive.lock()) fullLoaded(name, std::move(p));
+    });
+}
+
+void TextureCache::fullLoaded(const std::string& name, std::optional<LoadedPicture> picture) {
+    auto node = fullWaiting_.extract(name);
+    if (node.empty()) return;
+    MediaHost& host = source_.host();
+    TexturePool* pool = host.textures();
+    std::shared_ptr<Texture> texture;
+    // A texture made now would belong to no context, or to the one going.
+    if (picture && !host.gpuContextLoading() && pool) {
+        texture = pool->fromPixels(picture->pixels);
+        full_[name] = texture;
+    }
+    for (auto& caller : node.mapped()) {
+        if (auto c = caller.lock()) {
+            runGuarded([&] { texture ? c->textureLoaded(texture) : c->textureFailed(); });
+        }
     }
 }
 

@@ -34,8 +34,17 @@ class TextureCache {
     std::shared_ptr<Texture> getTextureFromBitmap(std::string_view embedded, bool cache = true);
     // A texture made from the embedded picture that no flush frees.
     std::shared_ptr<Texture> makeUnstored(std::string_view embedded);
+    // Card pictures (not their thumbnails) arrive shrunk to fit
+    // kCardPictureTexels each way: the table and the hand show them at a
+    // fraction of their size.
     void fetchTexture(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller,
                       bool cache = true);
+    // The picture at its full size, read again from where it is kept (the
+    // packaged files, the device cache, the host) for a view that shows it
+    // large; not stored, so it goes once no view shows it.
+    void fetchFullTexture(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller);
+    static bool isCardPicture(const std::string& name);
+    static constexpr int kCardPictureTexels = 256;
     bool isTextureCached(const std::string& name) const { return textures_.count(name) != 0; }
     std::shared_ptr<Texture> getCachedTexture(const std::string& name) const;
     void addTimesUsed(const std::string& name) { ++timesUsed_[name]; }
@@ -57,6 +66,7 @@ class TextureCache {
     bool matches(const std::string& name, const std::optional<std::string>& filter,
                  const std::optional<std::string>& exclusion) const;
     void loaded(const std::string& name, std::optional<LoadedPicture> picture);
+    void fullLoaded(const std::string& name, std::optional<LoadedPicture> picture);
     void release(const std::string& name);
     // The pixels of an embedded picture, read once.
     const PixelImage* embeddedPixels(std::string_view name);
@@ -68,6 +78,8 @@ class TextureCache {
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     std::unordered_map<std::string, int> timesUsed_;
     std::unordered_map<std::string, Waiting> waiting_;
+    std::unordered_map<std::string, std::weak_ptr<Texture>> full_;
+    std::unordered_map<std::string, std::vector<std::weak_ptr<IVHCardLoaderCaller>>> fullWaiting_;
     std::unordered_map<std::string, std::optional<PixelImage>> embedded_;
     TexturePool noContext_{nullptr};
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

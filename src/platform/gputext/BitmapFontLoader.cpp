@@ -14,8 +14,9 @@ namespace {
 
 // Atlas pixels by path, for the whole process.
 struct PageCache {
-    std::map<std::string, std::shared_ptr<const PixelImage>, std::less<>> pages;
+    std::map<std::string, std::shared_ptr<const PackedPixels>, std::less<>> pages;
     size_t decoded = 0;
+    size_t bytes = 0;
 };
 
 PageCache& pageCache() {
@@ -25,21 +26,79 @@ PageCache& pageCache() {
 
 // The pixels of the atlas at that path, decoded on the first ask. A page
 // that cannot be read is not kept, so the next registration tries it again.
-std::shared_ptr<const PixelImage> pagePixels(const std::string& path) {
+std::shared_ptr<const PackedPixels> pagePixels(const std::string& path) {
     PageCache& cache = pageCache();
     if (auto it = cache.pages.find(path); it != cache.pages.end()) return it->second;
     ++cache.decoded;
     SurfacePtr s = loadPictureFile(path);
     if (!s) return nullptr;
-    auto pixels = std::make_shared<const PixelImage>(pixelsOfSurface(s.get()));
+    auto pixels = std::make_shared<const PackedPixels>(packPixels(pixelsOfSurface(s.get())));
+    cache.bytes += pixels->bytes.size();
     cache.pages.emplace(path, pixels);
     return pixels;
 }
 
 }  // namespace
 
+PackedPixels packPixels(PixelImage image) {
+    PackedPixels packed{image.width, image.height, 1, {}, image.premultiplied};
+    const size_t n = image.rgba.size() / 4;
+    const uint8_t* px = image.rgba.data();
+    for (size_t i = 0; i < n && packed.channels < 4; ++i) {
+        const uint8_t* p = px + i * 4;
+        if (p[0] != p[1] || p[0] != p[2]) {
+            packed.channels = 4;
+        } else if (p[0] != 255) {
+            packed.channels = 2;
+        }
+    }
+    if (packed.channels == 4 || image.rgba.size() != n * 4) {
+        packed.channels = 4;
+        packed.bytes = std::move(image.rgba);
+        return packed;
+    }
+    packed.bytes.resize(n * static_cast<size_t>(packed.channels));
+    uint8_t* out = packed.bytes.data();
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = px + i * 4;
+        if (packed.channels == 2) *out++ = p[0];
+        *out++ = p[3];
+    }
+    return packed;
+}
+
+PixelImage unpackPixels(const PackedPixels& packed, bool premultiply) {
+    PixelImage image{packed.width, packed.height, {}, packed.premultiplied};
+    if (packed.channels == 4) {
+        image.rgba = packed.bytes;
+    } else {
+        const size_t n = packed.channels > 0 ? packed.bytes.size() / packed.channels : 0;
+        image.rgba.resize(n * 4);
+        const uint8_t* in = packed.bytes.data();
+        uint8_t* out = image.rgba.data();
+        for (size_t i = 0; i < n; ++i, out += 4) {
+            const uint8_t grey = packed.channels == 2 ? *in++ : 255;
+            out[0] = out[1] = out[2] = grey;
+            out[3] = *in++;
+        }
+    }
+    if (premultiply && !image.premultiplied) {
+        for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+            const unsigned a = image.rgba[i + 3];
+            for (size_t k = 0; k < 3; ++k)
+                image.rgba[i + k] = static_cast<uint8_t>((image.rgba[i + k] * a + 127) / 255);
+        }
+        image.premultiplied = true;
+    }
+    return image;
+}
+
 size_t bitmapFontPagesDecoded() {
     return pageCache().decoded;
+}
+
+size_t bitmapFontPageBytesKept() {
+    return pageCache().bytes;
 }
 
 bool isPlainPageName(std::string_view file) {
@@ -64,7 +123,7 @@ bool loadBitmapFont(FontRegistry& registry, TexturePool& textures,
         // Page names are plain file names beside the description: a name that
         // climbs out of the folder is not followed.
         auto pixels = isPlainPageName(file) ? pagePixels(folder + file) : nullptr;
-        pages.push_back(textures.fromPixels(pixels ? *pixels : PixelImage{}));
+        pages.push_back(textures.fromPixels(pixels ? unpackPixels(*pixels, true) : PixelImage{}));
     }
     return registry.add(std::make_shared<BitmapFont>(std::move(*font)), std::move(pages));
 }

@@ -231,6 +231,7 @@ TEST_F(BaseScreens, GpuImagesOfAPictureShareItsTextureWhileOneShowsIt) {
         return image ? image->texture() : nullptr;
     };
     auto first = kit->gpuImage("backOpaque");
+    const std::vector<uint8_t> uploaded = gpu->backend().lastPixels.rgba;
     auto second = kit->gpuImage("backOpaque");
     ASSERT_TRUE(texture(first) && texture(first)->valid());
     EXPECT_EQ(texture(first), texture(second));
@@ -239,9 +240,15 @@ TEST_F(BaseScreens, GpuImagesOfAPictureShareItsTextureWhileOneShowsIt) {
     first.reset();
     second.reset();
     EXPECT_TRUE(shared.expired());
+    // The kit kept no pixels of a picture only the GPU showed: it reads
+    // them again, the same, and a classic picture of it shows them too.
     auto again = kit->gpuImage("backOpaque");
     ASSERT_TRUE(texture(again));
     EXPECT_TRUE(texture(again)->valid());
+    EXPECT_FALSE(uploaded.empty());
+    EXPECT_TRUE(gpu->backend().lastPixels.rgba == uploaded);
+    EXPECT_TRUE(kit->pictureData("backOpaque")->bytes() == uploaded);
+    EXPECT_EQ(kit->pictureData("backOpaque"), kit->pictureData("backOpaque")) << "kept from now";
 }
 
 // A GPU image made while no context exists draws nothing, yet lays out as

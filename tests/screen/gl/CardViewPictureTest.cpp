@@ -16,6 +16,7 @@
 #include "core/VHScreenEx.h"
 #include "core/Vorhast.h"
 #include "core/cardtypes/CardKinds.h"
+#include "core/cardtypes/CardPictureImage.h"
 #include "core/cardtypes/VHCardCriatureEx.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "downloaders/client/VorhastMediaHost.h"
@@ -188,6 +189,12 @@ TEST(CardViewPicture, EveryKindInEveryLookAtEverySize) {
                 client.settle();
                 std::string file = std::string("cardviews_") + stage.name + "_" + size.name + "_" +
                                    language + ".png";
+                // A zoom's cards ask for their full pictures on the first
+                // frame that draws them large and show them from the next.
+                if (size.factor > 1) {
+                    client.draw(file);
+                    client.settle();
+                }
                 std::vector<uint8_t> rgba = client.draw(file);
                 auto at = [&](float x, float y) {
                     const uint8_t* px =
@@ -214,6 +221,95 @@ TEST(CardViewPicture, EveryKindInEveryLookAtEverySize) {
         }
     }
     VHLocale::currentLanguage = "en";
+}
+
+// The table's smaller picture looks like the full one drawn as small, and a
+// zoom draws the full picture itself, until the card is small again.
+TEST(CardViewPicture, TheTablesSmallerPictureMatchesTheFullOneAndAZoomDrawsTheFull) {
+    const int w = 960, h = 540;
+    CardClient client(w, h);
+    ASSERT_TRUE(client.gl.ok()) << SDL_GetError();
+    client.app->cardsWScaled = 182;
+    client.app->cardsHScaled = 234;
+    client.app->useLowQuality = false;
+    auto screen = client.app->transitionToEx(std::nullopt, "VHShopEx");
+    ASSERT_TRUE(screen);
+    const std::string code = firstOfType(client.catalogue, "3");
+    auto card = makeCardView(client.services, code);
+    card->contructCard(code);
+    card->initMe();
+    card->setPosition(20, 20);
+    card->setWidth(91);
+    card->setHeight(117);
+    screen->addChild(card);
+    card->hideDescField();
+    card->loadCardTexture();
+    client.settle();
+    auto image = std::dynamic_pointer_cast<CardPictureImage>(card->childByName("cardimage"));
+    ASSERT_TRUE(image);
+    const std::shared_ptr<Texture> small = image->texture();
+    ASSERT_TRUE(small && small->valid());
+    EXPECT_LE(std::max(small->width(), small->height()), 256) << "uploaded for the table";
+
+    // The picture's middle, inside its frame, where the art is (the stage
+    // is in pixels, centred in the window).
+    auto art = [&](const std::vector<uint8_t>& rgba) {
+        std::vector<int> px;
+        const float left = (w - client.app->stageW) / 2 + card->x();
+        const float top = (h - client.app->stageH) / 2 + card->y();
+        const int x0 = int(left + card->width() * 0.15f), x1 = int(left + card->width() * 0.85f);
+        const int y0 = int(top + card->height() * 0.1f), y1 = int(top + card->height() * 0.5f);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                for (int k = 0; k < 3; ++k) px.push_back(rgba[(size_t(y) * w + x) * 4 + k]);
+        return px;
+    };
+    auto meanDifference = [](const std::vector<int>& a, const std::vector<int>& b) {
+        double sum = 0;
+        for (size_t i = 0; i < a.size(); ++i) sum += std::abs(a[i] - b[i]);
+        return sum / double(a.size());
+    };
+    const std::vector<int> fromSmall = art(client.draw("cardpicture_table_small.png"));
+    EXPECT_FALSE(image->showsFull()) << "drawn at the table's size";
+
+    struct Receiver : IVHCardLoaderCaller {
+        void textureLoaded(const std::shared_ptr<Texture>& t) override { texture = t; }
+        std::shared_ptr<Texture> texture;
+    };
+    auto fullAsked = std::make_shared<Receiver>();
+    client.media->textures().fetchFullTexture(client.catalogue.at(code)->value("IMGNAME"),
+                                              fullAsked);
+    client.settle();
+    ASSERT_TRUE(fullAsked->texture);
+    EXPECT_GT(fullAsked->texture->height(), small->height());
+    image->setTexture(fullAsked->texture);
+    const std::vector<int> fromFull = art(client.draw("cardpicture_table_full.png"));
+    image->setTexture(small);
+    EXPECT_LT(meanDifference(fromSmall, fromFull), 6.0);
+    EXPECT_GT(meanDifference(fromSmall, std::vector<int>(fromSmall.size(), 0)), 40.0)
+        << "the art itself is compared, not an empty corner";
+
+    // The duel's zoom on this stage still draws from the table's texture;
+    // one as large as a desktop's zoom asks on its first frame and draws
+    // the full picture from then on.
+    card->setWidth(91 * 2.1f);
+    card->setHeight(117 * 2.1f);
+    client.draw("cardpicture_zoom_duel.png");
+    EXPECT_FALSE(image->showsFull());
+    card->setWidth(91 * 4);
+    card->setHeight(117 * 4);
+    client.draw("cardpicture_zoom_first.png");
+    client.settle();
+    client.draw("cardpicture_zoom.png");
+    EXPECT_TRUE(image->showsFull());
+    EXPECT_EQ(image->texture(), fullAsked->texture) << "the one full texture, shared";
+
+    card->setWidth(91);
+    card->setHeight(117);
+    const std::vector<int> back = art(client.draw("cardpicture_table_again.png"));
+    EXPECT_EQ(image->texture(), small);
+    EXPECT_EQ(back, fromSmall);
+    card->disposeCard();
 }
 
 }  // namespace

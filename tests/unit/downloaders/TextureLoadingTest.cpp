@@ -104,6 +104,73 @@ TEST_F(Textures, EmbeddedPicturesAreSharedUntilTheNextFlush) {
     EXPECT_NE(media->textures().getTextureFromBitmap("blankLoading"), a);
 }
 
+// Card pictures reach the GPU shrunk for the table; the full picture is read
+// again for a view that shows it large, from the files, never downloaded
+// twice.
+TEST_F(Textures, CardPicturesArriveShrunkAndTheFullPictureOnlyWhenAsked) {
+    struct Case {
+        const char* name;
+        int w, h;
+        int shownW, shownH;
+    } cases[] = {
+        {"card-clp-tall.jpg", 712, 944, 178, 236},
+        {"card-clp-wide.jpg", 944, 712, 236, 178},
+        {"card-clp-small.jpg", 200, 120, 200, 120},
+        {"card-clp-tall_t.jpg", 712, 944, 712, 944},  // a thumbnail keeps its size
+        {"ext/map.jpg", 712, 944, 712, 944},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        http->setBody(url(c.name), png(c.w, c.h));
+        auto table = receiver();
+        media->textures().fetchTexture(c.name, table);
+        settle();
+        ASSERT_EQ(table->textures.size(), 1u);
+        EXPECT_EQ(table->textures[0]->width(), c.shownW);
+        EXPECT_EQ(table->textures[0]->height(), c.shownH);
+
+        auto zoom = receiver(), again = receiver();
+        media->textures().fetchFullTexture(c.name, zoom);
+        media->textures().fetchFullTexture(c.name, again);
+        settle();
+        ASSERT_EQ(zoom->textures.size(), 1u);
+        ASSERT_EQ(again->textures.size(), 1u);
+        EXPECT_EQ(zoom->textures[0], again->textures[0]) << "one full texture for both";
+        EXPECT_EQ(zoom->textures[0]->width(), c.w);
+        EXPECT_EQ(zoom->textures[0]->height(), c.h);
+        EXPECT_TRUE(zoom->textures[0]->valid());
+        EXPECT_EQ(requestsOf(c.name), 1) << "read again from the device cache";
+    }
+}
+
+TEST_F(Textures, AFullPictureGoesWithItsLastViewAndIsNotMadeDuringARebuild) {
+    http->setBody(url("card-clp-a.jpg"), png(712, 944));
+    auto table = receiver();
+    media->textures().fetchTexture("card-clp-a.jpg", table);
+    settle();
+    auto zoom = receiver();
+    media->textures().fetchFullTexture("card-clp-a.jpg", zoom);
+    settle();
+    ASSERT_EQ(zoom->textures.size(), 1u);
+    const std::weak_ptr<Texture> full = zoom->textures[0];
+    zoom.reset();
+    EXPECT_TRUE(full.expired()) << "not stored: the zoom closed, the GPU memory goes";
+
+    host->loadingContext = true;
+    auto during = receiver();
+    media->textures().fetchFullTexture("card-clp-a.jpg", during);
+    settle();
+    EXPECT_TRUE(during->textures.empty());
+    host->loadingContext = false;
+    media->textures().fetchFullTexture("card-clp-a.jpg", during);
+    auto refused = receiver();
+    media->textures().fetchFullTexture("../card-clp-a.jpg", refused);
+    EXPECT_EQ(refused->failures, 1);
+    settle();
+    ASSERT_EQ(during->textures.size(), 1u);
+    EXPECT_EQ(during->textures[0]->height(), 944);
+}
+
 TEST_F(Textures, CardFlushesDropEveryCardPictureAboveTheLimitAndKeepTheThumbnails) {
     struct Case {
         int cards;

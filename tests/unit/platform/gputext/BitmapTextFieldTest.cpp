@@ -4,6 +4,7 @@
 #include "platform/gpu/TexturePool.h"
 #include "platform/gputext/BitmapFontLoader.h"
 #include "platform/gputext/BitmapTextField.h"
+#include "platform/picture/PictureFile.h"
 #include "unit/platform/display/TestShapes.h"
 
 namespace vh {
@@ -91,6 +92,71 @@ TEST_F(Fonts, MissingFontsAndFreedAtlasesDrawNothing) {
     for (const DrawQuad& q : p.quads) EXPECT_FALSE(q.texture->valid());  // skipped by renderers
 
     EXPECT_FALSE(loadBitmapFont(*registry, pool, "/nonexistent/x.fnt"));
+}
+
+TEST(PackedPixels, KeepEveryPictureExactlyInTheFewestChannels) {
+    auto image = [](std::vector<uint8_t> rgba, bool premultiplied = false) {
+        const int n = static_cast<int>(rgba.size() / 4);
+        return PixelImage{n, 1, std::move(rgba), premultiplied};
+    };
+    struct Case {
+        const char* name;
+        PixelImage pixels;
+        int channels;
+    } cases[] = {
+        {"white glyphs", image({255, 255, 255, 0, 255, 255, 255, 128, 255, 255, 255, 255}), 1},
+        {"an outline in grey", image({255, 255, 255, 0, 0, 0, 0, 255, 90, 90, 90, 200}), 2},
+        {"one tinted pixel", image({255, 255, 255, 0, 90, 90, 91, 200}), 4},
+        {"premultiplied grey", image({0, 0, 0, 0, 40, 40, 40, 40}, true), 2},
+        {"nothing", PixelImage{}, 1},
+        {"a short buffer", PixelImage{2, 1, {255, 255, 255, 255, 255, 255}, false}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PackedPixels packed = packPixels(c.pixels);
+        EXPECT_EQ(packed.channels, c.channels);
+        if (c.channels < 4) {
+            EXPECT_EQ(packed.bytes.size(), c.pixels.rgba.size() / 4 * c.channels);
+        }
+        const PixelImage back = unpackPixels(packed);
+        EXPECT_EQ(back.width, c.pixels.width);
+        EXPECT_EQ(back.height, c.pixels.height);
+        EXPECT_EQ(back.premultiplied, c.pixels.premultiplied);
+        EXPECT_TRUE(back.rgba == c.pixels.rgba);
+        EXPECT_TRUE(unpackPixels(packed, true).premultiplied);
+    }
+    // Premultiplied on the way: a half-clear white pixel and a grey one.
+    const PixelImage half =
+        unpackPixels(packPixels(PixelImage{2, 1, {255, 255, 255, 128, 200, 200, 200, 51}}), true);
+    EXPECT_EQ(half.rgba, (std::vector<uint8_t>{128, 128, 128, 128, 40, 40, 40, 51}));
+}
+
+// The generated atlases: kept in one channel (plain) or two (outlined), and
+// uploaded exactly as their files decode.
+TEST_F(Fonts, AtlasesAreKeptPackedAndUploadedAsTheirFilesDecode) {
+    struct Case {
+        const char* font;
+        size_t channels;
+    } cases[] = {{"noborder40", 1}, {"border40", 2}, {"numborder40", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        const size_t before = bitmapFontPageBytesKept();
+        load(c.font);
+        const PixelImage& uploaded = backend->lastPixels;
+        SurfacePtr file = loadPictureFile(std::string(VH_FONT_DIR) + "/" + c.font + ".png");
+        ASSERT_TRUE(file);
+        const PixelImage decoded = pixelsOfSurface(file.get());
+        // Uploaded premultiplied, as the renderer would have made them.
+        std::vector<uint8_t> expected = decoded.rgba;
+        for (size_t i = 0; i + 3 < expected.size(); i += 4)
+            for (size_t k = 0; k < 3; ++k)
+                expected[i + k] =
+                    uint8_t((expected[i + k] * unsigned(expected[i + 3]) + 127) / 255);
+        EXPECT_TRUE(uploaded.premultiplied);
+        EXPECT_TRUE(uploaded.rgba == expected);
+        EXPECT_EQ(bitmapFontPageBytesKept() - before,
+                  static_cast<size_t>(decoded.width) * decoded.height * c.channels);
+    }
 }
 
 }  // namespace
