@@ -60,6 +60,7 @@ std::optional<std::string_view> fieldAt(std::string_view text, size_t n) {
 struct LayoutMasks {
     uint64_t ends = 0;
     uint64_t quotes = 0;
+    uint64_t ats = 0;  // the '@' among the ends
 };
 
 constexpr size_t kBlock = 64;
@@ -72,6 +73,7 @@ inline LayoutMasks layoutByBytes(std::string_view text, size_t pos) {
     const size_t n = std::min(kBlock, text.size() - pos);
     for (size_t i = 0; i < n; ++i) {
         if (p[i] == '@' || p[i] == ',') masks.ends |= uint64_t{1} << i;
+        if (p[i] == '@') masks.ats |= uint64_t{1} << i;
         if (p[i] == '"') masks.quotes |= uint64_t{1} << i;
     }
     return masks;
@@ -85,11 +87,12 @@ using MaskMaker = void (*)(const char* p, size_t blocks, LayoutMasks* out);
 #if defined(__SSE2__)
 inline void addMasks16(const char* p, int shift, LayoutMasks& masks) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('@')),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+    const __m128i ats = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('@'));
+    const __m128i ends = _mm_or_si128(ats, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
     const __m128i quotes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
     masks.ends |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(ends))} << shift;
     masks.quotes |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(quotes))} << shift;
+    masks.ats |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(ats))} << shift;
 }
 
 void masksBySse2(const char* p, size_t blocks, LayoutMasks* out) {
@@ -121,6 +124,7 @@ void masksByBytes(const char* p, size_t blocks, LayoutMasks* out) {
         const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
         out[k].ends = masks32(low, '@', ',') | masks32(high, '@', ',') << 32;
         out[k].quotes = masks32(low, '"', '"') | masks32(high, '"', '"') << 32;
+        out[k].ats = masks32(low, '@', '@') | masks32(high, '@', '@') << 32;
     }
 }
 #endif
@@ -348,6 +352,15 @@ void APIPackage::Parsed::parseCollection(std::string_view message) {
                     ends &= ~(uint64_t{3} << bit << 1);
                     quotes &= ~bitsBelow(bit);
                     fieldQuotes = 0;
+                    // The fields before the columns are only counted: when
+                    // this block holds their ends, all commas, and the end
+                    // of the field after them, they are passed at once.
+                    uint64_t after = ends;
+                    for (size_t passed = 0; passed + 1 < kFirstColumn; ++passed) after &= after - 1;
+                    if (after != 0 && ((ends ^ after) & made[k].ats) == 0) {
+                        ends = after;
+                        field = kFirstColumn - 1;
+                    }
                 } else {
                     ++field;
                     fieldStart = at + 1;

@@ -158,6 +158,64 @@ RareBytes kindsBySse2(const char* p, size_t blocks, char watched, BlockKinds* ou
 }
 #endif
 
+#if defined(VH_RUNTIME_AVX2)
+// A byte picks the entry of its low four bits and equals it only when it
+// is the watched byte or zero; a byte with the top bit set picks zero and
+// equals nothing. Not usable when the watched byte is not ASCII or shares
+// its low bits with zero.
+struct RareTable {
+    explicit RareTable(char watched) {
+        const auto w = static_cast<uint8_t>(watched);
+        usable = w < 0x80 && (w == 0 || (w & 0x0F) != 0);
+        std::memset(entries, 0x80, sizeof entries);
+        entries[0] = 0;
+        entries[w & 0x0F] = w;
+    }
+    alignas(16) uint8_t entries[16];
+    bool usable;
+};
+
+// Whether the blocks hold only ASCII and whole two-byte letters, told
+// without leaving vector registers: most batches do, and they need no
+// more than this. `carried` (1 when the byte before the blocks is the lead
+// of a letter) becomes the same for their last byte; `rare` tells whether
+// a watched or a zero byte is among them, the two not told apart.
+[[gnu::target("avx2")]] bool wholeByAvx2(const char* p, size_t blocks, const RareTable& table,
+                                         uint64_t& carried, bool& rare) {
+    const __m256i zeros = _mm256_setzero_si256();
+    const __m256i rareTable = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(table.entries)));
+    // Only the top bit of each byte counts: byte 31 stands before byte 0.
+    __m256i leadsBefore = _mm256_set_epi64x(static_cast<int64_t>(carried << 63), 0, 0, 0);
+    __m256i errors = zeros;
+    __m256i hits = zeros;
+    for (size_t k = 0; k < blocks; ++k, p += 64) {
+        // Both halves of a block in one step of the loop.
+#pragma GCC unroll 2
+        for (size_t half = 0; half < 64; half += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + half));
+            const __m256i continuations = continuationBytes32(v);
+            const __m256i leads = twoByteLeads32(v);
+            const __m256i afterLead =
+                _mm256_alignr_epi8(leads, _mm256_permute2x128_si256(leadsBefore, leads, 0x21), 15);
+            // The top bits: a byte with its own set that is neither kind
+            // (the three are apart), and a continuation where no lead stands
+            // before it or a lead's next byte that is none.
+            errors = _mm256_or_si256(
+                errors, _mm256_or_si256(_mm256_xor_si256(_mm256_xor_si256(v, continuations), leads),
+                                        _mm256_xor_si256(continuations, afterLead)));
+            hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(_mm256_shuffle_epi8(rareTable, v), v));
+            leadsBefore = leads;
+        }
+    }
+    rare = _mm256_movemask_epi8(hits) != 0;
+    if (_mm256_movemask_epi8(errors) != 0) return false;
+    carried = static_cast<uint32_t>(_mm256_movemask_epi8(leadsBefore)) >> 31;
+    return true;
+}
+
+#endif
+
 #if defined(__SSE2__)
 KindTeller bestKindTeller() {
 #if defined(VH_RUNTIME_AVX2)
@@ -181,6 +239,11 @@ size_t asciiRunEnd(std::string_view bytes, size_t from, char watched, size_t& ma
     const char* p = bytes.data();
 #if defined(__SSE2__)
     static const KindTeller tellKinds = bestKindTeller();
+#if defined(VH_RUNTIME_AVX2)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    const RareTable rareTable(watched);
+    const bool fast = hasAvx2 && rareTable.usable;
+#endif
     BlockKinds kinds[kKindBlocks];
     uint64_t carried = 0;  // the last block ended with the lead of a letter
     // Text dense with longer letters ends its runs soon after they start,
@@ -190,6 +253,23 @@ size_t asciiRunEnd(std::string_view bytes, size_t from, char watched, size_t& ma
     while (i + 64 <= n) {
         const size_t blocks = std::min(batch, (n - i) / 64);
         batch = std::min(kKindBlocks, 2 * batch);
+#if defined(VH_RUNTIME_AVX2)
+        if (fast) {
+            bool rare = false;
+            if (wholeByAvx2(p + i, blocks, rareTable, carried, rare)) {
+                // Seldom: the blocks are told again to say which it was.
+                if (kWatch && rare) {
+                    const RareBytes which = tellKinds(p + i, blocks, watched, kinds);
+                    if (which.watched) maybe = std::min(maybe, i);
+                    if (which.zero) zero = std::min(zero, i);
+                }
+                i += 64 * blocks;
+                continue;
+            }
+        }
+#endif
+        // Where the run stops, or the vectors above are not there, each
+        // block is told apart to find the byte it stops on.
         const RareBytes rare = tellKinds(p + i, blocks, watched, kinds);
         if (kWatch && rare.watched && maybe > i) maybe = i;
         if (kWatch && rare.zero && zero > i) zero = i;

@@ -102,6 +102,8 @@ TEST(APIPackage, CollectionsReadTheirRows) {
         {"a separator inside quotes still ends the row", R"(col,r,a,b,c,0,2@@@1,2,3,4,5,6,"a@@@b"@@@)", "r", 2, {{"a"}, {}}},
         {"four at signs: the separator is the first three", "col,r,a,b,c,0,2@@@1,2,3,4,5,6,x@@@@1,2,3,4,5,6,y@@@", "r", 2, {{"x"}, {"y"}}},
         {"an unquoted column comes out as it is", "col,r,a,b,c,0,1@@@1,2,3,4,5,6,plain,@@@", "r", 1, {{"plain", ""}}},
+        {"an at sign alone among a later row's first fields", R"(col,r,a,b,c,0,2@@@1,2,3,4,5,6,"a"@@@1,2@x,4,5,6,7,"b"@@@)", "r", 2, {{"a"}, {"b"}}},
+        {"a short row between long ones", R"(col,r,a,b,c,0,3@@@1,2,3,4,5,6,"a"@@@1,2@@@1,2,3,4,5,6,"b"@@@)", "r", 3, {{"a"}, {}, {"b"}}},
         {"a bare col has no rule and no rows", "col", std::nullopt, -1, {}},
     };
     // clang-format on

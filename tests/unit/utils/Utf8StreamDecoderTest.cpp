@@ -134,6 +134,74 @@ TEST(Utf8StreamDecoder, WholeTextTellsNoLaterPlaceThanItsFirstWatchedAndZeroByte
     }
 }
 
+// How far `text` is whole letters, read one letter at a time.
+size_t wholeLettersEnd(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        size_t length = 1;
+        unsigned char lo = 0x80;
+        unsigned char hi = 0xBF;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else {
+            return i;
+        }
+        if (i + length > text.size()) return i;
+        for (size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return i;
+        }
+        i += length;
+    }
+    return i;
+}
+
+TEST(Utf8StreamDecoder, WholeTextStopsWhereTheFirstLetterIsNotWhole) {
+    // Blocks are told together in batches of up to eight, so each stopper
+    // (and each letter that must not stop the run) stands at every offset
+    // of seventeen blocks: inside a batch, across the end of a block and of
+    // a batch, and at the very end. Over plain ASCII and over text dense
+    // with two-byte letters.
+    const std::string fillers[] = {std::string(17 * 64, 'a'), [] {
+                                       std::string dense;
+                                       while (dense.size() < 17 * 64) dense += "a\xC3\xA9";
+                                       return dense;
+                                   }()};
+    const std::string inserts[] = {
+        "\xC3\xA9",          // whole two-byte letter
+        "\xE2\x82\xAC",      // whole three-byte letter
+        "\xF0\x9F\x82\xA1",  // whole four-byte letter
+        "\xC3",              // lead without its continuation
+        "\x80",              // stray continuation
+        "\xC0\xAF",          // overlong form
+        "\xFF",              // never in text
+        "\xE2\x82",          // three-byte letter cut short
+    };
+    for (const auto& filler : fillers) {
+        for (const auto& insert : inserts) {
+            for (size_t at = 0; at <= filler.size(); ++at) {
+                SCOPED_TRACE(testing::Message() << "filler " << &filler - fillers << " insert "
+                                                << &insert - inserts << " at " << at);
+                const std::string text = filler.substr(0, at) + insert + filler.substr(at);
+                EXPECT_EQ(Utf8StreamDecoder::wholeText(text, '#').length, wholeLettersEnd(text));
+            }
+        }
+    }
+}
+
 TEST(Utf8StreamDecoder, UnfinishedLetterWaitsAndResetForgetsIt) {
     Utf8StreamDecoder decoder;
     std::string out;
