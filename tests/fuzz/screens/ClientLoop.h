@@ -8,6 +8,7 @@
 
 #include "PackagedKit.h"
 #include "client/ClientAssembly.h"
+#include "core/DuelScreen.h"
 #include "core/NeighbourSeams.h"
 #include "core/VHDialogInfo.h"
 #include "core/VHDialogMessage.h"
@@ -21,6 +22,8 @@
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Sleeper.h"
 #include "screens/ScreenTable.h"
+#include "screens/hub/VHDuels.h"
+#include "screens/hub/VHNewDuel.h"
 
 namespace vh::fuzz {
 
@@ -120,6 +123,15 @@ class SharedClient {
         VHDialogInfo::showLarge = false;
         VHDialogOption::showLarge = false;
         ManualSeam::preferedIndex.reset();
+        DuelScreen::comesFromMatch = false;
+        DuelScreen::myMaxLife = 0;
+        DuelScreen::finalLife = 0;
+        DuelScreen::campaignHero.reset();
+        DuelScreen::campaignHeroQuest.reset();
+        VHDuels::tournamentIdFilter.reset();
+        VHNewDuel::isSoundChecked = true;
+        VHNewDuel::isMusicChecked = true;
+        VHNewDuel::isSearchChecked = true;
         app->globalPlayer = "Hero";
         app->globalLastRoom = "ROOM-A";
         app->serverIPSecondary = "world.test";
@@ -133,11 +145,13 @@ class SharedClient {
         return socket;
     }
 
-    // Ends what the input left: its screens and its connection. A run that
-    // kept them would end with more allocated than it began with, and
-    // libFuzzer then looks for a leak through the whole heap.
+    // Ends what the input left: its screens, the last of them that listened
+    // (the switcher keeps it until another takes its place) and its
+    // connection. A run that kept them would end with more allocated than it
+    // began with, and libFuzzer then looks for a leak through the whole heap.
     void end() {
         app->unloadAllScreens();
+        app->setActualListener(nullptr);
         app->disconnectAll();
         run.frame();
         run.tcp->renew();
