@@ -95,7 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& app = c.app;
 
     const char* forced[] = {nullptr, vh::CampaignSteps::kFirstMap, vh::CampaignSteps::kSecondMap};
-    vh::VHCampaignEx::forceMap.reset();
     if (const char* f = forced[mode % 3]) vh::VHCampaignEx::forceMap = f;
     auto map = std::dynamic_pointer_cast<vh::VHCampaignEx>(
         app->transitionToEx(std::nullopt, vh::VHCampaignEx::kName));

@@ -8,12 +8,14 @@
 
 #include "PackagedKit.h"
 #include "client/ClientAssembly.h"
+#include "core/DuelScreen.h"
 #include "core/NeighbourSeams.h"
 #include "core/VHDialogInfo.h"
 #include "core/VHDialogMessage.h"
 #include "core/VHDialogOption.h"
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
+#include "platform/anim/AnimClock.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/HeadlessGpuDevice.h"
 #include "platform/net/HeadlessHttpClient.h"
@@ -21,6 +23,9 @@
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Sleeper.h"
 #include "screens/ScreenTable.h"
+#include "screens/hub/VHCampaignEx.h"
+#include "screens/hub/VHDuels.h"
+#include "screens/hub/VHNewDuel.h"
 
 namespace vh::fuzz {
 
@@ -110,16 +115,12 @@ class SharedClient {
         app = assembleClient(
             {run.loop, run.clock, run.tcp, run.http, std::move(platform), VH_ASSET_DIR}, *stage);
         for (int i = 0; i < 20 && app->contextCreatedFirstTimeCreated; ++i) run.frame();
+        startState();
     }
 
     // Opens a fresh world connection; the socket it gives is the one the
     // input's server side writes to (null when none was made).
     std::shared_ptr<HeadlessTcpConnection> begin() {
-        VHTutorialMsg::flushTutorialStepsDone();
-        VHDialogMessage::msgQueue.clear();
-        VHDialogInfo::showLarge = false;
-        VHDialogOption::showLarge = false;
-        ManualSeam::preferedIndex.reset();
         app->globalPlayer = "Hero";
         app->globalLastRoom = "ROOM-A";
         app->serverIPSecondary = "world.test";
@@ -133,15 +134,23 @@ class SharedClient {
         return socket;
     }
 
-    // Ends what the input left: its screens and its connection. A run that
-    // kept them would end with more allocated than it began with, and
+    // Ends what the input left: its screens, the last of them that listened
+    // (the switcher keeps it until another takes its place), what waits on
+    // the GPU layer's clock, its connection and its downloads, and sets the
+    // class-wide state back. A run that kept any of it would end with more
+    // allocated than it began with (or hand it to the next run to free), and
     // libFuzzer then looks for a leak through the whole heap.
     void end() {
         app->unloadAllScreens();
+        app->setActualListener(nullptr);
+        if (const auto& clock = app->gpuAnimClock()) clock->purge();
         app->disconnectAll();
         run.frame();
+        // Downloads asked for in the last frame are answered in the next.
+        for (int i = 0; i < 4 && run.http->activeCount() > 0; ++i) run.frame();
         run.tcp->renew();
         run.http->renew();
+        startState();
     }
 
     void frame(int64_t ms = 33) { run.frame(ms); }
@@ -149,6 +158,26 @@ class SharedClient {
     ClientLoop& run;
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(1024, 768);
     std::shared_ptr<Vorhast> app;
+
+  private:
+    // The class-wide state a new client starts with.
+    static void startState() {
+        VHTutorialMsg::flushTutorialStepsDone();
+        VHDialogMessage::msgQueue.clear();
+        VHDialogInfo::showLarge = false;
+        VHDialogOption::showLarge = false;
+        ManualSeam::preferedIndex.reset();
+        DuelScreen::comesFromMatch = false;
+        DuelScreen::myMaxLife = 0;
+        DuelScreen::finalLife = 0;
+        DuelScreen::campaignHero.reset();
+        DuelScreen::campaignHeroQuest.reset();
+        VHDuels::tournamentIdFilter.reset();
+        VHCampaignEx::forceMap.reset();
+        VHNewDuel::isSoundChecked = true;
+        VHNewDuel::isMusicChecked = true;
+        VHNewDuel::isSearchChecked = true;
+    }
 };
 
 // Ends the client's run with the input's scope, whichever way it leaves;

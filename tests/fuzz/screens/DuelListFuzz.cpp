@@ -1,54 +1,46 @@
 // Bytes become the server's side of a session with the open-duel list and
-// then the duel result: the first bytes choose what the player does (join,
-// watch, search, create, refresh, page), the rest arrives on the world
-// connection as whatever packages it frames into. Nothing may crash, and no
-// package may reach past a row's end or hand over twice.
+// then the duel result, through the real client: the first bytes choose
+// what the player does (join, watch, search, create, refresh, page), the
+// rest arrives on the world connection as whatever packages it frames into.
+// Nothing may crash, and no package may reach past a row's end or hand over
+// twice.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "PackagedKit.h"
-#include "core/Vorhast.h"
-#include "platform/anim/AnimClock.h"
-#include "platform/net/HeadlessHttpClient.h"
-#include "platform/net/HeadlessTcp.h"
-#include "platform/runtime/TimerService.h"
+#include "ClientLoop.h"
 #include "screens/duel/VHDuelEx.h"
 #include "screens/hub/VHDuelResult.h"
 #include "screens/hub/VHDuels.h"
 
+namespace {
+
+// The client, built once.
+struct DuelListClient {
+    vh::fuzz::ClientLoop run;
+    vh::fuzz::SharedClient client{run, {}};
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    vh::VirtualClock clock;
-    vh::TimerService timers(clock);
-    vh::HeadlessTcpFactory tcp;
-    vh::HeadlessHttpClient http(&clock);
-    vh::VorhastScreenPlatform platform;
-    platform.gpuClock = std::make_shared<vh::AnimClock>();
-    platform.kit = vh::fuzz::packagedKit();
-    auto app = std::make_shared<vh::Vorhast>(vh::Vorhast::Services{clock, timers, tcp, http},
-                                             std::move(platform));
-    app->globalPlayer = "Hero";
-    app->globalLastRoom = "ROOM-A";
-    app->globalPlayerLevel = size > 0 ? 1 + data[0] % 60 : 3;
-    app->serverIPSecondary = "world.test";
-    app->serverPortSecondary = 7002;
-    app->connectSecondary();
-    auto socket = tcp.last();
+    static DuelListClient shared;
+    auto& c = shared.client;
+    auto& app = c.app;
+    const vh::fuzz::RunScope scope(c);
+    auto socket = c.begin();
     if (!socket) return 0;
-    socket->acceptConnect();
-    socket->pushData("S@#@");
-    socket->poll();
+    app->globalPlayerLevel = size > 0 ? 1 + data[0] % 60 : 3;
 
     // The list's requests go out first, so the bytes can answer them.
-    auto list = std::make_shared<vh::VHDuels>(app.get());
-    list->startLoad();
+    auto list = std::dynamic_pointer_cast<vh::VHDuels>(app->transitionTo(std::nullopt, "VHDuels"));
+    if (!list) std::abort();
     const std::string text(reinterpret_cast<const char*>(data), size);
     const size_t half = text.size() / 2;
     auto feed = [&](std::string_view part) {
         socket->pushData(std::string(part) + "@#@");
-        socket->poll();
-        clock.advance(100);
-        timers.update();
+        c.frame(100);
     };
     feed(std::string_view(text).substr(0, half));
     const uint8_t choice = size > 1 ? data[1] : 0;
@@ -75,18 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     feed(std::string_view(text).substr(half));
-    clock.advance(vh::VHDuels::kReplyWaitMs + 1);
-    timers.update();
-    if (!list->isUnloaded) list->unLoad();
+    c.frame(vh::VHDuels::kReplyWaitMs + 1);
+    app->unloadAllScreens();
 
+    // The result over a duel that is not shown, as it reads that duel.
     auto duel = std::make_shared<vh::VHDuelEx>(app.get());
     duel->isObserver = choice & 8;
     if (choice & 16) duel->matchId = "MATCH-0001";
-    auto result = std::make_shared<vh::VHDuelResult>(app.get());
-    result->startAnim();
-    result->parentDuel = duel;
-    result->fetchResults("D1");
+    auto result = std::dynamic_pointer_cast<vh::VHDuelResult>(
+        app->transitionTo(std::nullopt, "VHDuelResult"));
+    if (!result) std::abort();
+    result->fetchResults(duel, "D1");
     feed(std::string_view(text).substr(half));
-    result->unLoad();
     return 0;
 }

@@ -3,17 +3,14 @@
 // dispatch, with time passing between them: nothing may crash, and the pump
 // of a duel neither cancelled nor ended may never wait over 5 s with nothing
 // alive to resume it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "PackagedKit.h"
-#include "core/Vorhast.h"
+#include "ClientLoop.h"
 #include "platform/anim/AnimClock.h"
-#include "platform/net/HeadlessHttpClient.h"
-#include "platform/net/HeadlessTcp.h"
-#include "platform/runtime/TimerService.h"
 #include "screens/duel/VHDuelEx.h"
 #include "standin/Scenario.h"
 #include "support/DuelStream.h"
@@ -42,23 +39,33 @@ const vh::test::DuelStream& stream() {
     return s;
 }
 
+// A frame of the client's loop.
+constexpr int64_t kFrameMs = 1000 / vh::FrameLoop::kFramesPerSecond;
+
+// The client, built once, with the GPU layer's clock on its loop.
+struct DuelStreamClient {
+    DuelStreamClient() { run.loop.addClock(anim); }
+
+    static vh::VorhastScreenPlatform platformOf(std::shared_ptr<vh::AnimClock> clock) {
+        vh::VorhastScreenPlatform p;
+        p.gpuClock = std::move(clock);
+        return p;
+    }
+
+    vh::fuzz::ClientLoop run;
+    std::shared_ptr<vh::AnimClock> anim = std::make_shared<vh::AnimClock>();
+    vh::fuzz::SharedClient client{run, platformOf(anim)};
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    vh::VirtualClock clock;
-    vh::TimerService timers(clock);
-    vh::HeadlessTcpFactory tcp;
-    vh::HeadlessHttpClient http(&clock);
-    vh::VorhastScreenPlatform platform;
-    auto anim = std::make_shared<vh::AnimClock>();
-    platform.gpuClock = anim;
-    // Dialogs a branch opens need the kit; pictures it cannot find draw
-    // nothing.
-    platform.kit = vh::fuzz::packagedKit();
-    auto app = std::make_shared<vh::Vorhast>(vh::Vorhast::Services{clock, timers, tcp, http},
-                                             std::move(platform));
-    app->globalPlayer = "Hero";
-    auto duel = std::make_shared<vh::VHDuelEx>(app.get());
+    static DuelStreamClient shared;
+    auto& c = shared.client;
+    auto& clock = shared.run.clock;
+    const vh::fuzz::RunScope scope(c);
+    if (!c.begin()) return 0;
+    auto duel = std::make_shared<vh::VHDuelEx>(c.app.get());
     duel->duelId = "D1";
     duel->nick = {"Hero", "Rival"};
     duel->nickTeam = {"T1", "T2"};
@@ -68,12 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t stalledSince = -1;
     for (int i = 0; i < 400 && !draws.exhausted(); ++i) {
         duel->pendingRules.emplace_back(stream().next(draws));
+        // The time to the next package passes in the client's own frames: the
+        // pump's ticks that fall in a frame all fire in it, in order.
         const int64_t step = 1 + static_cast<int64_t>(draws.next() * 200);
-        for (int64_t t = 0; t < step; t += 10) {
-            clock.advance(10);
-            timers.update();
-            anim->advanceTime(0.01);
-        }
+        for (int64_t t = 0; t < step; t += kFrameMs) c.frame(std::min<int64_t>(kFrameMs, step - t));
         const bool stalled = duel->isPumpPaused() && !duel->isCancelled && !duel->loadedResults &&
                              !duel->hasPumpHold() && !duel->hasRunningTween();
         if (!stalled) {
