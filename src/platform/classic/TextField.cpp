@@ -54,10 +54,8 @@ bool isBlank(char32_t c) {
 float measureText(TrueTypeFonts& fonts, const std::string& text, const TextStyle& style,
                   float scale) {
     if (text.empty()) return 0;
-    int w = 0, h = 0;
-    if (TTF_Font* f = fontFor(fonts, style, scale);
-        f && ttf().sizeUtf8(f, text.c_str(), &w, &h) == 0)
-        return static_cast<float>(w) / scale;
+    if (const auto w = fonts.widthOf(fontFor(fonts, style, scale), text))
+        return static_cast<float>(*w) / scale;
     return static_cast<float>(utf8::length(text)) * style.size * 0.6f;
 }
 
@@ -146,7 +144,8 @@ std::vector<TextLine> layoutStyledText(TrueTypeFonts& fonts, const std::vector<S
             if (!(wrappedLine && lines.back().pieces.empty())) addPiece(t.text, t.style, t.at);
             continue;
         }
-        const float w = measureText(fonts, t.text, styles[t.style], scale);
+        // Only wrapping needs a word's width before it is placed.
+        const float w = wrapWidth > 0 ? measureText(fonts, t.text, styles[t.style], scale) : 0.f;
         if (wrapWidth > 0 && pen > 0 && pen + w > wrapWidth) newLine(true, t.at);
         if (wrapWidth > 0 && w > wrapWidth) {
             // A word wider than the line: as many letters as fit on each line.

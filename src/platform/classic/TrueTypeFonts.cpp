@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <type_traits>
 
 namespace vh {
@@ -19,7 +21,7 @@ const TrueTypeLibrary* TrueTypeLibrary::get() {
         };
         const bool whole =
             find(l.init, "TTF_Init") && find(l.quit, "TTF_Quit") &&
-            find(l.openFont, "TTF_OpenFont") && find(l.closeFont, "TTF_CloseFont") &&
+            find(l.openFontRw, "TTF_OpenFontRW") && find(l.closeFont, "TTF_CloseFont") &&
             find(l.getFontStyle, "TTF_GetFontStyle") && find(l.setFontStyle, "TTF_SetFontStyle") &&
             find(l.fontAscent, "TTF_FontAscent") && find(l.fontLineSkip, "TTF_FontLineSkip") &&
             find(l.sizeUtf8, "TTF_SizeUTF8") && find(l.renderUtf8Blended, "TTF_RenderUTF8_Blended");
@@ -45,6 +47,7 @@ void TrueTypeFonts::registerFace(const std::string& name, Files files) {
     if (firstFace_.empty()) firstFace_ = name;
     faces_[name] = std::move(files);
     last_.reset();
+    widths_.clear();
     // Sizes opened before from other files are no longer right.
     for (auto it = open_.begin(); it != open_.end();) {
         const std::string& path = std::get<0>(it->first);
@@ -93,13 +96,16 @@ TTF_Font* TrueTypeFonts::font(std::string_view face, int pixelSize, bool bold, b
         if (found == open_.end()) {
             // A file that cannot be opened is remembered as such: text is
             // measured many times a frame, and each try would read the disk.
-            found = open_
-                        .emplace(key, std::unique_ptr<TTF_Font, Closer>(
-                                          ttf_->openFont(path->c_str(), pixelSize)))
-                        .first;
+            Open opened{fileBytes(*path), nullptr};
+            if (opened.file) {
+                SDL_RWops* rw =
+                    SDL_RWFromConstMem(opened.file->data(), static_cast<int>(opened.file->size()));
+                if (rw) opened.font.reset(ttf_->openFontRw(rw, 1, pixelSize));
+            }
+            found = open_.emplace(key, std::move(opened)).first;
         }
-        if (!found->second) continue;
-        font = found->second.get();
+        if (!found->second.font) continue;
+        font = found->second.font.get();
         if (path != wanted)
             synthetic = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
         break;
@@ -107,6 +113,46 @@ TTF_Font* TrueTypeFonts::font(std::string_view face, int pixelSize, bool bold, b
     if (!font) return nullptr;
     last_ = Lookup{std::string(face), pixelSize, bold, italic, font, synthetic};
     return styled(*ttf_, font, synthetic, underline);
+}
+
+std::shared_ptr<const TrueTypeFonts::Bytes> TrueTypeFonts::fileBytes(const std::string& path) {
+    if (auto known = files_[path].lock()) return known;
+    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+    if (!in) return nullptr;
+    const Sint64 size = SDL_RWsize(in);
+    std::shared_ptr<Bytes> bytes;
+    if (size > 0 && size <= INT32_MAX) {
+        bytes = std::make_shared<Bytes>(static_cast<size_t>(size));
+        if (SDL_RWread(in, bytes->data(), 1, bytes->size()) != bytes->size()) bytes.reset();
+    }
+    SDL_RWclose(in);
+    if (bytes) files_[path] = bytes;
+    return bytes;
+}
+
+std::optional<int> TrueTypeFonts::widthOf(TTF_Font* font, const std::string& text) {
+    if (!font) return std::nullopt;
+    const int style = ttf_->getFontStyle(font);
+    Width* slot = nullptr;
+    if (text.size() <= kMaxRememberedBytes) {
+        if (widths_.empty()) widths_.resize(kWidthSlots);
+        const size_t h = std::hash<std::string_view>{}(text) ^ std::hash<const void*>{}(font) ^
+                         static_cast<size_t>(style) * 0x9E3779B9u;
+        slot = &widths_[h % kWidthSlots];
+        if (slot->font == font && slot->style == style && slot->length == text.size() &&
+            std::memcmp(slot->text, text.data(), text.size()) == 0)
+            return slot->width;
+    }
+    int w = 0, h = 0;
+    if (ttf_->sizeUtf8(font, text.c_str(), &w, &h) != 0) return std::nullopt;
+    if (slot) {
+        slot->font = font;
+        slot->style = style;
+        slot->width = w;
+        slot->length = static_cast<uint8_t>(text.size());
+        std::memcpy(slot->text, text.data(), text.size());
+    }
+    return w;
 }
 
 TTF_Font* TrueTypeFonts::styled(const TrueTypeLibrary& ttf, TTF_Font* font, int synthetic,

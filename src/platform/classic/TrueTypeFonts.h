@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -34,6 +37,12 @@ class TrueTypeFonts {
     // use, or null when no file of the face could be opened.
     TTF_Font* font(std::string_view face, int pixelSize, bool bold, bool italic, bool underline);
 
+    // The width in pixels of a text in a font this set gave out, or nothing
+    // when the library cannot measure it. Short texts are remembered: a field
+    // lays its whole text out again on every edit, and shaping the same words
+    // again was most of that work.
+    std::optional<int> widthOf(TTF_Font* font, const std::string& text);
+
     // The faces this machine ships for the classic layer's text, found in a
     // folder ("text-regular.ttf" and its bold and italic forms).
     static Files filesIn(const std::string& folder);
@@ -61,10 +70,37 @@ class TrueTypeFonts {
     // never shows text never loads it.
     bool started_ = false;
     const TrueTypeLibrary* ttf_ = nullptr;
+
+    // A remembered width. Texts are kept inside the entry, so remembering
+    // allocates nothing once the table is made.
+    static constexpr size_t kWidthSlots = 4096;
+    static constexpr size_t kMaxRememberedBytes = 47;
+    struct Width {
+        const TTF_Font* font = nullptr;
+        int style = 0;
+        int width = 0;
+        uint8_t length = 0;
+        char text[kMaxRememberedBytes];
+    };
+
     std::optional<Lookup> last_;
     std::string firstFace_;
     std::map<std::string, Files> faces_;
-    std::map<std::tuple<std::string, int>, std::unique_ptr<TTF_Font, Closer>> open_;
+    using Bytes = std::vector<unsigned char>;
+    // A font at one size and the file it reads its glyphs from, which it
+    // keeps (declared first, so it outlives the font).
+    struct Open {
+        std::shared_ptr<const Bytes> file;
+        std::unique_ptr<TTF_Font, Closer> font;
+    };
+    // The whole file in memory: read from disk, the library seeks and reads
+    // the file again for every glyph it loads.
+    std::shared_ptr<const Bytes> fileBytes(const std::string& path);
+
+    // Each file read once for all the sizes open from it.
+    std::map<std::string, std::weak_ptr<const Bytes>> files_;
+    std::map<std::tuple<std::string, int>, Open> open_;
+    std::vector<Width> widths_;  // made on the first measure
 };
 
 }  // namespace vh

@@ -11,7 +11,7 @@ namespace vh {
 struct TrueTypeLibrary {
     decltype(&TTF_Init) init = nullptr;
     decltype(&TTF_Quit) quit = nullptr;
-    decltype(&TTF_OpenFont) openFont = nullptr;
+    decltype(&TTF_OpenFontRW) openFontRw = nullptr;
     decltype(&TTF_CloseFont) closeFont = nullptr;
     decltype(&TTF_GetFontStyle) getFontStyle = nullptr;
     decltype(&TTF_SetFontStyle) setFontStyle = nullptr;

@@ -5,6 +5,8 @@
 #include <SDL_ttf.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/classic/ClassicLayer.h"
 #include "platform/classic/InputField.h"
@@ -112,6 +114,48 @@ TEST(TrueTypeFonts, AFileThatCannotBeOpenedIsNotTriedAgainAtEachMeasure) {
     EXPECT_EQ(missing.font("Gone", 14, true, false, false), nullptr);
     EXPECT_GT(measureText(missing, "Dragon", {"Gone", 14}), 0);  // an estimate still
     EXPECT_STREQ(SDL_GetError(), "");                            // no file was opened again
+}
+
+TEST(TrueTypeFonts, ARememberedWidthIsThatOfItsOwnTextFontAndStyle) {
+    auto set = fonts();
+    // "Plain" has no bold file: its bold is the regular font restyled, the
+    // same font with another width.
+    set->registerFace("Plain", {TrueTypeFonts::filesIn(VH_FONT_DIR).regular, "", "", ""});
+    TextStyle underlined{"Alger", 14}, bold{"Alger", 14}, plainBold{"Plain", 14};
+    underlined.underline = true;
+    bold.bold = plainBold.bold = true;
+    const std::vector<TextStyle> styles = {{"Alger", 14}, {"Alger", 23}, underlined,
+                                           bold,          {"Plain", 14}, plainBold};
+    // Far more texts than are remembered at once, so many share a place:
+    // every beginning of a long line (past the longest remembered) and words
+    // counted out in letters.
+    std::vector<std::string> texts;
+    const std::string line = std::string(kLong) + " \xC3\xB1";
+    for (size_t n = 1; n <= 50; ++n) texts.push_back(line.substr(0, n));
+    for (int n = 0; n < 3000; ++n) {
+        std::string word;
+        for (int k = n; k > 0; k /= 26) word += static_cast<char>('a' + k % 26);
+        texts.push_back(word + "W");
+    }
+    auto unremembered = [&](const std::string& text, const TextStyle& style) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(
+            set->font(style.font, static_cast<int>(style.size), style.bold, false, style.underline),
+            text.c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& text : texts) {
+            for (const TextStyle& style : styles) {
+                const float measured = measureText(*set, text, style);
+                if (measured != unremembered(text, style))
+                    ADD_FAILURE() << text << " in " << style.font << " " << style.size
+                                  << (style.bold ? " bold" : "")
+                                  << (style.underline ? " underlined" : "") << ": " << measured;
+            }
+        }
+    }
+    EXPECT_NE(measureText(*set, "Dragon", {"Plain", 14}), measureText(*set, "Dragon", plainBold));
 }
 
 TEST(TextField, HtmlStylesMeasureAndAlignLikeTheirFormats) {
