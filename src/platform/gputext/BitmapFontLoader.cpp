@@ -69,27 +69,39 @@ PackedPixels packPixels(PixelImage image) {
 
 PixelImage unpackPixels(const PackedPixels& packed, bool premultiply) {
     PixelImage image{packed.width, packed.height, {}, packed.premultiplied};
+    const bool multiply = premultiply && !packed.premultiplied;
     if (packed.channels == 4) {
         image.rgba = packed.bytes;
+        if (multiply) {
+            for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+                const unsigned a = image.rgba[i + 3];
+                for (size_t k = 0; k < 3; ++k)
+                    image.rgba[i + k] = static_cast<uint8_t>((image.rgba[i + k] * a + 127) / 255);
+            }
+        }
     } else {
+        // Each context uploads the pages again, so grey and alpha become
+        // premultiplied RGBA in the one pass that writes them.
         const size_t n = packed.channels > 0 ? packed.bytes.size() / packed.channels : 0;
         image.rgba.resize(n * 4);
         const uint8_t* in = packed.bytes.data();
         uint8_t* out = image.rgba.data();
-        for (size_t i = 0; i < n; ++i, out += 4) {
-            const uint8_t grey = packed.channels == 2 ? *in++ : 255;
-            out[0] = out[1] = out[2] = grey;
-            out[3] = *in++;
+        if (packed.channels == 2) {
+            for (size_t i = 0; i < n; ++i, in += 2, out += 4) {
+                const unsigned a = in[1];
+                const auto c = static_cast<uint8_t>(multiply ? (in[0] * a + 127) / 255 : in[0]);
+                out[0] = out[1] = out[2] = c;
+                out[3] = in[1];
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i, ++in, out += 4) {
+                // White times its alpha is the alpha.
+                out[0] = out[1] = out[2] = multiply ? *in : 255;
+                out[3] = *in;
+            }
         }
     }
-    if (premultiply && !image.premultiplied) {
-        for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-            const unsigned a = image.rgba[i + 3];
-            for (size_t k = 0; k < 3; ++k)
-                image.rgba[i + k] = static_cast<uint8_t>((image.rgba[i + k] * a + 127) / 255);
-        }
-        image.premultiplied = true;
-    }
+    image.premultiplied = image.premultiplied || multiply;
     return image;
 }
 
