@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/gpu/TexturePool.h"
 #include "platform/picture/PictureFile.h"
 
 namespace vh {
@@ -77,19 +78,8 @@ bool PictureCodec::looksComplete(std::string_view b) {
 std::optional<PixelImage> PictureCodec::decode(std::string_view bytes) {
     SurfacePtr raw = decodePicture(bytes);
     if (!raw) return std::nullopt;
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return std::nullopt;
-    PixelImage p;
-    p.width = rgba->w;
-    p.height = rgba->h;
-    p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
-    SDL_LockSurface(rgba.get());
-    for (int y = 0; y < p.height; ++y)
-        std::memcpy(
-            &p.rgba[static_cast<size_t>(y) * p.width * 4],
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-            static_cast<size_t>(p.width) * 4);
-    SDL_UnlockSurface(rgba.get());
+    PixelImage p = pixelsOfSurface(raw.get());
+    if (p.rgba.empty()) return std::nullopt;
     return p;
 }
 

@@ -35,6 +35,12 @@ bool TextureCache::isCardPicture(const std::string& name) {
     return name.find("card-clp-") != std::string::npos && name.find("_t.jpg") == std::string::npos;
 }
 
+bool TextureCache::shrinksForTheTable(const std::string& name) const {
+    // Without the device's files the full picture could only come from the
+    // host again: it is kept whole instead.
+    return isCardPicture(name) && source_.host().fileCompatible();
+}
+
 const PixelImage* TextureCache::embeddedPixels(std::string_view name) {
     auto it = embedded_.find(std::string(name));
     if (it == embedded_.end()) {
@@ -113,8 +119,8 @@ void TextureCache::loaded(const std::string& name, std::optional<LoadedPicture> 
     if (auto it = textures_.find(name); it != textures_.end()) {
         texture = it->second;
     } else {
-        texture =
-            pool->fromPixels(isCardPicture(name) ? forTheTable(picture->pixels) : picture->pixels);
+        texture = pool->fromPixels(shrinksForTheTable(name) ? forTheTable(picture->pixels)
+                                                            : picture->pixels);
         if (node.mapped().cache) textures_[name] = texture;
     }
     auto& callers = node.mapped().callers;
@@ -127,7 +133,7 @@ void TextureCache::loaded(const std::string& name, std::optional<LoadedPicture> 
 void TextureCache::fetchFullTexture(const std::string& name,
                                     std::weak_ptr<IVHCardLoaderCaller> caller) {
     // Every other picture is stored at its full size.
-    if (!isCardPicture(name)) {
+    if (!shrinksForTheTable(name)) {
         fetchTexture(name, std::move(caller));
         return;
     }

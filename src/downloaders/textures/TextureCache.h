@@ -35,8 +35,8 @@ class TextureCache {
     // A texture made from the embedded picture that no flush frees.
     std::shared_ptr<Texture> makeUnstored(std::string_view embedded);
     // Card pictures (not their thumbnails) arrive shrunk to fit
-    // kCardPictureTexels each way: the table and the hand show them at a
-    // fraction of their size.
+    // kCardPictureTexels each way where the device's files hold them: the
+    // table and the hand show them at a fraction of their size.
     void fetchTexture(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller,
                       bool cache = true);
     // The picture at its full size, read again from where it is kept (the
@@ -67,6 +67,9 @@ class TextureCache {
                  const std::optional<std::string>& exclusion) const;
     void loaded(const std::string& name, std::optional<LoadedPicture> picture);
     void fullLoaded(const std::string& name, std::optional<LoadedPicture> picture);
+    // Whether this picture goes to the GPU shrunk, its full size read again
+    // on demand.
+    bool shrinksForTheTable(const std::string& name) const;
     void release(const std::string& name);
     // The pixels of an embedded picture, read once.
     const PixelImage* embeddedPixels(std::string_view name);

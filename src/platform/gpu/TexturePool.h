@@ -8,13 +8,13 @@ struct SDL_Surface;
 
 namespace vh {
 
-// Makes the textures of one GPU context and ends them all together. Where the
-// backend offers pages, small pixel pictures are packed into shared pages, so
-// a renderer draws pictures of one page without changing texture.
 // A decoded picture (any SDL pixel format) as straight RGBA pixels; empty for
 // none, or one that cannot be converted.
 PixelImage pixelsOfSurface(SDL_Surface* surface);
 
+// Makes the textures of one GPU context and ends them all together. Where the
+// backend offers pages, small pixel pictures are packed into shared pages, so
+// a renderer draws pictures of one page without changing texture.
 class TexturePool {
   public:
     // The largest picture side that goes on a shared page.

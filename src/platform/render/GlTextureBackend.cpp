@@ -109,22 +109,11 @@ void GlTextureBackend::refuse(TextureFormat format) {
 }
 
 uint32_t GlTextureBackend::uploadPixels(const PixelImage& image) {
-    if (abandoned_) return 0;
-    clearErrors();
-    GLuint id = newTexture();
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // The renderer blends premultiplied colours: a straight picture is
     // converted once here, and an opaque one needs nothing.
-    const uint8_t* data = image.rgba.data();
-    std::vector<uint8_t> converted;
-    if (!image.premultiplied && !opaque(image.rgba)) {
-        converted = premultipliedCopy(image.rgba);
-        data = converted.data();
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, data);
-    ++pixelUploads_;
-    return checked(id);
+    if (!image.premultiplied && !opaque(image.rgba))
+        return uploadPremultiplied(image.width, image.height, premultipliedCopy(image.rgba).data());
+    return uploadPremultiplied(image.width, image.height, image.rgba.data());
 }
 
 uint32_t GlTextureBackend::uploadBlank(int width, int height) {

@@ -143,6 +143,24 @@ TEST_F(Textures, CardPicturesArriveShrunkAndTheFullPictureOnlyWhenAsked) {
     }
 }
 
+// Without the device's files the full picture could only be downloaded
+// again, so a card picture is kept whole and a zoom gets that one.
+TEST_F(Textures, WithoutTheDevicesFilesACardPictureIsKeptWholeAndNeverFetchedTwice) {
+    host->files = false;
+    http->setBody(url("card-clp-tall.jpg"), png(712, 944));
+    auto table = receiver();
+    media->textures().fetchTexture("card-clp-tall.jpg", table);
+    settle();
+    ASSERT_EQ(table->textures.size(), 1u);
+    EXPECT_EQ(table->textures[0]->height(), 944);
+    auto zoom = receiver();
+    media->textures().fetchFullTexture("card-clp-tall.jpg", zoom);
+    settle();
+    ASSERT_EQ(zoom->textures.size(), 1u);
+    EXPECT_EQ(zoom->textures[0], table->textures[0]);
+    EXPECT_EQ(requestsOf("card-clp-tall.jpg"), 1);
+}
+
 TEST_F(Textures, AFullPictureGoesWithItsLastViewAndIsNotMadeDuringARebuild) {
     http->setBody(url("card-clp-a.jpg"), png(712, 944));
     auto table = receiver();
