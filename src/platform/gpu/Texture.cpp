@@ -77,6 +77,21 @@ std::shared_ptr<Texture> TexturePool::fromPremultiplied(int width, int height,
     return fromPixels(copy, false);
 }
 
+std::shared_ptr<Texture> TexturePool::fromPacked(const PackedPixels& packed) {
+    const bool sane = packed.width > 0 && packed.height > 0 &&
+                      packed.bytes.size() == static_cast<size_t>(packed.width) * packed.height *
+                                                 static_cast<size_t>(packed.channels);
+    // One channel is white's coverage whether or not it was premultiplied.
+    const bool greys = packed.channels == 1 || (packed.channels == 2 && packed.premultiplied);
+    if (sane && greys && state_->open) {
+        if (const uint32_t id = state_->backend->uploadGreys(packed.width, packed.height,
+                                                             packed.channels, packed.bytes.data()))
+            return wrap(id, packed.width, packed.height,
+                        packed.channels == 1 ? TextureFormat::Grey8 : TextureFormat::GreyAlpha8);
+    }
+    return fromPixels(unpackPixels(packed, true));
+}
+
 std::shared_ptr<Texture> TexturePool::placeOnPage(const PixelImage& image) {
     const int side = state_->backend->pageSide();
     // A border of one texel repeats the picture's edges, so filtering at its

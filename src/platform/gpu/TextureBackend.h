@@ -33,6 +33,16 @@ class TextureBackend {
         (void)pixels;
         return 0;
     }
+    // A texture of premultiplied greys in one channel (white's coverage) or
+    // two (grey and alpha), tightly packed rows, sampled as the RGBA they
+    // stand for; 0 when refused or not offered, and the caller uploads RGBA.
+    virtual uint32_t uploadGreys(int width, int height, int channels, const uint8_t* bytes) {
+        (void)width;
+        (void)height;
+        (void)channels;
+        (void)bytes;
+        return 0;
+    }
     virtual bool supportsCompressed(TextureFormat format) const = 0;
     // Hands the data to the GPU as it is, without decoding.
     virtual uint32_t uploadCompressed(const CompressedImage& image) = 0;

@@ -5,7 +5,10 @@
 
 namespace vh {
 
-enum class TextureFormat : uint8_t { Rgba8, Etc1Rgb8, Etc2Rgb8 };
+// Grey8 and GreyAlpha8 hold premultiplied white-to-black pictures in one
+// channel (the coverage of white) or two (grey and alpha), sampled as the
+// RGBA they stand for.
+enum class TextureFormat : uint8_t { Rgba8, Etc1Rgb8, Etc2Rgb8, Grey8, GreyAlpha8 };
 
 // Larger than any texture a GPU of ours takes; a file or decode that asks for
 // more is refused, which also keeps hostile headers from asking for huge

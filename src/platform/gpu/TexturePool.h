@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/gpu/PackedPixels.h"
 #include "platform/gpu/Texture.h"
 
 struct SDL_Surface;
@@ -33,6 +34,10 @@ class TexturePool {
     // `rowPixels` apart), where the backend can write a texture after making
     // it; otherwise through a copy, as fromPixels.
     std::shared_ptr<Texture> fromPremultiplied(int width, int height, const uint8_t* pixels);
+    // A texture of its own in the packed pixels' channels where the backend
+    // takes them (a quarter or a half of RGBA's memory on the GPU), else
+    // unpacked to premultiplied RGBA.
+    std::shared_ptr<Texture> fromPacked(const PackedPixels& packed);
     // A decoded picture (any SDL pixel format).
     std::shared_ptr<Texture> fromSurface(SDL_Surface* surface);
     // Sent to the GPU as it is where the GL takes the format (ETC1 data is

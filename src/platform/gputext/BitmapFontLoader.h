@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gpu/TextureFormat.h"
+#include "platform/gpu/PackedPixels.h"
 #include "platform/text/FontRegistry.h"
 
 namespace vh {
@@ -25,23 +25,6 @@ bool isPlainPageName(std::string_view file);
 
 bool loadBitmapFont(FontRegistry& registry, TexturePool& textures,
                     const std::string& descriptionPath);
-
-// Pixels kept in as few channels as hold them exactly, for pictures kept in
-// memory long after their upload: the atlases are white glyphs (alpha alone)
-// or white glyphs in a black outline (one grey and alpha), a quarter or a
-// half of the four channels.
-struct PackedPixels {
-    int width = 0;
-    int height = 0;
-    // 1: alpha over white, 2: grey and alpha, 4: R G B A as decoded.
-    int channels = 4;
-    std::vector<uint8_t> bytes;
-    bool premultiplied = false;
-};
-PackedPixels packPixels(PixelImage image);
-// Premultiplied on the way when asked, as textures hold them: the atlas is
-// then converted in the one buffer instead of in a copy of it.
-PixelImage unpackPixels(const PackedPixels& packed, bool premultiply = false);
 
 // How many atlas pictures this process has decoded. Each is decoded once and
 // its pixels kept (packed): every new GPU context (a screen that asks for one, a lost

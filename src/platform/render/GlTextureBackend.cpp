@@ -106,6 +106,7 @@ void GlTextureBackend::writeOwn() {
 void GlTextureBackend::refuse(TextureFormat format) {
     if (format == TextureFormat::Etc1Rgb8) etc1_ = false;
     if (format == TextureFormat::Etc2Rgb8) etc2_ = false;
+    if (format == TextureFormat::Grey8 || format == TextureFormat::GreyAlpha8) greys_ = false;
 }
 
 uint32_t GlTextureBackend::uploadPixels(const PixelImage& image) {
@@ -131,6 +132,25 @@ uint32_t GlTextureBackend::uploadPremultiplied(int width, int height, const uint
     GLuint id = newTexture();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    ++pixelUploads_;
+    return checked(id);
+}
+
+uint32_t GlTextureBackend::uploadGreys(int width, int height, int channels, const uint8_t* bytes) {
+    if (abandoned_ || !greys_ || width <= 0 || height <= 0 || !bytes ||
+        (channels != 1 && channels != 2))
+        return 0;
+    clearErrors();
+    GLuint id = newTexture();
+    // Premultiplied grey is the colour in every channel; alpha is the last
+    // channel stored (the only one, for white's coverage).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, channels == 1 ? GL_RED : GL_GREEN);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, channels == 1 ? GL_R8 : GL_RG8, width, height, 0,
+                 channels == 1 ? GL_RED : GL_RG, GL_UNSIGNED_BYTE, bytes);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     ++pixelUploads_;
     return checked(id);
 }

@@ -31,6 +31,8 @@ class GlTextureBackend : public TextureBackend {
     int pageSide() const override { return pageSide_; }
     uint32_t uploadBlank(int width, int height) override;
     uint32_t uploadPremultiplied(int width, int height, const uint8_t* pixels) override;
+    // R8 or RG8, swizzled so the renderer's shaders read the RGBA it stands for.
+    uint32_t uploadGreys(int width, int height, int channels, const uint8_t* bytes) override;
     // 0: every picture gets its own texture (tests compare both ways).
     void setPageSide(int side) { pageSide_ = side; }
     bool supportsCompressed(TextureFormat format) const override;
@@ -60,6 +62,7 @@ class GlTextureBackend : public TextureBackend {
     bool abandoned_ = false;
     bool etc1_ = false;
     bool etc2_ = false;
+    bool greys_ = true;
     int pixelUploads_ = 0;
     int compressedUploads_ = 0;
     int pixelUpdates_ = 0;

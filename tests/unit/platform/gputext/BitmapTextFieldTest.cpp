@@ -124,6 +124,23 @@ TEST(PackedPixels, KeepEveryPictureExactlyInTheFewestChannels) {
         EXPECT_EQ(back.premultiplied, c.pixels.premultiplied);
         EXPECT_TRUE(back.rgba == c.pixels.rgba);
         EXPECT_TRUE(unpackPixels(packed, true).premultiplied);
+        // Premultiplied when packed, as the atlases are kept, or when unpacked:
+        // the same pixels.
+        EXPECT_TRUE(unpackPixels(packPixels(c.pixels, true), true).rgba ==
+                    unpackPixels(packed, true).rgba);
+        // Read in place from rows with bytes between them, as a decoded
+        // picture's rows may be.
+        if (c.pixels.rgba.size() != static_cast<size_t>(c.pixels.width) * 4) continue;
+        std::vector<uint8_t> padded = c.pixels.rgba;
+        padded.insert(padded.end(), 8, 7);
+        padded.insert(padded.end(), c.pixels.rgba.begin(), c.pixels.rgba.end());
+        const PackedPixels rows = packPixels(PixelRows{
+            c.pixels.width, 2, padded.data(), c.pixels.rgba.size() + 8, c.pixels.premultiplied});
+        EXPECT_EQ(rows.channels, c.channels);
+        PixelImage twice = unpackPixels(rows);
+        EXPECT_TRUE(std::equal(c.pixels.rgba.begin(), c.pixels.rgba.end(), twice.rgba.begin()));
+        EXPECT_TRUE(std::equal(c.pixels.rgba.begin(), c.pixels.rgba.end(),
+                               twice.rgba.begin() + static_cast<ptrdiff_t>(c.pixels.rgba.size())));
     }
     // Premultiplied on the way: a half-clear white pixel and a grey one.
     const PixelImage half =
