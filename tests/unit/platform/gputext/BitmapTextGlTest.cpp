@@ -32,7 +32,7 @@ struct GlText : ::testing::Test {
         ASSERT_TRUE(loadBitmapFont(*registry, layer->textures(),
                                    std::string(VH_FONT_DIR) + "/" + font + ".fnt"));
     }
-    std::vector<uint8_t> draw(const char* font) {
+    std::vector<uint8_t> draw(const char* font, float size = 40) {
         auto& root = static_cast<Container&>(*layer->root());
         root.removeChildren(true);
         auto ground = std::make_shared<GpuQuad>(160, 120, 0x3366CC);
@@ -48,7 +48,7 @@ struct GlText : ::testing::Test {
                       {0xFF3366, 0.8f, 1, false, BlendMode::Add}};
         float y = 0;
         for (const Label& l : labels) {
-            auto t = std::make_shared<BitmapTextField>(registry, 160, 30, "Vida 12 ÁÑ", font, 40,
+            auto t = std::make_shared<BitmapTextField>(registry, 160, 30, "Vida 12 ÁÑ", font, size,
                                                        l.color);
             t->setPosition(0, y);
             t->setAlpha(l.alpha);
@@ -71,16 +71,22 @@ TEST_F(GlText, PagesInOneOrTwoChannelsDrawExactlyAsTheirRgba) {
     struct Case {
         const char* font;
         TextureFormat format;
-    } cases[] = {{"noborder40", TextureFormat::Grey8}, {"border40", TextureFormat::GreyAlpha8}};
+        float size;
+    } cases[] = {{"noborder40", TextureFormat::Grey8, 40},
+                 {"border40", TextureFormat::GreyAlpha8, 40},
+                 // Small pages went on a shared page as RGBA.
+                 {"noborder15", TextureFormat::Grey8, 15},
+                 {"border15", TextureFormat::GreyAlpha8, 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font);
         load(c.font);
         ASSERT_EQ(registry->find(c.font)->pages.front()->format(), c.format);
-        const std::vector<uint8_t> greys = draw(c.font);
+        const std::vector<uint8_t> greys = draw(c.font, c.size);
         device->glBackend().refuse(c.format);
         load(c.font);
         ASSERT_EQ(registry->find(c.font)->pages.front()->format(), TextureFormat::Rgba8);
-        EXPECT_TRUE(draw(c.font) == greys);
+        EXPECT_EQ(registry->find(c.font)->pages.front()->shared(), c.size < 20);
+        EXPECT_TRUE(draw(c.font, c.size) == greys);
         device->contextLost();
         device->contextRestored();
         layer->poll();
