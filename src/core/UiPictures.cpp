@@ -1,8 +1,7 @@
 #include "core/UiPictures.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string>
+#include <unordered_map>
 
 namespace vh {
 
@@ -19,10 +18,17 @@ constexpr Entry kEntries[] = {
 #include "assets/UiPictureSizes.inc"
 };
 
+// Every widget a screen builds asks for its picture's size: the entries by
+// name, so that is one hashed look-up, not a walk of them all.
 const Entry* find(std::string_view name) {
-    auto it = std::find_if(std::begin(kEntries), std::end(kEntries),
-                           [&](const Entry& e) { return e.name == name; });
-    return it == std::end(kEntries) ? nullptr : &*it;
+    static const auto byName = [] {
+        std::unordered_map<std::string_view, const Entry*> m;
+        // The first entry of a name listed twice wins, as it did in a walk.
+        for (const Entry& e : kEntries) m.emplace(e.name, &e);
+        return m;
+    }();
+    auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second;
 }
 
 }  // namespace

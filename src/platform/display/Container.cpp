@@ -75,7 +75,10 @@ std::shared_ptr<DisplayObject> Container::childAt(int index) const {
 
 int Container::childIndex(const DisplayObject* child) const {
     if (!child) return -1;
-    for (size_t i = 0; i < children_.size(); ++i) {
+    // From the top: a child is in the list once, and the children looked for
+    // most are the top ones (emptying a container removes from the top, which
+    // from the bottom made it quadratic).
+    for (size_t i = children_.size(); i-- > 0;) {
         if (children_[i].get() == child) return static_cast<int>(i);
     }
     return -1;

@@ -108,6 +108,15 @@ void DisplayObject::dispatchEvent(Event& e) {
         return;
     }
     if (!e.target) e.target = self;
+    if (!e.bubbles) {
+        // The path would be this object alone, which `self` holds.
+        if (!disposed_) {
+            e.currentTarget = this;
+            invokeListeners(e);
+        }
+        e.currentTarget = nullptr;
+        return;
+    }
     // The path is taken before any listener runs and holds every object on it,
     // so a listener that removes or drops objects cannot pull the path away.
     std::vector<std::shared_ptr<DisplayObject>> path{self};

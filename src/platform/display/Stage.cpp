@@ -16,7 +16,9 @@ void dispatchStageEvent(const std::shared_ptr<DisplayObject>& top, EventType typ
     std::vector<std::shared_ptr<DisplayObject>> all;
     collect(top, all);
     for (const auto& obj : all) {
-        if (obj->disposed()) continue;
+        // Few objects listen for these: an event sent to each of a screen's
+        // thousands of objects as it is built and taken down was for nothing.
+        if (obj->disposed() || !obj->hasListener(type)) continue;
         Event e(type);
         obj->dispatchEvent(e);
     }

@@ -9,12 +9,15 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "ClientLoop.h"
 #include "downloaders/client/VorhastMediaHost.h"
 #include "downloaders/files/PictureCodec.h"
 #include "downloaders/layer/MediaLayer.h"
+#include "fuzz/FuzzChecks.h"
 #include "platform/storage/MemoryFileStore.h"
 #include "screens/hub/CampaignSteps.h"
 #include "screens/hub/VHCampaignEx.h"
@@ -48,6 +51,24 @@ std::string rowsOf(const uint8_t* data, size_t size, int& count) {
         ++count;
     }
     return rows;
+}
+
+// The steps the map shows, after checking that no star of one is both full
+// and emptied: the map's names are read in one walk, where a search of its
+// children for each name the check asks about cost a tenth of the run.
+VH_FUZZ_CHECK int checkedSteps(const vh::Container& map) {
+    std::set<std::string, std::less<>> names;
+    for (const auto& child : map.children()) names.insert(child->name());
+    int buttons = 0;
+    for (std::string_view step : vh::CampaignSteps::questSteps) {
+        const std::string code(step.substr(0, step.find(',')));
+        if (!names.count(code)) continue;
+        ++buttons;
+        for (const char* star : {".star1", ".star2", ".star3"}) {
+            if (names.count(code + star) && names.count(code + star + "notdone")) std::abort();
+        }
+    }
+    return buttons;
 }
 
 // The client and its media layer, built once: the pictures it downloads
@@ -116,16 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (map->activeMap && *map->activeMap != vh::CampaignSteps::kFirstMap &&
         *map->activeMap != vh::CampaignSteps::kSecondMap)
         std::abort();
-    int buttons = 0;
-    for (std::string_view step : vh::CampaignSteps::questSteps) {
-        const std::string code(step.substr(0, step.find(',')));
-        if (!map->childByName(code)) continue;
-        ++buttons;
-        for (const char* star : {".star1", ".star2", ".star3"}) {
-            if (map->childByName(code + star) && map->childByName(code + star + "notdone"))
-                std::abort();
-        }
-    }
+    const int buttons = checkedSteps(*map);
     if (map->backgroundLoaded && buttons == 0) std::abort();
     if (buttons > 0) {
         map->btnStepClicked(std::string(vh::CampaignSteps::split(

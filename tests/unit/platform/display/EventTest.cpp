@@ -164,6 +164,21 @@ TEST(DisplayEvents, StageEventsReachEveryObjectOfAJoiningOrLeavingSubtree) {
     EXPECT_EQ(group->stage(), nullptr);
 }
 
+TEST(DisplayEvents, AStageEventReachesAListenerAddedOnItsWay) {
+    // Objects without a listener are passed over; one that gets a listener
+    // from an earlier object's listener of the same event still hears it.
+    auto stage = std::make_shared<Stage>(100, 100);
+    auto group = std::make_shared<Container>();
+    auto quiet = box(1, 1);
+    group->addChild(quiet);
+    int heard = 0;
+    group->addListener(EventType::AddedToStage, [&heard, q = quiet.get()](Event&) {
+        q->addListener(EventType::AddedToStage, [&heard](Event&) { ++heard; });
+    });
+    stage->addChild(group);
+    EXPECT_EQ(heard, 1);
+}
+
 TEST(DisplayEvents, KeyDownIsHeardAtTheStage) {
     auto stage = std::make_shared<Stage>(100, 100);
     int32_t code = 0;
