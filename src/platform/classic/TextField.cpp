@@ -220,6 +220,9 @@ void TextField::setBoxSize(float w, float h) {
 
 void TextField::setDefaultTextFormat(const TextFormat& f) {
     f.applyTo(base_);
+    // The layout reads the format (an empty line's height, an input field's
+    // text); the picture stays until the text changes, as it always did.
+    measured_ = false;
 }
 
 void TextField::setTextFormat(const TextFormat& f) {
@@ -298,8 +301,12 @@ void TextField::draw(Painter& painter, const RenderState& state) {
     if (!fonts_) return;
     const float scale = std::clamp(std::hypot(state.matrix.c, state.matrix.d), 0.05f, 16.f);
     if (!imageValid_ || imageScale_ != scale) {
-        const auto drawn =
-            layoutStyledText(*fonts_, shownRuns(), base_, layoutWidth(), alignWidth(), scale);
+        // At scale 1 the picture's layout is the one kept for measuring.
+        std::vector<TextLine> scaled;
+        if (scale != 1)
+            scaled =
+                layoutStyledText(*fonts_, shownRuns(), base_, layoutWidth(), alignWidth(), scale);
+        const std::vector<TextLine>& drawn = scale == 1 ? lines() : scaled;
         // The picture covers the box only as far as the text reaches, so a
         // huge box with a short text costs a short text's memory.
         float right = 0, bottom = 0;
