@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <SDL_keycode.h>
 
@@ -330,26 +331,34 @@ void TextField::draw(Painter& painter, const RenderState& state) {
                                     static_cast<Uint8>(p.style.color), 255};
                 SDL_Surface* raw = ttf().renderUtf8Blended(f, p.text.c_str(), col);
                 if (!raw) continue;
-                SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-                SDL_FreeSurface(raw);
-                if (!s) continue;
+                // The library renders blended text as ARGB words; only another
+                // format is converted first.
+                SDL_Surface* s = raw;
+                if (raw->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                    s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(raw);
+                    if (!s) continue;
+                }
                 const float pieceAscent = ttf().fontAscent(f) / scale;
                 const int ox = static_cast<int>(std::lround((kGutter + p.x - scrollX()) * scale));
                 const int oy = static_cast<int>(
                     std::lround((kGutter + l.y - scrollY() + l.ascent - pieceAscent) * scale));
+                // Only the part of the glyphs inside the picture is visited.
+                const int x0 = std::max(0, -ox), x1 = std::min(s->w, w - ox);
+                const int y0 = std::max(0, -oy), y1 = std::min(s->h, h - oy);
                 SDL_LockSurface(s);
-                for (int y = 0; y < s->h; ++y) {
-                    const int ty = oy + y;
-                    if (ty < 0 || ty >= h) continue;
+                for (int y = y0; y < y1 && x0 < x1; ++y) {
                     const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-                    for (int x = 0; x < s->w; ++x) {
-                        const int tx = ox + x;
-                        if (tx < 0 || tx >= w) continue;
-                        const uint8_t* px = row + x * 4;
-                        const float a = px[3] / 255.f;
-                        if (a <= 0) continue;
-                        blendPixel(image_.pixel(tx, ty), px[0] / 255.f * a, px[1] / 255.f * a,
-                                   px[2] / 255.f * a, a, BlendMode::Normal);
+                    uint8_t* out = image_.pixel(ox + x0, oy + y);
+                    for (int x = x0; x < x1; ++x, out += 4) {
+                        uint32_t px;
+                        std::memcpy(&px, row + x * 4, 4);
+                        const uint32_t alpha = px >> 24;
+                        if (alpha == 0) continue;
+                        const float a = static_cast<float>(alpha) / 255.f;
+                        blendPixel(out, static_cast<float>((px >> 16) & 0xFF) / 255.f * a,
+                                   static_cast<float>((px >> 8) & 0xFF) / 255.f * a,
+                                   static_cast<float>(px & 0xFF) / 255.f * a, a, BlendMode::Normal);
                     }
                 }
                 SDL_UnlockSurface(s);
