@@ -52,12 +52,22 @@ bool isBlank(char32_t c) {
 
 }  // namespace
 
-float measureText(TrueTypeFonts& fonts, const std::string& text, const TextStyle& style,
+namespace {
+
+// The width of a text in a font already found for its style at that scale.
+float widthIn(TrueTypeFonts& fonts, TTF_Font* font, std::string_view text, const TextStyle& style,
+              float scale) {
+    if (text.empty()) return 0;
+    if (const auto w = fonts.widthOf(font, text)) return static_cast<float>(*w) / scale;
+    return static_cast<float>(utf8::length(text)) * style.size * 0.6f;
+}
+
+}  // namespace
+
+float measureText(TrueTypeFonts& fonts, std::string_view text, const TextStyle& style,
                   float scale) {
     if (text.empty()) return 0;
-    if (const auto w = fonts.widthOf(fontFor(fonts, style, scale), text))
-        return static_cast<float>(*w) / scale;
-    return static_cast<float>(utf8::length(text)) * style.size * 0.6f;
+    return widthIn(fonts, fontFor(fonts, style, scale), text, style, scale);
 }
 
 std::vector<TextLine> layoutStyledText(TrueTypeFonts& fonts, const std::vector<StyledRun>& runs,
@@ -445,7 +455,8 @@ float TextField::xOnLine(const TextLine& line, size_t offset) {
     if (offset <= line.pieces.front().start) return line.pieces.front().x;
     for (const TextPiece& p : line.pieces) {
         if (offset > p.start + p.text.size()) continue;
-        return p.x + measureText(*fonts_, p.text.substr(0, offset - p.start), p.style);
+        return p.x +
+               measureText(*fonts_, std::string_view(p.text).substr(0, offset - p.start), p.style);
     }
     const TextPiece& last = line.pieces.back();
     return last.x + last.width;
@@ -474,13 +485,16 @@ size_t TextField::offsetOnLine(size_t index, float x) {
     for (const TextPiece& p : line.pieces) {
         // The letter boundaries a caret may take in this piece.
         std::vector<size_t> ends;
+        ends.reserve(p.text.size());
         for (size_t i = 0; i < p.text.size();) {
             utf8::decode(p.text, i);
             if (p.start + i > last) break;
             ends.push_back(i);
         }
+        // One font for the whole piece: the halving measures it many times.
+        TTF_Font* font = fontFor(*fonts_, p.style, 1);
         auto xAt = [&](size_t i) {
-            return p.x + measureText(*fonts_, p.text.substr(0, i), p.style);
+            return p.x + widthIn(*fonts_, font, std::string_view(p.text).substr(0, i), p.style, 1);
         };
         // Places grow along the piece, so the nearest is the first one past x
         // or the one before it; halving finds them without measuring every
