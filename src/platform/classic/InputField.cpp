@@ -75,10 +75,18 @@ size_t InputField::shownCaret() const {
 }
 
 void InputField::applySelection(size_t anchor, size_t caret) {
+    const size_t composedAt = model_.displayCaret();
     model_.setSelection(fromShown(anchor), fromShown(caret));
+    caretShown_ = true;
+    // A composition shows at the caret, so moving the caret moves it: the
+    // shown text is laid out and drawn anew.
+    if (!composition_.empty() && model_.displayCaret() != composedAt) {
+        changed();
+        keepCaretInView();
+        return;
+    }
     // Only the caret moved: the text keeps its layout, and its picture too
     // unless the field had to scroll.
-    caretShown_ = true;
     if (keepCaretInView())
         redraw();
     else

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <SDL_keycode.h>
 
@@ -51,12 +52,22 @@ bool isBlank(char32_t c) {
 
 }  // namespace
 
-float measureText(TrueTypeFonts& fonts, const std::string& text, const TextStyle& style,
+namespace {
+
+// The width of a text in a font already found for its style at that scale.
+float widthIn(TrueTypeFonts& fonts, TTF_Font* font, std::string_view text, const TextStyle& style,
+              float scale) {
+    if (text.empty()) return 0;
+    if (const auto w = fonts.widthOf(font, text)) return static_cast<float>(*w) / scale;
+    return static_cast<float>(utf8::length(text)) * style.size * 0.6f;
+}
+
+}  // namespace
+
+float measureText(TrueTypeFonts& fonts, std::string_view text, const TextStyle& style,
                   float scale) {
     if (text.empty()) return 0;
-    if (const auto w = fonts.widthOf(fontFor(fonts, style, scale), text))
-        return static_cast<float>(*w) / scale;
-    return static_cast<float>(utf8::length(text)) * style.size * 0.6f;
+    return widthIn(fonts, fontFor(fonts, style, scale), text, style, scale);
 }
 
 std::vector<TextLine> layoutStyledText(TrueTypeFonts& fonts, const std::vector<StyledRun>& runs,
@@ -220,6 +231,9 @@ void TextField::setBoxSize(float w, float h) {
 
 void TextField::setDefaultTextFormat(const TextFormat& f) {
     f.applyTo(base_);
+    // The layout reads the format (an empty line's height, an input field's
+    // text); the picture stays until the text changes, as it always did.
+    measured_ = false;
 }
 
 void TextField::setTextFormat(const TextFormat& f) {
@@ -298,8 +312,12 @@ void TextField::draw(Painter& painter, const RenderState& state) {
     if (!fonts_) return;
     const float scale = std::clamp(std::hypot(state.matrix.c, state.matrix.d), 0.05f, 16.f);
     if (!imageValid_ || imageScale_ != scale) {
-        const auto drawn =
-            layoutStyledText(*fonts_, shownRuns(), base_, layoutWidth(), alignWidth(), scale);
+        // At scale 1 the picture's layout is the one kept for measuring.
+        std::vector<TextLine> scaled;
+        if (scale != 1)
+            scaled =
+                layoutStyledText(*fonts_, shownRuns(), base_, layoutWidth(), alignWidth(), scale);
+        const std::vector<TextLine>& drawn = scale == 1 ? lines() : scaled;
         // The picture covers the box only as far as the text reaches, so a
         // huge box with a short text costs a short text's memory.
         float right = 0, bottom = 0;
@@ -323,26 +341,34 @@ void TextField::draw(Painter& painter, const RenderState& state) {
                                     static_cast<Uint8>(p.style.color), 255};
                 SDL_Surface* raw = ttf().renderUtf8Blended(f, p.text.c_str(), col);
                 if (!raw) continue;
-                SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-                SDL_FreeSurface(raw);
-                if (!s) continue;
+                // The library renders blended text as ARGB words; only another
+                // format is converted first.
+                SDL_Surface* s = raw;
+                if (raw->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                    s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(raw);
+                    if (!s) continue;
+                }
                 const float pieceAscent = ttf().fontAscent(f) / scale;
                 const int ox = static_cast<int>(std::lround((kGutter + p.x - scrollX()) * scale));
                 const int oy = static_cast<int>(
                     std::lround((kGutter + l.y - scrollY() + l.ascent - pieceAscent) * scale));
+                // Only the part of the glyphs inside the picture is visited.
+                const int x0 = std::max(0, -ox), x1 = std::min(s->w, w - ox);
+                const int y0 = std::max(0, -oy), y1 = std::min(s->h, h - oy);
                 SDL_LockSurface(s);
-                for (int y = 0; y < s->h; ++y) {
-                    const int ty = oy + y;
-                    if (ty < 0 || ty >= h) continue;
+                for (int y = y0; y < y1 && x0 < x1; ++y) {
                     const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-                    for (int x = 0; x < s->w; ++x) {
-                        const int tx = ox + x;
-                        if (tx < 0 || tx >= w) continue;
-                        const uint8_t* px = row + x * 4;
-                        const float a = px[3] / 255.f;
-                        if (a <= 0) continue;
-                        blendPixel(image_.pixel(tx, ty), px[0] / 255.f * a, px[1] / 255.f * a,
-                                   px[2] / 255.f * a, a, BlendMode::Normal);
+                    uint8_t* out = image_.pixel(ox + x0, oy + y);
+                    for (int x = x0; x < x1; ++x, out += 4) {
+                        uint32_t px;
+                        std::memcpy(&px, row + x * 4, 4);
+                        const uint32_t alpha = px >> 24;
+                        if (alpha == 0) continue;
+                        const float a = static_cast<float>(alpha) / 255.f;
+                        blendPixel(out, static_cast<float>((px >> 16) & 0xFF) / 255.f * a,
+                                   static_cast<float>((px >> 8) & 0xFF) / 255.f * a,
+                                   static_cast<float>(px & 0xFF) / 255.f * a, a, BlendMode::Normal);
                     }
                 }
                 SDL_UnlockSurface(s);
@@ -429,7 +455,8 @@ float TextField::xOnLine(const TextLine& line, size_t offset) {
     if (offset <= line.pieces.front().start) return line.pieces.front().x;
     for (const TextPiece& p : line.pieces) {
         if (offset > p.start + p.text.size()) continue;
-        return p.x + measureText(*fonts_, p.text.substr(0, offset - p.start), p.style);
+        return p.x +
+               measureText(*fonts_, std::string_view(p.text).substr(0, offset - p.start), p.style);
     }
     const TextPiece& last = line.pieces.back();
     return last.x + last.width;
@@ -458,13 +485,16 @@ size_t TextField::offsetOnLine(size_t index, float x) {
     for (const TextPiece& p : line.pieces) {
         // The letter boundaries a caret may take in this piece.
         std::vector<size_t> ends;
+        ends.reserve(p.text.size());
         for (size_t i = 0; i < p.text.size();) {
             utf8::decode(p.text, i);
             if (p.start + i > last) break;
             ends.push_back(i);
         }
+        // One font for the whole piece: the halving measures it many times.
+        TTF_Font* font = fontFor(*fonts_, p.style, 1);
         auto xAt = [&](size_t i) {
-            return p.x + measureText(*fonts_, p.text.substr(0, i), p.style);
+            return p.x + widthIn(*fonts_, font, std::string_view(p.text).substr(0, i), p.style, 1);
         };
         // Places grow along the piece, so the nearest is the first one past x
         // or the one before it; halving finds them without measuring every

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/classic/BitmapData.h"
@@ -44,7 +45,7 @@ std::vector<TextLine> layoutStyledText(TrueTypeFonts& fonts, const std::vector<S
                                        float scale = 1);
 
 // The width of one piece of text in one style, in units.
-float measureText(TrueTypeFonts& fonts, const std::string& text, const TextStyle& style,
+float measureText(TrueTypeFonts& fonts, std::string_view text, const TextStyle& style,
                   float scale = 1);
 
 // A TrueType text field of the classic layer: a box of a given size in which

@@ -130,7 +130,7 @@ std::shared_ptr<const TrueTypeFonts::Bytes> TrueTypeFonts::fileBytes(const std::
     return bytes;
 }
 
-std::optional<int> TrueTypeFonts::widthOf(TTF_Font* font, const std::string& text) {
+std::optional<int> TrueTypeFonts::widthOf(TTF_Font* font, std::string_view text) {
     if (!font) return std::nullopt;
     const int style = ttf_->getFontStyle(font);
     Width* slot = nullptr;
@@ -144,7 +144,7 @@ std::optional<int> TrueTypeFonts::widthOf(TTF_Font* font, const std::string& tex
             return slot->width;
     }
     int w = 0, h = 0;
-    if (ttf_->sizeUtf8(font, text.c_str(), &w, &h) != 0) return std::nullopt;
+    if (ttf_->sizeUtf8(font, std::string(text).c_str(), &w, &h) != 0) return std::nullopt;
     if (slot) {
         slot->font = font;
         slot->style = style;

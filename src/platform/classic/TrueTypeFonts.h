@@ -41,7 +41,7 @@ class TrueTypeFonts {
     // when the library cannot measure it. Short texts are remembered: a field
     // lays its whole text out again on every edit, and shaping the same words
     // again was most of that work.
-    std::optional<int> widthOf(TTF_Font* font, const std::string& text);
+    std::optional<int> widthOf(TTF_Font* font, std::string_view text);
 
     // The faces this machine ships for the classic layer's text, found in a
     // folder ("text-regular.ttf" and its bold and italic forms).

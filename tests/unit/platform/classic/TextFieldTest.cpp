@@ -747,6 +747,76 @@ TEST_F(InputFixture, ACompositionShowsAtTheCaretUntilItIsCommitted) {
     EXPECT_EQ(other->composition(), "*");
 }
 
+// A focused field alone on a classic layer, for comparing what two fields draw.
+struct DrawnField {
+    ClassicLayer layer{160, 30};
+    FocusManager focus{layer.stage(), std::make_shared<HeadlessTextInput>(),
+                       std::make_shared<HeadlessClipboard>()};
+    std::shared_ptr<InputField> field;
+
+    explicit DrawnField(const std::shared_ptr<TrueTypeFonts>& ttf)
+        : field(std::make_shared<InputField>(ttf)) {
+        field->setDefaultTextFormat(format(14));
+        field->setBoxSize(150, 24);
+        layer.stage()->addChild(field);
+        focus.setFocus(field);
+    }
+    std::vector<uint8_t> frame() { return layer.renderFrame().bytes(); }
+};
+
+TEST(InputField, WhatIsMeasuredAndDrawnFollowsTheCompositionAndTheFormat) {
+    // Each pair ends in the same state by another way: a moved composition
+    // against one composed there, a format set after the text against one set
+    // before. Their lines, carets and pictures agree.
+    auto ttf = fonts();
+    struct Case {
+        const char* name;
+        std::function<void(DrawnField&)> late, early;
+    };
+    const std::vector<Case> cases = {
+        {"a click during a composition",
+         [](DrawnField& d) {
+             d.focus.textTyped("abcd");
+             d.layer.renderFrame();
+             d.focus.textEditing("xy", 2);
+             d.layer.renderFrame();
+             d.field->pressAt({TextField::kGutter, 10});
+         },
+         [](DrawnField& d) {
+             d.focus.textTyped("abcd");
+             d.field->keyDown(SDLK_HOME, 0, nullptr);
+             d.focus.textEditing("xy", 2);
+         }},
+        {"a format set after the text",
+         [](DrawnField& d) {
+             d.focus.textTyped("abcd");
+             d.field->textWidth();
+             d.field->setDefaultTextFormat(format(20));
+         },
+         [](DrawnField& d) {
+             d.field->setDefaultTextFormat(format(20));
+             d.focus.textTyped("abcd");
+         }},
+    };
+    for (const Case& c : cases) {
+        DrawnField late(ttf), early(ttf);
+        c.late(late);
+        c.early(early);
+        const auto& a = late.field->lines();
+        const auto& b = early.field->lines();
+        ASSERT_EQ(a.size(), b.size()) << c.name;
+        ASSERT_EQ(a[0].pieces.size(), b[0].pieces.size()) << c.name;
+        for (size_t i = 0; i < a[0].pieces.size(); ++i) {
+            EXPECT_EQ(a[0].pieces[i].text, b[0].pieces[i].text) << c.name;
+            EXPECT_FLOAT_EQ(a[0].pieces[i].x, b[0].pieces[i].x) << c.name;
+        }
+        EXPECT_FLOAT_EQ(late.field->caretBounds().x, early.field->caretBounds().x) << c.name;
+        EXPECT_FLOAT_EQ(late.field->caretBounds().height, early.field->caretBounds().height)
+            << c.name;
+        EXPECT_TRUE(late.frame() == early.frame()) << c.name;
+    }
+}
+
 TEST_F(InputFixture, TheCandidateWindowGoesToTheFocusedCaretInWindowSpace) {
     other->setScale(2);
     press(at(other, ""));
