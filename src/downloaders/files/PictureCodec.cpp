@@ -42,10 +42,10 @@ struct CompressorFree {
 
 // The device cache's pictures are written inside a frame, so this is the
 // cheapest encoding every PNG reader still takes: rows unfiltered, deflated
-// at libdeflate's fastest level (a third of zlib's time at its fastest, for
-// files no larger than libpng made at its default level from the card
-// pictures), three channels when every pixel is opaque, and only the tag
-// beside the picture.
+// at libdeflate's fastest level (for a card picture about 8 ms where libpng
+// at zlib's fastest level took 13-20, and a file a fifth larger than
+// libpng's default level gives), three channels when every pixel is opaque,
+// and only the tag beside the picture.
 std::optional<std::string> fastPng(const PixelImage& p, std::string_view tag) {
     // Kept: a compressor is some hundreds of kilobytes set up anew each time.
     static const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
