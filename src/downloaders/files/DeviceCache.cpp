@@ -49,7 +49,8 @@ bool DeviceCache::save(std::string_view name, const PixelImage& pixels) {
     for (const std::string& file : candidates(name)) {
         if (files_.exists(Folder::Storage, file)) continue;
         auto png = PictureCodec::encodePng(pixels, name);
-        return png && files_.write(Folder::Storage, file, *png);
+        // Unsynced: a file cut by a crash is found damaged and fetched again.
+        return png && files_.writeUnsynced(Folder::Storage, file, *png);
     }
     return false;
 }

@@ -1,11 +1,12 @@
 #include "downloaders/files/PictureCodec.h"
 
 #include <SDL.h>
-#include <png.h>
+#include <libdeflate.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/gpu/TexturePool.h"
 #include "platform/picture/PictureFile.h"
@@ -20,52 +21,76 @@ void putBe32(std::string& out, uint32_t v) {
     for (int i = 3; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-uint32_t crc32(std::string_view bytes) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (char ch : bytes) c = table[(c ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+// Appends a chunk: its length, type and data, and the CRC of type and data.
+void putChunk(std::string& out, std::string_view type, std::string_view data) {
+    putBe32(out, static_cast<uint32_t>(data.size()));
+    const size_t typeAt = out.size();
+    out += type;
+    out += data;
+    putBe32(out, libdeflate_crc32(0, out.data() + typeAt, out.size() - typeAt));
 }
 
-// The device cache's pictures are written inside a frame: the fastest
-// deflate and the cheap "up" filter, as the default settings took about
-// 90 ms for a card picture, for somewhat larger files.
-std::optional<std::string> fastPng(const PixelImage& p) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return std::nullopt;
-    png_infop info = png_create_info_struct(png);
-    std::string out;
-    // libpng reports failures by jumping back here; nothing with a
-    // destructor is made between this point and the writes.
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return std::nullopt;
+bool allOpaque(const PixelImage& p) {
+    for (size_t i = 3; i < p.rgba.size(); i += 4)
+        if (p.rgba[i] != 255) return false;
+    return true;
+}
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+// The device cache's pictures are written inside a frame, so this is the
+// cheapest encoding every PNG reader still takes: rows unfiltered, deflated
+// at libdeflate's fastest level (for a card picture about 8 ms where libpng
+// at zlib's fastest level took 13-20, and a file a fifth larger than
+// libpng's default level gives), three channels when every pixel is opaque,
+// and only the tag beside the picture.
+std::optional<std::string> fastPng(const PixelImage& p, std::string_view tag) {
+    // Kept: a compressor is some hundreds of kilobytes set up anew each time.
+    static const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+        libdeflate_alloc_compressor(1));
+    if (!compressor) return std::nullopt;
+    const bool rgb = allOpaque(p);
+    const size_t channels = rgb ? 3 : 4;
+    const auto width = static_cast<size_t>(p.width);
+    const size_t rowBytes = width * channels + 1;
+    std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(p.height));
+    for (size_t y = 0; y < static_cast<size_t>(p.height); ++y) {
+        uint8_t* d = rows.data() + y * rowBytes;
+        *d++ = 0;  // the row's filter: none
+        const uint8_t* s = p.rgba.data() + y * width * 4;
+        if (!rgb) {
+            std::memcpy(d, s, width * 4);
+            continue;
+        }
+        for (size_t x = 0; x < width; ++x, d += 3, s += 4) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
     }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp s, png_bytep data, png_size_t n) {
-            static_cast<std::string*>(png_get_io_ptr(s))
-                ->append(reinterpret_cast<const char*>(data), n);
-        },
-        nullptr);
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height),
-                 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
-                 PNG_FILTER_TYPE_BASE);
-    png_write_info(png, info);
-    for (int y = 0; y < p.height; ++y)
-        png_write_row(png, p.rgba.data() + static_cast<size_t>(y) * p.width * 4);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    std::string idat(libdeflate_zlib_compress_bound(compressor.get(), rows.size()), '\0');
+    const size_t packed = libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(),
+                                                   idat.data(), idat.size());
+    if (packed == 0) return std::nullopt;
+    idat.resize(packed);
+
+    std::string header;
+    putBe32(header, static_cast<uint32_t>(p.width));
+    putBe32(header, static_cast<uint32_t>(p.height));
+    // 8 bits a channel, RGB or RGBA, deflate, adaptive filters, no interlace.
+    header += {8, static_cast<char>(rgb ? 2 : 6), 0, 0, 0};
+    std::string text(kTagKeyword);
+    text += '\0';
+    text += tag;
+    std::string out = "\x89PNG\r\n\x1a\n";
+    out.reserve(out.size() + 3 * 12 + header.size() + text.size() + idat.size() + 12);
+    putChunk(out, "IHDR", header);
+    // The tag goes right after the header chunk, where pngTag looks first.
+    putChunk(out, "tEXt", text);
+    putChunk(out, "IDAT", idat);
+    putChunk(out, "IEND", {});
     return out;
 }
 
@@ -87,21 +112,7 @@ std::optional<std::string> PictureCodec::encodePng(const PixelImage& p, std::str
     if (p.width <= 0 || p.height <= 0 ||
         p.rgba.size() != static_cast<size_t>(p.width) * p.height * 4)
         return std::nullopt;
-    const std::optional<std::string> written = fastPng(p);
-    if (!written) return std::nullopt;
-    const std::string& png = *written;
-    if (pictureFormat(png) != PictureFormat::Png || png.size() < 33) return std::nullopt;
-    // The tag goes right after the header chunk, where pngTag looks first.
-    std::string chunk = "tEXt";
-    chunk += kTagKeyword;
-    chunk += '\0';
-    chunk += tag;
-    std::string out = png.substr(0, 33);
-    putBe32(out, static_cast<uint32_t>(chunk.size() - 4));
-    out += chunk;
-    putBe32(out, crc32(chunk));
-    out += png.substr(33);
-    return out;
+    return fastPng(p, tag);
 }
 
 std::optional<std::string> PictureCodec::pngTag(std::string_view bytes) {

@@ -11,6 +11,20 @@
 
 namespace vh {
 
+namespace {
+
+// Whether every pixel of a region (rows `rowPixels` apart) has full alpha.
+bool opaquePixels(const uint8_t* pixels, int width, int height, int rowPixels) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(rowPixels) * 4;
+        for (int x = 0; x < width; ++x)
+            if (row[static_cast<size_t>(x) * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Texture::valid() const {
     auto pool = pool_.lock();
     return id_ != 0 && pool && pool->open && pool->live.count(id_) > 0;
@@ -55,7 +69,9 @@ std::shared_ptr<Texture> TexturePool::fromPixels(const PixelImage& image, bool m
         if (auto shared = placeOnPage(image)) return shared;
     }
     uint32_t id = (sane && state_->open) ? state_->backend->uploadPixels(image) : 0;
-    return wrap(id, image.width, image.height, TextureFormat::Rgba8);
+    auto t = wrap(id, image.width, image.height, TextureFormat::Rgba8);
+    t->opaque_ = sane && opaquePixels(image.rgba.data(), image.width, image.height, image.width);
+    return t;
 }
 
 std::shared_ptr<Texture> TexturePool::fromPremultiplied(int width, int height,
@@ -63,10 +79,14 @@ std::shared_ptr<Texture> TexturePool::fromPremultiplied(int width, int height,
     if (state_->open && width > 0 && height > 0 && pixels) {
         // A new texture is not being drawn from, so nothing waits for the
         // frame in flight: written at once, with no copy kept for later.
-        if (const uint32_t id = state_->backend->uploadPremultiplied(width, height, pixels))
-            return wrap(id, width, height, TextureFormat::Rgba8);
+        if (const uint32_t id = state_->backend->uploadPremultiplied(width, height, pixels)) {
+            auto t = wrap(id, width, height, TextureFormat::Rgba8);
+            t->opaque_ = opaquePixels(pixels, width, height, width);
+            return t;
+        }
         if (const uint32_t id = state_->backend->uploadBlank(width, height)) {
             auto t = wrap(id, width, height, TextureFormat::Rgba8);
+            t->opaque_ = true;  // what the whole-size write leaves it
             if (update(*t, {0, 0, width, height, pixels, width})) return t;
         }
     }
@@ -146,6 +166,7 @@ std::shared_ptr<Texture> TexturePool::placeOnPage(const PixelImage& image) {
                   static_cast<float>(y + 1 + image.height) / f};
     t->revision_ = page->revision;
     t->page_ = true;
+    t->opaque_ = opaquePixels(image.rgba.data(), image.width, image.height, image.width);
     return t;
 }
 
@@ -181,18 +202,22 @@ std::shared_ptr<Texture> TexturePool::fromCompressed(const CompressedImage& imag
         return wrap(0, image.width, image.height, image.format);
     }
     TextureBackend& gpu = *state_->backend;
-    if (gpu.supportsCompressed(image.format)) {
-        return wrap(gpu.uploadCompressed(image), image.width, image.height, image.format);
-    }
+    // Both formats hold colour alone: every texel is opaque.
+    auto opaque = [&](uint32_t id) {
+        auto t = wrap(id, image.width, image.height, image.format);
+        t->opaque_ = true;
+        return t;
+    };
+    if (gpu.supportsCompressed(image.format)) return opaque(gpu.uploadCompressed(image));
     if (image.format == TextureFormat::Etc1Rgb8 &&
         gpu.supportsCompressed(TextureFormat::Etc2Rgb8)) {
         CompressedImage asEtc2 = image;
         asEtc2.format = TextureFormat::Etc2Rgb8;
-        return wrap(gpu.uploadCompressed(asEtc2), image.width, image.height, image.format);
+        return opaque(gpu.uploadCompressed(asEtc2));
     }
     std::optional<PixelImage> decoded = EtcDecoder::decode(image);
     if (!decoded) return wrap(0, image.width, image.height, image.format);
-    return wrap(gpu.uploadPixels(*decoded), image.width, image.height, image.format);
+    return opaque(gpu.uploadPixels(*decoded));
 }
 
 bool TexturePool::update(Texture& texture, const PixelRegion& region) {
@@ -203,6 +228,9 @@ bool TexturePool::update(Texture& texture, const PixelRegion& region) {
         return false;
     if (!state_->backend->updatePixels(texture.id_, region)) return false;
     texture.revision_ = Texture::nextRevision();
+    // Known only while every write was opaque.
+    texture.opaque_ = texture.opaque_ &&
+                      opaquePixels(region.pixels, region.width, region.height, region.rowPixels);
     return true;
 }
 

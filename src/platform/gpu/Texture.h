@@ -42,6 +42,10 @@ class Texture {
     const TextureRegion& region() const { return region_; }
     // Whether the picture shares its backend texture with others.
     bool shared() const { return page_; }
+    // Every texel of the picture is wholly opaque, as known from the pixels
+    // it was made and updated with: drawn at full alpha it hides what lies
+    // beneath, so a renderer need not blend it.
+    bool opaque() const { return opaque_; }
     void dispose();
 
   private:
@@ -76,6 +80,7 @@ class Texture {
     uint64_t revision_;
     TextureRegion region_;
     bool page_ = false;
+    bool opaque_ = false;
 };
 
 }  // namespace vh

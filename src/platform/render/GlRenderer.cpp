@@ -118,9 +118,10 @@ bool sameRect(const Rect& a, const Rect& b) {
 
 bool GlRenderer::Batch::operator==(const Batch& o) const {
     return texture == o.texture && revision == o.revision && smoothing == o.smoothing &&
-           blend == o.blend && matrix == o.matrix && sameRect(layer, o.layer) &&
-           clip.has_value() == o.clip.has_value() && (!clip || sameRect(*clip, *o.clip)) &&
-           firstVertex == o.firstVertex && vertexCount == o.vertexCount;
+           blend == o.blend && opaque == o.opaque && matrix == o.matrix &&
+           sameRect(layer, o.layer) && clip.has_value() == o.clip.has_value() &&
+           (!clip || sameRect(*clip, *o.clip)) && firstVertex == o.firstVertex &&
+           vertexCount == o.vertexCount;
 }
 
 GlRenderer::GlRenderer(int windowWidth, int windowHeight)
@@ -279,6 +280,11 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
         return;
     }
 
+    // Premultiplied, such a quad blended gives its own colour exactly
+    // (src + dst * (1 - 1)).
+    const bool opaque =
+        blend == BlendMode::Normal && !matrix && a == 255 && (!q.texture || q.texture->opaque());
+
     Batch* batch = open_ ? &frame_.batches.back() : nullptr;
     if (!batch || batch->texture != texture || batch->revision != revision ||
         batch->smoothing != q.smoothing || batch->blend != blend || batch->matrix != matrix ||
@@ -288,6 +294,7 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
         b.revision = revision;
         b.smoothing = q.smoothing;
         b.blend = blend;
+        b.opaque = opaque;
         b.matrix = matrix;
         b.layer = layer_;
         if (!clips_.empty()) b.clip = clips_.back();
@@ -306,6 +313,9 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
     for (int i = 0; i < 4; ++i) {
         frame_.vertices.push_back({q.corners[i].x, q.corners[i].y, us[i], vs[i], r, g, b, a});
     }
+    // One quad that lets the picture beneath show blends the whole batch:
+    // a batch is never cut for it.
+    batch->opaque = batch->opaque && opaque;
     batch->vertexCount += 4;
 }
 
@@ -329,7 +339,6 @@ void GlRenderer::draw(const Frame& frame) {
         glBufferData(GL_ARRAY_BUFFER, capacity_[next_], nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, frame.vertices.data());
-    glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     const Batch* last = nullptr;
     int program = -1;
@@ -344,6 +353,13 @@ void GlRenderer::draw(const Frame& frame) {
         if (!last || b.texture != last->texture) glBindTexture(GL_TEXTURE_2D, b.texture);
         if (!last || b.smoothing != last->smoothing)
             glBindSampler(0, samplers_[b.smoothing ? 1 : 0]);
+        if (!last || b.opaque != last->opaque) {
+            if (b.opaque) {
+                glDisable(GL_BLEND);
+            } else {
+                glEnable(GL_BLEND);
+            }
+        }
         if (!last || b.blend != last->blend) {
             if (b.blend == BlendMode::Add) {
                 glBlendFunc(GL_ONE, GL_ONE);

@@ -14,7 +14,9 @@ namespace vh {
 // The GLES 3.0 renderer. A frame is first recorded: the quads of both layers
 // in one vertex array, cut into batches. A batch ends only where the texture,
 // filtering, blend mode, colour matrix or clip changes; small pictures share
-// pages (see TexturePool), so pictures of one page make one batch. Quads
+// pages (see TexturePool), so pictures of one page make one batch. A batch of
+// opaque quads only (opaque texture or none, full alpha, normal blending, no
+// colour matrix) is drawn with blending off. Quads
 // wholly outside the layer or the clip in force are dropped. A frame recorded exactly as the last
 // one drawn (same quads, textures with the same content) is not drawn again, unless the window
 // asked for it. Colours are premultiplied throughout: textures hold premultiplied pixels and
@@ -40,6 +42,8 @@ class GlRenderer : public Renderer, private Painter {
     int quadsCulled() const { return culled_; }
     // Off: every quad is drawn, for comparing pictures.
     void setCulling(bool on) { culling_ = on; }
+    // Off: opaque quads are blended as the rest, for comparing pictures.
+    void setOpaqueUnblended(bool on) { opaqueUnblended_ = on; }
 
   private:
     struct Vertex {
@@ -53,6 +57,9 @@ class GlRenderer : public Renderer, private Painter {
         uint64_t revision = 0;
         bool smoothing = true;
         BlendMode blend = BlendMode::Normal;
+        // Every quad of it hides what lies beneath: drawn without blending,
+        // which gives the same pixels for less of the driver's work.
+        bool opaque = false;
         std::optional<std::array<float, 20>> matrix;
         // The layer's rectangle in the window, and the clip in force (window
         // coordinates) when there is one.
@@ -113,6 +120,7 @@ class GlRenderer : public Renderer, private Painter {
     bool drew_ = false;
     bool invalid_ = true;
     bool culling_ = true;
+    bool opaqueUnblended_ = true;
     int culled_ = 0;
     // Kept apart from frame_, which a drawn frame swaps with the last one.
     int quads_ = 0;

@@ -31,12 +31,13 @@ std::filesystem::path AtomicFile::temporaryFor(const std::filesystem::path& targ
     return target.parent_path() / name;
 }
 
-bool AtomicFile::writeTemporary(const std::filesystem::path& target, std::string_view bytes) {
+bool AtomicFile::writeTemporary(const std::filesystem::path& target, std::string_view bytes,
+                                bool synced) {
     const auto temporary = temporaryFor(target);
     // Private to the user: the storage folder holds the player's settings.
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool ok = writeAll(fd, bytes) && (!synced || ::fsync(fd) == 0);
     const bool closed = ::close(fd) == 0;
     if (!ok || !closed) {
         ::unlink(temporary.c_str());
@@ -45,12 +46,13 @@ bool AtomicFile::writeTemporary(const std::filesystem::path& target, std::string
     return true;
 }
 
-bool AtomicFile::commit(const std::filesystem::path& target) {
+bool AtomicFile::commit(const std::filesystem::path& target, bool synced) {
     const auto temporary = temporaryFor(target);
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
+    if (!synced) return true;
     // The rename itself is durable only once the folder is synced.
     auto folder = target.parent_path();
     if (folder.empty()) folder = ".";
@@ -62,8 +64,8 @@ bool AtomicFile::commit(const std::filesystem::path& target) {
     return true;
 }
 
-bool AtomicFile::write(const std::filesystem::path& target, std::string_view bytes) {
-    return writeTemporary(target, bytes) && commit(target);
+bool AtomicFile::write(const std::filesystem::path& target, std::string_view bytes, bool synced) {
+    return writeTemporary(target, bytes, synced) && commit(target, synced);
 }
 
 std::optional<std::string> AtomicFile::read(const std::filesystem::path& path, size_t maxBytes) {

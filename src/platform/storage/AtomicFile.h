@@ -13,12 +13,16 @@ namespace vh {
 struct AtomicFile {
     // The temporary file used for the target; hidden, so listings skip it.
     static std::filesystem::path temporaryFor(const std::filesystem::path& target);
-    // Writes and syncs the temporary file; false on any failure.
-    static bool writeTemporary(const std::filesystem::path& target, std::string_view bytes);
+    // Writes and syncs the temporary file; false on any failure. Unsynced,
+    // a crash may leave the new file cut or empty (never a mix of old and
+    // new): for files that are checked when read and can be made again.
+    static bool writeTemporary(const std::filesystem::path& target, std::string_view bytes,
+                               bool synced = true);
     // Renames the temporary file over the target and syncs the folder.
-    static bool commit(const std::filesystem::path& target);
+    static bool commit(const std::filesystem::path& target, bool synced = true);
     // Both steps.
-    static bool write(const std::filesystem::path& target, std::string_view bytes);
+    static bool write(const std::filesystem::path& target, std::string_view bytes,
+                      bool synced = true);
     // Reads a whole file of at most maxBytes; none when missing, unreadable
     // or larger.
     static std::optional<std::string> read(const std::filesystem::path& path, size_t maxBytes);

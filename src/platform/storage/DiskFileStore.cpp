@@ -96,12 +96,21 @@ void DiskFileStore::readAsync(Folder folder, const std::string& name, ReadDone d
 }
 
 bool DiskFileStore::write(Folder folder, const std::string& name, std::string_view bytes) {
+    return writeFile(folder, name, bytes, true);
+}
+
+bool DiskFileStore::writeUnsynced(Folder folder, const std::string& name, std::string_view bytes) {
+    return writeFile(folder, name, bytes, false);
+}
+
+bool DiskFileStore::writeFile(Folder folder, const std::string& name, std::string_view bytes,
+                              bool synced) {
     if (folder == Folder::App) return false;
     auto path = resolve(folder, name);
     if (!path) return false;
     std::error_code error;
     std::filesystem::create_directories(path->parent_path(), error);
-    return AtomicFile::write(*path, bytes);
+    return AtomicFile::write(*path, bytes, synced);
 }
 
 bool DiskFileStore::remove(Folder folder, const std::string& name) {

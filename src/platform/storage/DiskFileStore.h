@@ -34,6 +34,7 @@ class DiskFileStore final : public FileStore {
     std::optional<std::string> read(Folder folder, const std::string& name) const override;
     void readAsync(Folder folder, const std::string& name, ReadDone done) override;
     bool write(Folder folder, const std::string& name, std::string_view bytes) override;
+    bool writeUnsynced(Folder folder, const std::string& name, std::string_view bytes) override;
     bool remove(Folder folder, const std::string& name) override;
     std::vector<std::string> list(Folder folder) const override;
     std::optional<std::string> nativePath(Folder folder, const std::string& name) const override;
@@ -46,6 +47,7 @@ class DiskFileStore final : public FileStore {
     // The folder's path on disk; empty when the device has none.
     const std::filesystem::path& base(Folder folder) const;
     std::optional<std::filesystem::path> resolve(Folder folder, const std::string& name) const;
+    bool writeFile(Folder folder, const std::string& name, std::string_view bytes, bool synced);
 
     Folders folders_;
     size_t bytesPerPoll_;

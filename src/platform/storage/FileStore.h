@@ -39,6 +39,12 @@ class FileStore : public Pollable {
     virtual void readAsync(Folder folder, const std::string& name, ReadDone done) = 0;
     // Replaces the file atomically; the App folder refuses every write.
     virtual bool write(Folder folder, const std::string& name, std::string_view bytes) = 0;
+    // As write, without waiting for the disk to hold it: for files checked
+    // when read and made again when cut (a cache), as a sync inside a frame
+    // takes milliseconds.
+    virtual bool writeUnsynced(Folder folder, const std::string& name, std::string_view bytes) {
+        return write(folder, name, bytes);
+    }
     virtual bool remove(Folder folder, const std::string& name) = 0;
     // The plain files of the folder (no sub-folders), in name order.
     virtual std::vector<std::string> list(Folder folder) const = 0;

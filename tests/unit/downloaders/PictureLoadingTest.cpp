@@ -159,6 +159,44 @@ TEST(DeviceCacheNames, ShortNamesAsTheCacheHasAlwaysNamedThem) {
         FileStore::acceptsName(Folder::Storage, DeviceCache::collisionFreeName("a/B-c_d.png")));
 }
 
+// What the device cache writes is a PNG any reader takes, giving back the
+// very pixels: opaque pictures (written with three channels), pictures with
+// alpha, widths whose rows are no multiple of four bytes, and a varied
+// picture the deflate has to work on.
+TEST(DeviceCachePng, ReadsBackAsThePixelsItWasMadeOf) {
+    auto varied = [](int w, int h, bool alpha) {
+        PixelImage p{w, h, {}};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                p.rgba.insert(p.rgba.end(),
+                              {static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(y * 13),
+                               static_cast<uint8_t>((x ^ y) * 5),
+                               static_cast<uint8_t>(alpha ? (x * y) % 256 : 255)});
+        return p;
+    };
+    PixelImage oneClear = solid(5, 3, 90);
+    oneClear.rgba[4 * 7 + 3] = 0;
+    const std::pair<const char*, PixelImage> cases[] = {
+        {"opaque", varied(71, 40, false)},
+        {"alpha", varied(64, 33, true)},
+        {"one clear pixel", oneClear},
+        {"one pixel", solid(1, 1, 7)},
+    };
+    for (const auto& [label, pixels] : cases) {
+        const std::optional<std::string> file = PictureCodec::encodePng(pixels, "ext/x.png");
+        ASSERT_TRUE(file) << label;
+        EXPECT_TRUE(file->starts_with("\x89PNG\r\n\x1a\n")) << label;
+        EXPECT_TRUE(PictureCodec::looksComplete(*file)) << label;
+        EXPECT_EQ(PictureCodec::pngTag(*file), "ext/x.png") << label;
+        const std::optional<PixelImage> back = PictureCodec::decode(*file);
+        ASSERT_TRUE(back) << label;
+        EXPECT_EQ(back->width, pixels.width) << label;
+        EXPECT_EQ(back->height, pixels.height) << label;
+        EXPECT_TRUE(back->rgba == pixels.rgba) << label;
+    }
+    EXPECT_FALSE(PictureCodec::encodePng({2, 2, std::vector<uint8_t>(15, 255)}, "short"));
+}
+
 TEST_F(Pictures, PicturesOfOneFileNameInTwoFoldersKeepTheirOwnCacheFiles) {
     http->setBody(url("ext/boards/x.png"), png(2, 2, 40));
     http->setBody(url("ext/cardbacks/X.png"), png(2, 2, 50));

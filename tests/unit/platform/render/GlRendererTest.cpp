@@ -355,6 +355,96 @@ TEST_F(GlScene, HalfTransparentTexelsBlendAsStraightColoursWould) {
     expectNear(gl.pixel(8 + 25, 5), {grey, grey, grey}, "greyed over black", 2);
 }
 
+// A texture knows it is wholly opaque from the pixels it was made and
+// updated with, on a page or alone; one clear texel is enough to lose it.
+TEST_F(GlScene, TexturesKnowWhetherEveryTexelIsOpaque) {
+    PixelImage oneClear = solid(4, 4, {10, 20, 30});
+    oneClear.rgba[4 * 5 + 3] = 0;
+    PixelImage premultiplied = solid(4, 4, {10, 20, 30});
+    premultiplied.premultiplied = true;
+    TexturePool& pool = layer->textures();
+    const struct {
+        const char* label;
+        std::shared_ptr<Texture> texture;
+        bool opaque;
+    } cases[] = {
+        {"opaque on a page", pool.fromPixels(solid(4, 4, {1, 2, 3})), true},
+        {"opaque alone", pool.fromPixels(solid(4, 4, {1, 2, 3}), false), true},
+        {"one clear texel on a page", pool.fromPixels(oneClear), false},
+        {"one clear texel alone", pool.fromPixels(oneClear, false), false},
+        {"premultiplied", pool.fromPremultiplied(4, 4, premultiplied.rgba.data()), true},
+        {"premultiplied, one clear", pool.fromPremultiplied(4, 4, oneClear.rgba.data()), false},
+        {"compressed", pool.fromCompressed(etc1Solid(8, 4, 2)), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.texture->valid()) << c.label;
+        EXPECT_EQ(c.texture->opaque(), c.opaque) << c.label;
+    }
+
+    auto own = pool.fromPixels(solid(4, 4, {1, 2, 3}), false);
+    const PixelImage corner = solid(2, 2, {9, 9, 9});
+    ASSERT_TRUE(pool.update(*own, {0, 0, 2, 2, corner.rgba.data(), 2}));
+    EXPECT_TRUE(own->opaque()) << "an opaque write";
+    ASSERT_TRUE(pool.update(*own, {1, 1, 2, 2, oneClear.rgba.data(), 4}));
+    EXPECT_FALSE(own->opaque()) << "a write with a clear texel";
+}
+
+// Opaque quads drawn without blending give exactly the blended picture:
+// opaque pictures (on a page, alone, tinted) and plain quads over others,
+// beside what must stay blended (a picture with one clear texel, faded,
+// added, greyed), in one frame whose batches stay as they were.
+TEST_F(GlScene, OpaqueQuadsDrawnWithoutBlendingMatchTheBlendedPicture) {
+    PixelImage holed = solid(4, 4, {200, 40, 90});
+    holed.rgba[4 * 5 + 3] = 0;  // texel (1, 1)
+    PixelImage soft = solid(4, 4, {30, 220, 60});
+    for (size_t i = 3; i < soft.rgba.size(); i += 8) soft.rgba[i] = 100;
+    TexturePool& pool = layer->textures();
+    const std::shared_ptr<Texture> textures[] = {
+        pool.fromPixels(solid(4, 4, {250, 200, 10})),
+        pool.fromPixels(solid(6, 3, {10, 90, 250}), false),
+        pool.fromPixels(holed),
+        pool.fromPixels(soft),
+    };
+    place(std::make_shared<GpuQuad>(48, 48, 0x336699), 0, 0);
+    SeededRandom rnd(5);
+    for (int i = 0; i < 120; ++i) {
+        std::shared_ptr<DisplayObject> obj;
+        if (i % 6 == 5) {
+            obj = std::make_shared<GpuQuad>(7, 5, 0x10203 * static_cast<uint32_t>(i));
+        } else {
+            auto img = std::make_shared<GpuImage>(textures[i % 4]);
+            if (i % 5 == 0) img->setColor(0xC08040);
+            if (i % 7 == 0) img->setColorMatrix(ColorMatrix().adjustSaturation(-1));
+            obj = img;
+        }
+        obj->setScale(1 + static_cast<float>(rnd.next() * 2));
+        if (i % 9 == 0) obj->setBlendMode(BlendMode::Add);
+        if (i % 8 == 0) obj->setAlpha(0.6f);
+        place(obj, static_cast<float>(rnd.next() * 50 - 5),
+              static_cast<float>(rnd.next() * 50 - 5));
+    }
+    renderer->setOpaqueUnblended(false);
+    draw();
+    const int callsBlended = renderer->drawCalls();
+    const std::vector<uint8_t> blended = gl.pixels(0, 0, 64, 48);
+    renderer->setOpaqueUnblended(true);
+    renderer->invalidate();
+    draw();
+    EXPECT_EQ(renderer->drawCalls(), callsBlended);
+    EXPECT_TRUE(gl.pixels(0, 0, 64, 48) == blended)
+        << "drawing without blending changed the picture";
+
+    // The clear texel of a picture over all that still shows what is beneath.
+    root().removeChildren(true);
+    place(std::make_shared<GpuQuad>(48, 48, 0x00FF00), 0, 0);
+    auto holedImage = place(std::make_shared<GpuImage>(textures[2]), 0, 0);
+    holedImage->setScale(4);
+    holedImage->setSmoothing(false);
+    draw();
+    expectNear(gl.pixel(8 + 6, 6), {0, 255, 0}, "the clear texel", 0);
+    expectNear(gl.pixel(8 + 13, 13), {200, 40, 90}, "the picture", 0);
+}
+
 // A page lives while a picture on it does; pictures too large for a page, or
 // asked for alone, get textures of their own.
 TEST_F(GlScene, ASharedPageIsFreedWithItsLastPicture) {

@@ -72,7 +72,10 @@ TEST_P(FileStoreContract, WritesReadsListsAndRemovesPlainFiles) {
     EXPECT_FALSE(store.exists(Folder::Storage, "cards3.txt"));
     ASSERT_TRUE(store.write(Folder::Storage, "cards3.txt", "v1"));
     ASSERT_TRUE(store.write(Folder::Storage, "cards3.txt", std::string("v2\0z", 4)));
-    ASSERT_TRUE(store.write(Folder::Storage, "vhimg_dark", "png"));
+    ASSERT_TRUE(store.write(Folder::Storage, "vhimg_dark", "old"));
+    // A cache's write skips the sync but replaces the file all the same.
+    ASSERT_TRUE(store.writeUnsynced(Folder::Storage, "vhimg_dark", "png"));
+    EXPECT_EQ(store.read(Folder::Storage, "vhimg_dark"), std::optional<std::string>("png"));
     EXPECT_EQ(store.read(Folder::Storage, "cards3.txt"), std::string("v2\0z", 4));
     EXPECT_EQ(store.list(Folder::Storage), (std::vector<std::string>{"cards3.txt", "vhimg_dark"}));
     EXPECT_TRUE(store.remove(Folder::Storage, "vhimg_dark"));
@@ -81,6 +84,7 @@ TEST_P(FileStoreContract, WritesReadsListsAndRemovesPlainFiles) {
 
     EXPECT_EQ(store.read(Folder::App, "ext/x.png"), std::optional<std::string>("png"));
     EXPECT_FALSE(store.write(Folder::App, "ext/x.png", "changed"));
+    EXPECT_FALSE(store.writeUnsynced(Folder::App, "ext/x.png", "changed"));
     EXPECT_FALSE(store.remove(Folder::App, "ext/x.png"));
     EXPECT_EQ(store.read(Folder::App, "ext/x.png"), std::optional<std::string>("png"));
     EXPECT_TRUE(store.list(Folder::App).empty()) << "sub-folders are not files";
@@ -92,6 +96,7 @@ TEST_P(FileStoreContract, RefusedNamesFailLikeMissingFiles) {
     for (const std::string name : {"../x", "a/b", "a\\b", "", "/etc/hostname", "../storage/x"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(store.write(Folder::Storage, name, "bad"));
+        EXPECT_FALSE(store.writeUnsynced(Folder::Storage, name, "bad"));
         EXPECT_FALSE(store.exists(Folder::Storage, name));
         EXPECT_EQ(store.read(Folder::Storage, name), std::nullopt);
         EXPECT_FALSE(store.remove(Folder::Storage, name));
