@@ -176,7 +176,6 @@ GlRenderer::GlRenderer(int windowWidth, int windowHeight)
 }
 
 GlRenderer::~GlRenderer() {
-    if (drawn_) glDeleteSync(static_cast<GLsync>(drawn_));
     for (const Program& p : programs_) {
         if (p.id) glDeleteProgram(p.id);
     }
@@ -217,21 +216,8 @@ void GlRenderer::renderFrame(GpuLayer* gpu, Stage* classic) {
     drew_ = invalid_ || !(frame_ == shown_);
     if (!drew_) return;
     invalid_ = false;
-    waitForLastFrame();
     draw(frame_);
-    drawn_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    // A swap on an offscreen surface hands nothing to the driver: without
-    // this the fence (and the frame) would wait for whatever flushes next.
-    glFlush();
     std::swap(frame_, shown_);
-}
-
-void GlRenderer::waitForLastFrame() {
-    if (!drawn_) return;
-    // Bounded: a driver that never passes the fence must not stop the loop.
-    glClientWaitSync(static_cast<GLsync>(drawn_), 0, 250'000'000);
-    glDeleteSync(static_cast<GLsync>(drawn_));
-    drawn_ = nullptr;
 }
 
 void GlRenderer::beginLayer(const Rect& r) {

@@ -83,11 +83,6 @@ class GlRenderer : public Renderer, private Painter {
     // Starts a new batch for what follows (the next quad opens it).
     void endBatch() { open_ = false; }
     void draw(const Frame& frame);
-    // At most one drawn frame is queued in the driver: a frame is drawn once
-    // the driver is done with the last. Where a swap does not throttle (an
-    // offscreen surface) the driver keeps every frame's binned quads until
-    // something waits for it, without bound.
-    void waitForLastFrame();
     void applyLayer(const Rect& layer);
     void applyScissor(const std::optional<Rect>& clip);
 
@@ -125,8 +120,6 @@ class GlRenderer : public Renderer, private Painter {
     // Kept apart from frame_, which a drawn frame swaps with the last one.
     int quads_ = 0;
     int drawCalls_ = 0;
-    // The fence after the last frame drawn, until the next one waits on it.
-    void* drawn_ = nullptr;
 };
 
 }  // namespace vh
