@@ -120,9 +120,7 @@ void DisplayObject::dispatchEvent(Event& e) {
     // The path is taken before any listener runs and holds every object on it,
     // so a listener that removes or drops objects cannot pull the path away.
     std::vector<std::shared_ptr<DisplayObject>> path{self};
-    if (e.bubbles) {
-        for (auto p = parent_.lock(); p; p = p->parent_.lock()) path.push_back(p);
-    }
+    for (auto p = parent_.lock(); p; p = p->parent_.lock()) path.push_back(p);
     for (const auto& obj : path) {
         if (obj->disposed_) continue;
         e.currentTarget = obj.get();
