@@ -112,32 +112,82 @@ std::shared_ptr<Texture> TexturePool::fromPacked(const PackedPixels& packed) {
     return fromPixels(unpackPixels(packed, true));
 }
 
+TexturePool::Spot TexturePool::lowestSpot(const std::vector<Texture::Span>& skyline, int w, int h,
+                                          int rows) {
+    Spot best;
+    for (size_t i = 0; i < skyline.size(); ++i) {
+        const int x = skyline[i].x;
+        int y = 0, covered = 0;
+        size_t j = i;
+        for (; j < skyline.size() && covered < w; ++j) {
+            y = std::max(y, skyline[j].top);
+            covered += skyline[j].width;
+        }
+        if (covered < w) break;  // runs past the right edge; so would every later start
+        if (y + h > rows || (best.found && y >= best.y)) continue;
+        best = {true, x, y};
+    }
+    return best;
+}
+
+void TexturePool::raiseSkyline(std::vector<Texture::Span>& skyline, int x, int w, int top) {
+    std::vector<Texture::Span> next;
+    next.reserve(skyline.size() + 2);
+    const auto add = [&next](Texture::Span s) {
+        if (s.width <= 0) return;
+        if (!next.empty() && next.back().top == s.top) {
+            next.back().width += s.width;
+        } else {
+            next.push_back(s);
+        }
+    };
+    bool placed = false;
+    for (const Texture::Span& s : skyline) {
+        const int end = s.x + s.width;
+        if (end <= x || s.x >= x + w) {
+            if (s.x >= x + w && !placed) {
+                add({x, w, top});
+                placed = true;
+            }
+            add(s);
+            continue;
+        }
+        add({s.x, x - s.x, s.top});
+        if (!placed) {
+            add({x, w, top});
+            placed = true;
+        }
+        add({x + w, end - (x + w), s.top});
+    }
+    if (!placed) add({x, w, top});
+    skyline = std::move(next);
+}
+
 std::shared_ptr<Texture> TexturePool::placeOnPage(const PixelImage& image) {
     const int side = state_->backend->pageSide();
+    const int rows = side / kPageRowsPerSide;
     // A border of one texel repeats the picture's edges, so filtering at its
     // edges reads what a texture of its own would clamp to.
     const int w = image.width + 2, h = image.height + 2;
-    if (w > side || h > side) return nullptr;
+    if (w > side || h > rows) return nullptr;
     Texture::Page* page = nullptr;
-    int x = 0, y = 0;
+    Spot spot;
     for (Texture::Page& p : state_->pages) {
-        if (p.cursorX + w <= side && p.rowY + h <= side) {
-            x = p.cursorX, y = p.rowY;
-        } else if (p.rowY + p.rowHeight + h <= side) {
-            x = 0, y = p.rowY + p.rowHeight;
-        } else {
-            continue;
+        spot = lowestSpot(p.skyline, w, h, rows);
+        if (spot.found) {
+            page = &p;
+            break;
         }
-        page = &p;
-        break;
     }
     if (!page) {
-        const uint32_t id = state_->backend->uploadBlank(side, side);
+        const uint32_t id = state_->backend->uploadBlank(side, rows);
         if (id == 0) return nullptr;
         state_->live.insert(id);
-        state_->pages.push_back({id, Texture::nextRevision(), 0, 0, 0, 0});
+        state_->pages.push_back({id, Texture::nextRevision(), 0, {{0, side, 0}}});
         page = &state_->pages.back();
+        spot = lowestSpot(page->skyline, w, h, rows);
     }
+    const int x = spot.x, y = spot.y;
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     for (int row = 0; row < h; ++row) {
         const int sy = std::clamp(row - 1, 0, image.height - 1);
@@ -151,19 +201,15 @@ std::shared_ptr<Texture> TexturePool::placeOnPage(const PixelImage& image) {
         }
     }
     if (!state_->backend->updatePixels(page->id, {x, y, w, h, px.data(), w})) return nullptr;
-    if (y != page->rowY) {
-        page->rowY = y;
-        page->rowHeight = 0;
-    }
-    page->cursorX = x + w;
-    page->rowHeight = std::max(page->rowHeight, h);
+    raiseSkyline(page->skyline, x, w, y + h);
     ++page->users;
     auto t = std::shared_ptr<Texture>(
         new Texture(state_, page->id, image.width, image.height, TextureFormat::Rgba8));
-    const auto f = static_cast<float>(side);
-    t->region_ = {static_cast<float>(x + 1) / f, static_cast<float>(y + 1) / f,
-                  static_cast<float>(x + 1 + image.width) / f,
-                  static_cast<float>(y + 1 + image.height) / f};
+    const auto fw = static_cast<float>(side);
+    const auto fh = static_cast<float>(rows);
+    t->region_ = {static_cast<float>(x + 1) / fw, static_cast<float>(y + 1) / fh,
+                  static_cast<float>(x + 1 + image.width) / fw,
+                  static_cast<float>(y + 1 + image.height) / fh};
     t->revision_ = page->revision;
     t->page_ = true;
     t->opaque_ = opaquePixels(image.rgba.data(), image.width, image.height, image.width);

@@ -50,12 +50,17 @@ class Texture {
 
   private:
     friend class TexturePool;
-    // A backend texture that small pictures are packed into, in rows.
+    // A span of a page's width and the row below which it is taken.
+    struct Span {
+        int x = 0, width = 0, top = 0;
+    };
+    // A backend texture that small pictures are packed into, each as low as
+    // it fits under those placed before (its skyline, left to right).
     struct Page {
         uint32_t id = 0;
         uint64_t revision = 0;
         int users = 0;
-        int rowY = 0, rowHeight = 0, cursorX = 0;
+        std::vector<Span> skyline;
     };
     struct PoolState {
         std::shared_ptr<TextureBackend> backend;

@@ -15,8 +15,8 @@ class TextureBackend {
     virtual uint32_t uploadPixels(const PixelImage& image) = 0;
     // Writes premultiplied pixels into a rectangle (inside it) of a pixel texture.
     virtual bool updatePixels(uint32_t id, const PixelRegion& region) = 0;
-    // The side of the square pages small pictures may share; 0 when every
-    // picture gets a texture of its own.
+    // The width of the pages small pictures may share (the pool decides
+    // their height); 0 when every picture gets a texture of its own.
     virtual int pageSide() const { return 0; }
     // A pixel texture whose content is written later; 0 when refused.
     virtual uint32_t uploadBlank(int width, int height) {

@@ -20,6 +20,10 @@ class TexturePool {
   public:
     // The largest picture side that goes on a shared page.
     static constexpr int kMaxSharedSide = 256;
+    // A page is the backend's side wide and this many times less tall: the
+    // driver may hold all of a texture's memory whatever is written into it,
+    // and one screen's pictures packed low fit in less than half a square.
+    static constexpr int kPageRowsPerSide = 2;
 
     explicit TexturePool(std::shared_ptr<TextureBackend> backend);
     ~TexturePool() { invalidateAll(); }
@@ -57,6 +61,15 @@ class TexturePool {
     std::shared_ptr<Texture> wrap(uint32_t id, int w, int h, TextureFormat f);
     // Null when no page takes it.
     std::shared_ptr<Texture> placeOnPage(const PixelImage& image);
+    // Where a w x h rectangle lies lowest on a page's skyline (leftmost
+    // among equals), above row `rows`.
+    struct Spot {
+        bool found = false;
+        int x = 0, y = 0;
+    };
+    static Spot lowestSpot(const std::vector<Texture::Span>& skyline, int w, int h, int rows);
+    // The spans under [x, x + w) now end at `top`; neighbours at one height join.
+    static void raiseSkyline(std::vector<Texture::Span>& skyline, int x, int w, int top);
     std::shared_ptr<Texture::PoolState> state_;
 };
 

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "platform/gpu/HeadlessGpuDevice.h"
+#include "platform/gpu/TexturePool.h"
+
+namespace vh {
+namespace {
+
+// A pretend GPU that offers shared pages of a small width.
+struct PagedBackend : HeadlessTextureBackend {
+    int pageSide() const override { return 64; }
+    uint32_t uploadBlank(int width, int height) override {
+        blanks.push_back({width, height});
+        return uploadPixels(
+            PixelImage{width, height, std::vector<uint8_t>(size_t(width) * height * 4, 0)});
+    }
+    std::vector<std::pair<int, int>> blanks;
+};
+
+PixelImage picture(int w, int h) {
+    return {w, h, std::vector<uint8_t>(size_t(w) * h * 4, 255)};
+}
+
+// Pictures of mixed heights sit as low as they fit beside and above the
+// ones placed before, inside the page and never over each other: one tall
+// picture and sixteen small ones fill a single page half as tall as wide.
+TEST(TexturePages, MixedHeightsPackLowWithoutOverlapping) {
+    auto backend = std::make_shared<PagedBackend>();
+    TexturePool pool(backend);
+    std::vector<std::shared_ptr<Texture>> kept{pool.fromPixels(picture(30, 30))};
+    for (int i = 0; i < 16; ++i) kept.push_back(pool.fromPixels(picture(6, 6)));
+    ASSERT_EQ(backend->blanks.size(), 1u);
+    EXPECT_EQ(backend->blanks[0], std::make_pair(64, 32));
+    // Each write is a picture and its border of one texel.
+    const auto& w = backend->updates;
+    ASSERT_EQ(w.size(), kept.size());
+    for (size_t i = 0; i < w.size(); ++i) {
+        EXPECT_TRUE(kept[i]->shared());
+        EXPECT_EQ(kept[i]->backendId(), kept[0]->backendId());
+        EXPECT_TRUE(w[i].x >= 0 && w[i].y >= 0 && w[i].x + w[i].width <= 64 &&
+                    w[i].y + w[i].height <= 32)
+            << "picture " << i << " leaves the page";
+        for (size_t j = 0; j < i; ++j) {
+            const bool apart = w[i].x + w[i].width <= w[j].x || w[j].x + w[j].width <= w[i].x ||
+                               w[i].y + w[i].height <= w[j].y || w[j].y + w[j].height <= w[i].y;
+            EXPECT_TRUE(apart) << "pictures " << j << " and " << i << " overlap";
+        }
+        // Its region is its own texels inside the border, in the page's 0..1.
+        const TextureRegion& r = kept[i]->region();
+        EXPECT_FLOAT_EQ(r.u0, float(w[i].x + 1) / 64);
+        EXPECT_FLOAT_EQ(r.v0, float(w[i].y + 1) / 32);
+        EXPECT_FLOAT_EQ(r.u1, float(w[i].x + w[i].width - 1) / 64);
+        EXPECT_FLOAT_EQ(r.v1, float(w[i].y + w[i].height - 1) / 32);
+    }
+    // Full: the next picture opens a second page; one taller than a page
+    // gets a texture of its own.
+    EXPECT_NE(pool.fromPixels(picture(6, 6))->backendId(), kept[0]->backendId());
+    EXPECT_EQ(backend->blanks.size(), 2u);
+    EXPECT_FALSE(pool.fromPixels(picture(4, 31))->shared());
+}
+
+}  // namespace
+}  // namespace vh
