@@ -4,9 +4,11 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "platform/gpu/TexturePool.h"
+#include "platform/gpu/ZeroRuns.h"
 #include "platform/picture/PictureFile.h"
 #include "platform/text/BitmapFont.h"
 
@@ -14,9 +16,18 @@ namespace vh {
 
 namespace {
 
+// An atlas's packed pixels as kept between contexts.
+struct KeptPage {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    bool premultiplied = false;
+    ZeroRuns bytes;
+};
+
 // Atlas pixels by path, for the whole process.
 struct PageCache {
-    std::map<std::string, std::shared_ptr<const PackedPixels>, std::less<>> pages;
+    std::map<std::string, KeptPage, std::less<>> pages;
     size_t decoded = 0;
     size_t bytes = 0;
 };
@@ -47,16 +58,25 @@ PackedPixels packSurface(SDL_Surface* decoded) {
 
 // The pixels of the atlas at that path, decoded on the first ask. A page
 // that cannot be read is not kept, so the next registration tries it again.
-std::shared_ptr<const PackedPixels> pagePixels(const std::string& path) {
+std::optional<PackedPixels> pagePixels(const std::string& path) {
     PageCache& cache = pageCache();
-    if (auto it = cache.pages.find(path); it != cache.pages.end()) return it->second;
+    if (auto it = cache.pages.find(path); it != cache.pages.end()) {
+        const KeptPage& kept = it->second;
+        auto bytes = withZeroRuns(kept.bytes);
+        if (!bytes) return std::nullopt;
+        return PackedPixels{kept.width, kept.height, kept.channels, std::move(*bytes),
+                            kept.premultiplied};
+    }
     ++cache.decoded;
     SurfacePtr s = loadPictureFile(path);
-    if (!s) return nullptr;
-    auto pixels = std::make_shared<const PackedPixels>(packSurface(s.get()));
-    if (pixels->width <= 0) return nullptr;
-    cache.bytes += pixels->bytes.size();
-    cache.pages.emplace(path, pixels);
+    if (!s) return std::nullopt;
+    PackedPixels pixels = packSurface(s.get());
+    s.reset();
+    if (pixels.width <= 0) return std::nullopt;
+    KeptPage kept{pixels.width, pixels.height, pixels.channels, pixels.premultiplied,
+                  withoutZeroRuns(pixels.bytes)};
+    cache.bytes += kept.bytes.records.size();
+    cache.pages.emplace(path, std::move(kept));
     return pixels;
 }
 
@@ -91,7 +111,7 @@ bool loadBitmapFont(FontRegistry& registry, TexturePool& textures,
     for (const std::string& file : font->pages) {
         // Page names are plain file names beside the description: a name that
         // climbs out of the folder is not followed.
-        auto pixels = isPlainPageName(file) ? pagePixels(folder + file) : nullptr;
+        auto pixels = isPlainPageName(file) ? pagePixels(folder + file) : std::nullopt;
         pages.push_back(pixels ? textures.fromPacked(*pixels) : textures.fromPixels(PixelImage{}));
     }
     return registry.add(std::make_shared<BitmapFont>(std::move(*font)), std::move(pages));

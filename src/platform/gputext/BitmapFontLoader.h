@@ -27,9 +27,9 @@ bool loadBitmapFont(FontRegistry& registry, TexturePool& textures,
                     const std::string& descriptionPath);
 
 // How many atlas pictures this process has decoded. Each is decoded once and
-// its pixels kept (packed): every new GPU context (a screen that asks for one, a lost
-// one coming back) and every new client registers its fonts again, each
-// time from the same pixels.
+// its pixels kept (packed, without their long runs of clear texels): every new GPU context (a
+// screen that asks for one, a lost one coming back) and every new client registers its fonts again,
+// each time from the same pixels.
 size_t bitmapFontPagesDecoded();
 // The bytes those kept pixels take.
 size_t bitmapFontPageBytesKept();

@@ -148,8 +148,9 @@ TEST(PackedPixels, KeepEveryPictureExactlyInTheFewestChannels) {
     EXPECT_EQ(half.rgba, (std::vector<uint8_t>{128, 128, 128, 128, 40, 40, 40, 51}));
 }
 
-// The generated atlases: kept in one channel (plain) or two (outlined), and
-// uploaded exactly as their files decode.
+// The generated atlases: kept in one channel (plain) or two (outlined)
+// without their long clear runs, and uploaded exactly as their files decode,
+// the first time and from what was kept.
 TEST_F(Fonts, AtlasesAreKeptPackedAndUploadedAsTheirFilesDecode) {
     struct Case {
         const char* font;
@@ -171,8 +172,14 @@ TEST_F(Fonts, AtlasesAreKeptPackedAndUploadedAsTheirFilesDecode) {
                     uint8_t((expected[i + k] * unsigned(expected[i + 3]) + 127) / 255);
         EXPECT_TRUE(uploaded.premultiplied);
         EXPECT_TRUE(uploaded.rgba == expected);
-        EXPECT_EQ(bitmapFontPageBytesKept() - before,
-                  static_cast<size_t>(decoded.width) * decoded.height * c.channels);
+        const size_t kept = bitmapFontPageBytesKept() - before;
+        EXPECT_GT(kept, 0u);
+        EXPECT_LT(kept, static_cast<size_t>(decoded.width) * decoded.height * c.channels / 2);
+        // Registered again (a new context's fonts): from the kept bytes.
+        FontRegistry again;
+        ASSERT_TRUE(loadBitmapFont(again, pool, std::string(VH_FONT_DIR) + "/" + c.font + ".fnt"));
+        EXPECT_TRUE(backend->lastPixels.rgba == expected);
+        EXPECT_EQ(bitmapFontPageBytesKept() - before, kept);
     }
 }
 
