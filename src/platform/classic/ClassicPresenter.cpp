@@ -36,6 +36,9 @@ Stage* ClassicPresenter::present(ClassicLayer& layer) {
     // Nothing to show: no upload, and no window-sized quad blended for nothing.
     if (image_) image_->setVisible(!blank_);
     if (blank_) {
+        // Its texture's memory goes until something shows (a GPU screen may
+        // be in front for a whole duel); the next frame shown is made whole.
+        if (image_ && image_->texture()) image_->texture()->dispose();
         missed_ |= changed;
         return stage_.get();
     }

@@ -9,6 +9,7 @@
 #include "platform/classic/Sprite.h"
 #include "platform/classic/TextInputService.h"
 #include "platform/classic/TrueTypeFonts.h"
+#include "platform/gpu/GpuImage.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/gpu/GpuQuad.h"
 #include "platform/gputext/BitmapFontLoader.h"
@@ -159,8 +160,9 @@ TEST_F(ClassicScene, ATextureWrittenWhereTheFrameChangedShowsTheWholeFrame) {
     EXPECT_GE(device->glBackend().pixelUpdates(), 3);
 }
 
-// A classic frame with nothing in it costs the renderer nothing, and what
-// changed while it was empty is all there once it shows something again.
+// A classic frame with nothing in it costs the renderer nothing and keeps
+// no texture, and what changed while it was empty is all there once it
+// shows something again.
 TEST_F(ClassicScene, AnEmptyFrameDrawsNothingAndTheNextShownFrameIsWhole) {
     auto box = std::make_shared<Sprite>();
     box->fillRect({0, 0, 50, 40}, 0xF0E0A0, 0.9f);
@@ -171,8 +173,13 @@ TEST_F(ClassicScene, AnEmptyFrameDrawsNothingAndTheNextShownFrameIsWhole) {
     EXPECT_EQ(renderer.quadsDrawn(), 1);
 
     box->setVisible(false);
-    renderer.renderFrame(nullptr, presenter.present(classic));
+    Stage* shownStage = presenter.present(classic);
+    renderer.renderFrame(nullptr, shownStage);
     EXPECT_EQ(renderer.quadsDrawn(), 0);
+    ASSERT_EQ(shownStage->numChildren(), 1);
+    auto image = std::dynamic_pointer_cast<GpuImage>(shownStage->childAt(0));
+    ASSERT_TRUE(image && image->texture());
+    EXPECT_FALSE(image->texture()->valid()) << "the empty frame's texture is let go";
     EXPECT_EQ(countPixels(gl, {0, 0, W, H}, [](int r, int g, int b) { return r + g + b > 0; }), 0);
 
     // Moved while nothing was shown, then shown: the texture holds no trace
