@@ -1,11 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/ScreenKit.h"
 #include "platform/classic/BitmapData.h"
@@ -71,7 +71,16 @@ class ClassicScreenKit : public ScreenKit {
     std::shared_ptr<TrueTypeFonts> fonts_;
     // Pictures for GPU images made while no context exists: empty, safe.
     TexturePool noContext_{nullptr};
-    std::map<std::string, Decoded, std::less<>> cache_;
+    // Hashes a name as a view, so that a look-up by a view makes no string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    // Every picture a screen builds is looked up here: hashed, not a walk
+    // of string comparisons down a tree.
+    std::unordered_map<std::string, Decoded, NameHash, std::equal_to<>> cache_;
     // The answer to the last failed load, made anew each time.
     Decoded failed_;
 };

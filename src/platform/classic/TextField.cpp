@@ -224,9 +224,16 @@ void TextField::redraw() {
 }
 
 void TextField::setBoxSize(float w, float h) {
+    const float oldW = boxW_;
     boxW_ = std::max(0.f, std::isfinite(w) ? w : 0.f);
     boxH_ = std::max(0.f, std::isfinite(h) ? h : 0.f);
-    changed();
+    // The lines depend on the width alone: a label sized to its text's
+    // height keeps the layout it was measured with.
+    if (boxW_ == oldW) {
+        redraw();
+    } else {
+        changed();
+    }
 }
 
 void TextField::setDefaultTextFormat(const TextFormat& f) {

@@ -16,9 +16,14 @@ bool Container::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
         weak_from_this().expired()) {
         return false;
     }
+    // One walk up both refuses a cycle and finds the root, which says
+    // whether the child arrives on a stage.
+    const DisplayObject* top = this;
     for (auto p = parent_.lock(); p; p = p->parent_.lock()) {
         if (p == child) return false;
+        top = p.get();
     }
+    bool onStage = dynamic_cast<const Stage*>(top) != nullptr;
     if (child->parent_.lock().get() == this) {
         // Re-adding a child only moves it.
         setChildIndex(child.get(), index);
@@ -26,11 +31,13 @@ bool Container::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
     }
     if (auto old = child->parent_.lock()) {
         old->removeChild(child.get());
-        // A listener of that removal may have placed the child elsewhere.
+        // A listener of that removal may have placed the child elsewhere, or
+        // moved this container.
         if (child->parent_.lock()) return false;
+        onStage = stage() != nullptr;
     }
     insert(child, index);
-    if (stage()) dispatchStageEvent(child, EventType::AddedToStage);
+    if (onStage) dispatchStageEvent(child, EventType::AddedToStage);
     return true;
 }
 

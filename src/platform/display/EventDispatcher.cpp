@@ -6,17 +6,23 @@
 
 namespace vh {
 
-EventDispatcher::EventDispatcher() : state_(std::make_shared<State>()) {}
+EventDispatcher::State& EventDispatcher::ensureState() {
+    if (!state_) state_ = std::make_shared<State>();
+    return *state_;
+}
 
 ListenerId EventDispatcher::addListener(EventType type, EventListener fn) {
     if (!fn) return 0;
-    ListenerId id = state_->nextId++;
-    state_->entries.push_back(std::make_shared<Entry>(Entry{id, type, std::move(fn)}));
+    State& s = ensureState();
+    ListenerId id = s.nextId++;
+    s.entries.push_back(std::make_shared<FunctionEntry>(id, type, std::move(fn)));
     return id;
 }
 
 Subscription EventDispatcher::subscribe(EventType type, EventListener fn) {
     ListenerId id = addListener(type, std::move(fn));
+    // A refused (empty) listener's subscription still refers to the registry.
+    ensureState();
     std::weak_ptr<State> weak = state_;
     return Subscription(weak, [weak, id] {
         if (auto s = weak.lock()) removeFrom(*s, id);
@@ -32,10 +38,11 @@ void EventDispatcher::removeFrom(State& s, ListenerId id) {
 }
 
 void EventDispatcher::removeListener(ListenerId id) {
-    removeFrom(*state_, id);
+    if (state_) removeFrom(*state_, id);
 }
 
 void EventDispatcher::removeListeners(EventType type) {
+    if (!state_) return;
     auto& v = state_->entries;
     for (auto& e : v) {
         if (e->type == type) e->removed = true;
@@ -44,18 +51,20 @@ void EventDispatcher::removeListeners(EventType type) {
 }
 
 void EventDispatcher::removeAllListeners() {
+    if (!state_) return;
     for (auto& e : state_->entries) e->removed = true;
     state_->entries.clear();
 }
 
 bool EventDispatcher::hasListener(EventType type) const {
-    return std::any_of(state_->entries.begin(), state_->entries.end(),
-                       [type](const auto& e) { return e->type == type; });
+    return state_ && std::any_of(state_->entries.begin(), state_->entries.end(),
+                                 [type](const auto& e) { return e->type == type; });
 }
 
 void EventDispatcher::invokeListeners(Event& e) {
     // Snapshot first: listeners may add or remove listeners, or destroy the
     // object that owns this registry; the state is kept alive for the loop.
+    if (!state_) return;
     std::shared_ptr<State> keep = state_;
     std::vector<std::shared_ptr<Entry>> snapshot;
     for (const auto& entry : keep->entries) {
@@ -64,7 +73,7 @@ void EventDispatcher::invokeListeners(Event& e) {
     for (const auto& entry : snapshot) {
         if (entry->removed) continue;
         // A failing listener drops what it was doing; the others still run.
-        runGuarded([&] { entry->fn(e); });
+        runGuarded([&] { entry->call(e, *keep); });
         if (e.immediateStopped()) break;
     }
 }

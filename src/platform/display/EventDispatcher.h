@@ -19,7 +19,7 @@ using EventListener = std::function<void(Event&)>;
 // A listener that throws is dropped from that dispatch; nothing escapes.
 class EventDispatcher {
   public:
-    EventDispatcher();
+    EventDispatcher() = default;
     virtual ~EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -29,17 +29,13 @@ class EventDispatcher {
     // removed, once the owner is gone, so it can never reach a destroyed object.
     template <class T, class F>
     ListenerId addListener(EventType type, const std::shared_ptr<T>& owner, F fn) {
-        std::weak_ptr<T> weak = owner;
-        std::weak_ptr<State> state = state_;
-        auto id = std::make_shared<ListenerId>(0);
-        *id = addListener(type, [weak, state, id, fn = std::move(fn)](Event& e) {
-            if (auto o = weak.lock()) {
-                fn(*o, e);
-            } else if (auto s = state.lock()) {
-                removeFrom(*s, *id);
-            }
-        });
-        return *id;
+        // One allocation holds the registration and its callable: a screen
+        // binds hundreds of these as it is built.
+        State& s = ensureState();
+        const ListenerId id = s.nextId++;
+        s.entries.push_back(
+            std::make_shared<OwnedEntry<T, F>>(id, type, std::weak_ptr<T>(owner), std::move(fn)));
+        return id;
     }
     // The same registration, removed when the returned subscription dies.
     Subscription subscribe(EventType type, EventListener fn);
@@ -53,17 +49,45 @@ class EventDispatcher {
     void invokeListeners(Event& e);
 
   private:
+    struct State;
     struct Entry {
+        Entry(ListenerId i, EventType t) : id(i), type(t) {}
+        virtual ~Entry() = default;
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+        // Runs the listener; `s` is the registry it is in.
+        virtual void call(Event& e, State& s) = 0;
         ListenerId id;
         EventType type;
-        EventListener fn;
         bool removed = false;
+    };
+    struct FunctionEntry final : Entry {
+        FunctionEntry(ListenerId i, EventType t, EventListener f) : Entry(i, t), fn(std::move(f)) {}
+        void call(Event& e, State&) override { fn(e); }
+        EventListener fn;
+    };
+    template <class T, class F>
+    struct OwnedEntry final : Entry {
+        OwnedEntry(ListenerId i, EventType t, std::weak_ptr<T> o, F f)
+            : Entry(i, t), owner(std::move(o)), fn(std::move(f)) {}
+        void call(Event& e, State& s) override {
+            if (auto o = owner.lock()) {
+                fn(*o, e);
+            } else {
+                removeFrom(s, id);
+            }
+        }
+        std::weak_ptr<T> owner;
+        F fn;
     };
     struct State {
         std::vector<std::shared_ptr<Entry>> entries;
         ListenerId nextId = 1;
     };
     static void removeFrom(State& s, ListenerId id);
+    State& ensureState();
+    // Made with the first listener: most display objects never get one, and
+    // a screen makes hundreds of them.
     std::shared_ptr<State> state_;
 };
 

@@ -10,9 +10,22 @@ void collect(const std::shared_ptr<DisplayObject>& obj,
         for (const auto& child : c->children()) collect(child, out);
     }
 }
+
+bool anyListens(const DisplayObject& obj, EventType type) {
+    if (obj.hasListener(type)) return true;
+    if (const auto* c = dynamic_cast<const Container*>(&obj)) {
+        for (const auto& child : c->children()) {
+            if (anyListens(*child, type)) return true;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 void dispatchStageEvent(const std::shared_ptr<DisplayObject>& top, EventType type) {
+    // Only a listener can change the tree while the event goes round, so a
+    // subtree where none listens is left without holding each of its objects.
+    if (!anyListens(*top, type)) return;
     std::vector<std::shared_ptr<DisplayObject>> all;
     collect(top, all);
     for (const auto& obj : all) {

@@ -148,9 +148,7 @@ void VHCampaignEx::placeSteps() {
         }
         if (code == activeQuestStep) passedActive = true;
         if (!passedActive) addDoneMark(*button, code);
-        if (!passedActive || code == activeQuestStep) {
-            for (int i = 0; i < 3; ++i) addStar(code);
-        }
+        if (!passedActive || code == activeQuestStep) addStars(code);
     }
 }
 
@@ -187,11 +185,13 @@ void VHCampaignEx::addDoneMark(const DisplayObject& button, const std::string& q
     addChild(mark);
 }
 
-void VHCampaignEx::addStar(const std::string& questCode) {
+void VHCampaignEx::addStars(const std::string& questCode) {
     if (!parentVorhast) return;
+    // One pass over the three: each look-up walks the map's children, and
+    // placing one star per pass walked them again for the stars before it.
     auto button = childByName(questCode);
     if (!button) return;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 && parentVorhast; ++i) {
         const std::string name = questCode + kStarNames[i];
         if (childByName(name)) continue;
         if (childByName(name + kEmptied)) return;
@@ -209,7 +209,6 @@ void VHCampaignEx::addStar(const std::string& questCode) {
         star->setPosition(xs[i], ys[i]);
         star->setTouchable(false);
         addChild(star);
-        return;
     }
 }
 

@@ -62,7 +62,9 @@ class VHCampaignEx : public VHScreenEx, public IVHImageExListener {
     std::optional<CampaignSteps::Entry> getLastSelectedStep() const;
     // Empties one star for every unfinished row of the kept replies.
     void processPendingQuest();
-    void addStar(const std::string& questCode);
+    // Places the step's stars that are not there yet, in order, up to the
+    // first one already emptied.
+    void addStars(const std::string& questCode);
     void removeStar(const std::string& questCode);
     void btnArrowClicked();
     void btnStepClicked(const std::string& questCode);

@@ -92,6 +92,22 @@ TEST(TextField, LineBreaksLongWordsAndSingleLineFields) {
     EXPECT_EQ(t.numLines(), 1);
 }
 
+TEST(TextField, ANewBoxHeightRedrawsAndANewWidthWrapsAgain) {
+    auto ttf = fonts();
+    TextField t(ttf);
+    t.setDefaultTextFormat(format(14));
+    t.setWordWrap(true);
+    t.setBoxSize(200, 300);
+    t.setText(kLong);
+    const int wide = t.numLines();
+    const uint64_t stamp = t.contentStamp();
+    t.setBoxSize(200, t.textHeight());  // sized to its text, as labels are
+    EXPECT_EQ(t.numLines(), wide);
+    EXPECT_NE(t.contentStamp(), stamp);  // the picture's height follows the box
+    t.setBoxSize(100, 300);
+    EXPECT_GT(t.numLines(), wide);
+}
+
 TEST(TrueTypeFonts, OneSetOfFacesEndingLeavesTheOthersWorking) {
     auto kept = fonts();
     const TextStyle style{"Alger", 14};

@@ -179,6 +179,31 @@ TEST(DisplayEvents, AStageEventReachesAListenerAddedOnItsWay) {
     EXPECT_EQ(heard, 1);
 }
 
+TEST(DisplayEvents, AMovedChildHearsArrivalWhereTheNewParentIsOnceItsRemovalIsHeard) {
+    // The child leaves a parent on the stage, and its removal's listener
+    // moves the new parent onto or off the stage: the arrival is heard
+    // exactly when the new parent is on the stage after that.
+    for (const bool parentEndsOnStage : {true, false}) {
+        SCOPED_TRACE(parentEndsOnStage);
+        auto stage = std::make_shared<Stage>(100, 100);
+        auto from = std::make_shared<Container>();
+        auto to = std::make_shared<Container>();
+        auto aside = std::make_shared<Container>();
+        stage->addChild(from);
+        (parentEndsOnStage ? aside : stage)->addChild(to);
+        auto child = box(1, 1);
+        from->addChild(child);
+        child->addListener(EventType::RemovedFromStage, [&, parentEndsOnStage](Event&) {
+            (parentEndsOnStage ? stage : aside)->addChild(to);
+        });
+        int arrivals = 0;
+        child->addListener(EventType::AddedToStage, [&arrivals](Event&) { ++arrivals; });
+        EXPECT_TRUE(to->addChild(child));
+        EXPECT_EQ(arrivals, parentEndsOnStage ? 1 : 0);
+        EXPECT_EQ(child->stage() != nullptr, parentEndsOnStage);
+    }
+}
+
 TEST(DisplayEvents, KeyDownIsHeardAtTheStage) {
     auto stage = std::make_shared<Stage>(100, 100);
     int32_t code = 0;
