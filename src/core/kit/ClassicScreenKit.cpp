@@ -64,18 +64,17 @@ std::shared_ptr<const BitmapData> ClassicScreenKit::read(std::string_view name) 
     return std::make_shared<BitmapData>(BitmapData::fromSurface(raw.get()));
 }
 
-ClassicScreenKit::Decoded& ClassicScreenKit::decoded(std::string_view name) {
+std::shared_ptr<const BitmapData> ClassicScreenKit::decoded(std::string_view name) {
     auto it = cache_.find(name);
-    if (it != cache_.end() && it->second.bitmap) return it->second;
-    std::shared_ptr<const BitmapData> bitmap = read(name);
-    if (!bitmap) {
-        // A failed load is not kept: the next ask reads the file again.
-        failed_ = Decoded{std::make_shared<BitmapData>(), {}};
-        return failed_;
+    if (it != cache_.end()) {
+        if (auto shown = it->second.bitmap.lock()) return shown;
     }
+    std::shared_ptr<const BitmapData> bitmap = read(name);
+    // A failed load is not kept: the next ask reads the file again.
+    if (!bitmap || bitmap->empty()) return std::make_shared<BitmapData>();
     if (it == cache_.end()) it = cache_.emplace(std::string(name), Decoded{}).first;
-    it->second.bitmap = std::move(bitmap);
-    return it->second;
+    it->second.bitmap = bitmap;
+    return bitmap;
 }
 
 void ClassicScreenKit::sizeToDesign(DisplayObject& o, std::string_view name) const {
@@ -87,7 +86,7 @@ void ClassicScreenKit::sizeToDesign(DisplayObject& o, std::string_view name) con
 }
 
 std::shared_ptr<DisplayObject> ClassicScreenKit::picture(std::string_view name) {
-    auto b = std::make_shared<Bitmap>(decoded(name).bitmap, true);
+    auto b = std::make_shared<Bitmap>(decoded(name), true);
     sizeToDesign(*b, name);
     return b;
 }
@@ -97,7 +96,8 @@ std::shared_ptr<DisplayObject> ClassicScreenKit::gpuImage(std::string_view name)
     std::shared_ptr<Texture> texture = it == cache_.end() ? nullptr : it->second.texture.lock();
     if (!texture || !texture->valid()) {
         std::shared_ptr<const BitmapData> bitmap =
-            it != cache_.end() && it->second.bitmap ? it->second.bitmap : read(name);
+            it != cache_.end() ? it->second.bitmap.lock() : nullptr;
+        if (!bitmap) bitmap = read(name);
         if (!bitmap) bitmap = std::make_shared<BitmapData>();
         TexturePool* pool = textures_ ? textures_() : nullptr;
         if (!pool || !pool->open()) {

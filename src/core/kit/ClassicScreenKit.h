@@ -42,18 +42,18 @@ class ClassicScreenKit : public ScreenKit {
         if (auto* classic = dynamic_cast<ClassicScreenKit*>(&kit)) return classic->fonts();
         return std::make_shared<TrueTypeFonts>();
     }
-    // The pixels every classic picture of that name shows (read on the
-    // first ask): how a caller tells which picture a Bitmap holds.
-    std::shared_ptr<const BitmapData> pictureData(std::string_view name) {
-        return decoded(name).bitmap;
-    }
+    // The pixels every classic picture of that name shows while one does
+    // (read again once none does): how a caller tells which picture a
+    // Bitmap holds.
+    std::shared_ptr<const BitmapData> pictureData(std::string_view name) { return decoded(name); }
 
   private:
     struct Decoded {
-        // Kept once a classic picture asked for it; a picture only GPU
-        // images show keeps no pixels once uploaded (the GPU holds them),
-        // and is read again when its texture is gone.
-        std::shared_ptr<const BitmapData> bitmap;
+        // Shared by the classic pictures showing it while one does, and read
+        // again once none does: a screen left (the login's full-window
+        // background) keeps no pixels through the next one. A picture only
+        // GPU images show keeps none once uploaded (the GPU holds them).
+        std::weak_ptr<const BitmapData> bitmap;
         // The texture every GPU image of the picture shows while one does:
         // a duel places the same picture hundreds of times, and a texture
         // each would fill page after page with copies of it.
@@ -61,9 +61,9 @@ class ClassicScreenKit : public ScreenKit {
     };
     // The picture's pixels from its file; empty when it cannot be read.
     std::shared_ptr<const BitmapData> read(std::string_view name) const;
-    // The decoded picture, read once and kept; an unreadable file gives an
-    // empty one, which is not kept.
-    Decoded& decoded(std::string_view name);
+    // The decoded picture, shared while a picture shows it; an unreadable
+    // file gives an empty one, which is not kept.
+    std::shared_ptr<const BitmapData> decoded(std::string_view name);
     void sizeToDesign(DisplayObject& o, std::string_view name) const;
 
     std::string assetDir_;
@@ -81,8 +81,6 @@ class ClassicScreenKit : public ScreenKit {
     // Every picture a screen builds is looked up here: hashed, not a walk
     // of string comparisons down a tree.
     std::unordered_map<std::string, Decoded, NameHash, std::equal_to<>> cache_;
-    // The answer to the last failed load, made anew each time.
-    Decoded failed_;
 };
 
 }  // namespace vh

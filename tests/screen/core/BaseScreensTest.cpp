@@ -248,7 +248,28 @@ TEST_F(BaseScreens, GpuImagesOfAPictureShareItsTextureWhileOneShowsIt) {
     EXPECT_FALSE(uploaded.empty());
     EXPECT_TRUE(gpu->backend().lastPixels.rgba == uploaded);
     EXPECT_TRUE(kit->pictureData("backOpaque")->bytes() == uploaded);
-    EXPECT_EQ(kit->pictureData("backOpaque"), kit->pictureData("backOpaque")) << "kept from now";
+}
+
+// A classic picture's pixels are shared by every picture showing them and
+// let go with the last one (a screen left keeps none through the next);
+// the next picture reads them again, the same.
+TEST_F(BaseScreens, ClassicPicturesShareTheirPixelsWhileOneShowsThem) {
+    auto first = std::dynamic_pointer_cast<Bitmap>(kit->picture("backOpaque"));
+    auto second = std::dynamic_pointer_cast<Bitmap>(kit->picture("backOpaque"));
+    ASSERT_TRUE(first && second);
+    ASSERT_FALSE(first->bitmapData()->empty());
+    EXPECT_EQ(first->bitmapData(), second->bitmapData());
+    EXPECT_EQ(kit->pictureData("backOpaque"), first->bitmapData());
+    const std::vector<uint8_t> bytes = first->bitmapData()->bytes();
+    std::weak_ptr<const BitmapData> shared = first->bitmapData();
+    first.reset();
+    EXPECT_FALSE(shared.expired()) << "the second picture still shows them";
+    second.reset();
+    EXPECT_TRUE(shared.expired());
+    auto again = std::dynamic_pointer_cast<Bitmap>(kit->picture("backOpaque"));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->bitmapData()->bytes() == bytes);
+    EXPECT_TRUE(kit->pictureData("missingPictureName")->empty()) << "an unreadable one is empty";
 }
 
 // A GPU image made while no context exists draws nothing, yet lays out as
