@@ -1,8 +1,5 @@
 #include "support/ContentTree.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace vh::test {
 
 std::filesystem::path contentTreeDir() {
@@ -14,10 +11,10 @@ int serveContentTree(HeadlessHttpClient& http, const std::string& base) {
     const auto root = contentTreeDir();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        http.setBody(base + entry.path().lexically_relative(root).generic_string(), bytes.str());
+        // Read on request, as a host would: the rig's process then holds
+        // only what the client fetched, not the whole tree.
+        http.setFile(base + entry.path().lexically_relative(root).generic_string(),
+                     entry.path().string());
         ++served;
     }
     return served;

@@ -13,7 +13,8 @@ namespace vh::test {
 std::filesystem::path contentTreeDir();
 
 // Puts every file of the content tree into the headless client's table
-// under base + its relative path; returns how many.
+// under base + its relative path, each read when it is requested; returns
+// how many.
 int serveContentTree(HeadlessHttpClient& http, const std::string& base);
 
 }  // namespace vh::test

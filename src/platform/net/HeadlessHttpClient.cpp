@@ -1,8 +1,21 @@
 #include "platform/net/HeadlessHttpClient.h"
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace vh {
+
+namespace {
+
+HeadlessHttpClient::Reply missingReply() {
+    HeadlessHttpClient::Reply missing;
+    missing.status = 404;
+    missing.failure = HttpFailure::Status;
+    return missing;
+}
+
+}  // namespace
 
 HeadlessHttpClient::Reply HeadlessHttpClient::lookup(const std::string& url) const {
     auto it = replies_.find(url);
@@ -10,11 +23,14 @@ HeadlessHttpClient::Reply HeadlessHttpClient::lookup(const std::string& url) con
         const auto query = url.find('?');
         if (query != std::string::npos) it = replies_.find(url.substr(0, query));
     }
-    if (it != replies_.end()) return it->second;
-    Reply missing;
-    missing.status = 404;
-    missing.failure = HttpFailure::Status;
-    return missing;
+    if (it == replies_.end()) return missingReply();
+    Reply reply = it->second;
+    if (reply.file.empty()) return reply;
+    std::ifstream in(reply.file, std::ios::binary);
+    if (!in) return missingReply();
+    reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return missingReply();
+    return reply;
 }
 
 HttpClient::RequestId HeadlessHttpClient::get(const std::string& url, Handlers handlers) {

@@ -24,6 +24,9 @@ class HeadlessHttpClient final : public HttpClient {
         int64_t delayMs = 0;
         // Announced total for the progress report; -1 announces none.
         int64_t total = -2;
+        // A file whose bytes are the body, read when the request is made:
+        // a host serving many files holds none of them between requests.
+        std::string file;
     };
 
     // The clock is optional; it must outlive this client.
@@ -39,6 +42,13 @@ class HeadlessHttpClient final : public HttpClient {
     void setBody(const std::string& url, std::string body) {
         Reply reply;
         reply.body = std::move(body);
+        setReply(url, std::move(reply));
+    }
+    // The file's bytes as they are when requested; one that cannot be read
+    // then answers as a missing address.
+    void setFile(const std::string& url, std::string path) {
+        Reply reply;
+        reply.file = std::move(path);
         setReply(url, std::move(reply));
     }
     void setFailure(const std::string& url, HttpFailure failure, int status = 0) {

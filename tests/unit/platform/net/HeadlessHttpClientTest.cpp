@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace vh {
 namespace {
@@ -52,6 +56,34 @@ TEST(HeadlessHttpClient, CancelFromTheProgressHandlerStopsTheCompletion) {
     client.poll();
     EXPECT_FALSE(completed);
     EXPECT_EQ(client.activeCount(), 0u);
+}
+
+// A served file is read when it is requested, so the bytes are the file's
+// at that moment; one gone by then answers as a missing address.
+TEST(HeadlessHttpClient, ServesAFileAsItIsWhenRequested) {
+    const auto path = std::filesystem::temp_directory_path() / "vh_headless_http_served.bin";
+    const auto write = [&](const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    HeadlessHttpClient client;
+    client.setFile("http://h/c/card.jpg", path.string());
+    std::vector<HttpResult> results;
+    const auto fetch = [&] {
+        client.get("http://h/c/card.jpg?3",
+                   {nullptr, [&](const HttpResult& r) { results.push_back(r); }});
+        client.poll();
+    };
+    write("first");
+    fetch();
+    write(std::string("sec\0nd", 6));
+    fetch();
+    std::filesystem::remove(path);
+    fetch();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].body, "first");
+    EXPECT_EQ(results[1].body, std::string("sec\0nd", 6));
+    EXPECT_EQ(results[2].status, 404);
+    EXPECT_EQ(results[2].failure, HttpFailure::Status);
 }
 
 }  // namespace
