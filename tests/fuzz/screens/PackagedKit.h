@@ -9,12 +9,23 @@
 
 namespace vh::fuzz {
 
-// The one kit, which also keeps the texture of each packaged picture it
-// gave a GPU image: the kit itself keeps them only while an image shows
-// them, so every input's screen would upload (copy) them all again.
+// The one kit, which also keeps the pixels of each packaged picture it gave
+// a classic picture or button and the texture of each it gave a GPU image:
+// the kit itself keeps them only while something shows them, so every
+// input's screen would decode (inflate and premultiply) or upload them all
+// again, which took most of a run.
 class KeepingKit final : public ClassicScreenKit {
   public:
     using ClassicScreenKit::ClassicScreenKit;
+    std::shared_ptr<DisplayObject> picture(std::string_view name) override {
+        auto shown = ClassicScreenKit::picture(name);
+        if (pixels_.find(name) == pixels_.end()) {
+            if (auto data = pictureData(name); data && !data->empty()) {
+                pixels_.emplace(std::string(name), std::move(data));
+            }
+        }
+        return shown;
+    }
     std::shared_ptr<DisplayObject> gpuImage(std::string_view name) override {
         auto image = ClassicScreenKit::gpuImage(name);
         if (auto* gpu = dynamic_cast<GpuImage*>(image.get())) {
@@ -29,6 +40,7 @@ class KeepingKit final : public ClassicScreenKit {
     }
 
   private:
+    std::map<std::string, std::shared_ptr<const BitmapData>, std::less<>> pixels_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> kept_;
 };
 
