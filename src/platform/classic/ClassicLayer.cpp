@@ -158,14 +158,14 @@ void ClassicLayer::addDamage(const Rect& r) {
     if (r.width <= 0 && r.height <= 0) return;
     const float fx0 = std::floor(r.x), fy0 = std::floor(r.y);
     const float fx1 = std::ceil(r.right()), fy1 = std::ceil(r.bottom());
-    PixelBox b{0, 0, frame_.width(), frame_.height()};
+    PixelBox b{0, 0, width_, height_};
     // A rectangle out of any range (a NaN, a huge scale) damages the whole frame.
     if (std::isfinite(fx0 + fy0 + fx1 + fy1)) {
         const auto clampTo = [](float v, int hi) {
             return static_cast<int>(std::clamp(v, 0.f, static_cast<float>(hi)));
         };
-        b = {clampTo(fx0, frame_.width()), clampTo(fy0, frame_.height()),
-             clampTo(fx1, frame_.width()), clampTo(fy1, frame_.height())};
+        b = {clampTo(fx0, width_), clampTo(fy0, height_), clampTo(fx1, width_),
+             clampTo(fy1, height_)};
     }
     if (b.empty()) return;
     // Boxes that touch or overlap are composed as one.
@@ -189,8 +189,9 @@ const BitmapData& ClassicLayer::renderFrame() {
     };
     const int w = side(stage_->stageWidth());
     const int h = side(stage_->stageHeight());
-    const bool resized = frame_.width() != w || frame_.height() != h;
-    if (resized) frame_ = BitmapData(w, h);
+    const bool resized = width_ != w || height_ != h;
+    width_ = w;
+    height_ = h;
     damage_.clear();
     next_.clear();
     nextKids_.clear();
@@ -206,13 +207,25 @@ const BitmapData& ClassicLayer::renderFrame() {
                     std::max(hull.y1, d.y1)};
         damage_ = {hull};
     }
-    const bool all = forced_ || resized || visible_ != shownVisible_;
+    // A frame let go is made again whole: nothing of the last one is left.
+    const bool fresh = resized || (released_ && !damage_.empty());
+    const bool all = forced_ || fresh || visible_ != shownVisible_;
     if (all || (!partial_ && !damage_.empty())) damage_ = {whole};
     forced_ = false;
     shownVisible_ = visible_;
     changed_ = all || !damage_.empty();
-    for (const PixelBox& box : damage_) compose(box, resized);
+    const bool cleared = resized || (released_ && changed_);
+    if (cleared) {
+        frame_ = BitmapData(w, h);
+        released_ = false;
+    }
+    for (const PixelBox& box : damage_) compose(box, cleared);
     return frame_;
+}
+
+void ClassicLayer::releaseFrame() {
+    frame_ = BitmapData();
+    released_ = true;
 }
 
 void ClassicLayer::compose(const PixelBox& box, bool cleared) {

@@ -39,7 +39,13 @@ class ClassicLayer {
     // the layer's visibility did). Each object's stage bounds are remembered
     // from the frame it last changed in, so the place it left is known.
     const BitmapData& renderFrame();
+    // The last frame composed; empty while its pixels are let go.
     const BitmapData& frame() const { return frame_; }
+    // Lets the frame's pixels go while the layer shows nothing (a GPU screen
+    // in front for a whole duel keeps no window-sized frame): the frame stays
+    // empty until something changes, which composes a whole frame anew.
+    void releaseFrame();
+    bool frameReleased() const { return released_; }
     // Whether the last renderFrame composed anew (the presenter uploads only then).
     bool frameChanged() const { return changed_; }
     // The rectangles the last renderFrame composed anew (none when it did not).
@@ -77,6 +83,9 @@ class ClassicLayer {
 
     std::shared_ptr<Stage> stage_;
     BitmapData frame_;
+    // The frame's size, kept while its pixels are let go.
+    int width_ = 0, height_ = 0;
+    bool released_ = false;
     bool visible_ = true;
     bool shownVisible_ = false;
     bool changed_ = false;

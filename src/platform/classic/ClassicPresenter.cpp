@@ -30,7 +30,9 @@ ClassicPresenter::~ClassicPresenter() = default;
 
 Stage* ClassicPresenter::present(ClassicLayer& layer) {
     const BitmapData& frame = layer.renderFrame();
-    stage_->setStageSize(static_cast<float>(frame.width()), static_cast<float>(frame.height()));
+    if (!layer.frameReleased()) {
+        stage_->setStageSize(static_cast<float>(frame.width()), static_cast<float>(frame.height()));
+    }
     const bool changed = layer.frameChanged();
     if (changed) blank_ = !anyPixelShown(frame);
     // Nothing to show: no upload, and no window-sized quad blended for nothing.
@@ -39,6 +41,8 @@ Stage* ClassicPresenter::present(ClassicLayer& layer) {
         // Its texture's memory goes until something shows (a GPU screen may
         // be in front for a whole duel); the next frame shown is made whole.
         if (image_ && image_->texture()) image_->texture()->dispose();
+        // And so do the frame's own pixels: a window's worth, kept for nothing.
+        if (!layer.frameReleased()) layer.releaseFrame();
         missed_ |= changed;
         return stage_.get();
     }

@@ -17,7 +17,7 @@ class TextureBackend;
 // The texture is kept while the frame keeps its size; the rectangles the
 // layer composed anew are written into it in place. A wholly transparent frame
 // (a GPU screen in front, nothing classic over it) is not drawn at all, and
-// its texture is let go until a frame shows something.
+// its texture and the layer's frame are let go until a frame shows something.
 // The textures live in the window's context, not the GPU layer's, so a
 // rebuilt GPU layer does not take the classic layer with it.
 class ClassicPresenter {

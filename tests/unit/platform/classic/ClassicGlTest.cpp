@@ -161,7 +161,7 @@ TEST_F(ClassicScene, ATextureWrittenWhereTheFrameChangedShowsTheWholeFrame) {
 }
 
 // A classic frame with nothing in it costs the renderer nothing and keeps
-// no texture, and what changed while it was empty is all there once it
+// no texture nor pixels, and what changed while it was empty is all there once it
 // shows something again.
 TEST_F(ClassicScene, AnEmptyFrameDrawsNothingAndTheNextShownFrameIsWhole) {
     auto box = std::make_shared<Sprite>();
@@ -180,6 +180,7 @@ TEST_F(ClassicScene, AnEmptyFrameDrawsNothingAndTheNextShownFrameIsWhole) {
     auto image = std::dynamic_pointer_cast<GpuImage>(shownStage->childAt(0));
     ASSERT_TRUE(image && image->texture());
     EXPECT_FALSE(image->texture()->valid()) << "the empty frame's texture is let go";
+    EXPECT_TRUE(classic.frame().empty()) << "and so are the frame's pixels";
     EXPECT_EQ(countPixels(gl, {0, 0, W, H}, [](int r, int g, int b) { return r + g + b > 0; }), 0);
 
     // Moved while nothing was shown, then shown: the texture holds no trace

@@ -318,6 +318,61 @@ TEST(ClassicLayer, AFrameIsComposedOnlyWhenSomethingChanged) {
     }
 }
 
+// A frame let go holds no pixels until something changes; the one composed
+// then is the whole frame, whatever changed meanwhile (a move, the size).
+TEST(ClassicLayer, AFrameLetGoStaysEmptyUntilAChangeComposesItWhole) {
+    struct Case {
+        const char* what;
+        std::function<void(ClassicLayer&, Sprite&)> change;
+    };
+    const Case cases[] = {
+        {"shown again", [](ClassicLayer&, Sprite& s) { s.setVisible(true); }},
+        {"moved, then shown",
+         [](ClassicLayer& l, Sprite& s) {
+             s.setPosition(30, 12);
+             l.renderFrame();
+             ASSERT_TRUE(l.frameChanged());
+             l.releaseFrame();
+             s.setVisible(true);
+         }},
+        {"resized, then shown",
+         [](ClassicLayer& l, Sprite& s) {
+             l.resize(50, 30);
+             s.setVisible(true);
+         }},
+        {"the layer made to compose",
+         [](ClassicLayer& l, Sprite& s) {
+             s.setVisible(true);
+             l.invalidate();
+         }},
+    };
+    for (const Case& c : cases) {
+        ClassicLayer layer(40, 20);
+        auto s = box(8, 6, 0x3080F0, 0.7f);
+        s->setPosition(4, 4);
+        layer.stage()->addChild(box(2, 2, 0xFF0000));
+        layer.stage()->addChild(s);
+        layer.renderFrame();
+        s->setVisible(false);
+        layer.renderFrame();
+        layer.releaseFrame();
+        layer.renderFrame();
+        EXPECT_FALSE(layer.frameChanged()) << c.what;
+        EXPECT_TRUE(layer.frame().empty()) << c.what << ": nothing changed, nothing is held";
+
+        c.change(layer, *s);
+        layer.renderFrame();
+        EXPECT_TRUE(layer.frameChanged()) << c.what;
+        EXPECT_FALSE(layer.frameReleased()) << c.what;
+        const int w = static_cast<int>(layer.stage()->stageWidth());
+        const int h = static_cast<int>(layer.stage()->stageHeight());
+        BitmapData whole(w, h);
+        ClassicLayer::drawInto(whole, *layer.stage());
+        EXPECT_EQ(layer.frame().width(), w) << c.what;
+        EXPECT_TRUE(whole.bytes() == layer.frame().bytes()) << c.what;
+    }
+}
+
 TEST(ClassicLayer, AStageWiderThanTheLargestFrameIsNotComposedAgainEachFrame) {
     // The frame is capped at the largest picture; an unchanged stage beyond
     // that size must not count as resized on every frame.
