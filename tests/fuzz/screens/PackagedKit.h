@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/kit/ClassicScreenKit.h"
+#include "platform/classic/Bitmap.h"
 #include "platform/gpu/GpuImage.h"
 
 namespace vh::fuzz {
@@ -19,10 +20,12 @@ class KeepingKit final : public ClassicScreenKit {
     using ClassicScreenKit::ClassicScreenKit;
     std::shared_ptr<DisplayObject> picture(std::string_view name) override {
         auto shown = ClassicScreenKit::picture(name);
-        if (pixels_.find(name) == pixels_.end()) {
-            if (auto data = pictureData(name); data && !data->empty()) {
-                pixels_.emplace(std::string(name), std::move(data));
-            }
+        // The pixels the picture holds: asking the kit again would read a
+        // missing file a second time.
+        const auto* bitmap = dynamic_cast<const Bitmap*>(shown.get());
+        if (bitmap && bitmap->bitmapData() && !bitmap->bitmapData()->empty() &&
+            pixels_.find(name) == pixels_.end()) {
+            pixels_.emplace(std::string(name), bitmap->bitmapData());
         }
         return shown;
     }
