@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Seconds.h"
 #include "platform/classic/ClassicPresenter.h"
@@ -14,18 +16,32 @@
 
 namespace {
 
-// The process's peak resident memory since the last reset (the kernel's
-// high-water mark), so each benchmark reports its own.
-double peakRssKb() {
+// A figure of the process's status in kB (0 when missing).
+double statusKb(std::string_view key) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6));
+        if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':') {
+            return std::stod(line.substr(key.size() + 1));
+        }
     }
     return 0;
 }
 
+// The process's peak resident memory since the last reset (the kernel's
+// high-water mark), so each benchmark reports its own.
+double peakRssKb() {
+    return statusKb("VmHWM");
+}
+
 void resetPeakRss() {
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The process's anonymous resident memory now (heaps, the driver's buffers),
+// without the file pages of the libraries' code that the high-water mark
+// also counts: the kernel keeps no peak of it, so the replay samples it.
+double anonRssKb() {
+    return statusKb("RssAnon");
 }
 
 // A recorded duel from the waiting room to its end, every animation running
@@ -120,6 +136,7 @@ struct GlReplay : vh::test::CardClientRig {
         renderer.renderFrame(app->gpuLayer(), presenter.present(classic));
         if (!renderer.drewLastFrame()) return;
         gl.swap();
+        sampleAnon();
         ++drawn;
         drawnSeconds += vh::bench::seconds(CLOCK_MONOTONIC) - now;
     }
@@ -129,12 +146,16 @@ struct GlReplay : vh::test::CardClientRig {
         const int64_t start = clock.nowMs();
         for (int f = 0; f < 30 * 120; ++f) {
             frame();
+            if (f % 30 == 0) sampleAnon();
             if (duel->loadedResults && duel->pendingRules.empty() && !server->hasPending()) break;
         }
         return clock.nowMs() - start;
     }
 
+    void sampleAnon() { peakAnonKb = std::max(peakAnonKb, anonRssKb()); }
+
     bool everyStep;
+    double peakAnonKb = 0;
     double lastDrawAt = -1;
     int drawn = 0;
     double drawnSeconds = 0;
@@ -154,6 +175,7 @@ void replayGles(benchmark::State& state, bool everyStepDrawn) {
     double wallMs = 0;
     double drawn = 0;
     double drawnSeconds = 0;
+    double peakAnonKb = 0;
     for (auto _ : state) {
         GlReplay rig(everyStepDrawn);
         if (!rig.gl.ok() || !rig.renderer.ok()) {
@@ -172,6 +194,7 @@ void replayGles(benchmark::State& state, bool everyStepDrawn) {
         wallMs += std::chrono::duration<double, std::milli>(end - start).count();
         drawn += rig.drawn;
         drawnSeconds += rig.drawnSeconds;
+        peakAnonKb = std::max(peakAnonKb, rig.peakAnonKb);
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["virtual_to_wall"] = wallMs > 0 ? virtualMs / wallMs : 0;
@@ -179,6 +202,9 @@ void replayGles(benchmark::State& state, bool everyStepDrawn) {
     state.counters["frames_drawn"] = drawn / runs;
     state.counters["ms_per_drawn_frame"] = drawn > 0 ? 1000 * drawnSeconds / drawn : 0;
     state.counters["peak_rss_kb"] = peakRssKb();
+    // Sampled once a virtual second and after each drawn frame, so at most
+    // the true peak of the anonymous part.
+    state.counters["peak_anon_kb"] = peakAnonKb;
 }
 
 void BM_FullDuelGles(benchmark::State& state) {
