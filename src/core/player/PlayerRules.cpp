@@ -1,6 +1,7 @@
 #include "core/player/PlayerRules.h"
 
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "platform/text/Utf8.h"
@@ -16,7 +17,10 @@ LevelRange desiredLevelRange(int level) {
     if (level <= 30) return {level - 10, level + 10};
     if (level <= 49) return {level - 15, level + 15};
     if (level <= 200) return {40, 200};
-    return {level - 15, level + 15};
+    // A level read from the server is clamped to an int, so the top of the
+    // range stops there rather than wrapping round to a negative level.
+    constexpr int kTop = std::numeric_limits<int>::max();
+    return {level - 15, level > kTop - 15 ? kTop : level + 15};
 }
 
 std::string_view mainRoomFor(int level) {

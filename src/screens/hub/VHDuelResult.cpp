@@ -1,5 +1,7 @@
 #include "screens/hub/VHDuelResult.h"
 
+#include <cstdint>
+
 #include "core/DuelScreen.h"
 #include "core/OwnerCallback.h"
 #include "core/Vorhast.h"
@@ -131,7 +133,8 @@ void VHDuelResult::reportQuest(const std::string& quest) {
     const int maxLife = DuelScreen::myMaxLife;
     const int finalLife = DuelScreen::finalLife;
     if (maxLife <= 0) return;
-    if (2 * finalLife >= maxLife) {
+    // Widened: a life read from the server may be as large as an int holds.
+    if (2 * static_cast<int64_t>(finalLife) >= maxLife) {
         app.sendRequest("player.addquestdone", code + "-LIFE1", {weak_from_this(), "quest"});
     }
     if (finalLife == maxLife) {

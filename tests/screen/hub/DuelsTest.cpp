@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "DuelsFixture.h"
 #include "screens/characters/SubWindowHost.h"
 #include "screens/hub/DuelRows.h"
@@ -535,6 +537,18 @@ TEST_F(Duels, ResultsByOutcomeSeatTournamentAndLife) {
          25,
          12,
          {"quest_code=Q1"},
+         Vorhast::AMBIENT_W,
+         true,
+         false,
+         false},
+        {"victory at the largest life a server can give",
+         "iswinner=1",
+         false,
+         {},
+         std::string("Q1"),
+         INT_MAX,
+         INT_MAX,
+         {"quest_code=Q1", "quest_code=Q1-LIFE1", "quest_code=Q1-LIFE2"},
          Vorhast::AMBIENT_W,
          true,
          false,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,27 @@ TEST(DesiredLevels, EveryBandAtItsEdges) {
         int level, min, max;
     };
     const std::vector<Case> cases = {
-        {-3, 1, 2},   {0, 1, 2},    {1, 1, 2},     {2, 1, 3},      {3, 2, 7},       {5, 2, 7},
-        {6, 2, 11},   {10, 6, 15},  {11, 4, 18},   {20, 13, 27},   {21, 11, 31},    {30, 20, 40},
-        {31, 16, 46}, {49, 34, 64}, {50, 40, 200}, {200, 40, 200}, {201, 186, 216},
+        {-3, 1, 2},
+        {0, 1, 2},
+        {1, 1, 2},
+        {2, 1, 3},
+        {3, 2, 7},
+        {5, 2, 7},
+        {6, 2, 11},
+        {10, 6, 15},
+        {11, 4, 18},
+        {20, 13, 27},
+        {21, 11, 31},
+        {30, 20, 40},
+        {31, 16, 46},
+        {49, 34, 64},
+        {50, 40, 200},
+        {200, 40, 200},
+        {201, 186, 216},
+        // The largest levels a server can give: the range stops at the top.
+        {INT_MAX - 15, INT_MAX - 30, INT_MAX},
+        {INT_MAX - 14, INT_MAX - 29, INT_MAX},
+        {INT_MAX, INT_MAX - 15, INT_MAX},
     };
     for (const auto& c : cases) {
         LevelRange r = desiredLevelRange(c.level);
