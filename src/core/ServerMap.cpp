@@ -53,16 +53,11 @@ bool isContentHost(std::string_view host) {
     return isPlainHostName(host.substr(0, colon)) && isPort(host.substr(colon + 1));
 }
 
-// The map's fields: the text once the first "@@", the next "@@" and the
-// first line feed are gone, split at every ",".
-std::vector<std::string> mapFields(std::string_view text) {
-    std::string rest(text);
-    for (std::string_view cut : {kMarker, kMarker, std::string_view("\n")}) {
-        if (size_t at = rest.find(cut); at != std::string::npos) rest.erase(at, cut.size());
-    }
-    std::vector<std::string> fields;
-    for (auto f : splitFields(rest)) fields.emplace_back(f);
-    return fields;
+// The text between the markers that `isValid` checks: the byte after the
+// closing marker (a line feed as servers send it) is no part of any field,
+// so nothing unchecked reaches an address.
+std::string_view innerText(std::string_view text) {
+    return text.substr(kMarker.size(), text.size() - 2 * kMarker.size() - 1);
 }
 
 }  // namespace
@@ -82,7 +77,7 @@ ServerMap::~ServerMap() {
 bool ServerMap::isValid(std::string_view text) {
     if (text.size() < 2 * kMarker.size() + 1 || !text.starts_with(kMarker)) return false;
     if (text.substr(text.size() - 3, 2) != kMarker) return false;
-    const std::string_view inner = text.substr(2, text.size() - 5);
+    const std::string_view inner = innerText(text);
     // Hosts name the content host and the two servers, ports the servers'
     // and the socket-policy ones; anything else would be put into
     // addresses as it came.
@@ -164,7 +159,9 @@ void ServerMap::tell(const Caller& caller, bool known) {
 }
 
 void ServerMap::processServerMap(std::string_view text) {
-    const auto f = mapFields(text);
+    // Only ever given a text that `isValid` accepted.
+    std::vector<std::string> f;
+    for (auto field : splitFields(innerText(text))) f.emplace_back(field);
     auto has = [&](size_t i) { return i < f.size(); };
     if (has(0)) app_.baseURL = "http://" + f[0] + "/" + contentFolder_ + "/";
     if (has(1)) app_.serverIP = f[1];

@@ -83,6 +83,28 @@ TEST_F(ServerMapRead, ValidMapNamesTheServersAndIsStored) {
     EXPECT_TRUE(log->empty());
 }
 
+// The byte after the closing marker is taken as the line's end, whatever it
+// is, and never becomes part of the last field: a "#" or "@" there would
+// otherwise land in the content address or the policy port unchecked.
+TEST_F(ServerMapRead, TheByteAfterTheClosingMarkerBelongsToNoField) {
+    for (const char* ending : {"#", "@", "?", " "}) {
+        SCOPED_TRACE(ending);
+        startAt(1024, 768);
+        takeLogin();
+        http->clearReplies();
+        forgetPreferences();
+        http->setBody(kMapURL, std::string("@@content.host@@") + ending);
+        fetch();
+        EXPECT_EQ(app->baseURL, "http://content.host/vh/");
+        http->setBody(
+            kMapURL,
+            std::string("@@content.host,acct.host,7001,843,world.host,7002,844@@") + ending);
+        fetch();
+        EXPECT_EQ(app->serverIPSecondary, "world.host");
+        EXPECT_EQ(app->policyPort, 844);
+    }
+}
+
 TEST_F(ServerMapRead, TheContentHostMayNameItsPort) {
     http->setBody(kMapURL, "@@127.0.0.1:8123,127.0.0.1,7001,843,127.0.0.1,7002,844@@\n");
     fetch();
