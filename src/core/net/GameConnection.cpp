@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Guarded.h"
 #include "utils/RequestText.h"
+#include "utils/TextNumbers.h"
 
 namespace vh {
 
@@ -309,7 +310,29 @@ void GameConnection::handleRestOfReadAsItStands() {
     handleFramed(messages, connectionSerial_);
 }
 
-void GameConnection::takeSessionId(const std::string& id) {
+namespace {
+
+// The id stands as a field of every request line, between commas, ahead of
+// the quoted parameters: a comma, a quote or a control byte in it would
+// change every line's fields or end the line early.
+bool fitsARequestLine(std::string_view id) {
+    return std::none_of(id.begin(), id.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == ',' || c == '"' || byte < 0x20 || byte == 0x7f;
+    });
+}
+
+}  // namespace
+
+void GameConnection::takeSessionId(const std::string& message) {
+    // Servers add line endings at will; they are no part of the id.
+    const std::string_view id = withoutOuterBlanks(message);
+    if (id.empty() || !fitsARequestLine(id)) {
+        // As a server that never sent one: no request is written with it,
+        // and none waits for ever for an id that is not there.
+        dropFailingConnection();
+        return;
+    }
     sessionId_ = id;
     firstRead_ = false;
     sessionIdTimer_.reset();

@@ -189,7 +189,7 @@ class GameConnection {
     // A connection object exists, or a reconnection waits to make one: the
     // player is still connected as far as the keep-alive and the probe go.
     bool hasConnection() const { return socket_ || reconnectTimer_; }
-    void takeSessionId(const std::string& id);
+    void takeSessionId(const std::string& message);
     void handleMessage(const ReplyText& text);
     // The carried-over message grew past its cap, or no session id came in
     // time: this connection is treated as failed, as if the server had

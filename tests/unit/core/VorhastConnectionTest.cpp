@@ -157,6 +157,50 @@ TEST_F(VorhastConnection, RequestsWaitForTheSessionIdAndGoOutInOrder) {
     EXPECT_EQ(conn->takeSent(), "exec,duel.advduel.endturn,SID42,NONE,\"id=7&\"\n");
 }
 
+// The id is a field of every request line, so what the server puts around
+// it or in it never reaches a line: blanks and line endings around it go,
+// and an id that would still change the line's fields fails the
+// connection before the login (and its password) is written.
+TEST_F(VorhastConnection, ASessionIdNeverChangesTheFieldsOfARequestLine) {
+    struct Case {
+        const char* name;
+        std::string sent;
+        std::string sessionId;  // empty: the connection failed
+    };
+    const Case cases[] = {
+        {"a line feed after it", "SID7\n@#@", "SID7"},
+        {"a carriage return and line feed after it", "SID7\r\n@#@", "SID7"},
+        {"blanks around it", "  SID7 \t@#@", "SID7"},
+        {"a comma in it", "SID,7@#@", ""},
+        {"a quote in it", "SID\"7@#@", ""},
+        {"a line feed in it", "SID\n7@#@", ""},
+        {"a control byte in it",
+         "SID\x01"
+         "7@#@",
+         ""},
+        {"nothing but blanks", "\r\n@#@", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notified = 0;
+        settings.notifyOnError = true;
+        settings.tryReconnect = false;
+        auto conn = openAccount();
+        app.sendRequest("login", "user=a&pass=b");
+        serverSends(conn, c.sent);
+        EXPECT_EQ(app.sessionId(), c.sessionId);
+        if (c.sessionId.empty()) {
+            EXPECT_EQ(conn->sent(), "") << "nothing is written without an id that fits";
+            EXPECT_EQ(notified, 1);
+            EXPECT_FALSE(app.connectedPrimary());
+            EXPECT_TRUE(app.queuedRequests().empty());
+        } else {
+            EXPECT_EQ(linesSent(conn), Lines{request("login", c.sessionId, "user=a&pass=b")});
+            EXPECT_EQ(notified, 0);
+        }
+    }
+}
+
 TEST_F(VorhastConnection, FirstReadHoldingTheSessionIdAndTwoMessagesHandsBothOn) {
     auto conn = openWorld();
     // The read that brings the session id is never cut, even on the world
