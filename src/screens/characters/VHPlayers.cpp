@@ -196,6 +196,7 @@ void VHPlayers::initSecondaryConnection() {
     acceptClicks = false;
     setStatusText(app.getNlsString("CONNECTING_WORLD_SERVER"));
     if (!app.connectedSecondary()) app.connectSecondary();
+    worldLoginPending_ = true;
     // The connection builds the parameters from the nick, the account and
     // its password, without the characters that would end or split them.
     app.sendRequest("rlogin", app.getSecondaryLoginRequest(), {weak_from_this(), "rlogin"});
@@ -204,6 +205,7 @@ void VHPlayers::initSecondaryConnection() {
 void VHPlayers::worldLoginAnswered(const APIPackage& package) {
     Vorhast& app = *parentVorhast;
     acceptClicks = true;
+    worldLoginPending_ = false;
     if (!package.rc()) {
         std::optional<std::string> error = package.getParam("error");
         if (error == "ERROR_SERVER_IS_IN_MAINTENANCE") {
@@ -360,6 +362,14 @@ void VHPlayers::notifyConnectionError() {
     // A catalogue wait under way goes on to the hub; a second world login
     // would start a second one.
     acceptClicks = !waiting();
+    if (worldLoginPending_ && !waiting()) {
+        worldLoginPending_ = false;
+        // As after a refused login: the list, a creation and a deletion are
+        // the account server's, and the login left waiting for the world
+        // goes with that connection, so it never goes out beside the next
+        // tap's, for a character no longer chosen.
+        parentVorhast->connectPrimary();
+    }
 }
 
 void VHPlayers::exitClicked() {

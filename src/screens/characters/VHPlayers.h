@@ -53,6 +53,9 @@ class VHPlayers : public VHScreen {
     bool waiting() const { return loaderTimer_ != nullptr; }
 
   private:
+    // A world login went out and no answer has come: a failure now is the
+    // world connection's.
+    bool worldLoginPending_ = false;
     struct Slot {
         float x = 0;
         std::shared_ptr<KitLabel> loading;

@@ -215,6 +215,48 @@ TEST_F(Characters, AConnectionErrorIsShownAndDuringTheWaitStartsNoSecondOne) {
     EXPECT_TRUE(app->getPreviousVHScreen("VHRooms"));
 }
 
+// A world connection that fails before its session id leaves the list on
+// the account server, as a refused login does: the login that waited on it
+// never goes out beside the next tap's (whose character would then get the
+// first one's answer), and a creation goes where it is answered.
+TEST_F(Characters, AWorldConnectionLostBeforeItsIdGivesTheListBackToTheAccountServer) {
+    auto list = openPlayers();
+    reply(playersReply({"Ann", "Bo"}));
+    press("submitButton1");
+    tcp->last()->peerClose();
+    runFrames(1);
+    EXPECT_TRUE(list->acceptClicks);
+    EXPECT_TRUE(app->connectedPrimary());
+    EXPECT_FALSE(app->connectedSecondary());
+    serverSends("ACC2@#@");
+    app->unloadPreviousVHScreen("VHDialogInfo");
+    forget();
+
+    press("submitButton2");
+    serverSends("W2@#@");
+    const auto logins = sent("rlogin");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_THAT(logins[0], HasSubstr("nick=Bo&"));
+    reply("rc,rlogin,0,0,\"rc=true&room_code=R2&\"");
+    EXPECT_EQ(app->globalLastRoom, "R2");
+
+    // A creation after such a failure reaches the account server.
+    openPlayers();
+    reply(playersReply({"Ann"}));
+    press("submitButton1");
+    tcp->last()->peerClose();
+    runFrames(1);
+    serverSends("ACC3@#@");
+    app->unloadPreviousVHScreen("VHDialogInfo");
+    forget();
+    press("addButton2");
+    type("pjName", "Neo");
+    press("btnSubmit");
+    const auto created = sent("player.rcreateplayer");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_THAT(created[0], HasSubstr("exec,player.rcreateplayer,ACC3,"));
+}
+
 TEST_F(Characters, AFailedWorldLoginIsShownAndTheAccountServerIsTakenBack) {
     struct Case {
         const char* name;
