@@ -1,5 +1,7 @@
 #include "locale/VHLocale.h"
 
+#include <algorithm>
+
 #include "locale/CatalogueParser.h"
 #include "locale/EmbeddedCatalogue.h"
 
@@ -132,6 +134,35 @@ std::string VHLocale::fillMarkers(std::string_view pattern,
         }
         out += pattern[i];
     }
+    return out;
+}
+
+std::string VHLocale::fillNamedMarkers(
+    std::string_view pattern,
+    const std::vector<std::pair<std::string_view, std::string>>& markers) {
+    struct Place {
+        size_t at;
+        size_t size;
+        const std::string* value;
+    };
+    std::vector<Place> places;
+    for (const auto& [marker, value] : markers) {
+        if (marker.empty()) continue;
+        if (size_t at = pattern.find(marker); at != std::string_view::npos) {
+            places.push_back({at, marker.size(), &value});
+        }
+    }
+    std::sort(places.begin(), places.end(),
+              [](const Place& a, const Place& b) { return a.at < b.at; });
+    std::string out;
+    out.reserve(pattern.size());
+    size_t from = 0;
+    for (const Place& p : places) {
+        if (p.at < from) continue;
+        out.append(pattern.substr(from, p.at - from)).append(*p.value);
+        from = p.at + p.size;
+    }
+    out.append(pattern.substr(from));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vh {
@@ -52,6 +53,13 @@ class VHLocale {
     // a marker without a value stays as it is.
     static std::string fillMarkers(std::string_view pattern,
                                    const std::vector<std::string>& values);
+    // Fills the first occurrence of each named marker ("%TYPE", "%1"...) in
+    // the pattern, as `replaceOnce` does one after another, but found in the
+    // pattern alone: a value holding another marker stays text. Of two
+    // occurrences that overlap, the one further left is filled.
+    static std::string fillNamedMarkers(
+        std::string_view pattern,
+        const std::vector<std::pair<std::string_view, std::string>>& markers);
 
     // Stores one text; a later text for the same key and language replaces
     // the earlier one.

@@ -6,6 +6,7 @@
 
 #include "core/Vorhast.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
+#include "locale/VHLocale.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "platform/particles/ParticleSystem.h"
@@ -20,13 +21,6 @@ namespace {
 constexpr std::array<const char*, 5> kPromptParts = {"selectorsBack", "selectorsBackWhiteIns",
                                                      "selectorParticle", "selectorDescription",
                                                      "selectorsClose"};
-
-// The first occurrence of the marker replaced, once.
-std::string replacedOnce(std::string text, std::string_view marker, const std::string& value) {
-    const auto at = text.find(marker);
-    if (at != std::string::npos) text.replace(at, marker.size(), value);
-    return text;
-}
 
 }  // namespace
 
@@ -77,13 +71,15 @@ void VHDuelEx::refreshSelectorDesc() {
     auto description =
         std::dynamic_pointer_cast<BitmapTextField>(childByName("selectorDescription"));
     if (!description) throw std::runtime_error("no selector prompt");
-    std::string text = app.getNlsString(lastSelectorEffect + "_ddesc");
-    text = replacedOnce(text, "%TYPE", app.getNlsString(lastSelectorType));
-    text = replacedOnce(text, "%1", lastSelectorCnt);
     const bool enemy =
         lastSelectorEffect == "SKILL-O-SENTTORESERVE" || lastSelectorEffect == "SKILL-O-SENTTOHAND";
-    text = replacedOnce(text, "%FACTION", enemy ? app.getNlsString("ENEMYFACTION") + " " : "");
-    description->setText(text);
+    // The kind and the count come from the server: filled in one pass, so
+    // neither can take a marker's place.
+    description->setText(VHLocale::fillNamedMarkers(
+        app.getNlsString(lastSelectorEffect + "_ddesc"),
+        {{"%TYPE", app.getNlsString(lastSelectorType)},
+         {"%1", lastSelectorCnt},
+         {"%FACTION", enemy ? app.getNlsString("ENEMYFACTION") + " " : ""}}));
 }
 
 void VHDuelEx::initializeSelectorControls() {

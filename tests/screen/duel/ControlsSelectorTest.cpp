@@ -155,5 +155,14 @@ TEST_F(ControlsSelectors, TheDescriptionNamesTheCountTheKindAndTheEnemy) {
     EXPECT_EQ(plain.find(nls("ENEMYFACTION")), std::string::npos) << plain;
 }
 
+// The count and the kind are the server's: a marker in either shows as
+// written, and the text's own markers are still filled.
+TEST_F(ControlsSelectors, AMarkerInTheServersCountShowsAsWritten) {
+    list({row("7", "vh_r_criature_definition", "SKILL-O-SENTTOHAND", "%FACTION")});
+    const std::string text = textOf(duel->childByName("selectorDescription"));
+    EXPECT_EQ(text, "Double tap %FACTION " + nls("ENEMYFACTION") + " " +
+                        nls("vh_r_criature_definition") + " to send it back to its owner's hand");
+}
+
 }  // namespace
 }  // namespace vh::test

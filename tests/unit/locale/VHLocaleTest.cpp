@@ -126,5 +126,33 @@ TEST_F(VHLocaleTest, FillsEveryMarkerInOnePassSoAValueHoldingAMarkerStaysText) {
     }
 }
 
+TEST_F(VHLocaleTest, FillsNamedMarkersWhereThePatternHasThemNotWhereAValueDoes) {
+    using Markers = std::vector<std::pair<std::string_view, std::string>>;
+    struct Case {
+        const char* pattern;
+        Markers markers;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Tap %1 %FACTION%TYPE now",
+         {{"%TYPE", "Creature/s"}, {"%1", "2"}, {"%FACTION", "enemy "}},
+         "Tap 2 enemy Creature/s now"},
+        // A count or a kind holding a marker is shown as it came.
+        {"Tap %1 %FACTION%TYPE now",
+         {{"%TYPE", "%1"}, {"%1", "%FACTION"}, {"%FACTION", ""}},
+         "Tap %FACTION %1 now"},
+        // Only the first occurrence of each, as one after another would.
+        {"%1 and %1", {{"%1", "x"}}, "x and %1"},
+        {"none here", {{"%1", "x"}}, "none here"},
+        {"%TYPE", {{"", "x"}, {"%TYPE", "t"}}, "t"},
+        // Overlapping markers: the one further left is filled.
+        {"%TYPEX", {{"%TYPEX", "a"}, {"PEX", "b"}}, "a"},
+        {"", {{"%1", "x"}}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VHLocale::fillNamedMarkers(c.pattern, c.markers), c.expected) << c.pattern;
+    }
+}
+
 }  // namespace
 }  // namespace vh
