@@ -35,7 +35,7 @@ void VHDuelEx::processSelectorRefresh(const APIPackage& p) {
     for (int i = 0; i < rows && !open; ++i) {
         const auto* row = p.getRow(i);
         if (!row || row->empty()) continue;
-        const double id = skillNumber(std::string((*row)[0]));
+        const int id = textToIntTruncated((*row)[0]);
         if (std::find(discartedSelectors.begin(), discartedSelectors.end(), id) ==
             discartedSelectors.end()) {
             open = row;

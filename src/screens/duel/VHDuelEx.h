@@ -623,7 +623,8 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     bool isPowerSelectionActive = false, lastPowerMode = false;
     int selectedSelector = -1;
     std::string lastSelectorEffect, lastSelectorType, lastSelectorCnt;
-    std::vector<double> discartedSelectors;
+    // Read as `selectedSelector` is, so a closed one is always found again.
+    std::vector<int> discartedSelectors;
     int molliganValue = 0, molligansDone = 0;
     CardView lastCardOnMulligan;
     std::shared_ptr<DisplayObject> btnMulliganReady, txtMulliganReady, backMulliganReady,

@@ -38,13 +38,21 @@ TEST_F(ControlsSelectors, TheListDecidesWhatThePromptShows) {
 }
 
 TEST_F(ControlsSelectors, OnlyClosedRowsDropThemAllAndAnEmptyListClosesThePrompt) {
-    list({row("7", "ANY", "SKILL-O-FREEZERUNE", "1")});
-    duel->btnCloseSelectorsClicked();
-    EXPECT_EQ(sent(), std::vector<std::string>{"duel.advduel.getselectors id=D1&"});
-    list({row("7", "ANY", "SKILL-O-FREEZERUNE", "1")});
-    EXPECT_EQ(sent(), std::vector<std::string>{"duel.advduel.removeselectors id=D1&norefresh=1"});
-    EXPECT_EQ(duel->selectedSelector, -1);
-    EXPECT_FALSE(duel->isSelectorPromptShown());
+    // However the server writes the id, the one closed is found again: a
+    // prompt that came back after each close could never be put away.
+    for (const char* id : {"7", "7.5", "99999999999"}) {
+        SCOPED_TRACE(id);
+        duel->discartedSelectors.clear();
+        list({row(id, "ANY", "SKILL-O-FREEZERUNE", "1")});
+        ASSERT_TRUE(duel->isSelectorPromptShown());
+        duel->btnCloseSelectorsClicked();
+        EXPECT_EQ(sent(), std::vector<std::string>{"duel.advduel.getselectors id=D1&"});
+        list({row(id, "ANY", "SKILL-O-FREEZERUNE", "1")});
+        EXPECT_EQ(sent(),
+                  std::vector<std::string>{"duel.advduel.removeselectors id=D1&norefresh=1"});
+        EXPECT_EQ(duel->selectedSelector, -1);
+        EXPECT_FALSE(duel->isSelectorPromptShown());
+    }
     list({row("9", "ANY", "SKILL-O-FREEZERUNE", "1")});
     ASSERT_TRUE(duel->isSelectorPromptShown());
     audio->clearEffects();
