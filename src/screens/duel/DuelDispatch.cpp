@@ -525,7 +525,8 @@ void VHDuelEx::activatePowerAnswer(const APIPackage& p) {
     const auto paid = textToIntTruncated(power->getSkillValue("SKILL-P-POWER"));
     const auto left = textToIntTruncated(selectPowersRequiredPValue->text());
     showPowerActivationDecrease(std::to_string(paid));
-    selectPowersRequiredPValue->setText(std::to_string(std::max(0, left - paid)));
+    selectPowersRequiredPValue->setText(
+        std::to_string(std::max<int64_t>(0, static_cast<int64_t>(left) - paid)));
 }
 
 void VHDuelEx::attackAnswer(const APIPackage& p) {

@@ -34,20 +34,31 @@ struct Candidate {
 using Combination = std::vector<const Candidate*>;
 
 int powerEnergy(const VHDuelEx::CardView& card) {
-    return static_cast<int>(skillNumber(card->getSkillValue("SKILL-P-POWER")));
+    return skillCount(card->getSkillValue("SKILL-P-POWER"));
+}
+
+// The uses of a power that a plan for `cost` can spend: beyond those that
+// alone pay it, another use only raises a plan's score, and each one is an
+// entry of every plan and a request, so a server's count in the billions
+// would otherwise fill memory. The plan chosen is the same.
+int usesWorthPlanning(int uses, int energy, int cost) {
+    if (energy <= 0) return 1;
+    const long long enough = (static_cast<long long>(cost) + energy - 1) / energy;
+    return static_cast<int>(std::min<long long>(uses, std::max(1LL, enough)));
 }
 
 // The runs from each start, visiting the candidates in the given order.
 template <typename It>
 void addRuns(It begin, It end, int cost, std::vector<Combination>& out) {
     for (It start = begin; start != end; ++start) {
-        const int base = start->energy + (start->infinite ? kInfiniteRunWeight : 0);
+        const long long base =
+            static_cast<long long>(start->energy) + (start->infinite ? kInfiniteRunWeight : 0);
         Combination run{&*start};
         long long sum = base;
         for (It c = begin; c != end; ++c) {
             const bool isStart = c == start;
             if (isStart && c->uses <= 1) continue;
-            sum += c->energy + (c->infinite ? kInfiniteRunWeight : 0);
+            sum += static_cast<long long>(c->energy) + (c->infinite ? kInfiniteRunWeight : 0);
             run.push_back(&*c);
             if (!isStart && c->uses > 1) {
                 sum += static_cast<long long>(c->energy) * (c->uses - 1);
@@ -122,6 +133,7 @@ bool VHDuelEx::invokeCardWithPower(const CardView& card, bool isActivation) {
                 }
                 available +=
                     k.infinite ? kInfiniteEnergy : static_cast<long long>(k.energy) * k.uses;
+                k.uses = usesWorthPlanning(k.uses, k.energy, cost);
                 candidates.push_back(k);
             }
         }
@@ -156,7 +168,8 @@ bool VHDuelEx::invokeCardWithPower(const CardView& card, bool isActivation) {
         for (const auto& combination : combinations) {
             long long score = 0;
             for (const Candidate* use : combination) {
-                score += use->energy + (use->infinite ? kInfiniteScoreWeight : 0);
+                score += static_cast<long long>(use->energy) +
+                         (use->infinite ? kInfiniteScoreWeight : 0);
             }
             if (score < best) {
                 best = score;

@@ -37,10 +37,8 @@ bool listHolds(const VHDuelEx::CardList& list, const VHDuelEx::CardView& card) {
 }
 
 int cost(const VHDuelEx::CardView& card) {
-    if (card->isCriature())
-        return static_cast<int>(skillNumber(card->getSkillValue("SKILL-C-INVPOWER")));
-    if (card->isObject())
-        return static_cast<int>(skillNumber(card->getSkillValue("SKILL-O-INVPOWER")));
+    if (card->isCriature()) return skillCount(card->getSkillValue("SKILL-C-INVPOWER"));
+    if (card->isObject()) return skillCount(card->getSkillValue("SKILL-O-INVPOWER"));
     return 0;
 }
 
@@ -305,9 +303,8 @@ void VHDuelEx::resolveOpenTap(const CardView& card, bool inOwnHand, bool quick) 
         if (!mine) return;
         if (card->isObject() && !card->isUsed) {
             if (hasActivationCost(card)) {
-                setPowerSelectionMode(
-                    true, nullptr,
-                    static_cast<int>(skillNumber(card->getSkillValue("SKILL-O-ACTPOWER"))), false);
+                setPowerSelectionMode(true, nullptr,
+                                      skillCount(card->getSkillValue("SKILL-O-ACTPOWER")), false);
             } else {
                 setPowerSelectionMode(false, nullptr, -1, false);
             }

@@ -93,7 +93,7 @@ void replaceFirst(std::string& text, std::string_view marker, std::string_view v
 }
 
 int wholeNumber(std::string_view text) {
-    return static_cast<int>(skillNumber(text));
+    return skillCount(text);
 }
 
 int skill(const VHCardInstanceEx& card, std::string_view code) {
@@ -504,7 +504,7 @@ std::string VHDuelEx::attackingDefenderText() const {
     const bool oppDestroyed = ownAttack >= oppLife;
     replaceFirst(text, "%1", app.getNlsString(oppDestroyed ? "IS_DESTROYED" : "IS_NOT_DESTROYED"));
     replaceFirst(text, "%2", app.getNlsString(oppDestroyed ? "EQ_H" : "LOWER"));
-    const bool ownDestroyed = oppAttack >= ownLife + ownArmour;
+    const bool ownDestroyed = oppAttack >= static_cast<int64_t>(ownLife) + ownArmour;
     replaceFirst(text, "%3", app.getNlsString(ownDestroyed ? "IS_DESTROYED" : "IS_NOT_DESTROYED"));
     replaceFirst(text, "%4", app.getNlsString(ownDestroyed ? "EQ_H" : "LOWER"));
 
@@ -527,7 +527,7 @@ std::string VHDuelEx::attackingDefenderText() const {
                                                            : "TUT_DUEL_RESULT_DECUTED_OPP");
         replaceFirst(sentence, "%1", std::to_string(hit));
         replaceFirst(sentence, "%2", std::to_string(life));
-        replaceFirst(sentence, "%3", std::to_string(hit - life));
+        replaceFirst(sentence, "%3", std::to_string(static_cast<int64_t>(hit) - life));
         text += "\n\n" + sentence;
     } else {
         text = "\n\n" + text;

@@ -61,6 +61,30 @@ TEST_F(ControlsPayment, TheCheapestMixIsSentOneUseAtATime) {
          "0",
          {"duel.advduel.setselectedrune id=D1&runeid=X&"},
          ""},
+        // A server's counts and energies past an int: planned as the
+        // largest int, in the memory and requests the cost needs.
+        {"a regeneration in the billions: one use pays for 1",
+         {{"A", "1", "2147483646"}, {"B", "1"}},
+         "1",
+         {"duel.advduel.activatepower id=D1&runeid=A&"},
+         ""},
+        {"a regeneration in the billions: three uses pay for 3",
+         {{"B", "5"}, {"A", "1", "99999999999"}},
+         "3",
+         {"duel.advduel.activatepower id=D1&runeid=A&",
+          "duel.advduel.activatepower id=D1&runeid=A&",
+          "duel.advduel.activatepower id=D1&runeid=A&"},
+         ""},
+        {"an energy past the int range pays",
+         {{"A", "3000000000"}, {"B", "2"}},
+         "5",
+         {"duel.advduel.activatepower id=D1&runeid=A&"},
+         ""},
+        {"an energy of 1e10 pays",
+         {{"A", "1e10"}},
+         "5",
+         {"duel.advduel.activatepower id=D1&runeid=A&"},
+         ""},
     };
     for (const auto& c : cases) {
         for (auto& seat : duel->playerCards) seat.clear();
@@ -192,6 +216,23 @@ TEST_F(ControlsPayment, AZeroCostObjectKeepsThePromptAndAZeroCostCreatureClosesI
               (std::vector<std::string>{"duel.advduel.removeselectors", "duel.advduel.getselectors",
                                         "duel.advduel.setselectedrune"}));
     EXPECT_FALSE(duel->isSelectorPromptShown());
+}
+
+// A cost past the int range is a cost: a tap opens the power column for
+// it, and a double tap pays rather than sending the creature as free.
+TEST_F(ControlsPayment, ACostPastTheIntRangeIsNoFreeCard) {
+    powers({{"A", "2"}});
+    auto creature = inHand("C1", "3", {{"SKILL-C-INVPOWER", "1e10"}});
+    creature->objectId = "C1";
+    sent();
+    tap(creature);
+    EXPECT_TRUE(duel->isPowerSelectionActive);
+    advance(1000);
+    sent();
+    doubleTap(creature);
+    // Weighed against the powers (and refused), not sent as a free card.
+    EXPECT_EQ(textOf(duel->eventsLabel), nls("NOT_ENO_ENERGY"));
+    EXPECT_FALSE(creature->isInvoked);
 }
 
 }  // namespace
