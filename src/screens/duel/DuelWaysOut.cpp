@@ -76,7 +76,9 @@ void VHDuelEx::loadDuelResults() {
 void VHDuelEx::resultsClosed(bool reachedLevel2) {
     if (!parentVorhast || isUnloaded) return;
     if (auto dim = childByName("backDisable")) dim->removeFromParent(true);
-    parentVorhast->unloadScreen("VHDuelResult");
+    // Unloaded, not only taken off: left as the listener until the next
+    // screen starts, it would act on answers nobody sees.
+    parentVorhast->unloadPreviousVHScreen("VHDuelResult");
     leaveDuel(false, false, reachedLevel2);
 }
 

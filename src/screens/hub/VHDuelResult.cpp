@@ -85,8 +85,10 @@ void VHDuelResult::dataReceived(const APIPackage& p) {
     auto mine = [&](std::string_view purpose) {
         return app.answers().isDeliveringAnswerFor(weak_from_this(), purpose);
     };
-    if (rule == "duel.getduelresultsext" && mine("results") && !resultsShown_) {
+    if (rule == "duel.getduelresultsext" && mine("results") && !resultsAnswered_) {
+        resultsAnswered_ = true;
         if (p.rc()) resultsArrived(p);
+        if (leaveWait_) leave();
     } else if (rule == "player.getplayerinfo" && mine("level") &&
                p.getParam("nick") == app.globalPlayer) {
         // The duel asks about the opponent too; only the own record tells
@@ -97,7 +99,6 @@ void VHDuelResult::dataReceived(const APIPackage& p) {
 
 void VHDuelResult::resultsArrived(const APIPackage& p) {
     Vorhast& app = *parentVorhast;
-    resultsShown_ = true;
     auto duel = parentDuel.lock();
     const bool seated = duel && !duel->watching();
     const bool inTournament = duel && duel->tournamentMatch().has_value();
@@ -166,9 +167,25 @@ void VHDuelResult::levelArrived() {
 }
 
 void VHDuelResult::btnSubmitClicked() {
-    if (!parentVorhast) return;
-    VHRooms::PARAM_showDuels = false;
+    if (!parentVorhast || leaveWait_) return;
     parentVorhast->playSound("btnPressed");
+    // The results report a won campaign step and take the player out of a
+    // lost tournament; the duel's leaving forgets what they need, and the
+    // next screen would take their answer.
+    if (!resultsAnswered_ && !parentDuel.expired()) {
+        leaveWait_ = std::make_unique<Timer>(parentVorhast->timers(), kResultsWaitMs, 1);
+        leaveWait_->onTick([this] {
+            if (parentVorhast && !isUnloaded) leave();
+        });
+        leaveWait_->start();
+        return;
+    }
+    leave();
+}
+
+void VHDuelResult::leave() {
+    if (leaveWait_) leaveWait_->stop();
+    VHRooms::PARAM_showDuels = false;
     auto keep = self();
     const bool follow = followTutorial;
     callOwner(parentDuel, [follow](ScreenBase& s) {

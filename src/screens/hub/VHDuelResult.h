@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/DuelScreen.h"
 #include "core/VHScreen.h"
+#include "platform/runtime/Timer.h"
 
 namespace vh {
 
@@ -23,7 +25,12 @@ class VHDuelResult : public VHScreen, public DuelResults {
     void fetchResults(const std::string& duelId);
     // The duel's way in: the duel it lies over, then its results.
     void fetchResults(const std::weak_ptr<DuelScreen>& duel, const std::string& duelId) override;
+    // OK: leaves the duel, or, while the results are unanswered, once they
+    // come (at most `kResultsWaitMs` later), so what they report is not
+    // lost with the duel.
     void btnSubmitClicked();
+
+    static constexpr int64_t kResultsWaitMs = 10000;
 
     // The duel screen under the result; held weakly, it may go first.
     std::weak_ptr<DuelScreen> parentDuel;
@@ -37,8 +44,11 @@ class VHDuelResult : public VHScreen, public DuelResults {
     void levelArrived();
     void setLabel(const char* name, const std::string& text);
     void reportQuest(const std::string& quest);
+    void leave();
 
-    bool resultsShown_ = false;
+    bool resultsAnswered_ = false;
+    // OK came before the results: the box leaves once they are in.
+    std::unique_ptr<Timer> leaveWait_;
 };
 
 }  // namespace vh

@@ -105,7 +105,11 @@ TEST_F(TurnsCampaignRoundTrip, StepOneWonAtFullLifeComesBackDoneWithStepTwoToFig
     EXPECT_EQ(duel->playerLife[1], 0);
     EXPECT_THAT(server->requestRules(), Contains("duel.getduelresultsext"));
     ASSERT_TRUE(find("btnSubmit"));
+    const auto result = app->getPreviousVHScreen("VHDuelResult");
+    ASSERT_TRUE(result);
     press("btnSubmit");
+    // Unloaded with the duel, so it acts on no answer the next screen gets.
+    EXPECT_TRUE(result->isUnloaded);
 
     // Back on the map, read again.
     ASSERT_TRUE(playUntil(

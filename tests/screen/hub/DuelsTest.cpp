@@ -716,5 +716,47 @@ TEST_F(Duels, AFailedResultKeepsLoadingAndSendsNothing) {
     EXPECT_EQ(duel->closed, 0);
 }
 
+// OK before the results: the box leaves once they are in, so what they
+// report (a campaign step won) is not lost with the duel; with no answer
+// it leaves after the wait.
+TEST_F(Duels, OkBeforeTheResultsLeavesOnceTheyAreIn) {
+    for (bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "never answered");
+        app->unloadAllScreens();
+        DuelScreen::campaignHeroQuest = "Q1";
+        DuelScreen::myMaxLife = DuelScreen::finalLife = 25;
+        auto duel = std::make_shared<ClosingDuel>(app.get());
+        duel->isObserver = false;
+        auto r = std::dynamic_pointer_cast<VHDuelResult>(
+            app->transitionTo(std::nullopt, "VHDuelResult"));
+        ASSERT_TRUE(r);
+        r->parentDuel = duel;
+        r->fetchResults("D9");
+        requests();
+        audio->clearEffects();
+        press("btnSubmit");
+        press("btnSubmit");
+        EXPECT_EQ(duel->closed, -1) << "the box waits for the results";
+        EXPECT_EQ(std::count(audio->effects().begin(), audio->effects().end(), "btnPressed"), 1);
+        if (answered) {
+            advance(500);
+            answer("duel.getduelresultsext",
+                   "rc=true&won_xp=10&won_gold=3&xptolevelup=40&iswinner=1");
+            EXPECT_EQ(duel->closed, 0);
+            std::vector<std::string> quests;
+            for (const auto& line : sent()) {
+                if (line.rfind("player.addquestdone ", 0) == 0) quests.push_back(line.substr(20));
+            }
+            EXPECT_EQ(quests, (std::vector<std::string>{"quest_code=Q1", "quest_code=Q1-LIFE1",
+                                                        "quest_code=Q1-LIFE2"}));
+        } else {
+            advance(VHDuelResult::kResultsWaitMs - 100);
+            EXPECT_EQ(duel->closed, -1);
+            advance(200);
+            EXPECT_EQ(duel->closed, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vh::test
