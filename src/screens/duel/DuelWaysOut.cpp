@@ -100,7 +100,9 @@ void VHDuelEx::leaveDuel(bool reopenDuels, bool fromDialog, bool reachedLevel2) 
         app.transitionToEx(kName, BracketSeam::kScreenName);
     } else if (campaignHero) {
         app.transitionToEx(kName, "VHCampaignEx");
-    } else if (!isSiege) {
+    } else if (!isSiege || !app.screenFactory().hasGpu(ConquestMapSeam::kScreenName)) {
+        // A siege falls back to the hub while no conquest map is built:
+        // switching to a screen nobody makes would leave an empty stage.
         if (reopenDuels) VHRooms::PARAM_showDuels = true;
         const bool campaign = campaignHeroQuest.has_value();
         auto hub = app.transitionTo(kName, "VHRooms");

@@ -58,6 +58,8 @@ class ResultsProbe : public RecordingScreen, public DuelResults {
 class TableScreens : public DuelScreens {
   protected:
     void SetUp() override {}
+    // Whether a conquest map is registered for a siege to go back to.
+    bool conquestMapBuilt = true;
     void start(float w = 1024, float h = 768) {
         VHRooms::resetClassWide();
         DuelScreen::resetClassWide();
@@ -69,7 +71,8 @@ class TableScreens : public DuelScreens {
         factory.addClassic("VHDuelResult", [log = log](Vorhast& v) {
             return std::make_shared<ResultsProbe>(&v, ScreenLayer::Classic, log);
         });
-        for (const char* n : {"VHCampaignEx", "VHConquestMapEx", "VHMachViewEx"}) addRecordingEx(n);
+        for (const char* n : {"VHCampaignEx", "VHMachViewEx"}) addRecordingEx(n);
+        if (conquestMapBuilt) addRecordingEx("VHConquestMapEx");
         startClient(w, h);
         reachFirstContext();
         // The table is tapped as a player taps it, with no window over it.

@@ -771,6 +771,26 @@ TEST_F(Table, EveryWayOutLeavesByItsRouteWithItsRequests) {
     }
 }
 
+// With no conquest map to go back to, a siege's end goes to the hub rather
+// than to a screen nobody makes, which would leave an empty stage.
+class TableWithoutConquestMap : public Table {
+  protected:
+    void SetUp() override {
+        conquestMapBuilt = false;
+        Table::SetUp();
+    }
+};
+
+TEST_F(TableWithoutConquestMap, ASiegeGoesBackToTheHub) {
+    apply(answer("duel.getduelinfo", "is_siege=1&siege_mins=3&"));
+    players({row("Hero"), row("Rival")});
+    press("btnExit");
+    pump(500);
+    EXPECT_TRUE(duel->isUnloaded);
+    EXPECT_THAT(started(), Contains("VHRooms"));
+    EXPECT_TRUE(app->getPreviousVHScreen("VHRooms"));
+}
+
 TEST_F(Table, ADeathThenItsEndOpensOneResultScreenAndTheResultScreenGetsTheDuel) {
     apply(answer("duel.getduelinfo", "player_creator=Hero&"));
     players({row("Hero"), row("Rival")});
