@@ -60,6 +60,17 @@ std::string_view innerText(std::string_view text) {
     return text.substr(kMarker.size(), text.size() - 2 * kMarker.size() - 1);
 }
 
+// The map as its fields that `isValid` checks, each as it came.
+std::string checkedFields(std::string_view text) {
+    const auto fields = splitFields(innerText(text));
+    std::string out(kMarker);
+    for (size_t i = 0; i < std::min(fields.size(), kFields); ++i) {
+        if (i > 0) out += ',';
+        out += fields[i];
+    }
+    return out.append(kMarker).append("\n");
+}
+
 }  // namespace
 
 ServerMap::ServerMap(Vorhast& app, HttpClient& http, const Clock& clock, CardCatalogue& cards,
@@ -129,8 +140,12 @@ void ServerMap::answered(const Caller& caller, const HttpResult& result) {
         return;
     }
     if (isValid(result.body)) {
-        app_.setPreference(kStoredKey, "1." + result.body);
-        processServerMap(result.body);
+        // Only the fields read are kept: a tail of any length past them
+        // would pass the check and could make the preference file larger
+        // than it is read back, losing every preference with it.
+        const std::string map = checkedFields(result.body);
+        app_.setPreference(kStoredKey, "1." + map);
+        processServerMap(map);
         tell(caller, true);
         return;
     }

@@ -14,7 +14,9 @@ constexpr size_t kMaxFileBytes = 4 << 20;
 }  // namespace
 
 FilePreferenceStore::FilePreferenceStore(std::filesystem::path folder, const std::string& name) {
-    if (!FileNames::isPlainName(name)) return;
+    // Without a storage folder the name alone would be a file wherever the
+    // client was started.
+    if (!FileNames::isPlainName(name) || folder.empty()) return;
     file_ = std::move(folder) / (name + ".json");
     if (auto text = AtomicFile::read(file_, kMaxFileBytes)) {
         values() = decode(*text);
@@ -55,7 +57,11 @@ bool FilePreferenceStore::flush() {
     if (onDisk_ == values()) return true;
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    if (!AtomicFile::write(file_, encode(values()))) return false;
+    const std::string text = encode(values());
+    // A file this store would refuse to read back would lose every value at
+    // the next start: the one on disk is kept instead.
+    if (text.size() > kMaxFileBytes) return false;
+    if (!AtomicFile::write(file_, text)) return false;
     onDisk_ = values();
     return true;
 }

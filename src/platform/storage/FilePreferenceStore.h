@@ -17,8 +17,9 @@ namespace vh {
 // skipped, so a start that changes nothing costs no disk write.
 class FilePreferenceStore final : public MapPreferenceStore {
   public:
-    // `name` must be a plain file name; any other gives a store that keeps
-    // values in memory only and reports every write as refused.
+    // `name` must be a plain file name and `folder` given; otherwise the
+    // store keeps values in memory only and reports every write as refused,
+    // as it does for values that would make a file larger than it reads.
     FilePreferenceStore(std::filesystem::path folder, const std::string& name);
 
     bool flush() override;

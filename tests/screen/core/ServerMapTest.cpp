@@ -105,6 +105,16 @@ TEST_F(ServerMapRead, TheByteAfterTheClosingMarkerBelongsToNoField) {
     }
 }
 
+// What is kept is the fields read, each as it came: a tail past them,
+// however long, is neither checked nor stored.
+TEST_F(ServerMapRead, OnlyTheFieldsReadAreStored) {
+    const std::string fields = "@@content.host,acct.host,7001,843,world.host,7002,844";
+    http->setBody(kMapURL, fields + ",extra," + std::string(1 << 20, 'x') + "@@\n");
+    fetch();
+    EXPECT_EQ(app->serverIPSecondary, "world.host");
+    EXPECT_EQ(app->getPreference("so.data.servermap"), "1." + fields + "@@\n");
+}
+
 TEST_F(ServerMapRead, TheContentHostMayNameItsPort) {
     http->setBody(kMapURL, "@@127.0.0.1:8123,127.0.0.1,7001,843,127.0.0.1,7002,844@@\n");
     fetch();

@@ -142,5 +142,34 @@ TEST(FilePreferenceStore, ARefusedWriteKeepsTheValueForThisRun) {
     EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "Vorhast.json"));
 }
 
+// Without a storage folder nothing is read from or written to the folder
+// the client was started in.
+TEST(FilePreferenceStore, WithoutAFolderNoFileIsReadOrWritten) {
+    test::TempFolder folder;
+    writeRaw(folder.path() / "Vorhast.json", R"({"servermap": "1.@@planted@@\n"})");
+    const auto started = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    FilePreferenceStore store("", "Vorhast");
+    const bool written = store.set("user", "amy");
+    std::filesystem::current_path(started);
+    EXPECT_EQ(store.get("servermap"), std::nullopt);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(FilePreferenceStore(folder.path(), "Vorhast").get("user"), std::nullopt);
+}
+
+// A value that would make the file larger than the store reads back is not
+// written: the file keeps what it held, so the next start loses nothing.
+TEST(FilePreferenceStore, AWriteLargerThanItReadsBackKeepsTheFileAsItWas) {
+    test::TempFolder folder;
+    {
+        FilePreferenceStore store(folder.path(), "Vorhast");
+        ASSERT_TRUE(store.set("user", "amy"));
+        EXPECT_FALSE(store.set("servermap", std::string(5 << 20, 'x')));
+    }
+    FilePreferenceStore reopened(folder.path(), "Vorhast");
+    EXPECT_EQ(reopened.get("user"), std::optional<std::string>("amy"));
+    EXPECT_EQ(reopened.get("servermap"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vh
