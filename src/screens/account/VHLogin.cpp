@@ -208,7 +208,11 @@ void VHLogin::armSubmit() {
 
 void VHLogin::fillRemembered() {
     Vorhast& app = *parentVorhast;
-    if (auto user = app.getPreference("so.data.user")) userName->setInputText(*user);
+    const auto user = app.getPreference("so.data.user");
+    if (user) userName->setInputText(*user);
+    // A player who asked to be forgotten has no user remembered; a password
+    // the keyring failed to erase then is not filled in for the next one.
+    if (!user || user->empty()) return;
     // The password comes from the credential store, maybe later than the
     // intro; one the player typed meanwhile wins.
     std::weak_ptr<VHLogin> weak = self<VHLogin>();

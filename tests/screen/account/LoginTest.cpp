@@ -196,6 +196,22 @@ TEST_F(Login, RememberedValuesFillTheFormAndATypedPasswordWins) {
     }
 }
 
+// The keyring may fail to erase the password of a player who asked to be
+// forgotten: with no user remembered it is never filled in.
+TEST_F(Login, APasswordWithNoUserRememberedIsNotFilledIn) {
+    app->setPreference("so.data.pwd", "kept");
+    // Never remembered first, then forgotten.
+    for (bool forgotten : {false, true}) {
+        SCOPED_TRACE(forgotten ? "forgotten" : "never remembered");
+        if (forgotten) app->setPreference("so.data.user", "");
+        TearDown();
+        start();
+        pastIntro();
+        EXPECT_EQ(login->userName->inputText(), "");
+        EXPECT_EQ(login->passWord->inputText(), "");
+    }
+}
+
 TEST_F(Login, ConnectionFailureBringsTheFormBack) {
     pastIntro();
     fill("bob@mail.test", "pw1");
