@@ -14,6 +14,10 @@ enum class TextureFormat : uint8_t { Rgba8, Etc1Rgb8, Etc2Rgb8, Grey8, GreyAlpha
 // more is refused, which also keeps hostile headers from asking for huge
 // allocations.
 inline constexpr int kMaxTextureSide = 16384;
+// The most pixels a picture file may hold: sixteen times the largest the
+// game draws, and far below what a file of a few bytes may claim, which
+// would stall the frame and take gigabytes to decode.
+inline constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;
 
 // Decoded pixels: 4 bytes a pixel, R G B A, rows top down; straight alpha
 // unless marked premultiplied (what the classic layer composes).

@@ -54,13 +54,18 @@ bool drawableSide(uint32_t side) {
     return side > 0 && side <= static_cast<uint32_t>(kMaxTextureSide);
 }
 
+bool drawableSize(uint32_t width, uint32_t height) {
+    return drawableSide(width) && drawableSide(height) &&
+           int64_t{width} * height <= kMaxPicturePixels;
+}
+
 bool pngLooksWhole(std::string_view b) {
     bool first = true;
     bool header = false;
     const bool whole = walkPngChunks(b, [&](const PngChunk& c) {
         // The size comes from the header, which must open the file.
         if (first && c.type == "IHDR" && c.data.size() == 13)
-            header = drawableSide(readBe32(c.data, 0)) && drawableSide(readBe32(c.data, 4));
+            header = drawableSize(readBe32(c.data, 0), readBe32(c.data, 4));
         first = false;
     });
     return whole && header;
@@ -97,7 +102,7 @@ bool jpegLooksWhole(std::string_view b) {
         if (length < 2 || length > end - at - 2) return false;
         if (isFrameHeader(marker)) {
             if (length < 7) return false;
-            sized = drawableSide(readBe16(b, at + 5)) && drawableSide(readBe16(b, at + 7));
+            sized = drawableSize(readBe16(b, at + 5), readBe16(b, at + 7));
             if (!sized) return false;
         }
         if (marker == 0xDA) return sized;  // the scan: coded data up to the end
@@ -156,8 +161,7 @@ SurfacePtr decodePicture(std::string_view bytes) {
     SDL_Surface* s = decode(rw);
     SDL_RWclose(rw);
     SurfacePtr out(s);
-    if (out && (!drawableSide(static_cast<uint32_t>(out->w)) ||
-                !drawableSide(static_cast<uint32_t>(out->h))))
+    if (out && !drawableSize(static_cast<uint32_t>(out->w), static_cast<uint32_t>(out->h)))
         out.reset();
     return out;
 }

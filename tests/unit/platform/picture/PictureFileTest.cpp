@@ -60,6 +60,16 @@ TEST(PictureFile, HostileAndBrokenBytesFailWithoutDecoding) {
     ASSERT_NE(sof, std::string::npos);
     hugeJpeg[sof + 7] = '\xFF';  // width 65280-odd
     hugeJpeg[sof + 8] = '\x00';
+    // Each side a texture may have, but far more pixels than any picture:
+    // a few bytes would ask for gigabytes.
+    std::string vastPng = png;
+    putBe32(vastPng, 16, 16384);
+    putBe32(vastPng, 20, 16384);
+    std::string vastJpeg = jpeg;
+    for (size_t at : {sof + 5, sof + 7}) {
+        vastJpeg[at] = '\x40';
+        vastJpeg[at + 1] = '\x00';
+    }
     std::string longSegment = jpeg;
     longSegment[4] = '\x7F';  // the first segment claims more than the file
     struct Case {
@@ -79,6 +89,8 @@ TEST(PictureFile, HostileAndBrokenBytesFailWithoutDecoding) {
         {"JPEG signature then text", "\xFF\xD8\xFF<html>error</html>\xFF\xD9"},
         {"JPEG wider than a texture", hugeJpeg},
         {"JPEG segment past the end", longSegment},
+        {"PNG of 16384 x 16384", vastPng},
+        {"JPEG of 16384 x 16384", vastJpeg},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(pictureLooksWhole(c.bytes)) << c.what;
