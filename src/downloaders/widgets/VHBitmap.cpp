@@ -71,8 +71,12 @@ void VHBitmap::imageLoaded(const std::shared_ptr<const BitmapData>& data) {
     const int h = static_cast<int>(height());
     const bool smooth = smoothing();
     setBitmapData(data);
-    setWidth(static_cast<float>(w));
-    setHeight(static_cast<float>(h));
+    // An empty placeholder (no packaged files) took no size: the picture
+    // keeps its own rather than being scaled to nothing.
+    if (w > 0 && h > 0) {
+        setWidth(static_cast<float>(w));
+        setHeight(static_cast<float>(h));
+    }
     if (smooth) setSmoothing(true);
 }
 

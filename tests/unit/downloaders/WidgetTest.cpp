@@ -135,6 +135,21 @@ TEST_F(Widgets, APictureWithoutTargetKeepsTheSizeItWasGiven) {
     EXPECT_TRUE(picture->smoothing());
 }
 
+TEST_F(Widgets, WithoutPackagedFilesAnArrivedPictureIsShownNotScaledAway) {
+    host->files = false;
+    files = std::make_shared<MemoryFileStore>();
+    media = makeMedia();
+    http->setBody(url("ext/c.png"), png(30, 20));
+    auto picture = VHBitmap::create(media, "ext/c.png");
+    ASSERT_EQ(picture->width(), 0) << "the placeholder is empty";
+    picture->setWidth(12);
+    picture->setHeight(6);
+    settle();
+    EXPECT_EQ(picture->bitmapData(), media->pictures().getCachedImage("ext/c.png"));
+    EXPECT_FLOAT_EQ(picture->width(), 30);
+    EXPECT_FLOAT_EQ(picture->height(), 20);
+}
+
 TEST_F(Widgets, UpdateTextureCountsOnlyPicturesItWaitsFor) {
     http->setBody(url("ext/filter_pow.png"), png(2, 2, 1));
     http->setBody(url("ext/filter_cre.png"), png(2, 2, 2));
