@@ -1,5 +1,7 @@
 #include "downloaders/files/PictureCodec.h"
 
+#include <new>
+
 #include <SDL.h>
 #include <libdeflate.h>
 
@@ -101,11 +103,18 @@ bool PictureCodec::looksComplete(std::string_view b) {
 }
 
 std::optional<PixelImage> PictureCodec::decode(std::string_view bytes) {
-    SurfacePtr raw = decodePicture(bytes);
-    if (!raw) return std::nullopt;
-    PixelImage p = pixelsOfSurface(raw.get());
-    if (p.rgba.empty()) return std::nullopt;
-    return p;
+    // Short of memory for the pixels, the picture fails like a damaged
+    // one: thrown, it would skip the loader's answer and leave every
+    // asker of that name waiting for good.
+    try {
+        SurfacePtr raw = decodePicture(bytes);
+        if (!raw) return std::nullopt;
+        PixelImage p = pixelsOfSurface(raw.get());
+        if (p.rgba.empty()) return std::nullopt;
+        return p;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<std::string> PictureCodec::encodePng(const PixelImage& p, std::string_view tag) {
