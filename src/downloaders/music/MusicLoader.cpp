@@ -1,5 +1,7 @@
 #include "downloaders/music/MusicLoader.h"
 
+#include <memory>
+
 #include "downloaders/files/PictureNames.h"
 #include "platform/runtime/Guarded.h"
 
@@ -9,7 +11,7 @@ namespace {
 
 // A sound that starts once its bytes arrive; until then it keeps the volume
 // and pan it is given, and stopping it means it never starts.
-class LoadingTrack : public AudioChannel {
+class LoadingTrack : public AudioChannel, public std::enable_shared_from_this<LoadingTrack> {
   public:
     LoadingTrack(std::weak_ptr<Audio> audio, double volume)
         : audio_(std::move(audio)), volume_(volume) {}
@@ -22,7 +24,12 @@ class LoadingTrack : public AudioChannel {
             return;
         }
         channel_ = audio->playTrack(std::move(*bytes), volume_, pan_);
-        channel_->setOnComplete([this] { finished(); });
+        // Held weakly: the audio may run a copy of it after the track is
+        // let go.
+        std::weak_ptr<LoadingTrack> weak = weak_from_this();
+        channel_->setOnComplete([weak] {
+            if (auto track = weak.lock()) track->finished();
+        });
     }
     void setVolume(double v) override {
         volume_ = v;

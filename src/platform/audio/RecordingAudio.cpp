@@ -34,13 +34,16 @@ void RecordingAudio::finish(const std::shared_ptr<AudioChannel>& channel) {
 }
 
 void RecordingAudio::poll() {
-    // Copies: a completion handler may start new tracks.
-    auto tracks = tracks_;
-    for (auto& track : tracks) {
+    // As the mixer does: the ends due are gathered first, then run, so a
+    // handler may start new tracks, and one let go by an earlier handler
+    // in the same poll still has its end run.
+    std::vector<std::function<void()>> ended;
+    for (auto& track : tracks_) {
         if (!track->endDue_) continue;
         track->endDue_ = false;
-        if (auto handler = track->onComplete_) handler();
+        if (track->onComplete_) ended.push_back(track->onComplete_);
     }
+    for (auto& handler : ended) handler();
 }
 
 }  // namespace vh

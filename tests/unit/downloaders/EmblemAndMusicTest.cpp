@@ -113,5 +113,25 @@ TEST_F(Music, ATrackThatCannotBeHadCompletesWithoutASound) {
     EXPECT_TRUE(audio->tracks().empty());
 }
 
+// The audio runs the ends of one poll from copies: a track let go in
+// another's end is never called back (under the sanitizer, a freed one
+// would be).
+TEST_F(Music, ATrackLetGoInAnotherTracksEndIsNeverCalledBack) {
+    files->put(Folder::App, "music/intro.mp3", "ID3");
+    media = withAudio();
+    auto first = media->music().fetchMusic("intro.mp3");
+    auto second = media->music().fetchMusic("intro.mp3");
+    settle();
+    ASSERT_EQ(audio->tracks().size(), 2u);
+    bool secondEnded = false;
+    first->setOnComplete([&] { second.reset(); });
+    second->setOnComplete([&] { secondEnded = true; });
+    audio->finish(audio->tracks()[0]);
+    audio->finish(audio->tracks()[1]);
+    audio->poll();
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(secondEnded);
+}
+
 }  // namespace
 }  // namespace vh::test
