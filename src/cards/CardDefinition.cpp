@@ -53,13 +53,19 @@ void addItem(CardDefinition::Items& items, std::string_view item) {
     items.emplace_back(std::string(item.substr(0, eq)), std::string(value));
 }
 
+// Whether the line is a record: one separator, no second (three parts are
+// no record).
+bool isRecordLine(std::string_view line, size_t& sep) {
+    sep = line.find(kCodeSeparator);
+    return sep != std::string_view::npos &&
+           line.find(kCodeSeparator, sep + kCodeSeparator.size()) == std::string_view::npos;
+}
+
 void addLine(CardTable& table, std::string_view line) {
-    const auto sep = line.find(kCodeSeparator);
-    if (sep == std::string_view::npos) return;
+    size_t sep = 0;
+    if (!isRecordLine(line, sep)) return;
     const std::string_view code = line.substr(0, sep);
     std::string_view body = line.substr(sep + kCodeSeparator.size());
-    // A second separator makes three parts: no record.
-    if (body.find(kCodeSeparator) != std::string_view::npos) return;
     CardDefinition::Items items;
     items.reserve(static_cast<size_t>(std::count(body.begin(), body.end(), ',')) + 2);
     for (bool more = true; more;) addItem(items, nextPiece(body, ',', more));
@@ -87,6 +93,14 @@ CardPtr makeUnknownCardDefinition() {
         {"NAME.es", "Desconocida"},
         {"DEFINITION_CODE", "UNKNOWN"},
     });
+}
+
+bool holdsCardRecord(std::string_view text) {
+    size_t sep = 0;
+    for (bool more = true; more;) {
+        if (isRecordLine(nextPiece(text, '\n', more), sep)) return true;
+    }
+    return false;
 }
 
 CardTable parseCardCatalogue(std::string_view text) {

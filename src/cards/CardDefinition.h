@@ -53,6 +53,9 @@ CardPtr makeUnknownCardDefinition();
 // record under "default". Tolerates any bytes: a malformed line makes no
 // record and the others stand.
 CardTable parseCardCatalogue(std::string_view text);
+// Whether the text holds a record that parseCardCatalogue reads: an error
+// page or any other body a host answers with holds none.
+bool holdsCardRecord(std::string_view text);
 
 // Whether two version texts name the same catalogue: equal once the first
 // line feed of each is dropped (a carriage return still counts).

@@ -67,8 +67,10 @@ void VHCards::initializerResponse(std::optional<std::string> text) {
     const std::string url = settings_.baseURL + cardsFile + "?" + settings_.appVersion + "&" +
                             std::to_string(services_.clock.epochMs());
     download(url, true, [this](const HttpResult& result) {
-        // An empty catalogue is no catalogue: it would leave every card unknown.
-        if (!result.ok() || result.body.empty()) {
+        // A catalogue without a record is none: it would leave every card
+        // unknown.
+        if (!result.ok() || result.body.size() > kMaxCatalogueBytes ||
+            !holdsCardRecord(result.body)) {
             ioError();
             return;
         }
@@ -116,7 +118,9 @@ void VHCardsInitializer::initCards() {
     startedMs_ = cards_.services_.clock.epochMs();
     const std::string url = cards_.settings_.baseURL + VHCards::cardsVersionFile + query();
     cards_.download(url, false, [this](const HttpResult& result) {
-        if (!result.ok()) {
+        // A version is a short line; anything longer is not one, and would
+        // be written and read back at every start.
+        if (!result.ok() || result.body.size() > VHCards::kMaxVersionBytes) {
             ioError();
             return;
         }
@@ -142,9 +146,11 @@ void VHCardsInitializer::versionArrived(const std::string& version) {
 }
 
 void VHCardsInitializer::catalogueArrived(const std::string& version, const HttpResult& result) {
-    // An empty catalogue is a failed download: storing it with the new
-    // version would leave every card unknown until the next version.
-    if (!result.ok() || result.body.empty()) {
+    // A body without a record (empty, an error page) is a failed download:
+    // stored with the new version it would leave every card unknown until
+    // the next version; so is one too large to parse within a frame.
+    if (!result.ok() || result.body.size() > VHCards::kMaxCatalogueBytes ||
+        !holdsCardRecord(result.body)) {
         ioError();
         return;
     }

@@ -96,6 +96,11 @@ class VHCards {
 
     static constexpr const char* cardsFile = "cards3.txt";
     static constexpr const char* cardsVersionFile = "cards_version3.txt";
+    // Bounds of what the content host may answer: hundreds of times the
+    // game's own catalogue, far below a body whose parse would take the
+    // frame for seconds and gigabytes; a version is one short line.
+    static constexpr size_t kMaxCatalogueBytes = 8 << 20;
+    static constexpr size_t kMaxVersionBytes = 1024;
     // The packaged copies' folder below the application folder.
     static constexpr const char* packagedFolder = "config/";
 

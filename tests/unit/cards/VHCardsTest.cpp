@@ -12,6 +12,9 @@ using Text = std::optional<std::string>;
 const std::string kDevice = "DEVICE*=*TYPE=3\n";
 const std::string kPacked = "PACKED*=*TYPE=3\n";
 const std::string kServer = "SERVER*=*TYPE=3\n";
+const std::string kErrorPage = "<html><body>Not here*=*</body></html>*=*\n";
+const std::string kOversized = kServer + std::string(VHCards::kMaxCatalogueBytes, '#');
+const std::string kOversizedVersion(VHCards::kMaxVersionBytes + 1, '3');
 
 // The first code of the parsed table other than "default", or "none".
 std::string parsedFrom(const VHCards& cards) {
@@ -83,36 +86,45 @@ const Text none;
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, CardsUpdateTest,
-    ::testing::Values(UpdateCase{"first_run_packaged_version_equal", none, none, "v1", kPacked,
-                                 "v1", kServer, "", "version", "PACKED", none, none},
-                      UpdateCase{"device_version_line_feed_equal", "v1\n", kDevice, "v0", kPacked,
-                                 "v1", kServer, "", "version", "DEVICE", "v1\n", kDevice},
-                      UpdateCase{"offline_without_device_copy", none, none, "v1", kPacked, none,
-                                 none, "", "version", "PACKED", none, none},
-                      UpdateCase{"offline_with_device_copy", "v2", kDevice, "v1", kPacked, none,
-                                 none, "", "version", "DEVICE", "v2", kDevice},
-                      UpdateCase{"new_version_over_device_copy", "v1", kDevice, "v1", kPacked, "v2",
-                                 kServer, "", "version update", "SERVER", "v2", kServer},
-                      UpdateCase{"new_version_over_packaged_copy", none, none, "v1", kPacked, "v2",
-                                 kServer, "", "version update", "SERVER", "v2", kServer},
-                      UpdateCase{"no_local_version_plain_download", none, none, none, kPacked, "v1",
-                                 kServer, "", "version plain", "SERVER", none, none},
-                      UpdateCase{"nothing_local_version_fails", none, none, none, none, none,
-                                 kServer, "", "version plain", "SERVER", none, none},
-                      UpdateCase{"failed_plain_download_uses_packaged", none, none, none, kPacked,
-                                 "v1", none, "", "version plain", "PACKED", none, none},
-                      UpdateCase{"everything_fails_leaves_unknown_only", none, none, none, none,
-                                 none, none, "", "version plain", "none", none, none},
-                      UpdateCase{"failed_catalogue_keeps_device_copies", "v1", kDevice, none, none,
-                                 "v2", none, "", "version update", "DEVICE", "v1", kDevice},
-                      UpdateCase{"empty_catalogue_is_a_failed_download", "v1", kDevice, none, none,
-                                 "v2", "", "", "version update", "DEVICE", "v1", kDevice},
-                      UpdateCase{"failed_catalogue_write_keeps_old_version", "v1", kDevice, none,
-                                 none, "v2", kServer, "cards3.txt", "version update", "SERVER",
-                                 "v1", kDevice},
-                      UpdateCase{"failed_version_write_downloads_again_later", "v1", kDevice, none,
-                                 none, "v2", kServer, "cards_version3.txt", "version update",
-                                 "SERVER", "v1", kServer}),
+    ::testing::Values(
+        UpdateCase{"first_run_packaged_version_equal", none, none, "v1", kPacked, "v1", kServer, "",
+                   "version", "PACKED", none, none},
+        UpdateCase{"device_version_line_feed_equal", "v1\n", kDevice, "v0", kPacked, "v1", kServer,
+                   "", "version", "DEVICE", "v1\n", kDevice},
+        UpdateCase{"offline_without_device_copy", none, none, "v1", kPacked, none, none, "",
+                   "version", "PACKED", none, none},
+        UpdateCase{"offline_with_device_copy", "v2", kDevice, "v1", kPacked, none, none, "",
+                   "version", "DEVICE", "v2", kDevice},
+        UpdateCase{"new_version_over_device_copy", "v1", kDevice, "v1", kPacked, "v2", kServer, "",
+                   "version update", "SERVER", "v2", kServer},
+        UpdateCase{"new_version_over_packaged_copy", none, none, "v1", kPacked, "v2", kServer, "",
+                   "version update", "SERVER", "v2", kServer},
+        UpdateCase{"no_local_version_plain_download", none, none, none, kPacked, "v1", kServer, "",
+                   "version plain", "SERVER", none, none},
+        UpdateCase{"nothing_local_version_fails", none, none, none, none, none, kServer, "",
+                   "version plain", "SERVER", none, none},
+        UpdateCase{"failed_plain_download_uses_packaged", none, none, none, kPacked, "v1", none, "",
+                   "version plain", "PACKED", none, none},
+        UpdateCase{"everything_fails_leaves_unknown_only", none, none, none, none, none, none, "",
+                   "version plain", "none", none, none},
+        UpdateCase{"failed_catalogue_keeps_device_copies", "v1", kDevice, none, none, "v2", none,
+                   "", "version update", "DEVICE", "v1", kDevice},
+        UpdateCase{"empty_catalogue_is_a_failed_download", "v1", kDevice, none, none, "v2", "", "",
+                   "version update", "DEVICE", "v1", kDevice},
+        // A host's answer that holds no record, or is too large, is
+        // a failed download: nothing of it is stored.
+        UpdateCase{"error_page_catalogue_is_a_failed_download", "v1", kDevice, none, none, "v2",
+                   kErrorPage, "", "version update", "DEVICE", "v1", kDevice},
+        UpdateCase{"oversized_catalogue_is_a_failed_download", "v1", kDevice, none, none, "v2",
+                   kOversized, "", "version update", "DEVICE", "v1", kDevice},
+        UpdateCase{"oversized_version_is_a_failed_download", "v1", kDevice, none, none,
+                   kOversizedVersion, kServer, "", "version", "DEVICE", "v1", kDevice},
+        UpdateCase{"error_page_plain_download_uses_packaged", none, none, none, kPacked, "v1",
+                   kErrorPage, "", "version plain", "PACKED", none, none},
+        UpdateCase{"failed_catalogue_write_keeps_old_version", "v1", kDevice, none, none, "v2",
+                   kServer, "cards3.txt", "version update", "SERVER", "v1", kDevice},
+        UpdateCase{"failed_version_write_downloads_again_later", "v1", kDevice, none, none, "v2",
+                   kServer, "cards_version3.txt", "version update", "SERVER", "v1", kServer}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(CardsUpdate, ASecondRunWithTheSameServerVersionFetchesOnlyTheVersion) {
