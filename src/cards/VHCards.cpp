@@ -39,6 +39,10 @@ void VHCards::download(const std::string& url, bool reportsProgress,
         if (reportsProgress) listener_.cardsProgress(100);
         done(result);
     };
+    // Under way from the start: before its first byte, and all along when
+    // the host announces no size, a catalogue download is still one to wait
+    // for.
+    if (reportsProgress) listener_.cardsProgress(0);
     *id = services_.http.get(url, std::move(handlers));
     downloads_.push_back(*id);
 }

@@ -42,6 +42,25 @@ TEST_F(ClientCardsTest, TheFirstServerMapStartsTheCatalogueAndTheClientHearsItEn
     EXPECT_FALSE(table->empty());
 }
 
+// A host that announces no size gives no percentage, yet the download is
+// under way from its start: the character list waits for its end.
+TEST_F(ClientCardsTest, TheClientWaitsForACatalogueOfUnknownSize) {
+    start();
+    app->baseURL = "http://content.test/vh/";
+    HeadlessHttpClient::Reply reply;
+    reply.body = "A*=*TYPE=3\n";
+    reply.total = -1;
+    reply.delayMs = 2000;
+    http->setReply("http://content.test/vh/cards3.txt", reply);
+    app->initializeCards();
+    runFrames(5);
+    EXPECT_FALSE(app->isCardLoadCompleted());
+    for (int i = 0; i < 120 && !app->isCardLoadCompleted(); ++i) runFrames(1);
+    EXPECT_TRUE(app->isCardLoadCompleted());
+    ASSERT_TRUE(catalogue->cards()->cardDefinitions());
+    EXPECT_TRUE(catalogue->cards()->cardDefinitions()->contains("A"));
+}
+
 TEST_F(ClientCardsTest, ACatalogueThatCannotBeHadStillEndsTheWait) {
     start();
     app->baseURL = "http://content.test/vh/";

@@ -209,7 +209,7 @@ void PrintTo(const ProgressCase& c, std::ostream* os) {
 
 class CardsProgressTest : public ::testing::TestWithParam<ProgressCase> {};
 
-TEST_P(CardsProgressTest, ReportsKnownTotalsAndAlwaysEndsAtAHundred) {
+TEST_P(CardsProgressTest, StartsAtZeroReportsKnownTotalsAndAlwaysEndsAtAHundred) {
     const ProgressCase& c = GetParam();
     for (bool plain : {false, true}) {
         CardsRig rig;
@@ -237,13 +237,14 @@ TEST_P(CardsProgressTest, ReportsKnownTotalsAndAlwaysEndsAtAHundred) {
 
 INSTANTIATE_TEST_SUITE_P(
     Totals, CardsProgressTest,
-    ::testing::Values(ProgressCase{"whole", kServer, -2, false, {100, 100}},
-                      ProgressCase{"part_of_total", std::string(50, 'x'), 200, false, {25, 100}},
-                      ProgressCase{"rounded", std::string(2, 'x'), 3, false, {67, 100}},
-                      ProgressCase{"unknown_total", kServer, -1, false, {100}},
-                      ProgressCase{"zero_total", kServer, 0, false, {100}},
-                      ProgressCase{"more_than_total", std::string(10, 'x'), 4, false, {100, 100}},
-                      ProgressCase{"failed", "", 100, true, {100}}),
+    ::testing::Values(ProgressCase{"whole", kServer, -2, false, {0, 100, 100}},
+                      ProgressCase{"part_of_total", std::string(50, 'x'), 200, false, {0, 25, 100}},
+                      ProgressCase{"rounded", std::string(2, 'x'), 3, false, {0, 67, 100}},
+                      ProgressCase{"unknown_total", kServer, -1, false, {0, 100}},
+                      ProgressCase{"zero_total", kServer, 0, false, {0, 100}},
+                      ProgressCase{
+                          "more_than_total", std::string(10, 'x'), 4, false, {0, 100, 100}},
+                      ProgressCase{"failed", "", 100, true, {0, 100}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(CardsLookup, BeforeTheParseEveryLookupIsAFreshUnknownCard) {
@@ -285,10 +286,11 @@ TEST(CardsLifetime, ADownloadStillRunningWhenTheCatalogueEndsReportsToNobody) {
         cards.initCards();
         rig.http.poll();  // the version arrives; the catalogue download starts
         EXPECT_EQ(rig.http.activeCount(), 1u);
+        EXPECT_EQ(rig.listener.progress, std::vector<int>{0}) << "under way";
     }
     EXPECT_EQ(rig.http.activeCount(), 0u);
     rig.settle();
-    EXPECT_TRUE(rig.listener.progress.empty());
+    EXPECT_EQ(rig.listener.progress, std::vector<int>{0}) << "nothing after the end";
     EXPECT_EQ(rig.listener.ready, 0);
 }
 
