@@ -112,7 +112,16 @@ bool InputField::keepCaretInView() {
         const auto& ls = lines();
         const float leftmost =
             ls.empty() || ls.front().pieces.empty() ? 0.f : ls.front().pieces.front().x;
-        scrollX_ = std::max(std::min(0.f, leftmost), scrollX_);
+        const float lowest = std::min(0.f, leftmost);
+        scrollX_ = std::max(lowest, scrollX_);
+        // And no further than the text's end needs: a line shortened (or
+        // emptied) comes back into view, and a centred one to the middle.
+        float right = ls.empty() ? 0.f : ls.front().left;
+        if (!ls.empty() && !ls.front().pieces.empty()) {
+            const TextPiece& last = ls.front().pieces.back();
+            right = last.x + last.width;
+        }
+        scrollX_ = std::min(scrollX_, std::max(lowest, std::max(right, cx) - visible));
         scrollY_ = 0;
     } else {
         scrollX_ = 0;

@@ -967,5 +967,28 @@ TEST_F(InputFixture, TheCaretOfACentredFieldStandsWithItsText) {
     EXPECT_LE(field->caretBounds().x, field->boxWidth());
 }
 
+// Scrolled for a long line, a field scrolls back as the line gets shorter:
+// what is left of it stays in view, and an emptied centred field has its
+// caret in the middle again.
+TEST_F(InputFixture, AShortenedLineComesBackIntoView) {
+    for (HAlign align : {HAlign::Left, HAlign::Center}) {
+        SCOPED_TRACE(align == HAlign::Left ? "left" : "centred");
+        field->setTextFormat(format(14, false, align));
+        field->setInputText("");
+        focus.setFocus(field);
+        focus.textTyped("a very long line of text that cannot fit in the box at all");
+        const std::string rest = "a ver";
+        while (field->inputText().size() > rest.size()) key(SDLK_BACKSPACE);
+        const float w = measureText(*ttf, rest, field->defaultFormat());
+        const float middle = field->boxWidth() / 2;
+        EXPECT_NEAR(field->caretBounds().x,
+                    align == HAlign::Left ? TextField::kGutter + w : middle + w / 2, 1.f);
+        key(SDLK_a, KMOD_CTRL);
+        key(SDLK_BACKSPACE);
+        EXPECT_NEAR(field->caretBounds().x, align == HAlign::Left ? TextField::kGutter : middle,
+                    1.f);
+    }
+}
+
 }  // namespace
 }  // namespace vh
