@@ -287,7 +287,9 @@ void FocusManager::advanceTime(double seconds) {
 
 void FocusManager::setFocus(const std::shared_ptr<InputField>& field) {
     auto old = focus_.lock();
-    if (old == field) return;
+    // A focused field destroyed with its screen leaves no focus to lose, but
+    // the platform's text input (a phone's keyboard) still to stop.
+    if (old == field && (field || !textInputOn_)) return;
     focus_ = field;
     blink_ = 0;
     // A handler of these events may move the focus itself; the newest move
@@ -301,9 +303,13 @@ void FocusManager::setFocus(const std::shared_ptr<InputField>& field) {
         field->setFocused(true);
         field->dispatchEvent(Event(kFocusIn, true));
         if (focus_.lock() != field) return;
-        if (textInput_) textInput_->start(caretInStage(*field));
+        if (textInput_) {
+            textInput_->start(caretInStage(*field));
+            textInputOn_ = true;
+        }
     } else if (textInput_) {
         textInput_->stop();
+        textInputOn_ = false;
     }
 }
 

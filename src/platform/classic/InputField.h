@@ -157,6 +157,8 @@ class FocusManager : public Animatable {
     std::shared_ptr<TextInputService> textInput_;
     std::shared_ptr<Clipboard> clipboard_;
     std::weak_ptr<InputField> focus_;
+    // Whether the platform's text input was started and not stopped since.
+    bool textInputOn_ = false;
     // The field a press started selecting in, while the pointer is down.
     std::weak_ptr<TextField> dragging_;
     // A selectable field that is not an input field and holds the selection

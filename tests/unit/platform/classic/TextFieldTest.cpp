@@ -481,6 +481,17 @@ TEST_F(InputFixture, AFieldThatLeftTheStageLosesTheFocus) {
     EXPECT_EQ(focus.focus(), nullptr);
 }
 
+// A focused field destroyed with its screen: the next press on nothing
+// stops the platform's text input (a phone's keyboard would stay up).
+TEST_F(InputFixture, AFocusedFieldDestroyedStopsTheTextInputAtTheNextPress) {
+    focus.setFocus(field);
+    ASSERT_TRUE(ime->active);
+    field->removeFromParent();
+    field.reset();
+    press({250, 150});
+    EXPECT_FALSE(ime->active);
+}
+
 TEST_F(InputFixture, AHiddenFieldTakesNoKeysAndLosesTheFocus) {
     listen(other, "chat");
     auto panel = std::make_shared<Sprite>();
