@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,8 +17,12 @@ namespace {
 std::string saved(bool jpeg, int width = 8, int height = 6) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 90, 255));
-    const char* name = jpeg ? "picture-test.jpg" : "picture-test.png";
-    const std::string path = testing::TempDir() + name;
+    // A name of this process and call alone: ctest runs this file's tests in
+    // parallel processes, and one removing a shared file under another's
+    // read made a picture of nothing.
+    static int calls = 0;
+    const std::string path = testing::TempDir() + "picture-test-" + std::to_string(getpid()) + "-" +
+                             std::to_string(++calls) + (jpeg ? ".jpg" : ".png");
     if (jpeg) {
         IMG_SaveJPG(s, path.c_str(), 90);
     } else {
