@@ -612,9 +612,14 @@ void TextField::drawSelection(Painter& painter, const RenderState& state) {
         // A selected line break shows as a little room past the line's end.
         if (to > l.end && i + 1 < ls.size()) x1 += base_.size * 0.3f;
         const float top = kGutter + l.y - scrollY();
-        // Lines scrolled out of the box show no highlight.
-        if (x1 <= x0 || top + l.height <= 0 || top >= boxH_) continue;
-        DrawQuad q = Painter::quadFor({kGutter + x0 - scrollX(), top, x1 - x0, l.height}, state);
+        // Cut to the box, as the text is: outside it the highlight would
+        // cover its neighbours, where the layer tracks no change of it.
+        const float left = std::max(0.f, kGutter + x0 - scrollX());
+        const float right = std::min(boxW_, kGutter + x1 - scrollX());
+        const float high = std::max(0.f, top);
+        const float low = std::min(boxH_, top + l.height);
+        if (right <= left || low <= high) continue;
+        DrawQuad q = Painter::quadFor({left, high, right - left, low - high}, state);
         q.color = kSelectionColor;
         q.alpha = 0.45f;
         painter.drawQuad(q);

@@ -530,6 +530,27 @@ TEST_F(InputFixture, ALongSingleLineScrollsToKeepTheCaretInView) {
     EXPECT_TRUE(caret);
 }
 
+// The highlight of a scrolled line's selection stays inside the field's
+// box, as its text does.
+TEST_F(InputFixture, TheSelectionOfAScrolledLineStaysInsideItsBox) {
+    field->setPosition(100, 10);
+    focus.setFocus(field);
+    focus.textTyped("a very long line of text that cannot fit in the box at all");
+    key(SDLK_a, KMOD_CTRL);
+    ClassicLayer layer(300, 200);
+    layer.stage()->addChild(field);
+    const BitmapData& f = layer.renderFrame();
+    int outside = 0, inside = 0;
+    for (int y = 10; y < 34; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if (f.argbAt(x, y) >> 24 == 0) continue;
+            (x < 100 || x >= 250 ? outside : inside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 0) << "the selection shows";
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(InputFixture, ShiftArrowsHomeEndAndSelectAllSelectWholeLetters) {
     struct Case {
         std::vector<std::pair<int32_t, uint16_t>> keys;
