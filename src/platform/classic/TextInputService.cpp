@@ -55,11 +55,13 @@ std::optional<std::string> SdlTextInput::typedText(const SDL_Event& e) {
 }
 
 std::optional<std::string> SdlClipboard::text() {
-    if (!SDL_HasClipboardText()) return std::nullopt;
+    // One ask of the clipboard's owner, not two: on X11 each one waits for
+    // the owner's answer (up to a second) inside the frame. No text is "".
     char* t = SDL_GetClipboardText();
     if (!t) return std::nullopt;
     std::string out(t);
     SDL_free(t);
+    if (out.empty()) return std::nullopt;
     return out;
 }
 
