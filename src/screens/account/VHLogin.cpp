@@ -279,6 +279,9 @@ bool VHLogin::dialogOpenOver() const {
 }
 
 void VHLogin::passwordFocusChanged(bool gained) {
+    // Not while an attempt runs: the recovery would take its answer, and
+    // the form would wait for it for good.
+    if (attemptUnderWay_) return;
     if (gained || passWord->inputText().empty()) setForgotControlsVisibility(true);
 }
 
@@ -455,7 +458,7 @@ void VHLogin::newUserClosed(int result) {
 }
 
 void VHLogin::forgotButtonClicked() {
-    if (!parentVorhast) return;
+    if (!parentVorhast || attemptUnderWay_) return;
     Vorhast& app = *parentVorhast;
     app.playSound("btnPressed");
     VHLossPasswordAdv::defaultMail = userName->inputText();

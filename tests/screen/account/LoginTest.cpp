@@ -84,6 +84,22 @@ TEST_F(Login, SecondTapWhileAnAttemptRunsStartsNoSecondAttempt) {
     EXPECT_EQ(sessionAndRequests().size(), 1u);
 }
 
+// While an attempt runs the recovery is not offered: opened, it would take
+// the login's answer and leave the form waiting for it for good.
+TEST_F(Login, NoRecoveryWhileAnAttemptRuns) {
+    pastIntro();
+    fill("bob@mail.test", "pw1");
+    login->loginClicked();
+    sessionAndRequests();
+    // The password field gains the focus again.
+    login->passWord->dispatchEvent(Event(kFocusIn, true));
+    EXPECT_FALSE(find("forgotButton")->visible());
+    reply("login", "rc=false&error=ERROR_LOGIN_AUTHFAILED&");
+    closeInfo();
+    login->loginClicked();
+    EXPECT_EQ(status(), text("VALIDATING")) << "the form still works";
+}
+
 TEST_F(Login, SecondAttemptWithTheMapKnownGoesStraightToValidating) {
     pastIntro();
     fill("bob@mail.test", "pw1");
