@@ -83,6 +83,10 @@ void VHDuelEx::combatStep(double seconds, std::function<void(VHDuelEx&)> step) {
 
 void VHDuelEx::processAttack(const APIPackage& p) {
     if (!parentVorhast) return;
+    // Looked up first: an attack by a card not on the table would close the
+    // board, and nothing but the next turn would open it again.
+    CardView card = getCardById(p.getParam("id").value_or(""));
+    if (!card) return;
     Vorhast& app = *parentVorhast;
     const auto s = [&app](float v) { return app.scaleVNumber(v); };
     defenderDamangeRc = defenderFinalLife = attackerDamangeRc = attackerFinalLife =
@@ -109,8 +113,6 @@ void VHDuelEx::processAttack(const APIPackage& p) {
         isDefending = true;
         if (!isPaneDown) commitPaneMove(false, true);
     }
-    CardView card = getCardById(p.getParam("id").value_or(""));
-    if (!card) return;
     card->refreshMainValues();
     lastCardAttaking = card;
     reinitExpandPositions();

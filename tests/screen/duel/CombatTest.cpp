@@ -280,6 +280,23 @@ TEST_F(CombatAnswer, TheAttackedPlayerIsAnsweredForOnlyWhenNoCreatureCanDefend) 
     }
 }
 
+// An attack by a card not on the table is not acted on: the board stays
+// open, and the player is neither attacking nor defending.
+TEST_F(CombatAnswer, AnAttackByACardNotOnTheTableLeavesTheBoardAsItWas) {
+    for (const char* who : {"Hero", "Rival"}) {
+        SCOPED_TRACE(who);
+        freshDuel();
+        creature("A", 1);
+        duel->setAcceptClicks(true);
+        attack(who, "NOT-HERE");
+        advance(600);
+        EXPECT_TRUE(duel->acceptClicks2);
+        EXPECT_FALSE(duel->isAttacking);
+        EXPECT_FALSE(duel->isDefending);
+        EXPECT_FALSE(duel->lastCardAttaking);
+    }
+}
+
 TEST_F(CombatAnswer, TheAutomaticAnswerSendsNoDefenceWithoutTheButtonsSound) {
     duel->realNoDefender = true;
     creature("A", 1);
