@@ -681,8 +681,9 @@ void VHDuelEx::updateCardSizeSelected() {
 
 void VHDuelEx::subWindowClosed() {
     subWindowOpenned = false;
-    setTimerRulesState(true);
+    // The cover goes first: its own hold no longer counts.
     if (auto cover = childByName("backDisable")) cover->removeFromParent(true);
+    resumePumpUnlessHeld();
     if (!parentVorhast) return;
     const auto stored = parentVorhast->getPreference("so.data.cardsize");
     if (stored && stored != cardSizeCurrentVal) {

@@ -174,7 +174,7 @@ void VHDuelEx::tutorialSkipped() {
         for (const char* mark : {"mark11", "mark22"}) removeTutorialMark(mark);
         resumeTutorialCombat();
     }
-    setTimerRulesState(true);
+    resumePumpUnlessHeld();
     removeTutorialMark("mark1");
     removeTutorialMark("mark2");
 }

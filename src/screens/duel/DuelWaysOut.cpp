@@ -47,7 +47,7 @@ void VHDuelEx::dialogOptionClosed(bool confirmed) {
         loadDuelResults();
     }
     if (!parentVorhast) return;
-    setTimerRulesState(true);
+    resumePumpUnlessHeld();
     activeAction = -1;
 }
 

@@ -84,6 +84,12 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     bool isPumpStarted() const { return pumpStarted_; }
     // Whether something alive is meant to resume the paused pump.
     bool hasPumpHold() const { return pumpHolds_.anyAlive(); }
+    // Resumes the pump once what paused it for a control is gone, unless a
+    // fight, a ball or another control still holds it: resuming then would
+    // let the next attack or turn in mid-fight.
+    void resumePumpUnlessHeld() {
+        if (!hasPumpHold()) setTimerRulesState(true);
+    }
     // Whether one of this screen's tweens or waits is still on the clock.
     bool hasRunningTween() const;
     // The tracing hook: nothing is logged.

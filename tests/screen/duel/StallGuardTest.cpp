@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 
 #include "platform/anim/AnimClock.h"
 #include "screen/duel/DuelFixture.h"
@@ -47,6 +49,29 @@ TEST_F(StallGuard, APausedPumpResumesOnceNothingHoldsItUnlessTheDuelIsOver) {
         control->removeFromParent();
         advance(500);
         EXPECT_EQ(!duel->isPumpPaused(), c.resumesAfter);
+    }
+}
+
+// Closing the options, answering No to the surrender question or skipping
+// a tutorial box resumes the pump only once nothing else holds it: a fight
+// held mid-way would otherwise let the next attack or turn in.
+TEST_F(StallGuard, AClosedControlLeavesAPumpHeldByAFightPaused) {
+    const std::function<void()> closes[] = {
+        [&] { duel->subWindowClosed(); },
+        [&] { duel->dialogOptionClosed(false); },
+        [&] { duel->tutorialSkipped(); },
+    };
+    for (size_t i = 0; i < std::size(closes); ++i) {
+        SCOPED_TRACE(i);
+        duel->setTimerRulesState(true);
+        auto fight = anim->wait(1.0, [] {});
+        duel->pausePumpFor(fight);
+        closes[i]();
+        advance(100);
+        EXPECT_TRUE(duel->isPumpPaused()) << "held by the fight";
+        fight.reset();
+        advance(1000);
+        EXPECT_FALSE(duel->isPumpPaused()) << "resumed once the fight is over";
     }
 }
 
