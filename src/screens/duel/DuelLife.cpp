@@ -20,6 +20,14 @@ namespace vh {
 
 namespace {
 
+// The most frames the life fill may span (a life a hundred times its
+// maximum).
+constexpr double kLongestLifeFill = 100;
+
+}  // namespace
+
+namespace {
+
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kGreen = 0x00EA00;
 constexpr uint32_t kLossRed = 0xEB150D;
@@ -166,7 +174,10 @@ void VHDuelEx::drawLife(int seat) {
     double width = 0;
     if (maximum > 0) {
         const double percent = std::trunc(life * 100 / maximum);
-        width = std::max(0.0, std::trunc(percent * playerLifeBarMark[i]->width() / 100));
+        const double frame = playerLifeBarMark[i]->width();
+        // A life far past the maximum (a server's 1e307) would give an
+        // infinite width, and the bar's scale would stay broken after it.
+        width = std::clamp(std::trunc(percent * frame / 100), 0.0, kLongestLifeFill * frame);
     }
     playerLifeBar[i]->setWidth(static_cast<float>(width));
     if (auto text = std::dynamic_pointer_cast<BitmapTextField>(playerLifeText[i])) {

@@ -41,8 +41,15 @@ TEST_F(TurnsLife, TheBarShowsLifeOfMaximumAndItsFillByTheWholePercentage) {
         float share;
     };
     const Case cases[] = {
-        {"20", "-3", "-3/20", 0},     {"20", "10", "10/20", 0.5f}, {"3", "1", "1/3", 0.33f},
-        {"20", "25", "25/20", 1.25f}, {"0", "5", "5/0", 0},
+        {"20", "-3", "-3/20", 0},
+        {"20", "10", "10/20", 0.5f},
+        {"3", "1", "1/3", 0.33f},
+        {"20", "25", "25/20", 1.25f},
+        {"0", "5", "5/0", 0},
+        // Far past the maximum: the fill stops at a hundred frames, and the
+        // next life draws as before.
+        {"20", "1e307", "1e+307/20", 100},
+        {"20", "10", "10/20", 0.5f},
     };
     const float frame = duel->playerLifeBarMark[0]->width();
     for (const auto& c : cases) {
@@ -51,7 +58,7 @@ TEST_F(TurnsLife, TheBarShowsLifeOfMaximumAndItsFillByTheWholePercentage) {
         EXPECT_EQ(textOf(duel->playerLifeText[0]), c.label) << c.life;
         EXPECT_NEAR(duel->playerLifeBar[0]->width(), std::trunc(c.share * frame), 1) << c.life;
     }
-    EXPECT_EQ(DuelScreen::finalLife, 5);
+    EXPECT_EQ(DuelScreen::finalLife, 10);
     EXPECT_EQ(DuelScreen::myMaxLife, 20);
 }
 
