@@ -493,6 +493,14 @@ void VHDuelEx::zoomOut() {
             reorderHandCards(owner, card);
             setPowerSelectionMode(false, card->isPower() ? card : nullptr, -1, false);
         }
+        // A card that left the table while zoomed (destroyed, sent away) has
+        // no layout whose end opens the board again.
+        const auto held = [&card](const std::vector<CardList>& lists) {
+            return std::any_of(lists.begin(), lists.end(),
+                               [&card](const CardList& l) { return listHolds(l, card); });
+        };
+        if (!held(playerCards) && !held(playerHandCards) && !lastCardAttaking)
+            setAcceptClicks(true);
     }
     hideSelectors();
     lastZoomedCard = nullptr;

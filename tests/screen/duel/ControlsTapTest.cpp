@@ -111,6 +111,23 @@ TEST_F(ControlsTaps, OnlyTheOwnFaceDownCardIsZoomed) {
     }
 }
 
+// A zoomed card destroyed meanwhile: its close opens the board, as the end
+// of its layout would have.
+TEST_F(ControlsTaps, AZoomClosedAfterItsCardLeftTheTableOpensTheBoard) {
+    duel->realLayout = true;
+    auto card = onBoard("C1", "3", {{"SKILL-C-ATTACK", "2"}});
+    tap(card, 1000);
+    duel->btnZoomClicked();
+    advance(600);
+    ASSERT_TRUE(duel->isZoomActive);
+    ASSERT_FALSE(duel->acceptClicks2);
+    std::erase(duel->playerCards[0], card);
+    card->removeFromParent();
+    duel->zoomOut();
+    advance(500);
+    EXPECT_TRUE(duel->acceptClicks2);
+}
+
 TEST_F(ControlsTaps, TheZoomShowsThePanelAndTheHintAndATapOnTheCardClosesIt) {
     auto card = onBoard("C1", "3", {{"SKILL-C-ATTACK", "2"}});
     tap(card, 1000);
