@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <set>
 #include <sstream>
 
@@ -315,14 +316,18 @@ void VHDuelEx::endOnDialog(const std::string& key) {
 }
 
 void VHDuelEx::replayAvatars(const APIPackage& p) {
+    // A count from the server is bounded: a hand cannot hold more than a
+    // deck deals, whatever number of rows name its seat (each card lays the
+    // whole hand out again).
+    std::array<int, 2> replayed{};
     for (int i = 0; i < p.getRowCnt(); ++i) {
         const auto col = [row = *p.getRow(i)](size_t c) { return column(row, c); };
         processInitPlayerPv(col(0), col(9));
         processSetPlayerPv(col(0), col(10), false);
-        // A count from the server is bounded: a hand cannot hold more than a
-        // deck deals.
-        const auto cards =
-            std::clamp(textToIntTruncated(col(8).value_or("0")), 0, kMaxReplayedHandCards);
+        int& seatCards = replayed[getPlayerIdx(col(0).value_or("")) == 0 ? 0 : 1];
+        const auto cards = std::clamp(textToIntTruncated(col(8).value_or("0")), 0,
+                                      kMaxReplayedHandCards - seatCards);
+        seatCards += cards;
         for (int c = 0; c < cards; ++c) {
             processNewCard(col(0), std::nullopt, std::nullopt, false, std::nullopt);
         }

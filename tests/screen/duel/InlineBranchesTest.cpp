@@ -162,6 +162,12 @@ TEST_F(InlineBranches, ReplayedHandCountsAreNumbersWithinAHand) {
                          {{"Rival", "", "", "", "", "", "", "", c.count, "20", "18"}}));
         EXPECT_EQ(duel->count("processNewCard"), c.cards);
     }
+    // However many rows name a seat, its hand holds at most one hand's worth.
+    duel->calls.clear();
+    apply(collection("duel.advduel.getplayingavatars",
+                     std::vector<std::vector<std::string>>(
+                         100, {"Rival", "", "", "", "", "", "", "", "60", "20", "18"})));
+    EXPECT_EQ(duel->count("processNewCard"), 60u);
     // A row too short to hold a count is a row without cards.
     duel->calls.clear();
     apply(collection("duel.advduel.getplayingavatars", {{"Rival"}}));
