@@ -9,6 +9,18 @@
 
 namespace vh {
 
+namespace {
+
+// Whether a catalogue download brought a catalogue: a body without a record
+// (empty, an error page) is none, and one too large to parse within a frame
+// is refused.
+bool broughtCatalogue(const HttpResult& result) {
+    return result.ok() && result.body.size() <= VHCards::kMaxCatalogueBytes &&
+           holdsCardRecord(result.body);
+}
+
+}  // namespace
+
 std::string describeOperatingSystem() {
     utsname names{};
     if (uname(&names) != 0) return "Unknown";
@@ -71,10 +83,8 @@ void VHCards::initializerResponse(std::optional<std::string> text) {
     const std::string url = settings_.baseURL + cardsFile + "?" + settings_.appVersion + "&" +
                             std::to_string(services_.clock.epochMs());
     download(url, true, [this](const HttpResult& result) {
-        // A catalogue without a record is none: it would leave every card
-        // unknown.
-        if (!result.ok() || result.body.size() > kMaxCatalogueBytes ||
-            !holdsCardRecord(result.body)) {
+        // Anything else would leave every card unknown.
+        if (!broughtCatalogue(result)) {
             ioError();
             return;
         }
@@ -150,11 +160,9 @@ void VHCardsInitializer::versionArrived(const std::string& version) {
 }
 
 void VHCardsInitializer::catalogueArrived(const std::string& version, const HttpResult& result) {
-    // A body without a record (empty, an error page) is a failed download:
-    // stored with the new version it would leave every card unknown until
-    // the next version; so is one too large to parse within a frame.
-    if (!result.ok() || result.body.size() > VHCards::kMaxCatalogueBytes ||
-        !holdsCardRecord(result.body)) {
+    // Stored with the new version, anything else would leave every card
+    // unknown until the next version.
+    if (!broughtCatalogue(result)) {
         ioError();
         return;
     }

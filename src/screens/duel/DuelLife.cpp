@@ -23,11 +23,6 @@ namespace {
 // The most frames the life fill may span (a life a hundred times its
 // maximum).
 constexpr double kLongestLifeFill = 100;
-
-}  // namespace
-
-namespace {
-
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kGreen = 0x00EA00;
 constexpr uint32_t kLossRed = 0xEB150D;
