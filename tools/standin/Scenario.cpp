@@ -145,6 +145,7 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
     std::vector<std::vector<std::string>> rows;
     std::string collectionRule;
     int collectionTotal = 0;
+    std::string section;  // the character of an `as` section, if any
     size_t rowWeight = 0;  // of every collection's rows so far
     auto endCollection = [&] {
         if (!collection) return;
@@ -235,8 +236,14 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
             }
             scenario.onConnect.push_back(std::move(step));
             actions = &scenario.onConnect.back().actions;
+        } else if (word == "as") {
+            std::string_view nick = nextWord(rest);
+            if (nick.empty() || !rest.empty()) return fail("as needs a nick, or * for everyone");
+            section = nick == "*" ? std::string() : std::string(nick);
+            actions = nullptr;
         } else if (word == "when") {
             Rule rule;
+            rule.character = section;
             rule.rule = std::string(nextWord(rest));
             if (rule.rule.empty()) return fail("when needs a rule");
             while (!rest.empty()) {
@@ -315,12 +322,13 @@ std::optional<Scenario> Scenario::load(const std::string& path, std::string* err
 }
 
 const Rule* Scenario::ruleFor(std::string_view rule, std::string_view params,
-                              std::vector<int>& uses) const {
+                              std::vector<int>& uses, std::string_view character) const {
     uses.resize(rules.size(), 0);
     const auto given = paramsOf(params);
     for (size_t i = 0; i < rules.size(); ++i) {
         const Rule& r = rules[i];
         if (r.rule != rule) continue;
+        if (!r.character.empty() && r.character != character) continue;
         if (r.times > 0 && uses[i] >= r.times) continue;
         bool matches = std::all_of(r.params.begin(), r.params.end(), [&](const auto& want) {
             auto it = given.find(want.first);

@@ -32,6 +32,9 @@ struct Rule {
     std::map<std::string, std::optional<std::string>> params;
     // Used up after this many matches; 0 for no limit.
     int times = 0;
+    // The character whose world login the block waits for (an `as` section);
+    // empty for every connection.
+    std::string character;
     std::vector<Action> actions;
 };
 
@@ -74,10 +77,11 @@ struct Scenario {
     std::string sessionFor(int connection) const;
 
     // The first block that answers a request of that rule and parameter
-    // text, counting its use in `uses` (one count per block); none when no
-    // block matches or the matching ones are used up.
-    const Rule* ruleFor(std::string_view rule, std::string_view params,
-                        std::vector<int>& uses) const;
+    // text on a connection where `character` logged in to the world (empty
+    // before a world login), counting its use in `uses` (one count per
+    // block); none when no block matches or the matching ones are used up.
+    const Rule* ruleFor(std::string_view rule, std::string_view params, std::vector<int>& uses,
+                        std::string_view character = {}) const;
 };
 
 // The three wire forms, for scenarios and tests that build replies in code.

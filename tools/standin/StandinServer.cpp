@@ -60,6 +60,8 @@ struct StandinServer::Client {
     std::deque<Outgoing> pending;
     int64_t cursorMs = 0;  // when the last scheduled action is due
     bool closing = false;  // close once `out` is sent
+    // Who logged in to the world on this connection, for `as` sections.
+    std::string character;
 };
 
 StandinServer::StandinServer(Scenario scenario, std::shared_ptr<Accounts> accounts)
@@ -297,7 +299,13 @@ void StandinServer::answer(Client& client, const std::string& line, int64_t now)
     }
     note(client, line);
     if (!request) return;
-    if (const Rule* rule = scenario_.ruleFor(request->rule, request->params, uses_)) {
+    if (request->rule == "rlogin") {
+        const auto params = paramsOf(request->params);
+        const auto nick = params.find("nick");
+        client.character = nick == params.end() ? std::string() : nick->second;
+    }
+    if (const Rule* rule =
+            scenario_.ruleFor(request->rule, request->params, uses_, client.character)) {
         schedule(client, rule->actions, now);
         return;
     }

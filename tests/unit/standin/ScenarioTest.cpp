@@ -120,6 +120,46 @@ TEST(Scenario, AccountsWithTheirCharactersTurnTheBookkeepingOn) {
     ASSERT_EQ(two->rules.size(), 1u);
 }
 
+// An `as` section answers only the character that logged in to the world
+// with that nick; blocks outside any section answer everyone, and a section's
+// block that does not apply lets the request fall through to the next one.
+TEST(Scenario, AsSectionsAnswerOnlyTheirCharacter) {
+    const std::string text = R"(when player.getplayerinfo nick=Rival
+  answer player.getplayerinfo nick=Rival&
+as Pip
+when player.getplayerinfo
+  answer player.getplayerinfo level=1&
+as Wren
+when player.getplayerinfo
+  answer player.getplayerinfo level=12&
+as *
+when player.getplayerinfo
+  answer player.getplayerinfo level=0&
+)";
+    std::string error;
+    auto scenario = Scenario::parse(text, &error);
+    ASSERT_TRUE(scenario) << error;
+    struct Case {
+        const char* character;
+        const char* params;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"Pip", "", "level=1&"},
+        {"Wren", "", "level=12&"},
+        {"Wren", "nick=Rival&", "nick=Rival&"},
+        {"", "", "level=0&"},
+        {"Other", "", "level=0&"},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> uses;
+        const Rule* rule = scenario->ruleFor("player.getplayerinfo", c.params, uses, c.character);
+        ASSERT_TRUE(rule) << c.character;
+        EXPECT_EQ(rule->actions.at(0).bytes, answerMessage("player.getplayerinfo", c.answer))
+            << c.character << " " << c.params;
+    }
+}
+
 TEST(Scenario, MalformedLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* text;
@@ -148,6 +188,9 @@ TEST(Scenario, MalformedLinesAreReportedWithTheirNumber) {
         {"account a@b.c pw\ncharacter Wren", "line 2: character needs a nick and a profession"},
         // An account ends the block before it: its actions would be lost.
         {"when r\naccount a@b.c pw\n  close", "line 3: 'close' before any when or connect"},
+        {"as", "line 1: as needs a nick, or * for everyone"},
+        {"as Wren Pip", "line 1: as needs a nick, or * for everyone"},
+        {"when r\nas Wren\n  close", "line 3: 'close' before any when or connect"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -115,6 +115,33 @@ when shop.buy
     EXPECT_EQ(requests[3].line, "exec,world.ping,SID1,NONE,\"\"");
 }
 
+// The world login names the character, and from then on its `as` section
+// answers that connection; another connection keeps the common blocks.
+TEST(StandinServer, AnswersACharactersSectionAfterItsWorldLogin) {
+    auto server = serve(R"(
+when rlogin
+  answer rlogin rc=true&
+as Pip
+when player.getplayerinfo
+  answer player.getplayerinfo level=1&
+as *
+when player.getplayerinfo
+  answer player.getplayerinfo level=12&
+)");
+    RawClient pip(server->port());
+    pip.readUntil(contains("@#@"));
+    pip.send("exec,player.getplayerinfo,SID1,NONE,\"\"\n");
+    pip.send("exec,rlogin,SID1,NONE,\"nick=Pip&user=a@b.c&\"\n");
+    pip.send("exec,player.getplayerinfo,SID1,NONE,\"\"\n");
+    EXPECT_NE(pip.readUntil(contains("level=1&")).find("\"level=12&\"@#@rc,rlogin,0,0,\"rc=true&\"@#@"
+                                                      "rc,player.getplayerinfo,0,0,\"level=1&\""),
+              std::string::npos);
+    RawClient other(server->port());
+    other.readUntil(contains("@#@"));
+    other.send("exec,player.getplayerinfo,SID2,NONE,\"\"\n");
+    EXPECT_NE(other.readUntil(contains("level=")).find("level=12&"), std::string::npos);
+}
+
 TEST(StandinServer, SplitsDelaysZeroBytesAndCloses) {
     auto server = serve(R"(
 when go
