@@ -145,7 +145,7 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
     std::vector<std::vector<std::string>> rows;
     std::string collectionRule;
     int collectionTotal = 0;
-    std::string section;  // the character of an `as` section, if any
+    std::string section;   // the character of an `as` section, if any
     size_t rowWeight = 0;  // of every collection's rows so far
     auto endCollection = [&] {
         if (!collection) return;

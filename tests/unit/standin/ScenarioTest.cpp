@@ -145,11 +145,8 @@ when player.getplayerinfo
         const char* answer;
     };
     const Case cases[] = {
-        {"Pip", "", "level=1&"},
-        {"Wren", "", "level=12&"},
-        {"Wren", "nick=Rival&", "nick=Rival&"},
-        {"", "", "level=0&"},
-        {"Other", "", "level=0&"},
+        {"Pip", "", "level=1&"}, {"Wren", "", "level=12&"}, {"Wren", "nick=Rival&", "nick=Rival&"},
+        {"", "", "level=0&"},    {"Other", "", "level=0&"},
     };
     for (const auto& c : cases) {
         std::vector<int> uses;

@@ -133,8 +133,9 @@ when player.getplayerinfo
     pip.send("exec,player.getplayerinfo,SID1,NONE,\"\"\n");
     pip.send("exec,rlogin,SID1,NONE,\"nick=Pip&user=a@b.c&\"\n");
     pip.send("exec,player.getplayerinfo,SID1,NONE,\"\"\n");
-    EXPECT_NE(pip.readUntil(contains("level=1&")).find("\"level=12&\"@#@rc,rlogin,0,0,\"rc=true&\"@#@"
-                                                      "rc,player.getplayerinfo,0,0,\"level=1&\""),
+    EXPECT_NE(pip.readUntil(contains("level=1&"))
+                  .find("\"level=12&\"@#@rc,rlogin,0,0,\"rc=true&\"@#@"
+                        "rc,player.getplayerinfo,0,0,\"level=1&\""),
               std::string::npos);
     RawClient other(server->port());
     other.readUntil(contains("@#@"));
