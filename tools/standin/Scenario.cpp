@@ -145,8 +145,9 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
     std::vector<std::vector<std::string>> rows;
     std::string collectionRule;
     int collectionTotal = 0;
-    std::string section;   // the character of an `as` section, if any
-    size_t rowWeight = 0;  // of every collection's rows so far
+    std::string section;         // the character of an `as` section, if any
+    DuelScript* duel = nullptr;  // a duel taking its settings
+    size_t rowWeight = 0;        // of every collection's rows so far
     auto endCollection = [&] {
         if (!collection) return;
         *collection = collectionMessage(collectionRule, collectionTotal, rows);
@@ -199,6 +200,31 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
         }
         endCollection();
 
+        if (duel) {
+            if (word == "deck" || word == "against") {
+                auto& cards = word == "deck" ? duel->opponentDeck : duel->playerDeck;
+                cards.clear();
+                while (!rest.empty()) cards.emplace_back(nextWord(rest));
+                if (cards.empty()) return fail(std::string(word) + " needs card codes");
+                continue;
+            }
+            if (word == "hand" || word == "life" || word == "turn" || word == "pace") {
+                auto n = toInt(rest);
+                if (!n || ((word == "life" || word == "turn") && *n == 0))
+                    return fail(std::string(word) + " needs a number");
+                (word == "hand"   ? duel->hand
+                 : word == "life" ? duel->life
+                 : word == "turn" ? duel->turnSeconds
+                                  : duel->paceMs) = *n;
+                continue;
+            }
+            if (word == "trainer" && rest.empty()) {
+                duel->trainer = true;
+                continue;
+            }
+            duel = nullptr;
+        }
+
         if (word == "session") {
             if (rest.empty()) return fail("session needs an id");
             scenario.session = std::string(rest);
@@ -236,6 +262,26 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
             }
             scenario.onConnect.push_back(std::move(step));
             actions = &scenario.onConnect.back().actions;
+        } else if (word == "duel") {
+            DuelScript script;
+            script.character = section;
+            script.opponent = std::string(nextWord(rest));
+            auto level = toInt(nextWord(rest));
+            script.profession = std::string(nextWord(rest));
+            if (script.opponent.empty() || !level || script.profession.empty())
+                return fail("duel needs an opponent's nick, level and profession");
+            script.level = *level;
+            while (!rest.empty()) {
+                std::string_view condition = nextWord(rest);
+                size_t eq = condition.find('=');
+                if (eq == std::string_view::npos || eq == 0)
+                    return fail("a duel's condition is KEY=VALUE");
+                script.conditions[std::string(condition.substr(0, eq))] =
+                    std::string(condition.substr(eq + 1));
+            }
+            scenario.duels.push_back(std::move(script));
+            duel = &scenario.duels.back();
+            actions = nullptr;
         } else if (word == "as") {
             std::string_view nick = nextWord(rest);
             if (nick.empty() || !rest.empty()) return fail("as needs a nick, or * for everyone");

@@ -47,6 +47,29 @@ struct ConnectStep {
     std::vector<Action> actions;
 };
 
+// A duel the stand-in's duel director plays against the player: its
+// scripted opponent, both seats' cards and how the opponent plays.
+struct DuelScript {
+    std::string opponent;
+    int level = 1;
+    std::string profession;
+    // Parameters the request that opens the duel (its creation or a join)
+    // must hold for this script to play it; none for any duel.
+    std::map<std::string, std::string> conditions;
+    // The character whose duels it plays (an `as` section); empty for all.
+    std::string character;
+    // The cards in the order each seat draws them.
+    std::vector<std::string> opponentDeck;
+    std::vector<std::string> playerDeck;
+    int hand = 5;          // cards each seat starts with
+    int life = 20;         // each seat's life at the start
+    int turnSeconds = 60;  // the time a turn is given
+    int paceMs = 600;      // between the opponent's moves, so each one can be followed
+    // A trainer brings its creatures out without paying for them and gives
+    // up once it has no card left to play.
+    bool trainer = false;
+};
+
 // What the stand-in server answers, read from a scenario text. The format is
 // described in tools/standin/SCENARIOS.md.
 struct Scenario {
@@ -60,6 +83,9 @@ struct Scenario {
     // with.
     bool keepsAccounts = false;
     std::vector<Account> accounts;
+    // The duels the world server's duel director plays, in the order they
+    // are tried.
+    std::vector<DuelScript> duels;
 
     // What the rows of a scenario's collections may weigh in all, each
     // column counting its text and its string: "rows" multiplies a line by

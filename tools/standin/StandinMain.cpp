@@ -3,12 +3,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "standin/ContentServer.h"
+#include "standin/DuelDirector.h"
 #include "standin/StandinServer.h"
 
 namespace {
@@ -32,6 +35,8 @@ constexpr const char* kUsage =
     "  --map MODE          what the server map address gives: ok (default),\n"
     "                      invalid, error (status 500) or silent (no answer)\n"
     "  --journal FILE      append every connection and request received\n"
+    "  --cards FILE        the card source the duel director reads the cards'\n"
+    "                      numbers from (default: the project's assets/cards/cards.txt)\n"
     "Prints the server map's address and the servers' ports, then \"ready\".\n";
 
 int usage() {
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
     std::string scenarioPath;
     std::string journalPath;
+    std::string cardsPath = VH_STANDIN_CARD_SOURCE;
     std::vector<std::string> contentDirs;
     int accountPort = 0;
     int worldPort = 0;
@@ -72,6 +78,8 @@ int main(int argc, char** argv) {
             scenarioPath = value;
         } else if (arg == "--journal") {
             journalPath = value;
+        } else if (arg == "--cards") {
+            cardsPath = value;
         } else if (arg == "--content") {
             contentDirs.push_back(value);
         } else if (arg == "--map") {
@@ -108,6 +116,17 @@ int main(int argc, char** argv) {
         accounts = std::make_shared<vh::standin::Accounts>(scenario->accounts);
     vh::standin::StandinServer account(*scenario, accounts);
     vh::standin::StandinServer world(*scenario, accounts);
+    if (!scenario->duels.empty()) {
+        std::ifstream cards(cardsPath, std::ios::binary);
+        if (!cards) {
+            std::fprintf(stderr, "cannot read %s\n", cardsPath.c_str());
+            return 1;
+        }
+        std::ostringstream source;
+        source << cards.rdbuf();
+        world.setDirector(std::make_unique<vh::standin::DuelDirector>(
+            scenario->duels, vh::standin::readCardBook(source.str())));
+    }
     account.setJournal(journal, "account");
     world.setJournal(journal, "world");
     if (!account.start(accountPort, &error) || !world.start(worldPort, &error)) {

@@ -1,5 +1,7 @@
 #include "standin/StandinServer.h"
 
+#include "standin/DuelDirector.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -72,6 +74,10 @@ StandinServer::StandinServer(Scenario scenario, std::shared_ptr<Accounts> accoun
 void StandinServer::setJournal(std::shared_ptr<Journal> journal, std::string name) {
     journal_ = std::move(journal);
     journalName_ = std::move(name);
+}
+
+void StandinServer::setDirector(std::unique_ptr<DuelDirector> director) {
+    director_ = std::move(director);
 }
 
 void StandinServer::note(const Client& client, std::string_view text) {
@@ -308,6 +314,12 @@ void StandinServer::answer(Client& client, const std::string& line, int64_t now)
             scenario_.ruleFor(request->rule, request->params, uses_, client.character)) {
         schedule(client, rule->actions, now);
         return;
+    }
+    if (director_) {
+        if (auto actions = director_->answer(request->rule, request->params, client.character)) {
+            schedule(client, *actions, now);
+            return;
+        }
     }
     if (!accounts_) return;
     if (auto reply = accounts_->answer(request->rule, request->params)) {

@@ -15,6 +15,8 @@
 
 namespace vh::standin {
 
+class DuelDirector;
+
 // A loopback game server for tests and local runs. It sends each new
 // connection a session id, reads request lines, answers them from its
 // scenario and records everything it received. It decides nothing beyond
@@ -55,6 +57,10 @@ class StandinServer {
     // Writes the connections opened and closed and every request line to the
     // journal under `name` ("account 2 exec,login,..."). Set before start.
     void setJournal(std::shared_ptr<Journal> journal, std::string name);
+    // Plays the scenario's duels: it answers, after the scenario's blocks
+    // and before the accounts, the requests of the duels it holds. Set
+    // before start.
+    void setDirector(std::unique_ptr<DuelDirector> director);
     void stop();
     int port() const { return port_; }
 
@@ -95,6 +101,7 @@ class StandinServer {
 
     Scenario scenario_;
     std::shared_ptr<Accounts> accounts_;
+    std::unique_ptr<DuelDirector> director_;
     std::shared_ptr<Journal> journal_;
     std::string journalName_;
     std::vector<int> uses_;  // matches per rule, on the server thread

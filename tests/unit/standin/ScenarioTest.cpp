@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace vh::standin {
 namespace {
@@ -157,6 +159,45 @@ when player.getplayerinfo
     }
 }
 
+// A duel's settings follow its line; any other statement ends them.
+TEST(Scenario, DuelsKeepTheirOpponentCardsAndPolicy) {
+    const std::string text = R"(duel Rival 11 PRF-WARLORD
+  deck CRE-WOLF POW-SPARKBOLT
+  against POW-SPARKBOLT CRE-WOLF2
+  hand 3
+  life 12
+  turn 90
+  pace 0
+as Pip
+duel TRAINERVH2 1 PRF-IA allow_pattern=TRAINERVH2
+  trainer
+when duel.getduels
+  collection duel.getduels 0
+)";
+    std::string error;
+    auto scenario = Scenario::parse(text, &error);
+    ASSERT_TRUE(scenario) << error;
+    ASSERT_EQ(scenario->duels.size(), 2u);
+    const DuelScript& rival = scenario->duels[0];
+    EXPECT_EQ(rival.opponent, "Rival");
+    EXPECT_EQ(rival.level, 11);
+    EXPECT_EQ(rival.profession, "PRF-WARLORD");
+    EXPECT_EQ(rival.opponentDeck, (std::vector<std::string>{"CRE-WOLF", "POW-SPARKBOLT"}));
+    EXPECT_EQ(rival.playerDeck, (std::vector<std::string>{"POW-SPARKBOLT", "CRE-WOLF2"}));
+    EXPECT_EQ(rival.hand, 3);
+    EXPECT_EQ(rival.life, 12);
+    EXPECT_EQ(rival.turnSeconds, 90);
+    EXPECT_EQ(rival.paceMs, 0);
+    EXPECT_FALSE(rival.trainer);
+    EXPECT_TRUE(rival.character.empty());
+    const DuelScript& trainer = scenario->duels[1];
+    EXPECT_TRUE(trainer.trainer);
+    EXPECT_EQ(trainer.character, "Pip");
+    EXPECT_EQ(trainer.conditions,
+              (std::map<std::string, std::string>{{"allow_pattern", "TRAINERVH2"}}));
+    EXPECT_EQ(scenario->rules.size(), 1u);
+}
+
 TEST(Scenario, MalformedLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* text;
@@ -188,6 +229,14 @@ TEST(Scenario, MalformedLinesAreReportedWithTheirNumber) {
         {"as", "line 1: as needs a nick, or * for everyone"},
         {"as Wren Pip", "line 1: as needs a nick, or * for everyone"},
         {"when r\nas Wren\n  close", "line 3: 'close' before any when or connect"},
+        {"duel Rival", "line 1: duel needs an opponent's nick, level and profession"},
+        {"duel Rival x PRF-IA", "line 1: duel needs an opponent's nick, level and profession"},
+        {"duel Rival 1 PRF-IA pattern", "line 1: a duel's condition is KEY=VALUE"},
+        {"duel Rival 1 PRF-IA\n  hand many", "line 2: hand needs a number"},
+        {"duel Rival 1 PRF-IA\n  pace 0\n  turn 0", "line 3: turn needs a number"},
+        {"duel Rival 1 PRF-IA\n  deck", "line 2: deck needs card codes"},
+        // Past its settings a duel takes no actions.
+        {"duel Rival 1 PRF-IA\n  answer r x", "line 2: 'answer' before any when or connect"},
     };
     for (const auto& c : cases) {
         std::string error;
