@@ -263,7 +263,8 @@ void DuelDirector::opening(Duel& d, Reply& out) {
               "&turn_max_time=" + std::to_string(d.script.turnSeconds) + "&total_duel_time=0&");
     for (int seat : {kPlayer, kOpponent}) {
         Seat& s = d.seats[static_cast<size_t>(seat)];
-        for (int i = 0; i < d.script.hand && !s.deck.empty(); ++i) draw(d, seat, out);
+        const int cards = seat == kPlayer ? d.script.hand : d.script.opponentHand;
+        for (int i = 0; i < cards && !s.deck.empty(); ++i) draw(d, seat, out);
     }
 }
 

@@ -208,12 +208,20 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
                 if (cards.empty()) return fail(std::string(word) + " needs card codes");
                 continue;
             }
-            if (word == "hand" || word == "life" || word == "turn" || word == "pace") {
+            if (word == "hand") {
+                // The player's opening hand, then the opponent's if it differs.
+                auto own = toInt(nextWord(rest));
+                auto other = rest.empty() ? own : toInt(nextWord(rest));
+                if (!own || !other || !rest.empty()) return fail("hand needs one or two numbers");
+                duel->hand = *own;
+                duel->opponentHand = *other;
+                continue;
+            }
+            if (word == "life" || word == "turn" || word == "pace") {
                 auto n = toInt(rest);
-                if (!n || ((word == "life" || word == "turn") && *n == 0))
+                if (!n || (word != "pace" && *n == 0))
                     return fail(std::string(word) + " needs a number");
-                (word == "hand"   ? duel->hand
-                 : word == "life" ? duel->life
+                (word == "life"   ? duel->life
                  : word == "turn" ? duel->turnSeconds
                                   : duel->paceMs) = *n;
                 continue;

@@ -61,7 +61,8 @@ struct DuelScript {
     // The cards in the order each seat draws them.
     std::vector<std::string> opponentDeck;
     std::vector<std::string> playerDeck;
-    int hand = 5;          // cards each seat starts with
+    int hand = 5;          // cards the player starts with
+    int opponentHand = 5;  // and the opponent
     int life = 20;         // each seat's life at the start
     int turnSeconds = 60;  // the time a turn is given
     int paceMs = 600;      // between the opponent's moves, so each one can be followed

@@ -72,6 +72,7 @@ class DuelTable : public ::testing::Test {
         s.playerDeck = {"POW-SPARK", "CRE-WOLF", "POW-SPARK", "CRE-BEAR", "CRE-WOLF", "CRE-WOLF"};
         s.opponentDeck = {"POW-SPARK", "CRE-WOLF", "CRE-ARCHER", "POW-SPARK"};
         s.hand = 4;
+        s.opponentHand = 4;
         return s;
     }
     void build(std::vector<DuelScript> scripts) {
@@ -295,7 +296,6 @@ TEST_F(DuelTable, ResolvesFightsByAttackAgainstDefence) {
     script.playerDeck = {"POW-SPARK", "POW-SPARK", "CRE-BEAR", "CRE-WOLF", "POW-SPARK"};
     script.opponentDeck = {"CRE-BEAR", "CRE-WOLF"};
     script.trainer = true;  // brings them out for nothing
-    script.hand = 4;
     build({script});
     const std::string id = started();
     const std::string duel = "duelid=D101&";

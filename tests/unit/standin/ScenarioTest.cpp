@@ -171,6 +171,7 @@ TEST(Scenario, DuelsKeepTheirOpponentCardsAndPolicy) {
 as Pip
 duel TRAINERVH2 1 PRF-IA allow_pattern=TRAINERVH2
   trainer
+  hand 5 0
 when duel.getduels
   collection duel.getduels 0
 )";
@@ -185,6 +186,7 @@ when duel.getduels
     EXPECT_EQ(rival.opponentDeck, (std::vector<std::string>{"CRE-WOLF", "POW-SPARKBOLT"}));
     EXPECT_EQ(rival.playerDeck, (std::vector<std::string>{"POW-SPARKBOLT", "CRE-WOLF2"}));
     EXPECT_EQ(rival.hand, 3);
+    EXPECT_EQ(rival.opponentHand, 3);
     EXPECT_EQ(rival.life, 12);
     EXPECT_EQ(rival.turnSeconds, 90);
     EXPECT_EQ(rival.paceMs, 0);
@@ -192,6 +194,8 @@ when duel.getduels
     EXPECT_TRUE(rival.character.empty());
     const DuelScript& trainer = scenario->duels[1];
     EXPECT_TRUE(trainer.trainer);
+    EXPECT_EQ(trainer.hand, 5);
+    EXPECT_EQ(trainer.opponentHand, 0);
     EXPECT_EQ(trainer.character, "Pip");
     EXPECT_EQ(trainer.conditions,
               (std::map<std::string, std::string>{{"allow_pattern", "TRAINERVH2"}}));
@@ -232,7 +236,8 @@ TEST(Scenario, MalformedLinesAreReportedWithTheirNumber) {
         {"duel Rival", "line 1: duel needs an opponent's nick, level and profession"},
         {"duel Rival x PRF-IA", "line 1: duel needs an opponent's nick, level and profession"},
         {"duel Rival 1 PRF-IA pattern", "line 1: a duel's condition is KEY=VALUE"},
-        {"duel Rival 1 PRF-IA\n  hand many", "line 2: hand needs a number"},
+        {"duel Rival 1 PRF-IA\n  hand many", "line 2: hand needs one or two numbers"},
+        {"duel Rival 1 PRF-IA\n  hand 1 2 3", "line 2: hand needs one or two numbers"},
         {"duel Rival 1 PRF-IA\n  pace 0\n  turn 0", "line 3: turn needs a number"},
         {"duel Rival 1 PRF-IA\n  deck", "line 2: deck needs card codes"},
         // Past its settings a duel takes no actions.
