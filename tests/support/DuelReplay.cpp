@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "core/Vorhast.h"
@@ -14,7 +16,14 @@ namespace vh::test {
 
 ScenarioServer::ScenarioServer(standin::Scenario scenario, std::shared_ptr<HeadlessTcpFactory> tcp,
                                const Clock& clock)
-    : scenario_(std::move(scenario)), tcp_(std::move(tcp)), clock_(clock) {}
+    : scenario_(std::move(scenario)), tcp_(std::move(tcp)), clock_(clock) {
+    if (scenario_.duels.empty()) return;
+    std::ifstream in(VH_CARD_SOURCE, std::ios::binary);
+    std::stringstream source;
+    source << in.rdbuf();
+    director_ = std::make_unique<standin::DuelDirector>(scenario_.duels,
+                                                        standin::readCardBook(source.str()));
+}
 
 void ScenarioServer::schedule(const std::vector<standin::Action>& actions) {
     int64_t at = clock_.nowMs();
@@ -75,7 +84,11 @@ void ScenarioServer::serve() {
         if (!params.empty() && params.back() == '"') params.pop_back();
         requestRules_.push_back(rule);
         requests_.emplace_back(rule, params);
-        if (const auto* block = scenario_.ruleFor(rule, params, uses_)) schedule(block->actions);
+        if (const auto* block = scenario_.ruleFor(rule, params, uses_, character)) {
+            schedule(block->actions);
+        } else if (director_) {
+            if (auto actions = director_->answer(rule, params, character)) schedule(*actions);
+        }
     }
     const int64_t now = clock_.nowMs();
     std::stable_sort(due_.begin(), due_.end(),

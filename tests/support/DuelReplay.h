@@ -11,6 +11,7 @@
 #include "platform/net/HeadlessTcp.h"
 #include "platform/runtime/Clock.h"
 #include "screens/duel/VHDuelEx.h"
+#include "standin/DuelDirector.h"
 #include "standin/Scenario.h"
 #include "standin/StandinServer.h"
 #include "support/DuelStream.h"
@@ -20,7 +21,9 @@ namespace vh::test {
 
 // A stand-in scenario played as the world server of a client on the
 // headless socket: it answers each request line the client wrote, as the
-// stand-in server would, with its delays on the virtual clock.
+// stand-in server would, with its delays on the virtual clock; a scenario
+// with duels gets the stand-in's duel director, which plays them against
+// `character`.
 class ScenarioServer {
   public:
     ScenarioServer(standin::Scenario scenario, std::shared_ptr<HeadlessTcpFactory> tcp,
@@ -35,6 +38,10 @@ class ScenarioServer {
     const std::vector<std::pair<std::string, std::string>>& requests() const { return requests_; }
     // Whether something is still waiting for its time.
     bool hasPending() const { return !due_.empty(); }
+    // The director of the scenario's duels, if it has any.
+    const standin::DuelDirector* director() const { return director_.get(); }
+
+    std::string character = "Hero";
 
   private:
     struct Due {
@@ -51,6 +58,7 @@ class ScenarioServer {
     int connections_ = 0;
     std::string partial_;
     std::vector<int> uses_;
+    std::unique_ptr<standin::DuelDirector> director_;
     std::vector<Due> due_;
     std::vector<std::string> requestRules_;
     std::vector<std::pair<std::string, std::string>> requests_;
