@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -30,6 +31,24 @@ bool gMixerOpen = false;
 
 void onChannelFinished(int channel) {
     if (channel >= 0 && channel < kChannels) gFinished[channel].fetch_add(1);
+}
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, SDL's ALSA driver fails to open a device and ALSA's
+// library prints eight lines of its own ("ALSA lib pcm.c:...: Unknown PCM
+// default") on stderr, where a player reads them as a fault; the mixer then
+// stays silent, as it should. Their handler is turned off in the libasound
+// SDL has already brought in (Debian's SDL links it; others load it when
+// the audio starts), so nothing new is loaded or linked, and with no ALSA
+// nothing happens. A working device prints nothing either way.
+void quietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(ignoreAlsaError);
+    dlclose(alsa);
 }
 
 }  // namespace
@@ -192,6 +211,7 @@ MixerAudio::MixerAudio() : gate_(std::make_shared<DecoderGate>()) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         ownsSdlAudio_ = true;
     }
+    quietAlsa();
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) return;
     open_ = true;

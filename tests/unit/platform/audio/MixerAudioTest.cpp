@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <thread>
@@ -167,6 +168,20 @@ TEST(MixerAudio, ClosingWhileTracksStillDecodeLeavesThemSafe) {
         track->stop();
         EXPECT_FALSE(track->playing());
     }
+}
+
+TEST(MixerAudio, OpensTheMachinesOwnDeviceOrNoneWithoutPrinting) {
+    // SDL's own choice of driver, as a player's machine has it: a device
+    // that opens prints nothing, and neither does a machine without one
+    // (ALSA's library would print its failures to open one).
+    const char* forced = std::getenv("SDL_AUDIODRIVER");
+    const std::string kept = forced ? forced : "";
+    unsetenv("SDL_AUDIODRIVER");
+    testing::internal::CaptureStderr();
+    { MixerAudio audio; }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    if (forced) setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    EXPECT_EQ(printed, "");
 }
 
 }  // namespace
