@@ -106,16 +106,16 @@ TEST_F(AccountFlow, ANewAddressRegistersAndLogsIn) {
     step("the new account's list");
 }
 
-// A character made in the list's empty slot is asked of the account server
-// with the chosen profession, shows in the list that reloads, and enters
-// the world under its own name.
+// A character made in the list's empty slot, after the demo account's two,
+// is asked of the account server with the chosen profession, shows in the
+// list that reloads, and enters the world under its own name.
 TEST_F(AccountFlow, ANewCharacterIsCreatedAndEntersTheWorld) {
     auto& standin = startStandin();
     ASSERT_TRUE(standin.ok());
     auto& client = openLogin(standin);
     openList(standin, client, "demo@vorhast.test", "demo1234");
     const Screenshot list = shot();
-    clickDesign(client, centreX(kSecondSlot), centreY(kSecondSlot));
+    clickDesign(client, centreX(kThirdSlot), centreY(kThirdSlot));
     EXPECT_TRUE(waitForChange(client, list, kCreation, 0.3)) << "no creation dialog";
     EXPECT_TRUE(waitForStill(client, kCreation));
     step("creation");
@@ -124,16 +124,16 @@ TEST_F(AccountFlow, ANewCharacterIsCreatedAndEntersTheWorld) {
     clickDesign(client, centreX(kCreationSubmit), centreY(kCreationSubmit));
     EXPECT_TRUE(standin.waitForJournal(
         "account 1 exec,player.rcreateplayer,DEMO1,NONE,\"nick=Ashe&profession=PRF-WARLORD&"));
-    // The list asks again and fills the second slot.
-    EXPECT_TRUE(waitForChange(client, list, kSecondSlot, 0.2));
-    EXPECT_TRUE(waitForStill(client, kSecondSlot));
+    // The list asks again and fills the third slot.
+    EXPECT_TRUE(waitForChange(client, list, kThirdSlot, 0.2));
+    EXPECT_TRUE(waitForStill(client, kThirdSlot));
     step("list with the new character");
     int lists = 0;
     for (const auto& line : standin.journal()) {
         if (line.find("exec,player.getuserplayers,") != std::string::npos) ++lists;
     }
     EXPECT_EQ(lists, 2);
-    enterWorld(standin, client, kSecondSlot, "Ashe");
+    enterWorld(standin, client, kThirdSlot, "Ashe");
 }
 
 }  // namespace

@@ -62,11 +62,13 @@ TEST_F(StandinProcess, ServesTheMapOfItsOwnServersAndTheDemoAccount) {
     EXPECT_EQ(talk(standin.accountPort(),
                    "exec,login,DEMO1,NONE,\"user=demo@vorhast.test&pass=demo1234\"\n", "login"),
               "DEMO1@#@rc,login,0,0,\"rc=true&user=demo@vorhast.test&\"@#@");
-    EXPECT_EQ(talk(standin.worldPort(),
-                   "exec,rlogin,DEMO1,NONE,\"fetchmatch=1&isvhmode=1&islight=1&nick=Wren&"
-                   "user=demo@vorhast.test&pass=demo1234\"\n",
-                   "rlogin"),
-              "DEMO1@#@rc,rlogin,0,0,\"rc=true&profession=PRF-WIZARD&\"@#@");
+    EXPECT_EQ(
+        talk(standin.worldPort(),
+             "exec,rlogin,DEMO1,NONE,\"fetchmatch=1&isvhmode=1&islight=1&nick=Wren&"
+             "user=demo@vorhast.test&pass=demo1234\"\n",
+             "quest.questdone"),
+        "DEMO1@#@rc,rlogin,0,0,\"rc=true&profession=PRF-WIZARD&room_code=CRM-ZVK-VH-MAIN&\"@#@"
+        "exec,quest.questdone,0,0,\"quest_code=Q-FIRST-WIN&\"@#@");
     EXPECT_TRUE(standin.waitForJournal("http GET /servermap2.txt?0.1&1700000000000"));
     EXPECT_TRUE(standin.waitForJournal("account 1 exec,login,DEMO1,NONE,"));
     EXPECT_TRUE(standin.waitForJournal("world 1 exec,rlogin,DEMO1,NONE,"));

@@ -32,9 +32,10 @@ inline constexpr DesignBox kRegistrationSubmit{265, 267.5, 45, 45};
 inline constexpr DesignBox kCreation{90, 57.5, 320, 280};
 inline constexpr DesignBox kCharacterName{195, 99.5, 150, 26};
 inline constexpr DesignBox kCreationSubmit{227.5, 285.5, 45, 45};
-// The character list's first two slots.
+// The character list's three slots.
 inline constexpr DesignBox kFirstSlot{50, 170, 120, 80};
 inline constexpr DesignBox kSecondSlot{190, 170, 120, 80};
+inline constexpr DesignBox kThirdSlot{330, 170, 120, 80};
 
 inline double centreX(DesignBox b) {
     return b.x + b.width / 2;

@@ -11,7 +11,7 @@ TEST(HubScenarios, TheHubScenariosParse) {
           "hub-level10-besieged.txt", "hub-level10-others.txt", "hub-level10-calm.txt",
           "duels-lists.txt", "duels-joins.txt", "duels-create.txt", "duel-results.txt",
           "matches-subscribe.txt", "matches-lists.txt", "matches-subscriptions.txt",
-          "bracket-siege.txt"}) {
+          "bracket-siege.txt", "demo.txt"}) {
         std::string error;
         auto s = standin::Scenario::load(std::string(VH_SCENARIO_DIR) + "/" + file, &error);
         EXPECT_TRUE(s) << file << ": " << error;
