@@ -272,6 +272,18 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
             actions = &scenario.onConnect.back().actions;
         } else if (word == "duel") {
             DuelScript script;
+            if (!scenario.duels.empty()) {
+                // A script without cards or numbers of its own plays with the
+                // one before it: a session's opponents seldom differ in more.
+                const DuelScript& before = scenario.duels.back();
+                script.opponentDeck = before.opponentDeck;
+                script.playerDeck = before.playerDeck;
+                script.hand = before.hand;
+                script.opponentHand = before.opponentHand;
+                script.life = before.life;
+                script.turnSeconds = before.turnSeconds;
+                script.paceMs = before.paceMs;
+            }
             script.character = section;
             script.opponent = std::string(nextWord(rest));
             auto level = toInt(nextWord(rest));

@@ -200,6 +200,12 @@ when duel.getduels
     EXPECT_EQ(trainer.conditions,
               (std::map<std::string, std::string>{{"allow_pattern", "TRAINERVH2"}}));
     EXPECT_EQ(scenario->rules.size(), 1u);
+    // The trainer plays with the cards and numbers of the script before it.
+    EXPECT_EQ(trainer.opponentDeck, rival.opponentDeck);
+    EXPECT_EQ(trainer.playerDeck, rival.playerDeck);
+    EXPECT_EQ(trainer.life, 12);
+    EXPECT_EQ(trainer.turnSeconds, 90);
+    EXPECT_EQ(trainer.paceMs, 0);
 }
 
 TEST(Scenario, MalformedLinesAreReportedWithTheirNumber) {
