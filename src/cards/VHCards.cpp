@@ -124,7 +124,7 @@ CardPtr VHCards::getCardDefinition(std::string_view code) const {
 // ---------------------------------------------------- VHCardsInitializer
 
 std::string VHCardsInitializer::query() const {
-    return "?" + std::to_string(startedMs_) + "&updater&" +
+    return '?' + std::to_string(startedMs_) + "&updater&" +
            percentEncode(cards_.settings_.operatingSystem);
 }
 

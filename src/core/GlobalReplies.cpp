@@ -91,7 +91,7 @@ bool GlobalReplies::handle(const APIPackage& p) {
     } else if (rule == "match.evt.beginmatch") {
         if (isOwnTournament(p)) {
             app_.globalTournamentStarted = true;
-            app_.globalTournamentCurrentRound = "1";
+            app_.globalTournamentCurrentRound.emplace("1");
         }
     } else if (rule == "match.evt.calculatinground") {
         if (isOwnTournament(p)) app_.globalTournamentCurrentRound = p.getParam("round");
@@ -161,7 +161,7 @@ void GlobalReplies::forbiddenSkills(const APIPackage& p) {
     if (!skills) skills.emplace();
     for (int i = 0; i < p.getRowCnt(); ++i) {
         const auto* row = p.getRow(i);
-        if (row && !row->empty()) (*skills)[std::string((*row)[0])] = "1";
+        if (row && !row->empty()) (*skills)[std::string((*row)[0])] = '1';
     }
 }
 

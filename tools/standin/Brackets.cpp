@@ -22,7 +22,7 @@ std::string professionOf(const std::string& nick) {
 // Every third player has no kingdom; the others are in one of four.
 std::string kingdomOf(const std::string& nick) {
     if (nick.empty() || numberOf(nick) % 3 == 0) return "";
-    return "K" + std::to_string(numberOf(nick) % 4 + 1);
+    return 'K' + std::to_string(numberOf(nick) % 4 + 1);
 }
 
 // The pushes that follow the entry, a second apart: the running duels'
@@ -72,13 +72,13 @@ std::string livePushes(const Bracket& b, const std::string& match, int current, 
 Bracket Bracket::of(int players) {
     Bracket b;
     std::vector<std::string> alive;
-    for (int i = 1; i <= players; ++i) alive.push_back("P" + std::to_string(i));
+    for (int i = 1; i <= players; ++i) alive.push_back('P' + std::to_string(i));
     for (int round = 1; alive.size() > 1; ++round) {
         std::vector<Duel> duels;
         std::vector<std::string> next;
         for (size_t i = 0; i < alive.size(); i += 2) {
             Duel d;
-            d.id = "R" + std::to_string(round) + "-" + std::to_string(i / 2 + 1);
+            d.id = 'R' + std::to_string(round) + '-' + std::to_string(i / 2 + 1);
             d.round = round;
             d.nick1 = alive[i];
             d.nick2 = i + 1 < alive.size() ? alive[i + 1] : "";

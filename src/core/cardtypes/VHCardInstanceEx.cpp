@@ -432,13 +432,13 @@ std::string VHCardInstanceEx::getEffectsDescription(bool withAbilities) const {
         std::string scope = cardDefinition->value(indexed("EFFECTSCOPE", i));
         std::string to = cardDefinition->value(indexed("EFFECTTO", i));
         std::string part = (!value.empty() && value[0] == '-') ? value : "+" + value;
-        part += " " + nls(std::string(*code) + "_edesc") + " " + nls("TO") + " ";
+        part += ' ' + nls(std::string(*code) + "_edesc") + " " + nls("TO") + " ";
         if (scope == "OWN" || scope == "OWNTEAM") {
             part += nls("YOUR");
         } else if (scope == "ENEMIES") {
             part += nls("ENEMY");
         }
-        if (!(scope == "ENEMIES" && to == "AVATAR")) part += " " + nls(to);
+        if (!(scope == "ENEMIES" && to == "AVATAR")) part += ' ' + nls(to);
         if (shown++ == 0) {
             if (!text.empty()) text += "\n\n";
             text += "- " + nls("INSTANT_EFFECTS") + " -\n";
@@ -466,7 +466,7 @@ std::optional<std::string> VHCardInstanceEx::getLegend() const {
     for (int n = 0; n < 2; ++n) {
         auto at = text.find("..", from);
         if (at == std::string::npos) break;
-        text.replace(at, 2, ",");
+        text.replace(at, 2, 1, ',');
         from = at + 1;
     }
     return text;
@@ -550,7 +550,7 @@ std::string VHCardInstanceEx::getComposedMaxPerDeck() const {
     std::string out = std::to_string(skillCount(cardDefinition->value("RUNEMAXPERBAG")));
     if (auto root = cardDefinition->get("ROOTCODE")) {
         std::string text = nls(*root);
-        out += " " + (text == *root ? nls("ANYLEVELTYPE") : text);
+        out += ' ' + (text == *root ? nls("ANYLEVELTYPE") : text);
     }
     return out;
 }

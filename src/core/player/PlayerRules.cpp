@@ -49,13 +49,13 @@ std::string minutesWithDays(int minutes, bool shortUnits, const MinuteUnits& uni
         const int hours = minutes / kHour;
         const int rest = minutes - kHour * hours;
         std::string text = count(hours, shortUnits, units.hours, 'h');
-        if (rest > 0) text += " " + count(rest, shortUnits, units.minutes, 'm');
+        if (rest > 0) text += ' ' + count(rest, shortUnits, units.minutes, 'm');
         return text;
     }
     const int days = minutes / kDay;
     const int hours = (minutes - kDay * days) / kHour;
     std::string text = count(days, shortUnits, units.days, 'd');
-    if (hours > 0) text += " " + count(hours, shortUnits, units.hours, 'h');
+    if (hours > 0) text += ' ' + count(hours, shortUnits, units.hours, 'h');
     return text;
 }
 

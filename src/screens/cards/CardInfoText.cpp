@@ -25,9 +25,16 @@ std::string label(const char* key) {
     return labelFormated(nls(key) + ": ");
 }
 
+// Every `from` in the text becomes `to`; what `to` brings is not searched again.
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
+    std::string out;
+    size_t start = 0;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+        out.append(text, start, at - start).append(to);
+        start = at + from.size();
+    }
+    out.append(text, start);
+    text = std::move(out);
 }
 
 // The first two "%1" of a text each filled with the value; a marker inside

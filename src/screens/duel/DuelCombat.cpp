@@ -98,7 +98,7 @@ void VHDuelEx::processAttack(const APIPackage& p) {
     isLastAttackCritical = p.hasParam("iscritical");
     const std::string who = p.getParam("nick").value_or("");
     std::string line = duelText("IS_ATTACKING", {Vorhast::filterNickName(who)}) + "! ";
-    if (isLastAttackCritical) line += "(" + app.getNlsString("CRITICAL_ATTACK") + "!)";
+    if (isLastAttackCritical) line += '(' + app.getNlsString("CRITICAL_ATTACK") + "!)";
     setEventText(line, 0xFF1B1B);
     autoPaneUp = false;
     setPowerSelectionMode(false, nullptr, -1, true);
@@ -521,7 +521,7 @@ void VHDuelEx::showHitEffect(const CardView& card, double damage, double finalLi
     picture->setAlpha(0);
     const uint32_t colour = finalLife <= 0 ? kAttackRed : kUnderWay;
     auto number =
-        label("hitCalloutValue", 100, 30, 25, colour, "-" + effects::numberText(damage), true);
+        label("hitCalloutValue", 100, 30, 25, colour, '-' + effects::numberText(damage), true);
     number->setX(picture->x() + picture->width() / 2 - number->width() / 2 - s(4.5f));
     number->setY(picture->y() + picture->height() / 2 - number->height() / 2 - s(1.5f));
     number->setAlpha(0);

@@ -301,7 +301,7 @@ void VHDuelEx::discountCard(int seat, const std::string& who, bool backToDeck) {
     left += backToDeck ? 1 : -1;
     auto counter = s < playerCardsLeftCnt.size() ? playerCardsLeftCnt[s] : nullptr;
     if (auto f = std::dynamic_pointer_cast<BitmapTextField>(counter)) {
-        f->setText("(" + std::to_string(static_cast<long long>(left)) + ")");
+        f->setText('(' + std::to_string(static_cast<long long>(left)) + ")");
     }
     if (left != 0 || !counter || !counter->visible()) return;
     Vorhast& app = *parentVorhast;

@@ -156,7 +156,7 @@ void VHCampaignStepEx::pictureArrived(std::optional<PixelImage> pixels) {
 
     const std::string& quest = (*step)[CampaignSteps::Quest];
     txtQuest = campaign::label(
-        app, "\n" + app.getNlsString(quest) + " \n\n" + app.getNlsString("CAMPAIGN_NEXT_STEP"), 12,
+        app, '\n' + app.getNlsString(quest) + " \n\n" + app.getNlsString("CAMPAIGN_NEXT_STEP"), 12,
         kPanelW - kPicture - 3 * kPictureX, kPanelH - kPictureY - 15, kInk);
     txtQuest->setName("txtQuest");
     txtQuest->setHAlign(HAlign::Left);

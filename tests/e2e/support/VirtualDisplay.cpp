@@ -127,7 +127,7 @@ std::string readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
         text.append(buffer, static_cast<size_t>(n));
     }
     if (text.find('\n') == std::string::npos) return {};
-    return ":" + text.substr(0, text.find('\n'));
+    return ':' + text.substr(0, text.find('\n'));
 }
 
 struct XDisplayCloser {

@@ -265,7 +265,7 @@ TEST_F(CombatAnswer, TheAttackedPlayerIsAnsweredForOnlyWhenNoCreatureCanDefend) 
         freshDuel();
         creature("A", 1, {{"SKILL-C-RANGE", c.rangedAttacker ? "1" : "0"}});
         for (size_t i = 0; i < c.ownCreatures.size(); ++i) {
-            auto card = creature("O" + std::to_string(i), 0, c.ownCreatures[i]);
+            auto card = creature('O' + std::to_string(i), 0, c.ownCreatures[i]);
             card->isUsed = c.used[i];
             card->isFreezed = c.frozen[i];
         }

@@ -172,7 +172,7 @@ class FlowTable : public DuelScreens {
     }
     bool played(std::string_view prefix) const {
         for (const auto& e : audio->effects()) {
-            if (e.starts_with(prefix) || e.starts_with("?" + std::string(prefix))) return true;
+            if (e.starts_with(prefix) || e.starts_with('?' + std::string(prefix))) return true;
         }
         return false;
     }

@@ -30,7 +30,7 @@ TEST_F(TurnsLayout, TheWorkedExampleOfAnEightHundredByFiveHundredStage) {
     VHDuelEx::CardList powers, objects, creatures, upper;
     for (int i = 0; i < 3; ++i) powers.push_back(onBoard(0, "POW-A", "p" + std::to_string(i)));
     objects.push_back(onBoard(0, "OBJ-A", "o0"));
-    for (int i = 0; i < 5; ++i) creatures.push_back(onBoard(0, "CRE-A", "c" + std::to_string(i)));
+    for (int i = 0; i < 5; ++i) creatures.push_back(onBoard(0, "CRE-A", 'c' + std::to_string(i)));
     for (int i = 0; i < 3; ++i) upper.push_back(onBoard(1, "POW-A", "u" + std::to_string(i)));
     auto upperObject = onBoard(1, "OBJ-A", "uo");
     layAtOnce(0);
@@ -63,7 +63,7 @@ TEST_F(TurnsLayout, TheDuelsOwnInvocationsAndDrawsLandInTheWorkedExamplesPlaces)
     for (int i = 0; i < 3; ++i) onBoard(0, "POW-A", "p" + std::to_string(i));
     onBoard(0, "OBJ-A", "o0");
     VHDuelEx::CardList creatures;
-    for (int i = 1; i < 5; ++i) creatures.push_back(onBoard(0, "CRE-A", "c" + std::to_string(i)));
+    for (int i = 1; i < 5; ++i) creatures.push_back(onBoard(0, "CRE-A", 'c' + std::to_string(i)));
     layAtOnce(0);
     for (int i = 0; i < 4; ++i) inHand(0, "CRE-A", "h" + std::to_string(i));
     auto invoked = inHand(0, "CRE-A", "c0");
@@ -130,7 +130,7 @@ TEST_F(TurnsLayout, TwoPowersSpanTheColumnAndEightCreaturesAtFourARowMakeThreeRo
     duel->playerCards[0].clear();
     duel->cardsW = 75;
     VHDuelEx::CardList creatures;
-    for (int i = 0; i < 8; ++i) creatures.push_back(onBoard(0, "CRE-A", "c" + std::to_string(i)));
+    for (int i = 0; i < 8; ++i) creatures.push_back(onBoard(0, "CRE-A", 'c' + std::to_string(i)));
     // (800 - (168 + 75 + 4.8)) / 75 = 7.36: seven a row makes two rows.
     layAtOnce(0);
     EXPECT_FLOAT_EQ(creatures[7]->y(), 269 + 36);

@@ -90,7 +90,7 @@ TEST(ReplyFramer, ReadsOfTheWorldConnection) {
          {x(150) + "ab"},
          "c" + x(339)},
         {"invalid bytes and a letter cut between long reads",
-         {x(150) + "\xFF\xC3" + x(148), x(97) + "\xF0\x9F\x8E", "\xB2" + x(89) + "@#@"},
+         {x(150) + "\xFF\xC3" + x(148), x(97) + "\xF0\x9F\x8E", '\xB2' + x(89) + "@#@"},
          {x(150) + "\xEF\xBF\xBD\xEF\xBF\xBD" + x(245) + "\xF0\x9F\x8E\xB2" + x(89)},
          ""},
     };

@@ -36,6 +36,7 @@ struct Receiver : IVHCardLoaderCaller {
 // A picture of one colour, as a file or a download holds it.
 inline PixelImage solid(int w, int h, uint8_t r) {
     PixelImage p{w, h, {}};
+    p.rgba.reserve(static_cast<size_t>(w * h) * 4);
     for (int i = 0; i < w * h; ++i) p.rgba.insert(p.rgba.end(), {r, 0, 0, 255});
     return p;
 }

@@ -105,10 +105,10 @@ TEST_F(Pictures, EvictionFreesTheNeverReusedFirstThenTheLeastUsed) {
     EXPECT_EQ(media->pictures().size(), 50u);
     int neverReusedLeft = 0;
     for (int i = 0; i < 12; ++i)
-        neverReusedLeft += media->pictures().isImageCached("p" + std::to_string(i) + ".png");
+        neverReusedLeft += media->pictures().isImageCached('p' + std::to_string(i) + ".png");
     EXPECT_EQ(neverReusedLeft, 2);
     for (int i = 12; i < 60; ++i)
-        EXPECT_TRUE(media->pictures().isImageCached("p" + std::to_string(i) + ".png"));
+        EXPECT_TRUE(media->pictures().isImageCached('p' + std::to_string(i) + ".png"));
     // A freed picture's pixels went at once; what shows it draws nothing.
     if (!media->pictures().isImageCached("p0.png")) {
         EXPECT_TRUE(shown->empty());
@@ -125,7 +125,7 @@ TEST_F(Pictures, EvictionOfReusedPicturesTakesTheLowestCountsAndSparesTheChatPan
     EXPECT_EQ(media->pictures().size(), 50u);
     EXPECT_TRUE(media->pictures().isImageCached("ext/chat_back.png"));
     for (int i = 0; i < 11; ++i)
-        EXPECT_FALSE(media->pictures().isImageCached("p" + std::to_string(i) + ".png")) << i;
+        EXPECT_FALSE(media->pictures().isImageCached('p' + std::to_string(i) + ".png")) << i;
     EXPECT_TRUE(media->pictures().isImageCached("p11.png"));
     media->pictures().flushImages(true);
     EXPECT_EQ(media->pictures().size(), 0u);

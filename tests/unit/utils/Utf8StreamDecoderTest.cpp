@@ -78,7 +78,7 @@ TEST(Utf8StreamDecoder, TellsNoLaterPlaceThanTheFirstWatchedByteOfEachPiece) {
     // accented letters, after a replacement and after a letter cut between
     // pieces, and none at all.
     const std::string texts[] = {
-        "#" + std::string(200, 'a'),
+        '#' + std::string(200, 'a'),
         std::string(200, 'a') + "#b",
         std::string(100, 'a') + "\xC3\xA9\xC3\xB1" + std::string(90, 'b') + "#" +
             std::string(80, 'c'),

@@ -11,6 +11,7 @@ TEST(ShrinkPixels, EachPixelAveragesTheBlockItCovers) {
     auto picture = [](int w, int h, std::initializer_list<const uint8_t*> pixels,
                       bool premultiplied = false) {
         PixelImage p{w, h, {}, premultiplied};
+        p.rgba.reserve(pixels.size() * 4);
         for (const uint8_t* px : pixels) p.rgba.insert(p.rgba.end(), px, px + 4);
         return p;
     };
