@@ -195,7 +195,15 @@ std::vector<std::string> ScreenFixture::sentRequests() {
 }
 
 std::optional<std::string> ScreenFixture::infoText() const {
-    auto d = app->getPreviousVHScreen("VHDialogInfo");
+    return stockDialogText("VHDialogInfo");
+}
+
+std::optional<std::string> ScreenFixture::waitText() const {
+    return stockDialogText("VHDialogWait");
+}
+
+std::optional<std::string> ScreenFixture::stockDialogText(std::string_view dialog) const {
+    auto d = app->getPreviousVHScreen(dialog);
     if (!d) return std::nullopt;
     auto l = std::dynamic_pointer_cast<KitLabel>(d->childByName("msgLabel"));
     return l ? std::optional<std::string>(l->text()) : std::nullopt;

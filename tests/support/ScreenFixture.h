@@ -91,6 +91,8 @@ class ScreenFixture : public HeadlessFixture {
 
     // The text of the information dialog now open, or none.
     std::optional<std::string> infoText() const;
+    // The text of the wait box now open, or none.
+    std::optional<std::string> waitText() const;
     // A text as the information dialog shows it: one leading line break goes.
     static std::string inDialog(std::string text);
 
@@ -150,6 +152,7 @@ class ScreenFixture : public HeadlessFixture {
     void TearDown() override;
 
   private:
+    std::optional<std::string> stockDialogText(std::string_view dialog) const;
     std::shared_ptr<ClassicScreenKit> makeKit();
     static std::shared_ptr<RecordingAudio> makeAudio() {
         auto a = std::make_shared<RecordingAudio>();

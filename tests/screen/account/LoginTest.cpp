@@ -131,6 +131,10 @@ TEST_F(Login, RefusalsFollowTheErrorTable) {
         {"no user, password with a blank", "bob@mail.test", "p w",
          "error=ERROR_USER_DOESNOT_EXISTS&", text("MSG_NOUSER_BUT_INVALIDPASSWORD"),
          text("VHLogin.INFO1"), ""},
+        // The address is judged first: the password is kept for the next try.
+        {"no user, address without @ and a password with a blank", "bob", "p w",
+         "error=ERROR_USER_DOESNOT_EXISTS&", text("MSG_NOUSER_BUT_INVALIDMAIL"),
+         text("VHLogin.INFO1"), "p w"},
         {"maintenance", "bob@mail.test", "pw1", "error=ERROR_SERVER_IS_IN_MAINTENANCE&",
          text("ERROR_SERVER_IS_IN_MAINTENANCE"), text("ERROR_SERVER_IS_IN_MAINTENANCE"), "pw1"},
         {"old client", "bob@mail.test", "pw1", "error=ERROR_CLIENT_NOT_SUPPORTED&",

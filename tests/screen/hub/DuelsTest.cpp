@@ -297,8 +297,11 @@ TEST_F(Duels, ASearchTriesCandidatesInOrderAndEndsByLevel) {
         requests();
         list->btnSearchClicked();
         EXPECT_EQ(sent(), (std::vector<std::string>{"duel.join id=C&"})) << c.level;
+        // Each attempt joins under the search's own wait.
+        EXPECT_EQ(waitText(), app->getNlsString("FINDING_DUELS")) << c.level;
         answer("duel.join", "rc=false&error=ERROR_MAXIMUM_REACHED");
         EXPECT_EQ(sent(), (std::vector<std::string>{"duel.join id=B&"})) << c.level;
+        EXPECT_EQ(waitText(), app->getNlsString("FINDING_DUELS")) << c.level;
         answer("duel.join", "rc=false&error=ERROR_MAXIMUM_REACHED");
         const auto after = sent();
         EXPECT_EQ(!after.empty() && after[0].rfind("duel.createduel", 0) == 0, c.createdAtOnce);
@@ -406,6 +409,7 @@ TEST_F(Duels, ASearchFromTheDialogThatFindsNothingCreatesWithTheDialogsChoices) 
     press("btnSubmit");
     EXPECT_FALSE(app->getPreviousVHScreen("VHNewDuel"));
     EXPECT_EQ(sent(), (std::vector<std::string>{"duel.join id=B&"}));
+    EXPECT_EQ(waitText(), app->getNlsString("FINDING_DUELS"));
     answer("duel.join", "rc=false&error=ERROR_MAXIMUM_REACHED");
     const auto out = sent();
     ASSERT_EQ(out.size(), 1u);
