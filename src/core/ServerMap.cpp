@@ -144,7 +144,7 @@ void ServerMap::answered(const Caller& caller, const HttpResult& result) {
         // would pass the check and could make the preference file larger
         // than it is read back, losing every preference with it.
         const std::string map = checkedFields(result.body);
-        app_.setPreference(kStoredKey, "1." + map);
+        app_.setPreference(kStoredKey, storedCopy(map, app_.baseURLServerMap));
         processServerMap(map);
         tell(caller, true);
         return;
@@ -158,13 +158,33 @@ void ServerMap::answered(const Caller& caller, const HttpResult& result) {
     }
 }
 
+std::string ServerMap::storedCopy(std::string_view map, std::string_view address) {
+    std::string copy(kStoredPrefix);
+    return copy.append(map).append(address);
+}
+
+std::optional<std::string> ServerMap::storedMapFor(std::string_view stored,
+                                                   std::string_view address) {
+    if (!stored.starts_with(kStoredPrefix)) return std::nullopt;
+    stored.remove_prefix(std::string_view(kStoredPrefix).size());
+    // A valid map holds one line feed, its last byte: the address follows.
+    const size_t end = stored.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view map = stored.substr(0, end + 1);
+    if (stored.substr(end + 1) != address || !isValid(map)) return std::nullopt;
+    return std::string(map);
+}
+
 void ServerMap::fallBack(const Caller& caller) {
-    auto stored = app_.getPreference(kStoredKey);
-    if (!stored || !stored->starts_with("1.") || !isValid(std::string_view(*stored).substr(2))) {
+    // Another address names other servers: a map it gave never stands in for
+    // this one's.
+    const auto stored = app_.getPreference(kStoredKey);
+    const auto map = stored ? storedMapFor(*stored, app_.baseURLServerMap) : std::nullopt;
+    if (!map) {
         tell(caller, false);
         return;
     }
-    processServerMap(std::string_view(*stored).substr(2));
+    processServerMap(*map);
     tell(caller, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,11 @@ class ServerMap {
     ServerMap(const ServerMap&) = delete;
     ServerMap& operator=(const ServerMap&) = delete;
 
-    // The preference that keeps the last map read, after "1.".
+    // The preference that keeps the last map read: "2.", the map, and the
+    // address it was read from. Copies of the older form ("1." and the map
+    // alone) say no address and are never used.
     static constexpr const char* kStoredKey = "so.data.servermap";
+    static constexpr const char* kStoredPrefix = "2.";
     // Invalid answers a run takes before it falls back on the stored copy.
     static constexpr int kMaxRetries = 3;
 
@@ -39,6 +43,12 @@ class ServerMap {
     // joined by ",", "@@" and one more character (a line feed); a field
     // present must be a plain host name or a port number in range.
     static bool isValid(std::string_view text);
+    // The stored form of a map read from `address`, and the map a stored
+    // value keeps for that address (none when it came from another one or
+    // is no valid map).
+    static std::string storedCopy(std::string_view map, std::string_view address);
+    static std::optional<std::string> storedMapFor(std::string_view stored,
+                                                   std::string_view address);
 
     // Makes sure a map is read; the caller hears serverMapFetched once one
     // is (true) or none can be (false), unless a map was already read.

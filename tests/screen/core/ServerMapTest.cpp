@@ -13,8 +13,10 @@ using ::testing::ElementsAre;
 constexpr const char* kMapURL = "http://web.test/servermap2.txt";
 constexpr const char* kNewsURL = "http://content.host/vh/news_version.txt";
 constexpr const char* kValid = "@@content.host,acct.host,7001,843,world.host,7002,844@@\n";
-constexpr const char* kStored =
-    "1.@@old-content.host,old-acct.host,6001,743,old-world.host,6002,744@@\n";
+constexpr const char* kOldMap =
+    "@@old-content.host,old-acct.host,6001,743,old-world.host,6002,744@@\n";
+// A copy read earlier from the same address.
+const std::string kStored = std::string("2.") + kOldMap + kMapURL;
 
 // The card catalogue as a log of how the core started it.
 class RecordingCards : public CardCatalogue {
@@ -73,7 +75,7 @@ TEST_F(ServerMapRead, ValidMapNamesTheServersAndIsStored) {
     EXPECT_EQ(app->serverPortSecondary, 7002);
     EXPECT_EQ(app->policyPort, 844) << "field 6 is the policy port of both servers";
     EXPECT_TRUE(app->isServerMapInitialized());
-    EXPECT_EQ(app->getPreference("so.data.servermap"), std::string("1.") + kValid);
+    EXPECT_EQ(app->getPreference("so.data.servermap"), std::string("2.") + kValid + kMapURL);
     // The address carries the version and a time stamp.
     const std::string first = http->requests().front();
     EXPECT_TRUE(first.starts_with(std::string(kMapURL) + "?" + Vorhast::appVersion + "&")) << first;
@@ -112,7 +114,7 @@ TEST_F(ServerMapRead, OnlyTheFieldsReadAreStored) {
     http->setBody(kMapURL, fields + ",extra," + std::string(1 << 20, 'x') + "@@\n");
     fetch();
     EXPECT_EQ(app->serverIPSecondary, "world.host");
-    EXPECT_EQ(app->getPreference("so.data.servermap"), "1." + fields + "@@\n");
+    EXPECT_EQ(app->getPreference("so.data.servermap"), "2." + fields + "@@\n" + kMapURL);
 }
 
 TEST_F(ServerMapRead, TheContentHostMayNameItsPort) {
@@ -189,8 +191,16 @@ TEST_F(ServerMapRead, FailedDownloadFallsBackAtOnce) {
     const Case cases[] = {
         {"no stored copy", std::nullopt, false},
         {"a stored copy", kStored, true},
-        {"a stored value without its prefix", std::string(kStored).substr(2), false},
-        {"a stored copy that is no map", "1.@@content.host,acct host@@\n", false},
+        {"a stored value without its prefix", kStored.substr(2), false},
+        {"a stored copy that is no map", std::string("2.@@content.host,acct host@@\n") + kMapURL,
+         false},
+        // The servers another address names are not this one's.
+        {"a copy read from another address",
+         std::string("2.") + kOldMap + "http://other.test/servermap2.txt", false},
+        {"a copy read from an address this one begins with",
+         std::string("2.") + kOldMap + "http://web.test/servermap2", false},
+        {"a copy of the older form, which says no address", std::string("1.") + kOldMap, false},
+        {"an older copy with this address after it", std::string("1.") + kOldMap + kMapURL, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
