@@ -21,6 +21,20 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The file open for reading and its size; -1 when it is missing or no
+// regular file.
+int openRegular(const std::filesystem::path& path, uint64_t& size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<uint64_t>(info.st_size);
+    return fd;
+}
+
 }  // namespace
 
 std::filesystem::path AtomicFile::temporaryFor(const std::filesystem::path& target) {
@@ -68,12 +82,27 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view byt
     return writeTemporary(target, bytes, synced) && commit(target, synced);
 }
 
+bool AtomicFile::readInPieces(const std::filesystem::path& path,
+                              const std::function<void(std::string_view)>& piece) {
+    uint64_t size = 0;
+    const int fd = openRegular(path, size);
+    if (fd < 0) return false;
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        piece(std::string_view(buffer, static_cast<size_t>(n)));
+    }
+    ::close(fd);
+    return true;
+}
+
 std::optional<std::string> AtomicFile::read(const std::filesystem::path& path, size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t size = 0;
+    const int fd = openRegular(path, size);
     if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<uint64_t>(info.st_size) > maxBytes) {
+    if (size > maxBytes) {
         ::close(fd);
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ struct AtomicFile {
     // Reads a whole file of at most maxBytes; none when missing, unreadable
     // or larger.
     static std::optional<std::string> read(const std::filesystem::path& path, size_t maxBytes);
+    // Reads a whole file of any size, handing it on piece by piece; false
+    // when it is missing or no regular file. A read failing partway ends it
+    // there, as if the file ended.
+    static bool readInPieces(const std::filesystem::path& path,
+                             const std::function<void(std::string_view)>& piece);
 };
 
 }  // namespace vh

@@ -4,12 +4,24 @@
 
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileNames.h"
+#include "platform/storage/PreferenceFileReader.h"
 
 namespace vh {
 namespace {
 
-// Preferences are a few short texts; anything far larger is not ours.
-constexpr size_t kMaxFileBytes = 4 << 20;
+// Preferences are a few short texts; a setting far larger is not ours.
+constexpr size_t kMaxMemberBytes = 4 << 20;
+
+std::string encoded(const std::string& text) {
+    // Invalid UTF-8 is replaced rather than refused, so a stray byte in one
+    // value cannot make the whole store unwritable.
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// One setting as the file holds it, and as the reader measures it.
+std::string member(const std::string& property, const std::string& value) {
+    return encoded(property) + ": " + encoded(value);
+}
 
 }  // namespace
 
@@ -18,50 +30,59 @@ FilePreferenceStore::FilePreferenceStore(std::filesystem::path folder, const std
     // client was started.
     if (!FileNames::isPlainName(name) || folder.empty()) return;
     file_ = std::move(folder) / (name + ".json");
-    if (auto text = AtomicFile::read(file_, kMaxFileBytes)) {
-        values() = decode(*text);
-        onDisk_ = values();
+    // A save cut short leaves its temporary file; the file itself still
+    // holds the values of the save before.
+    std::error_code error;
+    std::filesystem::remove(AtomicFile::temporaryFor(file_), error);
+    PreferenceFileReader reader(kMaxMemberBytes);
+    if (!AtomicFile::readInPieces(file_, [&](std::string_view piece) { reader.feed(piece); })) {
+        return;
     }
+    reader.finish();
+    values() = reader.values();
+    if (reader.intact()) {
+        onDisk_ = values();
+        return;
+    }
+    // What could not be read may still be the player's: the file is kept as
+    // it was before a new one replaces it, and a store that cannot keep it
+    // leaves it in place.
+    mayReplaceFile_ = std::filesystem::copy_file(
+        file_, unreadableCopy(), std::filesystem::copy_options::overwrite_existing, error);
+}
+
+std::filesystem::path FilePreferenceStore::unreadableCopy() const {
+    std::filesystem::path copy = file_;
+    return copy += ".unreadable";
 }
 
 std::string FilePreferenceStore::encode(const std::map<std::string, std::string>& values) {
-    nlohmann::json object = nlohmann::json::object();
-    for (const auto& [property, value] : values) object[property] = value;
-    // Invalid UTF-8 is replaced rather than refused, so a stray byte in one
-    // value cannot make the whole store unwritable.
-    return object.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (values.empty()) return "{}\n";
+    std::string text = "{";
+    for (const auto& [property, value] : values) {
+        text.append(text.size() == 1 ? "\n " : ",\n ").append(member(property, value));
+    }
+    return text.append("\n}\n");
 }
 
 std::map<std::string, std::string> FilePreferenceStore::decode(const std::string& text) {
-    std::map<std::string, std::string> values;
-    try {
-        const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-        if (!parsed.is_object()) return values;
-        for (const auto& [property, value] : parsed.items()) {
-            if (value.is_string()) {
-                values[property] = value.get<std::string>();
-            } else if (value.is_number() || value.is_boolean()) {
-                // Every preference is text; a number or switch written by
-                // hand reads as its text.
-                values[property] = value.dump();
-            }
-        }
-    } catch (...) {
-        values.clear();
-    }
-    return values;
+    PreferenceFileReader reader(kMaxMemberBytes);
+    reader.feed(text);
+    reader.finish();
+    return reader.values();
 }
 
 bool FilePreferenceStore::flush() {
-    if (file_.empty()) return false;
+    if (file_.empty() || !mayReplaceFile_) return false;
     if (onDisk_ == values()) return true;
+    // A setting this store would not read back would be lost at the next
+    // start: the file on disk is kept instead.
+    for (const auto& [property, value] : values()) {
+        if (member(property, value).size() > kMaxMemberBytes) return false;
+    }
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    const std::string text = encode(values());
-    // A file this store would refuse to read back would lose every value at
-    // the next start: the one on disk is kept instead.
-    if (text.size() > kMaxFileBytes) return false;
-    if (!AtomicFile::write(file_, text)) return false;
+    if (!AtomicFile::write(file_, encode(values()))) return false;
     onDisk_ = values();
     return true;
 }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "platform/storage/AtomicFile.h"
 #include "unit/platform/storage/TempFolder.h"
@@ -36,21 +38,125 @@ TEST(FilePreferenceStore, ValuesSurviveARestartAndAbsentStaysApartFromEmpty) {
     EXPECT_EQ(reopened.properties(), (std::vector<std::string>{"servermap", "user"}));
 }
 
-TEST(FilePreferenceStore, ATornOrCorruptFileGivesAnEmptyStoreThatStillWorks) {
-    const std::vector<std::string> contents = {
-        "",     "{\"user\": \"bob\", \"mutemusic\": \"1", "[\"user\", \"bob\"]",
-        "null", std::string("\0\0\0\xff\xfe", 5),         "{\"user\": \"\xff\"}",
-    };
-    for (const auto& content : contents) {
-        SCOPED_TRACE(testing::PrintToString(content));
-        test::TempFolder folder;
-        writeRaw(folder.path() / "Vorhast.json", content);
-        FilePreferenceStore store(folder.path(), "Vorhast");
-        EXPECT_TRUE(store.properties().empty());
-        ASSERT_TRUE(store.set("user", "amy"));
-        EXPECT_EQ(FilePreferenceStore(folder.path(), "Vorhast").get("user"),
-                  std::optional<std::string>("amy"));
+std::string readRaw(const std::filesystem::path& path) {
+    return AtomicFile::read(path, 64 << 20).value_or("<none>");
+}
+
+using Values = std::map<std::string, std::string>;
+
+// A damaged file loses only what is damaged in it; the file as it was is
+// kept beside the new one, which the next change writes.
+TEST(FilePreferenceStore, AnUnreadableFileKeepsEverySettingItCanReadAndACopyOfItself) {
+    const std::string huge(5 << 20, 'x');
+    std::string many = "{";
+    Values manyValues;
+    // Larger in all than any one setting may be, each of them small.
+    for (int i = 0; i < 100000; ++i) {
+        const std::string property = "k" + std::to_string(i);
+        manyValues[property] = "value of fifty-odd bytes, many times over";
+        many += (i ? ",\"" : "\"") + property + "\": \"" + manyValues[property] + "\"";
     }
+    many += "}";
+    struct Case {
+        const char* what;
+        std::string content;
+        Values kept;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"empty", "", {}, true},
+        {"torn inside a value", "{\"user\": \"bob\", \"mutemusic\": \"1", {{"user", "bob"}}, true},
+        {"torn after a text",
+         "{\"user\": \"bob\", \"mutemusic\": \"1\"",
+         {{"mutemusic", "1"}, {"user", "bob"}},
+         true},
+        // The number may have had more digits.
+        {"torn after a number", "{\"user\": \"bob\", \"resol\": 80", {{"user", "bob"}}, true},
+        {"an array", "[\"user\", \"bob\"]", {}, true},
+        {"null", "null", {}, true},
+        {"binary", std::string("\0\0\0\xff\xfe", 5), {}, true},
+        {"invalid UTF-8 in the only value", "{\"user\": \"\xff\"}", {}, true},
+        {"invalid UTF-8 in one value of several",
+         "{\"a\": \"1\", \"user\": \"b\xc3\x28ob\", \"z\": \"2\"}",
+         {{"a", "1"}, {"z", "2"}},
+         true},
+        {"invalid UTF-8 in a name",
+         "{\"a\": \"1\", \"\xe2\x82\": \"x\", \"z\": \"2\"}",
+         {{"a", "1"}, {"z", "2"}},
+         true},
+        {"a member that is no JSON",
+         "{\"a\": \"1\", oops, \"z\": 2}",
+         {{"a", "1"}, {"z", "2"}},
+         true},
+        {"a separator inside a text or a nested value",
+         "{\"a\": \"x,}\\\"y\", \"deep\": {\"b\": [1, {}]}, \"z\": \"2\"}",
+         {{"a", "x,}\"y"}, {"z", "2"}},
+         false},
+        {"one setting over the size limit",
+         "{\"a\": \"1\", \"big\": \"" + huge + "\", \"z\": \"2\"}",
+         {{"a", "1"}, {"z", "2"}},
+         true},
+        {"a file over the size limit of small settings", many, manyValues, false},
+        {"a byte order mark before it", "\xef\xbb\xbf{\"a\": \"1\"}", {{"a", "1"}}, false},
+        {"text after the object", "{\"a\": \"1\"} x", {{"a", "1"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        const auto file = folder.path() / "Vorhast.json";
+        writeRaw(file, c.content);
+        FilePreferenceStore store(folder.path(), "Vorhast");
+        Values read;
+        for (const auto& p : store.properties()) read[p] = *store.get(p);
+        EXPECT_TRUE(read == c.kept) << testing::PrintToString(read).substr(0, 200);
+        EXPECT_EQ(std::filesystem::exists(store.unreadableCopy()), c.copied);
+        if (c.copied) {
+            EXPECT_TRUE(readRaw(store.unreadableCopy()) == c.content);
+        }
+        ASSERT_TRUE(store.set("new", "amy"));
+        Values written = c.kept;
+        written["new"] = "amy";
+        FilePreferenceStore reopened(folder.path(), "Vorhast");
+        read.clear();
+        for (const auto& p : reopened.properties()) read[p] = *reopened.get(p);
+        EXPECT_TRUE(read == written);
+        if (c.copied) {
+            EXPECT_TRUE(readRaw(store.unreadableCopy()) == c.content);
+        }
+    }
+}
+
+// One copy is kept: the file that was unreadable last.
+TEST(FilePreferenceStore, ALaterUnreadableFileReplacesTheCopyOfTheEarlierOne) {
+    test::TempFolder folder;
+    const auto file = folder.path() / "Vorhast.json";
+    for (const std::string torn : {"{\"user\": \"bob", "{\"user\": \"amy"}) {
+        writeRaw(file, torn);
+        FilePreferenceStore store(folder.path(), "Vorhast");
+        EXPECT_TRUE(store.set("mutemusic", "1"));
+        EXPECT_EQ(readRaw(store.unreadableCopy()), torn);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Vorhast.json", "Vorhast.json.unreadable"}));
+}
+
+// Where no copy can be kept, the file is not replaced: its values stay for
+// this run only, and the file waits as it was for a later start.
+TEST(FilePreferenceStore, AnUnreadableFileThatCannotBeKeptIsNotReplaced) {
+    test::TempFolder folder;
+    const auto file = folder.path() / "Vorhast.json";
+    const std::string torn = "{\"user\": \"bob\", \"mutemusic\": \"1";
+    writeRaw(file, torn);
+    std::filesystem::create_directories(folder.path() / "Vorhast.json.unreadable" / "in-the-way");
+    FilePreferenceStore store(folder.path(), "Vorhast");
+    EXPECT_EQ(store.get("user"), std::optional<std::string>("bob"));
+    EXPECT_FALSE(store.set("user", "amy"));
+    EXPECT_EQ(store.get("user"), std::optional<std::string>("amy"));
+    EXPECT_EQ(readRaw(file), torn);
 }
 
 TEST(FilePreferenceStore, NonTextValuesWrittenByHandReadAsText) {
@@ -64,7 +170,7 @@ TEST(FilePreferenceStore, NonTextValuesWrittenByHandReadAsText) {
     EXPECT_EQ(store.get("deep"), std::nullopt);
 }
 
-TEST(FilePreferenceStore, AWriterKilledBeforeTheRenameLeavesTheOldValues) {
+TEST(FilePreferenceStore, AWriterKilledBeforeTheRenameLeavesTheOldValuesAndNoTemporaryFile) {
     test::TempFolder folder;
     {
         FilePreferenceStore store(folder.path(), "Vorhast");
@@ -85,6 +191,8 @@ TEST(FilePreferenceStore, AWriterKilledBeforeTheRenameLeavesTheOldValues) {
 
     FilePreferenceStore afterCrash(folder.path(), "Vorhast");
     EXPECT_EQ(afterCrash.get("user"), std::optional<std::string>("old"));
+    // Gone at the start, whether or not anything is saved in this run.
+    EXPECT_FALSE(std::filesystem::exists(AtomicFile::temporaryFor(file)));
     ASSERT_TRUE(afterCrash.set("mutesounds", "1"));
     FilePreferenceStore later(folder.path(), "Vorhast");
     EXPECT_EQ(later.get("user"), std::optional<std::string>("old"));
