@@ -99,19 +99,6 @@ struct RowAction {
 };
 RowAction rowAction(Vorhast& app, Container& row);
 
-// A running one-off wait of `ms` for an answer: `late` runs on the list
-// when the time is up while it is loaded.
-template <class List>
-std::unique_ptr<Timer> replyWait(TimerService& timers, int64_t ms,
-                                 const std::shared_ptr<List>& list, void (List::*late)()) {
-    auto wait = std::make_unique<Timer>(timers, ms, 1);
-    wait->onTick([weak = std::weak_ptr<List>(list), late] {
-        if (auto l = weak.lock(); l && !l->isUnloaded) ((*l).*late)();
-    });
-    wait->start();
-    return wait;
-}
-
 // The list a row's tap may act for: linked, loaded and taking taps; the tap
 // sounds.
 template <class List>

@@ -4,6 +4,7 @@
 
 #include "core/DuelScreen.h"
 #include "core/OwnerCallback.h"
+#include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "downloaders/layer/MediaLayer.h"
@@ -571,7 +572,7 @@ void VHDuels::tutorialSkipped() {
 void VHDuels::waitForAnswer() {
     if (!parentVorhast) return;
     stopWaiting();
-    wait_ = replyWait(parentVorhast->timers(), kReplyWaitMs, self<VHDuels>(), &VHDuels::answerLate);
+    wait_ = replyWait(parentVorhast->timers(), self<VHDuels>(), &VHDuels::answerLate);
 }
 
 void VHDuels::stopWaiting() {

@@ -75,9 +75,6 @@ class VHDuels : public VHScreen, public HubPopUp {
     // The tournament whose duels the list shows; none: every open duel. Set
     // by the opener before the list opens.
     static inline std::optional<std::string> tournamentIdFilter;
-    // How long the list waits for the answer to a join, a search's step or a
-    // creation before it gives up.
-    static constexpr int64_t kReplyWaitMs = 30000;
 
     void linkHub(const std::weak_ptr<ScreenBase>& hub) override { parentRooms = hub; }
 
@@ -137,7 +134,8 @@ class VHDuels : public VHScreen, public HubPopUp {
     void joinFailed(const std::optional<std::string>& error, bool backToMyRoom);
     void showError(const std::optional<std::string>& error);
     void openNewDuel();
-    // The wait for one answer, given up after kReplyWaitMs.
+    // The wait for the answer to a join, a search's step or a creation,
+    // given up after the screens' reply wait.
     void waitForAnswer();
     void stopWaiting();
     void answerLate();

@@ -3,6 +3,7 @@
 #include "core/DuelScreen.h"
 #include "core/NeighbourSeams.h"
 #include "core/OwnerCallback.h"
+#include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "downloaders/layer/MediaLayer.h"
@@ -407,8 +408,7 @@ void VHMatches::subscriptionFailed(const std::optional<std::string>& error) {
 
 void VHMatches::waitForAnswer() {
     if (!parentVorhast) return;
-    wait_ =
-        replyWait(parentVorhast->timers(), kReplyWaitMs, self<VHMatches>(), &VHMatches::answerLate);
+    wait_ = replyWait(parentVorhast->timers(), self<VHMatches>(), &VHMatches::answerLate);
 }
 
 void VHMatches::answerLate() {

@@ -57,8 +57,6 @@ class VHMatches : public VHScreen, public HubPopUp {
 
     // The prizes button's face, which the bracket and the rankings take too.
     static constexpr const char* prizes = "prizes";
-    // How long a subscription waits for its answer before it gives up.
-    static constexpr int64_t kReplyWaitMs = 30000;
 
     void linkHub(const std::weak_ptr<ScreenBase>& hub) override { parentRooms = hub; }
 

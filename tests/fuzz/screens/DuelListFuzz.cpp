@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ClientLoop.h"
+#include "core/ReplyWait.h"
 #include "screens/duel/VHDuelEx.h"
 #include "screens/hub/VHDuelResult.h"
 #include "screens/hub/VHDuels.h"
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     feed(std::string_view(text).substr(half));
-    c.frame(vh::VHDuels::kReplyWaitMs + 1);
+    c.frame(vh::kReplyWaitMs + 1);
     app->unloadAllScreens();
 
     // The result over a duel that is not shown, as it reads that duel.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ClientLoop.h"
+#include "core/ReplyWait.h"
 #include "platform/gpu/GpuImage.h"
 #include "screens/hub/VHMachViewEx.h"
 #include "screens/hub/VHMatches.h"
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     feed(std::string_view(text).substr(half));
-    clock.advance(vh::VHMatches::kReplyWaitMs + 1);
+    clock.advance(vh::kReplyWaitMs + 1);
     frame();
     app->unloadAllScreens();
 

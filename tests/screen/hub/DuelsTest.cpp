@@ -1,6 +1,7 @@
 #include <climits>
 
 #include "DuelsFixture.h"
+#include "core/ReplyWait.h"
 #include "screens/characters/SubWindowHost.h"
 #include "screens/hub/DuelRows.h"
 
@@ -316,7 +317,7 @@ TEST_F(Duels, AWaitGivesUpAfterThirtySecondsAndDropsTheLateAnswer) {
     requests();
     list->btnCreateClicked();
     ASSERT_EQ(sent().size(), 1u);
-    advance(VHDuels::kReplyWaitMs + 100);
+    advance(kReplyWaitMs + 100);
     ASSERT_TRUE(infoText());
     EXPECT_EQ(*infoText(), inDialog(app->getNlsString("MSG_CONNECTION_ERROR_LONG")));
     EXPECT_TRUE(list->allowClicks);

@@ -1,4 +1,5 @@
 #include "MatchesFixture.h"
+#include "core/ReplyWait.h"
 #include "screens/hub/MatchRows.h"
 
 namespace vh::test {
@@ -311,7 +312,7 @@ TEST_F(Matches, ASubscriptionWithoutAnswerGivesUpAfterThirtySeconds) {
     rows("match.getmatches", {match("M1", "0")});
     press(list->duels[0]->childByName("btnActionButton"));
     requests();
-    advance(VHMatches::kReplyWaitMs + 100);
+    advance(kReplyWaitMs + 100);
     EXPECT_TRUE(list->allowClicks);
     EXPECT_THAT(infoText().value_or(""), HasSubstr("Could not connect"));
     answer("match.join", "rc=true&matchid=M1&timetostart=5&");
