@@ -164,4 +164,9 @@ ScreenTweens::ScreenTweens(TimerService& timers, const Clock& clock)
     timer_.start();
 }
 
+void dropSilentServer(Vorhast& app, const RequestOwner& owner, const std::string& rule) {
+    app.markStale(rule, owner);
+    app.disconnectAll();
+}
+
 }  // namespace vh::account

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/AnswerLedger.h"
 #include "core/ScreenKit.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/classic/InputField.h"
@@ -61,6 +62,11 @@ inline constexpr float kDialogH = 280;
 // The text of an error code the server sent, used as a key of its own: the
 // code itself when the table has no text, "UNKNOW_MSG" when there is no code.
 std::string errorText(const Vorhast& app, const std::optional<std::string>& code);
+
+// The account server took `rule` and has not answered within the reply
+// wait: its answer, should it still come, is not acted on, and the silent
+// connection is closed, so the next try opens one afresh.
+void dropSilentServer(Vorhast& app, const RequestOwner& owner, const std::string& rule);
 
 // The word the registration sends for the platform it runs on.
 std::string platformWord(const BuildSettings& flags);

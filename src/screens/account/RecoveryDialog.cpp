@@ -1,5 +1,6 @@
 #include "screens/account/RecoveryDialog.h"
 
+#include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "screens/account/AccountParts.h"
 #include "screens/account/VHLogin.h"
@@ -49,8 +50,26 @@ void RecoveryDialog::afterMap() {
     submitReady();
 }
 
+void RecoveryDialog::awaitAnswer(std::string rule) {
+    if (!parentVorhast) return;
+    awaitedRule_ = std::move(rule);
+    answerWait_ =
+        replyWait(parentVorhast->timers(), self<RecoveryDialog>(), &RecoveryDialog::answerLate);
+}
+
+void RecoveryDialog::answerArrived() {
+    answerWait_.reset();
+}
+
+void RecoveryDialog::answerLate() {
+    if (!parentVorhast) return;
+    account::dropSilentServer(*parentVorhast, weak_from_this(), awaitedRule_);
+    notifyConnectionError();
+}
+
 void RecoveryDialog::notifyConnectionError() {
     if (!parentVorhast) return;
+    answerWait_.reset();
     closeDialogWait();
     setVisible(true);
     showDialogInfo(parentVorhast->getNlsString("MSG_CONNECTION_ERROR_LONG"));
@@ -72,6 +91,7 @@ void RecoveryDialog::endRecovery(int result) {
 
 void RecoveryDialog::unLoad() {
     if (isUnloaded) return;
+    answerWait_.reset();
     parentVHLogin.reset();
     removeChildren();
     VHScreen::unLoad();

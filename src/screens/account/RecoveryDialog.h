@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/VHScreen.h"
+#include "platform/runtime/Timer.h"
 
 namespace vh {
 
@@ -40,12 +41,19 @@ class RecoveryDialog : public VHScreen {
     void endRecovery(int result);
     // Keeps the text of an error reply's code, or "UNKNOW_MSG".
     void showError(const APIPackage& package);
+    // The request of `rule` went out: its answer is waited for, up to the
+    // reply wait, and ends the wait when it comes.
+    void awaitAnswer(std::string rule);
+    void answerArrived();
 
   private:
     void afterMap();
+    void answerLate();
 
     std::string displayName_;
     bool waitingForMap_ = false;
+    std::unique_ptr<Timer> answerWait_;
+    std::string awaitedRule_;
 };
 
 }  // namespace vh

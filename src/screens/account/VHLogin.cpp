@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "locale/VHLocale.h"
 #include "platform/display/Stage.h"
@@ -358,10 +359,18 @@ void VHLogin::serverMapFetched(bool known) {
                     "user=" + withoutRequestSeparators(userName->inputText()) +
                         "&pass=" + withoutRequestSeparators(passWord->inputText()),
                     {weak_from_this(), "login"});
+    answerWait_ = replyWait(app.timers(), self<VHLogin>(), &VHLogin::answerLate);
+}
+
+void VHLogin::answerLate() {
+    if (!parentVorhast || !attemptUnderWay_) return;
+    account::dropSilentServer(*parentVorhast, weak_from_this(), "login");
+    notifyConnectionError();
 }
 
 void VHLogin::notifyConnectionError() {
     if (!parentVorhast) return;
+    answerWait_.reset();
     attemptUnderWay_ = false;
     showButton(true);
     showDialogInfo(parentVorhast->getNlsString("MSG_CONNECTION_ERROR_LONG"));
@@ -373,6 +382,7 @@ void VHLogin::dataReceived(const APIPackage& package) {
     if (!parentVorhast || package.rule() != "login") return;
     Vorhast& app = *parentVorhast;
     if (!app.answers().isDeliveringAnswerFor(weak_from_this(), "login")) return;
+    answerWait_.reset();
     attemptUnderWay_ = false;
     setForgotControlsVisibility(true);
     if (package.rc()) {
@@ -489,6 +499,7 @@ void VHLogin::requestPassClosed(int result) {
 
 void VHLogin::unLoad() {
     timer_.reset();
+    answerWait_.reset();
     tweens_.reset();
     keySubscription_ = {};
     submitArmed_ = false;

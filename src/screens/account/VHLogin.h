@@ -69,12 +69,16 @@ class VHLogin : public VHScreen {
     void setStatus(const std::string& key);
     void setStatusText(std::string text);
     void openRegistration();
+    // The account server has not answered the login within the reply wait.
+    void answerLate();
     void placeRememberButton();
     // A registration or recovery dialog lies over the form.
     bool dialogOpenOver() const;
 
     std::unique_ptr<account::ScreenTweens> tweens_;
     std::unique_ptr<Timer> timer_;
+    // Runs from the login request to its answer or failure.
+    std::unique_ptr<Timer> answerWait_;
     Subscription keySubscription_;
     std::shared_ptr<DisplayObject> logo_;
     std::shared_ptr<DisplayObject> submitButton_;

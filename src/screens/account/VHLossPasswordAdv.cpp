@@ -91,9 +91,11 @@ void VHLossPasswordAdv::submitReady() {
     if (isSoundChecked) {
         showDialogWait(app.getNlsString("MSG_SENDING_CODE_TOMAIL"), false);
         app.sendRequest("user.generateresetcode", params, {weak_from_this(), "code"});
+        awaitAnswer("user.generateresetcode");
     } else {
         showDialogWait(app.getNlsString("MSG_SENDING_INFO_TOMAIL"), false);
         app.sendRequest("user.sendpasswordtoemail", params, {weak_from_this(), "info"});
+        awaitAnswer("user.sendpasswordtoemail");
     }
     setVisible(false);
 }
@@ -105,6 +107,7 @@ void VHLossPasswordAdv::dataReceived(const APIPackage& package) {
     const bool info = package.rule() == "user.sendpasswordtoemail";
     if (!code && !info) return;
     if (!app.answers().isDeliveringAnswerFor(weak_from_this(), code ? "code" : "info")) return;
+    answerArrived();
     closeDialogWait();
     if (!package.rc()) {
         showError(package);

@@ -74,12 +74,14 @@ void VHLossPasswordCodeAdv::submitReady() {
                         "&email=" + withoutRequestSeparators(VHLossPasswordAdv::defaultMail) +
                         "&locale=" + VHLocale::currentLanguage,
                     {weak_from_this(), "reset"});
+    awaitAnswer("user.resetpasswithcode");
 }
 
 void VHLossPasswordCodeAdv::dataReceived(const APIPackage& package) {
     if (!parentVorhast || package.rule() != "user.resetpasswithcode") return;
     Vorhast& app = *parentVorhast;
     if (!app.answers().isDeliveringAnswerFor(weak_from_this(), "reset")) return;
+    answerArrived();
     closeDialogWait();
     if (!package.rc()) {
         showError(package);

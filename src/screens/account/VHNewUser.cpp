@@ -1,5 +1,6 @@
 #include "screens/account/VHNewUser.h"
 
+#include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "core/kit/ClassicScreenKit.h"
 #include "locale/VHLocale.h"
@@ -86,17 +87,28 @@ void VHNewUser::btnSubmitClicked() {
     }
     app.playSound("btnPressed");
     showDialogWait(app.getNlsString("MSG_CREATING_USER"), true);
+    // After a failure or a silent server the next try opens a connection of
+    // its own.
+    if (!app.connectedPrimary()) app.connectPrimary();
     const std::string email = withoutRequestSeparators(userName.value_or(""));
     app.sendRequest("createuser",
                     "nick=" + email + "&pass=" + withoutRequestSeparators(*passName) +
                         "&email=" + email + "&locale=" + VHLocale::currentLanguage +
                         "&platform=" + account::platformWord(app.flags()),
                     {weak_from_this(), "create"});
+    answerWait_ = replyWait(app.timers(), self<VHNewUser>(), &VHNewUser::answerLate);
+}
+
+void VHNewUser::answerLate() {
+    if (!parentVorhast) return;
+    account::dropSilentServer(*parentVorhast, weak_from_this(), "createuser");
+    notifyConnectionError();
 }
 
 void VHNewUser::dataReceived(const APIPackage& package) {
     if (!parentVorhast || package.rule() != "createuser") return;
     if (!parentVorhast->answers().isDeliveringAnswerFor(weak_from_this(), "create")) return;
+    answerWait_.reset();
     closeDialogWait();
     if (!package.rc()) {
         showDialogInfo(account::errorText(*parentVorhast, package.getParam("error")));
@@ -112,6 +124,7 @@ void VHNewUser::dataReceived(const APIPackage& package) {
 
 void VHNewUser::notifyConnectionError() {
     if (!parentVorhast) return;
+    answerWait_.reset();
     // The wait box would otherwise stay up with nothing left to close it.
     closeDialogWait();
     showDialogInfo(parentVorhast->getNlsString("MSG_CONNECTION_ERROR_LONG"));
@@ -129,6 +142,7 @@ void VHNewUser::close() {
 
 void VHNewUser::unLoad() {
     if (isUnloaded) return;
+    answerWait_.reset();
     parentVHLogin.reset();
     removeChildren();
     VHScreen::unLoad();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/VHScreen.h"
+#include "platform/runtime/Timer.h"
 
 namespace vh {
 
@@ -34,9 +35,14 @@ class VHNewUser : public VHScreen {
 
   private:
     void close();
+    // The account server has not answered the creation within the reply
+    // wait.
+    void answerLate();
 
     std::shared_ptr<TextField> description_;
     std::shared_ptr<InputField> pjPass_;
+    // Runs from the creation request to its answer or failure.
+    std::unique_ptr<Timer> answerWait_;
 };
 
 }  // namespace vh

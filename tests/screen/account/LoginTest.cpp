@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "core/ReplyWait.h"
 #include "locale/VHLocale.h"
 #include "platform/classic/InputField.h"
 
@@ -8,7 +9,19 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Login : public AccountScreens {};
+class Login : public AccountScreens {
+  protected:
+    // An unknown address's registration, confirmed and sent.
+    void submitRegistration() {
+        pastIntro();
+        fill("new@mail.test", "pw1");
+        login->loginClicked();
+        sessionAndRequests();
+        reply("login", "rc=false&error=ERROR_USER_DOESNOT_EXISTS&");
+        field("pjPass")->setInputText("pw1");
+        press("btnSubmit");
+    }
+};
 
 TEST_F(Login, AttemptAsksForTheMapThenLogsInOnANewAccountConnection) {
     pastIntro();
@@ -244,6 +257,52 @@ TEST_F(Login, ConnectionFailureBringsTheFormBack) {
     EXPECT_EQ(login->userName->inputText(), "bob@mail.test");
 }
 
+// A server that gives its session id and then nothing: the attempt is given
+// up, the form comes back, and the next attempt opens a connection of its
+// own.
+TEST_F(Login, AnAccountServerThatGoesSilentIsGivenUpAndTheFormWorksAgain) {
+    pastIntro();
+    fill("bob@mail.test", "pw1");
+    press("submitButton");
+    sessionAndRequests();
+    auto silent = tcp->last();
+    advance(kReplyWaitMs - 1000);
+    EXPECT_EQ(status(), text("VALIDATING"));
+    EXPECT_FALSE(find("submitButton")->visible());
+    advance(1000);
+    EXPECT_EQ(infoText(), shown(text("MSG_CONNECTION_ERROR_LONG")));
+    EXPECT_EQ(status(), text("MSG_CONNECTION_ERROR_SHORT"));
+    EXPECT_TRUE(find("submitButton")->visible());
+    EXPECT_TRUE(find("forgotButton")->visible());
+    EXPECT_TRUE(silent->closedByClient());
+    closeInfo();
+    press("submitButton");
+    EXPECT_NE(tcp->last(), silent);
+    EXPECT_THAT(sessionAndRequests("SID2"),
+                ElementsAre("exec,login,SID2,NONE,\"user=bob@mail.test&pass=pw1\""));
+    reply("login", "rc=true&user=bob@mail.test&");
+    EXPECT_TRUE(app->getPreviousVHScreen("VHPlayers"));
+}
+
+TEST_F(Login, ARegistrationLeftUnansweredIsGivenUpAndCanBeSentAgain) {
+    submitRegistration();
+    requests();
+    auto silent = tcp->last();
+    advance(kReplyWaitMs + 100);
+    EXPECT_EQ(waitText(), "");
+    EXPECT_EQ(infoText(), shown(text("MSG_CONNECTION_ERROR_LONG")));
+    ASSERT_TRUE(app->getPreviousVHScreen("VHNewUser"));
+    closeInfo();
+    press("btnSubmit");
+    EXPECT_NE(tcp->last(), silent);
+    const auto again = sessionAndRequests("SID2");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(again[0].starts_with("exec,createuser,SID2,NONE,\"nick=new@mail.test&"))
+        << again[0];
+    reply("createuser", "rc=true&");
+    EXPECT_FALSE(app->getPreviousVHScreen("VHNewUser"));
+}
+
 TEST_F(Login, RegistrationRoundTripLogsInAgainAndGreets) {
     pastIntro();
     fill(" new @mail.test", "pw1");
@@ -317,13 +376,7 @@ TEST_F(Login, RegistrationQuestionShowsTheAddressAsText) {
 }
 
 TEST_F(Login, ConnectionFailureWhileCreatingClosesTheWaitBox) {
-    pastIntro();
-    fill("new@mail.test", "pw1");
-    login->loginClicked();
-    sessionAndRequests();
-    reply("login", "rc=false&error=ERROR_USER_DOESNOT_EXISTS&");
-    field("pjPass")->setInputText("pw1");
-    press("btnSubmit");
+    submitRegistration();
     app->getActualListener()->notifyConnectionError();
     EXPECT_FALSE(app->getPreviousVHScreen("VHDialogWait"));
     EXPECT_EQ(infoText(), shown(text("MSG_CONNECTION_ERROR_LONG")));

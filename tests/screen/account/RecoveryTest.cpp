@@ -1,4 +1,7 @@
+#include <functional>
+
 #include "AccountFixture.h"
+#include "core/ReplyWait.h"
 #include "platform/classic/InputField.h"
 #include "screens/account/VHLossPasswordAdv.h"
 
@@ -268,6 +271,52 @@ TEST_F(Recovery, CodeLosesItsBlanksBeforeTheChecksAndTheConnectionOpensFirst) {
     EXPECT_THAT(sessionAndRequests("SID2"),
                 ElementsAre("exec,user.resetpasswithcode,SID2,NONE,"
                             "\"newpass=new pass&code=abcdef&email=bob@mail.test&locale=en\""));
+}
+
+// A server that takes a recovery request and goes silent: the dialog comes
+// back, and its next Submit goes out on a connection of its own.
+TEST_F(Recovery, ARequestLeftUnansweredIsGivenUpAndCanBeSentAgain) {
+    struct Case {
+        const char* rule;
+        std::function<void()> reach;
+    };
+    const Case cases[] = {
+        {"user.generateresetcode", [&] { openRecovery(); }},
+        {"user.sendpasswordtoemail",
+         [&] {
+             openRecovery();
+             press("muteMusicButton");
+         }},
+        {"user.resetpasswithcode",
+         [&] {
+             reachCodeDialog();
+             fillCode("abcdef", "new pass", "new pass");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        TearDown();
+        start();
+        c.reach();
+        press("btnSubmit");
+        requests();
+        runFrames(3);
+        serverSends("SID@#@");
+        requests();
+        auto silent = tcp->last();
+        advance(kReplyWaitMs + 100);
+        EXPECT_EQ(waitText(), "");
+        EXPECT_EQ(infoText(), shown(text("MSG_CONNECTION_ERROR_LONG")));
+        auto dialog = firstDialog() ? firstDialog() : codeDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->visible());
+        closeInfo();
+        press("btnSubmit");
+        EXPECT_NE(tcp->last(), silent);
+        const auto again = sessionAndRequests("SID2");
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_TRUE(again[0].starts_with("exec," + std::string(c.rule) + ",SID2,")) << again[0];
+    }
 }
 
 TEST_F(Recovery, TypedSeparatorsNeverReachTheRequests) {
