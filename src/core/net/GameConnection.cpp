@@ -195,6 +195,10 @@ std::string GameConnection::getSecondaryLoginRequest() const {
     return text;
 }
 
+std::string GameConnection::primaryLoginParams(std::string_view user, std::string_view password) {
+    return "user=" + withoutRequestSeparators(user) + "&pass=" + withoutRequestSeparators(password);
+}
+
 namespace {
 
 // Whether the text held back so far and the next read hold a separator

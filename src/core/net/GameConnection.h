@@ -140,6 +140,8 @@ class GameConnection {
     const AnswerLedger& answers() const { return answers_; }
     // The world login parameter text.
     std::string getSecondaryLoginRequest() const;
+    // The account login parameter text for that account and password.
+    static std::string primaryLoginParams(std::string_view user, std::string_view password);
     // Start the keep-alive once; later calls do nothing.
     void initPinger();
     void pingerActions();

@@ -10,7 +10,6 @@
 #include "screens/account/VHLossPasswordAdv.h"
 #include "screens/account/VHLossPasswordCodeAdv.h"
 #include "screens/account/VHNewUser.h"
-#include "utils/RequestText.h"
 
 namespace vh {
 
@@ -355,10 +354,9 @@ void VHLogin::serverMapFetched(bool known) {
     Vorhast& app = *parentVorhast;
     app.connectPrimary();
     setStatus("VALIDATING");
-    app.sendRequest("login",
-                    "user=" + withoutRequestSeparators(userName->inputText()) +
-                        "&pass=" + withoutRequestSeparators(passWord->inputText()),
-                    {weak_from_this(), "login"});
+    app.sendRequest(
+        "login", GameConnection::primaryLoginParams(userName->inputText(), passWord->inputText()),
+        {weak_from_this(), "login"});
     answerWait_ = replyWait(app.timers(), self<VHLogin>(), &VHLogin::answerLate);
 }
 

@@ -1,5 +1,6 @@
 #include "screens/characters/VHNewPlayer.h"
 
+#include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "platform/classic/InputField.h"
 #include "screens/characters/ScreenParts.h"
@@ -123,6 +124,13 @@ void VHNewPlayer::btnSubmitClicked() {
                     "nick=" + withoutRequestSeparators(name) +
                         "&profession=" + lastSelectedProfession + "&city=CITY-VORHAST",
                     {weak_from_this(), "create"});
+    answerWait_ = replyWait(app.timers(), self<VHNewPlayer>(), &VHNewPlayer::answerLate);
+}
+
+void VHNewPlayer::answerLate() {
+    if (!parentVorhast || !sending_) return;
+    parentVorhast->markStale("player.rcreateplayer", weak_from_this());
+    notifyConnectionError();
 }
 
 void VHNewPlayer::dataReceived(const APIPackage& package) {
@@ -131,6 +139,7 @@ void VHNewPlayer::dataReceived(const APIPackage& package) {
         return;
     }
     sending_ = false;
+    answerWait_.reset();
     closeDialogWait();
     if (package.rc()) {
         close(1);
@@ -144,6 +153,7 @@ void VHNewPlayer::notifyConnectionError() {
     if (!parentVorhast) return;
     // The creation will not be answered on a connection that is gone.
     sending_ = false;
+    answerWait_.reset();
     closeDialogWait();
     showDialogInfo(parentVorhast->getNlsString("MSG_CONNECTION_ERROR_LONG"));
 }
@@ -166,6 +176,7 @@ void VHNewPlayer::close(int result) {
 }
 
 void VHNewPlayer::unLoad() {
+    answerWait_.reset();
     parentVHPlayers.reset();
     pjName_.reset();
     checkImgIns_.reset();

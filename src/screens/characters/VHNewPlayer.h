@@ -5,6 +5,7 @@
 
 #include "core/ScreenKit.h"
 #include "core/VHScreen.h"
+#include "platform/runtime/Timer.h"
 
 namespace vh {
 
@@ -38,12 +39,15 @@ class VHNewPlayer : public VHScreen {
     void build();
     // Tells the list, then leaves the layer.
     void close(int result);
+    // The creation went unanswered within the reply wait.
+    void answerLate();
 
     std::shared_ptr<InputField> pjName_;
     std::shared_ptr<DisplayObject> checkImgIns_;
     std::shared_ptr<KitLabel> selectedProfessionLabel_;
     std::shared_ptr<KitLabel> selectedProfessionDescLabel_;
     bool sending_ = false;
+    std::unique_ptr<Timer> answerWait_;
 };
 
 }  // namespace vh

@@ -1,5 +1,6 @@
 #include "screens/characters/VHPlayers.h"
 
+#include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "screens/characters/ScreenParts.h"
@@ -97,6 +98,16 @@ void VHPlayers::buildControls() {
         s.addButton->setVisible(false);
         parts::onClick(*s.addButton, self<VHPlayers>(), [](VHPlayers& p) { p.addButtonClicked(); });
     }
+    // Offered only when the list could not be had.
+    const Slot& middle = slots_[1];
+    retryButton_ = app.placeButton(*this, "btnRefreshImgNormal", "btnRefreshImgMo",
+                                   {.name = "btnRetry",
+                                    .x = middle.x + (kSlotW - 40) / 2,
+                                    .y = kSlotY + (kSlotH - 40) / 2,
+                                    .width = 40,
+                                    .height = 40});
+    retryButton_->setVisible(false);
+    parts::onClick(*retryButton_, self<VHPlayers>(), [](VHPlayers& p) { p.retryClicked(); });
     // A wide stage is less than the design's height: the bottom edge is its.
     const float usableH = app.stageH / app.rescaleRatio;
     statusLabel2_ = parts::label(
@@ -107,6 +118,7 @@ void VHPlayers::buildControls() {
 void VHPlayers::refreshPlayers() {
     if (!parentVorhast) return;
     parentVorhast->sendRequest("player.getuserplayers", "", {weak_from_this(), "players"});
+    answerWait_ = replyWait(parentVorhast->timers(), self<VHPlayers>(), &VHPlayers::answerLate);
 }
 
 void VHPlayers::dataReceived(const APIPackage& package) {
@@ -115,11 +127,17 @@ void VHPlayers::dataReceived(const APIPackage& package) {
     const std::string& rule = *package.rule();
     if (rule == "player.getuserplayers" &&
         answers.isDeliveringAnswerFor(weak_from_this(), "players")) {
+        answerWait_.reset();
+        listArrived_ = true;
         playersArrived(package);
+    } else if (rule == "login" && answers.isDeliveringAnswerFor(weak_from_this(), "relogin")) {
+        reloginAnswered(package);
     } else if (rule == "rlogin" && answers.isDeliveringAnswerFor(weak_from_this(), "rlogin")) {
+        answerWait_.reset();
         worldLoginAnswered(package);
     } else if (rule == "player.rdeleteplayer" &&
                answers.isDeliveringAnswerFor(weak_from_this(), "delete")) {
+        answerWait_.reset();
         deleting_ = false;
         closeDialogWait();
         parentVorhast->transitionTo("VHPlayers", "VHPlayers");
@@ -139,6 +157,42 @@ void VHPlayers::playersArrived(const APIPackage& package) {
         if (i >= filled) slots_[i].addButton->setVisible(true);
         slots_[i].loading->setVisible(false);
     }
+    retryButton_->setVisible(false);
+}
+
+void VHPlayers::listFailed() {
+    Vorhast& app = *parentVorhast;
+    answerWait_.reset();
+    // An answer still on its way belongs to the attempt given up.
+    app.markStale("player.getuserplayers", weak_from_this());
+    app.markStale("login", weak_from_this());
+    for (const Slot& s : slots_) s.loading->setVisible(false);
+    retryButton_->setVisible(true);
+}
+
+void VHPlayers::retryClicked() {
+    if (!parentVorhast || listArrived_ || !retryButton_->visible()) return;
+    Vorhast& app = *parentVorhast;
+    app.playSound("btnPressed");
+    retryButton_->setVisible(false);
+    for (const Slot& s : slots_) s.loading->setVisible(true);
+    setStatusText(app.getNlsString("SELECT_PLAYER_OR_NEWONE"));
+    // The account server knows the account on the connection it logged in
+    // on: a new one logs in again before it asks for the list.
+    app.connectPrimary();
+    app.sendRequest("login",
+                    GameConnection::primaryLoginParams(app.globalUser.value_or(""),
+                                                       app.globalPassword.value_or("")),
+                    {weak_from_this(), "relogin"});
+    refreshPlayers();
+}
+
+void VHPlayers::reloginAnswered(const APIPackage& package) {
+    if (package.rc() || listArrived_) return;
+    // The list that follows is not this account's.
+    listFailed();
+    const auto error = package.getParam("error");
+    setStatusText(error ? parentVorhast->getNlsString(*error) : "");
 }
 
 void VHPlayers::fillSlot(int index, std::string nick, std::string profession) {
@@ -200,6 +254,28 @@ void VHPlayers::initSecondaryConnection() {
     // The connection builds the parameters from the nick, the account and
     // its password, without the characters that would end or split them.
     app.sendRequest("rlogin", app.getSecondaryLoginRequest(), {weak_from_this(), "rlogin"});
+    answerWait_ = replyWait(app.timers(), self<VHPlayers>(), &VHPlayers::answerLate);
+}
+
+void VHPlayers::answerLate() {
+    if (!parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    answerWait_.reset();
+    showConnectionError();
+    if (!listArrived_) {
+        listFailed();
+    } else if (worldLoginPending_) {
+        app.markStale("rlogin", weak_from_this());
+        worldLoginPending_ = false;
+        acceptClicks = true;
+        // As after a refused world login: the list, a creation and a
+        // deletion are the account server's.
+        app.connectPrimary();
+    } else if (deleting_) {
+        app.markStale("player.rdeleteplayer", weak_from_this());
+        deleting_ = false;
+        closeDialogWait();
+    }
 }
 
 void VHPlayers::worldLoginAnswered(const APIPackage& package) {
@@ -344,6 +420,7 @@ void VHPlayers::deletePlayerStep2(const std::string& nick) {
     parentVorhast->sendRequest("player.rdeleteplayer",
                                "nick=" + withoutRequestSeparators(*nickToDelete),
                                {weak_from_this(), "delete"});
+    answerWait_ = replyWait(parentVorhast->timers(), self<VHPlayers>(), &VHPlayers::answerLate);
 }
 
 void VHPlayers::playerDeleteClosed() {
@@ -355,14 +432,26 @@ void VHPlayers::showNewUserMessage() {
     showDialogInfo(parentVorhast->getNlsString("NEW_USER_MSG_PLAYERS"));
 }
 
-void VHPlayers::notifyConnectionError() {
-    if (!parentVorhast) return;
+void VHPlayers::showConnectionError() {
     showDialogInfo(parentVorhast->getNlsString("MSG_CONNECTION_ERROR_LONG"));
     setStatusText(parentVorhast->getNlsString("MSG_CONNECTION_ERROR_SHORT"));
+}
+
+void VHPlayers::notifyConnectionError() {
+    if (!parentVorhast) return;
+    showConnectionError();
     // A catalogue wait under way goes on to the hub; a second world login
     // would start a second one.
     acceptClicks = !waiting();
+    if (!listArrived_) listFailed();
+    if (deleting_) {
+        // Not answered on a connection that is gone: the wait box goes.
+        answerWait_.reset();
+        deleting_ = false;
+        closeDialogWait();
+    }
     if (worldLoginPending_ && !waiting()) {
+        answerWait_.reset();
         worldLoginPending_ = false;
         // As after a refused login: the list, a creation and a deletion are
         // the account server's, and the login left waiting for the world
@@ -389,6 +478,8 @@ void VHPlayers::setStatusText(const std::string& text) {
 
 void VHPlayers::unLoad() {
     stopWaiting();
+    answerWait_.reset();
+    retryButton_.reset();
     slots_ = {};
     statusLabel2_.reset();
     VHScreen::unLoad();

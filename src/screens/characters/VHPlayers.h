@@ -44,6 +44,9 @@ class VHPlayers : public VHScreen {
     void loaderTimerActions();
     void exitLoader();
     void exitClicked();
+    // The list could not be had: a new account connection, logged in
+    // again, asks for it once more.
+    void retryClicked();
     void setStatusText(const std::string& text);
 
     bool acceptClicks = true;
@@ -69,11 +72,23 @@ class VHPlayers : public VHScreen {
     void fillSlot(int index, std::string nick, std::string profession);
     void playersArrived(const APIPackage& package);
     void worldLoginAnswered(const APIPackage& package);
+    void reloginAnswered(const APIPackage& package);
     void stopWaiting();
+    // The list, the world login or the deletion went unanswered within the
+    // reply wait.
+    void answerLate();
+    // The list did not come: the connection failure is told and the retry
+    // offered.
+    void listFailed();
+    void showConnectionError();
 
     std::array<Slot, kSlots> slots_;
     std::shared_ptr<KitLabel> statusLabel2_;
+    std::shared_ptr<DisplayObject> retryButton_;
     std::unique_ptr<Timer> loaderTimer_;
+    // Runs while the list, a world login or a deletion waits for its answer.
+    std::unique_ptr<Timer> answerWait_;
+    bool listArrived_ = false;
     // A deletion asked of the server and not yet answered.
     bool deleting_ = false;
 };

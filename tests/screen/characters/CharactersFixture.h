@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
+#include "core/ReplyWait.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "locale/VHLocale.h"
 #include "platform/system/HeadlessSystem.h"
@@ -77,6 +80,20 @@ class Characters : public ScreenFixture {
     void forget() {
         requests();
         written_.clear();
+    }
+    // The two ways an answer fails to come: the connection is cut, or the
+    // server keeps it and says nothing past the reply wait.
+    struct Failure {
+        const char* what;
+        std::function<void()> fail;
+    };
+    std::vector<Failure> answerFailures() {
+        return {{"the connection is cut",
+                 [this] {
+                     tcp->last()->peerClose();
+                     runFrames(1);
+                 }},
+                {"the server goes silent", [this] { advance(kReplyWaitMs + 100); }}};
     }
     std::string labelText(std::string_view name) const {
         auto l = std::dynamic_pointer_cast<KitLabel>(find(name));

@@ -129,14 +129,28 @@ TEST_F(Creation, ASuccessReloadsTheListAndCloseOnlyReturnsToIt) {
     EXPECT_EQ(sent("player.getuserplayers").size(), 1u);
 }
 
-TEST_F(Creation, AConnectionFailureEndsTheWaitAndSaysSo) {
-    openCreation();
-    type("pjName", "Neo");
-    press("btnSubmit");
-    tcp->last()->peerClose();
-    runFrames(1);
-    EXPECT_FALSE(app->getPreviousVHScreen("VHDialogWait"));
-    EXPECT_EQ(infoText(), inDialog(VHLocale::getNlsString("MSG_CONNECTION_ERROR_LONG")));
+// A connection cut or a server gone silent ends the wait; the dialog stays
+// with its entries, ready to send again.
+TEST_F(Creation, AConnectionFailureOrASilentServerEndsTheWaitAndSaysSo) {
+    for (const auto& c : answerFailures()) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto d = openCreation();
+        ASSERT_TRUE(d);
+        type("pjName", "Neo");
+        press("btnSubmit");
+        EXPECT_TRUE(d->sending());
+        c.fail();
+        EXPECT_FALSE(app->getPreviousVHScreen("VHDialogWait"));
+        EXPECT_EQ(infoText(), inDialog(VHLocale::getNlsString("MSG_CONNECTION_ERROR_LONG")));
+        app->unloadPreviousVHScreen("VHDialogInfo");
+        EXPECT_EQ(app->getPreviousVHScreen("VHNewPlayer"), d);
+        EXPECT_EQ(std::dynamic_pointer_cast<InputField>(find("pjName"))->inputText(), "Neo");
+        EXPECT_FALSE(d->sending());
+        press("btnSubmit");
+        EXPECT_TRUE(d->sending());
+    }
 }
 
 }  // namespace

@@ -113,6 +113,24 @@ TEST_F(Deletion, AWrongCodeIsRefusedThenTheRightOneDeletesOnceAndTheListReloads)
     EXPECT_EQ(sent("player.getuserplayers").size(), 1u);
 }
 
+// A deletion the server never answers, or whose connection is cut, ends
+// its wait box and leaves the list usable.
+TEST_F(Deletion, ADeletionLeftUnansweredEndsItsWaitAndTheListStaysUsable) {
+    for (const auto& c : answerFailures()) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        askToDelete();
+        retype(VHPlayersDelete::securityCode);
+        EXPECT_TRUE(app->getPreviousVHScreen("VHDialogWait"));
+        c.fail();
+        EXPECT_FALSE(app->getPreviousVHScreen("VHDialogWait"));
+        EXPECT_EQ(infoText(), inDialog(VHLocale::getNlsString("MSG_CONNECTION_ERROR_LONG")));
+        EXPECT_FALSE(list->isUnloaded);
+        EXPECT_TRUE(list->acceptClicks);
+    }
+}
+
 TEST_F(Deletion, ANewDialogDrawsANewCodeAndClosingSendsNothing) {
     ScriptedRandom r({0.3, 0.5, 0.0, 0.99, 0.1, 0.1, 0.1, 0.1});
     VHPlayersDelete::codeRandom = &r;

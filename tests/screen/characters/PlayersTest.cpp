@@ -257,6 +257,82 @@ TEST_F(Characters, AWorldConnectionLostBeforeItsIdGivesTheListBackToTheAccountSe
     EXPECT_THAT(created[0], HasSubstr("exec,player.rcreateplayer,ACC3,"));
 }
 
+// The list does not come, whether the connection is cut or the server goes
+// silent: the player is told, and the retry logs in again on a new account
+// connection before it asks for the list.
+TEST_F(Characters, AListThatDoesNotComeIsToldAndOffersARetryThatLogsInAgain) {
+    for (const auto& c : answerFailures()) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto list = openPlayers();
+        auto lost = tcp->last();
+        c.fail();
+        EXPECT_EQ(infoText(), inDialog(VHLocale::getNlsString("MSG_CONNECTION_ERROR_LONG")));
+        EXPECT_EQ(labelText("statusLabel2"), VHLocale::getNlsString("MSG_CONNECTION_ERROR_SHORT"));
+        for (const char* n : {"loading1Label", "loading2Label", "loading3Label", "addButton1"}) {
+            EXPECT_FALSE(shown(n)) << n;
+        }
+        EXPECT_TRUE(shown("btnRetry"));
+        app->unloadPreviousVHScreen("VHDialogInfo");
+        forget();
+        press("btnRetry");
+        EXPECT_FALSE(shown("btnRetry"));
+        EXPECT_TRUE(shown("loading2Label"));
+        ASSERT_NE(tcp->last(), lost);
+        serverSends("ACC2@#@");
+        EXPECT_THAT(requests(), ElementsAre("exec,login,ACC2,NONE,\"user=ann&pass=pw\"",
+                                            "exec,player.getuserplayers,ACC2,NONE,\"\""));
+        reply("rc,login,0,0,\"rc=true&user=ann&\"");
+        reply(playersReply({"Ann"}));
+        EXPECT_EQ(labelText("player1Label"), "Ann");
+        EXPECT_TRUE(shown("addButton2"));
+        EXPECT_FALSE(shown("btnRetry"));
+    }
+}
+
+TEST_F(Characters, ARefusedLoginOnARetryIsToldAndTheRetryStaysOffered) {
+    openPlayers();
+    advance(kReplyWaitMs + 100);
+    app->unloadPreviousVHScreen("VHDialogInfo");
+    press("btnRetry");
+    serverSends("ACC2@#@");
+    reply("rc,login,0,0,\"rc=false&error=ERROR_LOGIN_AUTHFAILED&\"");
+    reply("rc,player.getuserplayers,0,0,\"rc=false&\"");
+    EXPECT_EQ(labelText("statusLabel2"), VHLocale::getNlsString("ERROR_LOGIN_AUTHFAILED"));
+    EXPECT_TRUE(shown("btnRetry"));
+    EXPECT_FALSE(shown("addButton1")) << "the list after a refused login is not the account's";
+}
+
+// A world server that gives its session id and then nothing: the login is
+// given up, the account server taken back, and a tap tries again.
+TEST_F(Characters, AWorldServerThatGoesSilentIsGivenUpAndATapTriesAgain) {
+    auto list = openPlayers();
+    reply(playersReply({"Ann"}));
+    press("submitButton1");
+    serverSends("W@#@");
+    auto silent = tcp->last();
+    advance(kReplyWaitMs - 1000);
+    EXPECT_EQ(labelText("statusLabel2"), VHLocale::getNlsString("CONNECTING_WORLD_SERVER"));
+    EXPECT_FALSE(list->acceptClicks);
+    advance(2000);
+    EXPECT_EQ(infoText(), inDialog(VHLocale::getNlsString("MSG_CONNECTION_ERROR_LONG")));
+    EXPECT_EQ(labelText("statusLabel2"), VHLocale::getNlsString("MSG_CONNECTION_ERROR_SHORT"));
+    EXPECT_TRUE(list->acceptClicks);
+    EXPECT_TRUE(app->connectedPrimary());
+    EXPECT_FALSE(app->connectedSecondary());
+    EXPECT_TRUE(silent->closedByClient());
+    serverSends("ACC2@#@");
+    app->unloadPreviousVHScreen("VHDialogInfo");
+    forget();
+    press("submitButton1");
+    ASSERT_NE(tcp->last(), silent);
+    serverSends("W2@#@");
+    EXPECT_EQ(sent("rlogin").size(), 1u);
+    reply("rc,rlogin,0,0,\"rc=true&\"");
+    EXPECT_TRUE(app->getPreviousVHScreen("VHRooms"));
+}
+
 TEST_F(Characters, AFailedWorldLoginIsShownAndTheAccountServerIsTakenBack) {
     struct Case {
         const char* name;
