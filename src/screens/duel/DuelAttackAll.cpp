@@ -86,7 +86,8 @@ void VHDuelEx::btnNoDefenderTapped() {
 }
 
 void VHDuelEx::btnNoDefenderClicked() {
-    if (!parentVorhast) return;
+    if (!parentVorhast || defenceAnswered) return;
+    defenceAnswered = true;
     tutorialOnDefenceAnswered();
     show(btnNoDefender, false);
     show(btnNoDefenderLabel, false);

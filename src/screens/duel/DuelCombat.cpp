@@ -104,6 +104,7 @@ void VHDuelEx::processAttack(const APIPackage& p) {
     setPowerSelectionMode(false, nullptr, -1, true);
     lastCardDefending = nullptr;
     const int seat = getPlayerIdx(who);
+    defenceAnswered = false;
     if (who == ownNick()) {
         tutorialOnOwnAttack();
         isAttacking = true;

@@ -325,6 +325,12 @@ void VHDuelEx::resolveOpenTap(const CardView& card, bool inOwnHand, bool quick) 
             setSelectedPlayingUnit(card);
             return;
         }
+        // Only an own creature free to fight meets the attack, and only once:
+        // the server takes one answer per attack.
+        if (defenceAnswered || !mine || card == lastCardAttaking || card->isUsed ||
+            card->isFreezed) {
+            return;
+        }
         const bool rangedAttacker = lastCardAttaking && lastCardAttaking->hasSkill("SKILL-C-RANGE");
         if (rangedAttacker && !card->hasSkill("SKILL-C-RANGE")) {
             setEventText(app.getNlsString("VHDuel.MSG_ATTACKER_IS_RANGED"), kFailColour);
@@ -333,6 +339,9 @@ void VHDuelEx::resolveOpenTap(const CardView& card, bool inOwnHand, bool quick) 
         if (!isPaneDown) commitPaneMove(true, true);
         tutorialOnDefenceAnswered();
         tapCountSpent = true;
+        defenceAnswered = true;
+        show(btnNoDefender, false);
+        show(btnNoDefenderLabel, false);
         sendDuelRequest(
             "duel.advduel.vorhast.defense",
             idParam() + "runeid=" + withoutRequestSeparators(card->objectId.value_or("")));

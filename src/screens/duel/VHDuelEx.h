@@ -584,6 +584,8 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     std::string lastAttackDestroyedIds;
     bool isAttacking = false, isDefending = false, isLastAttackCritical = false,
          isLastDefenseCritical = false;
+    // The attacked player answered the running attack (a defender or none).
+    bool defenceAnswered = false;
     std::optional<APIPackage> combatResultPackage;
     double defenderFinalLife = 0, defenderDamangeRc = 0, attackerFinalLife = 0,
            attackerDamangeRc = 0, attackerDamageDoneTotal = 0;

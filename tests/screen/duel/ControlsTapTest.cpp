@@ -248,6 +248,51 @@ TEST_F(ControlsTaps, ADefenceAgainstARangedAttackerNeedsARangedDefender) {
     EXPECT_EQ(sent(), std::vector<std::string>{"duel.advduel.vorhast.defense id=D1&runeid=C2"});
 }
 
+TEST_F(ControlsTaps, OnlyAnOwnCreatureFreeToFightDefendsAndOnlyOnce) {
+    struct Case {
+        const char* name;
+        int seatIndex;
+        bool used;
+        bool frozen;
+        bool attacker;
+    };
+    const Case refused[] = {
+        {"the opponent's creature", 1, false, false, false},
+        {"the attacker itself", 1, false, false, true},
+        {"a used own creature", 0, true, false, false},
+        {"a frozen own creature", 0, false, true, false},
+    };
+    const auto attacked = [&] {
+        duel->activePlayer = "Rival";
+        duel->isDefending = true;
+        duel->lastCardAttaking = onBoard("A1", "3", {}, 1);
+        duel->btnNoDefender->setVisible(true);
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        attacked();
+        auto card = c.attacker ? duel->lastCardAttaking : onBoard("X1", "3", {}, c.seatIndex);
+        card->setIsUsed(c.used);
+        card->isFreezed = c.frozen;
+        doubleTap(card);
+        EXPECT_TRUE(rulesSent().empty());
+        EXPECT_TRUE(duel->btnNoDefender->visible());
+        advance(1000);
+    }
+    // One answer per attack, whichever way the second would go.
+    attacked();
+    auto first = onBoard("C1", "3");
+    auto second = onBoard("C2", "3");
+    doubleTap(first);
+    EXPECT_EQ(sent(), std::vector<std::string>{"duel.advduel.vorhast.defense id=D1&runeid=C1"});
+    EXPECT_FALSE(duel->btnNoDefender->visible());
+    EXPECT_FALSE(duel->btnNoDefenderLabel->visible());
+    advance(1000);
+    doubleTap(second);
+    duel->btnNoDefenderClicked();
+    EXPECT_TRUE(rulesSent().empty());
+}
+
 TEST_F(ControlsTaps, ServerCardIdsLoseTheRequestSeparators) {
     auto creature = onBoard("C1&x=1", "3", {{"SKILL-C-ATTACK", "2"}});
     doubleTap(creature);
