@@ -430,6 +430,9 @@ void VHDuelEx::turnBegins(const APIPackage& p, const std::optional<std::string>&
                            : (!nick.empty() && who == nick[0]);
     if (nick.size() < 2) throw std::out_of_range("no seats yet");
     forgetUnresolvedAttack();
+    // An attack answer the server never gave must not hold back the attacks
+    // of every later turn.
+    attackRequestsPending = 0;
     if (lower) {
         setActivePlayer(nick[0], p.getParam("turn_max_time"));
         if (!isObserver) {

@@ -53,6 +53,7 @@ void VHDuelEx::unLoad() {
     campaignHero.reset();
     campaignHeroQuest.reset();
     if (attackAllTime && attackAllTime->running()) attackAllTime->stop();
+    attackRequestsPending = 0;
     if (Vorhast* app = parentVorhast) {
         if (doProcessRules) app->switchToMyRoom();
         app->unloadPreviousVHScreen("VHChatBallon");

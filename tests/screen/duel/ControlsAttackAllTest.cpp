@@ -49,6 +49,22 @@ TEST_F(ControlsAttackAll, ThreeCreaturesArePacedByTheTimerUntilNoneIsLeft) {
     EXPECT_FALSE(duel->btnAttackWithAllCancel->visible());
 }
 
+TEST_F(ControlsAttackAll, AnAttackAnswerThatNeverCameHoldsNothingBackInTheNextTurn) {
+    creature("A");
+    duel->btnAttackWithAllClicked();
+    advance(1600);
+    ASSERT_EQ(attacks().size(), 1u);
+    advance(2100);
+    EXPECT_TRUE(attacks().empty());
+    for (const char* who : {"Rival", "Hero"}) {
+        apply(event("duel.evt.beginplayerturn",
+                    std::string("duelid=D1&nick=") + who + "&turn_max_time=30&total_duel_time=9&"));
+    }
+    duel->btnAttackWithAllClicked();
+    advance(1600);
+    EXPECT_EQ(attacks(), std::vector<std::string>{"duel.advduel.vorhast.attack id=D1&runeid=A"});
+}
+
 TEST_F(ControlsAttackAll, TheButtonIsShownAtTheOwnTurnsStartAboveLevelTwoOnly) {
     for (const int level : {3, 2}) {
         SCOPED_TRACE(level);
