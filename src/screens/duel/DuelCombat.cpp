@@ -680,7 +680,9 @@ void VHDuelEx::completeDefenderMove() {
 }
 
 void VHDuelEx::completeAttackerMove() {
-    if (!parentVorhast || isCancelled || !lastCardAttaking || !isRunning) return;
+    // A duel that stopped running mid-fight still closes the fight: nothing
+    // else would take the backdrop and the attack's marks away.
+    if (!parentVorhast || isCancelled || !lastCardAttaking) return;
     CardView card = lastCardAttaking;
     if (isDestroyedInCombat(card)) {
         destroyCard(card->objectId, std::nullopt);

@@ -115,6 +115,29 @@ TEST_F(CombatFight, EachOutcomeResumesThePumpOnTimeAndDestroysWhatTheResultNames
         }
 }
 
+// Whoever attacks, and whether or not the duel is still marked running, the
+// fight's end takes every mark of it away and gives the board back.
+TEST_F(CombatFight, AFightsEndLeavesNoMarkOfItWhoeverAttackedAndWhateverTheDuelsState) {
+    for (const char* who : {"Hero", "Rival"})
+        for (const bool running : {true, false}) {
+            SCOPED_TRACE(std::string(who) + (running ? ", running" : ", no longer running"));
+            freshDuel();
+            creature("A", std::string(who) == "Hero" ? 0 : 1);
+            attack(who, "A");
+            advance(600);
+            duel->isRunning = running;
+            result(std::string("nick=") + who + "&defender=avatar&");
+            until([&] { return duel->combatResultPackage.has_value(); });
+            until([&] { return !duel->isPumpPaused(); });
+            EXPECT_FALSE(duel->isPumpPaused());
+            EXPECT_FALSE(duel->isAttacking);
+            EXPECT_FALSE(duel->isDefending);
+            EXPECT_FALSE(duel->lastCardAttaking);
+            EXPECT_FALSE(duel->backAttackIns->visible());
+            EXPECT_TRUE(duel->acceptClicks2);
+        }
+}
+
 TEST_F(CombatFight, TheShakeFollowsTheShareOfTheDamagedSeatsMaximumLife) {
     struct Case {
         const char* name;
