@@ -446,8 +446,10 @@ void VHDuelEx::destroyCard(const std::optional<std::string>& id,
     }
     card->isDestroyed = true;
 
-    const bool toHand = hasAnySkill(
-        *card, {"SKILL-C-GOTOHANDONDIE", "SKILL-O-GOTOHANDONDIE", "SKILL-P-GOTOHANDONDIE"});
+    // A card of nobody seated has no hand to go back to: it only leaves.
+    const bool toHand = seatOf(card->ownerName) >= 0 &&
+                        hasAnySkill(*card, {"SKILL-C-GOTOHANDONDIE", "SKILL-O-GOTOHANDONDIE",
+                                            "SKILL-P-GOTOHANDONDIE"});
     const bool toDeck =
         !toHand && hasAnySkill(*card, {"SKILL-C-GOTORESERVEONDIE", "SKILL-O-GOTORESERVEONDIE",
                                        "SKILL-P-GOTORESERVEONDIE"});

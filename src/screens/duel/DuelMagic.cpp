@@ -265,10 +265,14 @@ void VHDuelEx::magicMove(const std::string& code, const CardView& card) {
     std::weak_ptr<VHCardInstanceEx> weak = card;
     if (move == Move::ToHand) {
         removeCardFromVectors(card);
-        if (seat >= 0) {
-            if (playerHandCards.size() < 2) playerHandCards.resize(2);
-            playerHandCards[static_cast<size_t>(seat)].push_back(card);
+        // A card of nobody seated has no hand to go back to: it only leaves.
+        const int handSeat = seatOf(card->ownerName);
+        if (handSeat < 0) {
+            completeDestroyCard(card);
+            return;
         }
+        if (playerHandCards.size() < 2) playerHandCards.resize(2);
+        playerHandCards[static_cast<size_t>(handSeat)].push_back(card);
         card->isInvoked = false;
         if (!mine) {
             reorderHandCards(owner, card);

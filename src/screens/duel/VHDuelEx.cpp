@@ -210,6 +210,12 @@ int VHDuelEx::getPlayerIdx(std::string_view who) const {
     return who == nick[0] ? 0 : 1;
 }
 
+int VHDuelEx::seatOf(const std::optional<std::string>& who) const {
+    if (!who || who->empty()) return -1;
+    const auto at = std::find(nick.begin(), nick.end(), *who);
+    return at == nick.end() || at - nick.begin() > 1 ? -1 : static_cast<int>(at - nick.begin());
+}
+
 VHDuelEx::CardList VHDuelEx::seatCards(int seat) const {
     CardList cards;
     if (seat < 0) return cards;

@@ -120,6 +120,9 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     // ----- shared lookups
     // 0 for the lower seat's nick, 1 for any other, -1 before any seat.
     int getPlayerIdx(std::string_view nick) const;
+    // The seat of a nick that sits at the table; -1 for any other, so a card
+    // of nobody seated is never taken for one of the upper seat's.
+    int seatOf(const std::optional<std::string>& nick) const;
     // A card by its server id: boards, hands, then any card on the screen.
     CardView getCardById(std::string_view id) const;
     // Takes the card out of every seat table.

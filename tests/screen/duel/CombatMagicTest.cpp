@@ -120,6 +120,22 @@ TEST_F(CombatMagic, ABallFindsItsTargetByWhatItCarriesNotByItsName) {
     EXPECT_EQ(duel->count("reorderHandCards Rival"), 1u);
 }
 
+TEST_F(CombatMagic, ACardOfNoSeatedOwnerSentBackToHandJoinsNoHand) {
+    for (const std::optional<std::string>& owner :
+         {std::optional<std::string>("Ghost"), std::optional<std::string>()}) {
+        SCOPED_TRACE(owner.value_or("no owner"));
+        freshDuel();
+        auto card = creature("C1", 0);
+        card->ownerName = owner;
+        magic("magiccode=SKILL-O-SENTTOHAND&unitid.0=C1&");
+        advance(3000);
+        for (const auto& hand : duel->playerHandCards) EXPECT_TRUE(hand.empty());
+        for (const auto& board : duel->playerCards) EXPECT_TRUE(board.empty());
+        EXPECT_EQ(duel->count("completeDestroyCard C1"), 1u);
+        EXPECT_EQ(duel->count("fetchCardInfo C1"), 0u);
+    }
+}
+
 TEST_F(CombatMagic, AStolenCardChangesSidesAtOnceAndIsLaidOutASecondLater) {
     auto stolen = creature("C2", 1);
     stolen->isUsed = true;

@@ -94,6 +94,22 @@ TEST_F(FlowDestroy, ALeavingCardGoesWhereItsSkillsSendIt) {
     }
 }
 
+TEST_F(FlowDestroy, ACardOfNoSeatedOwnerSentBackToHandJoinsNoHand) {
+    for (const std::optional<std::string>& owner :
+         {std::optional<std::string>("Ghost"), std::optional<std::string>()}) {
+        SCOPED_TRACE(owner.value_or("no owner"));
+        open();
+        auto card = held("X1", "CRE-A", 0, true);
+        card->ownerName = owner;
+        card->skills = CardSkills{{"SKILL-C-GOTOHANDONDIE", "1"}};
+        apply(event("duel.evt.destroyrune", "duelid=D1&runeid=X1&"));
+        for (const auto& hand : duel->playerHandCards) EXPECT_TRUE(hand.empty());
+        advance(1500);
+        EXPECT_FALSE(card->parent());
+        EXPECT_TRUE(sent().empty());
+    }
+}
+
 TEST_F(FlowDestroy, ACombatCardBackToHandIsUsedAndTheFightsCardsFloatNoValues) {
     auto attacker = held("A1", "CRE-A", 1, true);
     attacker->skills = CardSkills{{"SKILL-C-GOTOHANDONDIE", "1"}};
