@@ -6,14 +6,27 @@
 
 namespace vh {
 
+namespace {
+
+double typeOf(const CardPtr& definition) {
+    return skillNumber(definition ? definition->value("TYPE") : std::string());
+}
+
+}  // namespace
+
 std::shared_ptr<VHCardInstanceEx> makeCardView(const std::shared_ptr<CardViewServices>& services,
                                                std::string_view code) {
     if (code == "NONE") return std::make_shared<VHCardInstanceEx>(services);
     CardPtr card = services->getCardDefinition(code);
-    double type = skillNumber(card ? card->value("TYPE") : std::string());
+    const double type = typeOf(card);
     if (type == 2) return std::make_shared<VHCardPowerEx>(services);
     if (type == 4) return std::make_shared<VHCardObjectEx>(services);
     return std::make_shared<VHCardCriatureEx>(services);
+}
+
+bool hasKnownKind(const CardPtr& definition) {
+    const double type = typeOf(definition);
+    return type == 2 || type == 3 || type == 4;
 }
 
 }  // namespace vh

@@ -12,4 +12,8 @@ namespace vh {
 std::shared_ptr<VHCardInstanceEx> makeCardView(const std::shared_ptr<CardViewServices>& services,
                                                std::string_view code);
 
+// Whether the definition's TYPE is a power, a creature or an object: the
+// kinds a board has a place for.
+bool hasKnownKind(const CardPtr& definition);
+
 }  // namespace vh

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "cards/CardDefinition.h"
 #include "core/Vorhast.h"
 #include "core/cardtypes/CardKinds.h"
 #include "core/cardtypes/VHCardCriatureEx.h"
@@ -62,12 +63,17 @@ VHDuelEx::CardView VHDuelEx::buildCardView(const std::string& code,
                                            const std::optional<std::string>& back) {
     const auto& services = parentVorhast->cardViews();
     if (!services) return nullptr;
-    CardView card = makeCardView(services, code);
+    // A kind without a place on any board would hold the table closed until
+    // the next turn: it is shown as the unknown card.
+    const std::string shown = code == "NONE" || hasKnownKind(services->getCardDefinition(code))
+                                  ? code
+                                  : makeUnknownCardDefinition()->value("DEFINITION_CODE");
+    CardView card = makeCardView(services, shown);
     // A back code from the server names a file only when it is a plain name.
     if (back && !back->empty() && *back != kDefault && isPlainCode(*back)) {
         card->useCardBack = back;
     }
-    card->contructCard(code);
+    card->contructCard(shown);
     card->objectId = id;
     card->ownerName = owner;
     card->initMe();

@@ -128,6 +128,28 @@ TEST_F(ControlsTaps, AZoomClosedAfterItsCardLeftTheTableOpensTheBoard) {
     EXPECT_TRUE(duel->acceptClicks2);
 }
 
+// The table building its card views from the test's catalogue.
+class ControlsCatalogue : public ControlsTable {
+  protected:
+    void SetUp() override {
+        cardViews = cardServices;
+        ControlsTable::SetUp();
+    }
+};
+
+TEST_F(ControlsCatalogue, AnInvokedCardOfAnUnknownKindShowsAsTheUnknownCardAndTheBoardOpens) {
+    duel->realLayout = true;
+    cardServices->add("ODD-1", {{"TYPE", "7"}, {"NAME.en", "Odd"}});
+    apply(event("duel.evt.invokerune", "duelid=D1&nick=Rival&definition_code=ODD-1&id=R9&"));
+    advance(3000);
+    ASSERT_EQ(duel->playerCards[1].size(), 1u);
+    const auto card = duel->playerCards[1][0];
+    EXPECT_EQ(card->objectId, "R9");
+    EXPECT_EQ(card->getCardName(), "Unknown");
+    EXPECT_TRUE(duel->acceptClicks2);
+    EXPECT_FALSE(duel->isPumpPaused());
+}
+
 TEST_F(ControlsTaps, TheZoomShowsThePanelAndTheHintAndATapOnTheCardClosesIt) {
     auto card = onBoard("C1", "3", {{"SKILL-C-ATTACK", "2"}});
     tap(card, 1000);
