@@ -59,6 +59,19 @@ void VHDuelEx::fetchPlayerOppInfo() {
 void VHDuelEx::processDuelInfo(const APIPackage& p) {
     if (isRunning || !parentVorhast) return;
     Vorhast& app = *parentVorhast;
+    // A refusal says so; an answer that only omits rc=true is still the
+    // duel's information.
+    if (!p.rc() && (p.hasParam("error") || p.getParam("rc") == "false")) {
+        // Nothing of the table would ever come: the player is told why and
+        // taken back, to the duel list when that is where the duel came from.
+        const std::string key = "VHDuel." + p.getParam("error").value_or("");
+        const std::string why = app.getNlsString(key);
+        duelRefused = true;
+        // The information that would have made it a siege never came.
+        isSiege = false;
+        endOnDialog(why == key ? "MSG_CANCELLED" : key);
+        return;
+    }
     app.playSound(p.hasParam("isobserver") ? "fushOut" : "duelShow");
     if (auto match = p.getParam("matchid"); match && match->size() > 6) matchId = match;
     isSiege = p.hasParam("is_siege");

@@ -84,7 +84,7 @@ void VHDuelEx::resultsClosed(bool reachedLevel2) {
 
 void VHDuelEx::dialogClosed() {
     DuelScreen::dialogClosed();
-    if (isCancelled && parentVorhast && !isUnloaded) leaveDuel(false, true);
+    if (isCancelled && parentVorhast && !isUnloaded) leaveDuel(false, !duelRefused);
 }
 
 void VHDuelEx::leaveDuel(bool reopenDuels, bool fromDialog, bool reachedLevel2) {

@@ -514,6 +514,8 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     bool isSiege = true;
     bool isDuelOwner = false;
     bool isCancelled = false;
+    // The server refused the duel's information: the duel never opened.
+    bool duelRefused = false;
     bool isRunning = false;
     bool isRunningInitialized = false;
     std::string activePlayer;

@@ -771,6 +771,42 @@ TEST_F(Table, EveryWayOutLeavesByItsRouteWithItsRequests) {
     }
 }
 
+// A duel the server will not show ends at once with the reason, back where
+// the player came from: the duel list reopens only when it opened the duel.
+TEST_F(Table, ADuelTheServerRefusesTellsWhyAndGoesBackWhereThePlayerCameFrom) {
+    struct Case {
+        const char* name;
+        const char* error;
+        const char* key;
+        bool fromDuelList;
+    };
+    const Case cases[] = {
+        {"gone, from the duel list", "ERROR_OBJECT_NOT_EXISTS", "VHDuel.ERROR_OBJECT_NOT_EXISTS",
+         true},
+        {"gone, from a challenge", "ERROR_OBJECT_NOT_EXISTS", "VHDuel.ERROR_OBJECT_NOT_EXISTS",
+         false},
+        {"a code without a text", "SOMETHING_ELSE", "MSG_CANCELLED", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        start();
+        VHRooms::PARAM_showDuels = c.fromDuelList;
+        duel = openTable();
+        apply(answer("duel.getduelinfo", std::string("rc=false&error=") + c.error + "&"));
+        pump();
+        ASSERT_TRUE(infoText());
+        EXPECT_EQ(inDialog(*infoText()), inDialog(nls(c.key)));
+        EXPECT_NE(nls(c.key), c.key);
+        log->clear();
+        press("VHDialogInfo");
+        pump(500);
+        EXPECT_TRUE(duel->isUnloaded);
+        EXPECT_THAT(started(), Contains("VHRooms"));
+        EXPECT_EQ(VHRooms::PARAM_showDuels, c.fromDuelList);
+    }
+}
+
 // With no conquest map to go back to, a siege's end goes to the hub rather
 // than to a screen nobody makes, which would leave an empty stage.
 class TableWithoutConquestMap : public Table {
