@@ -1,5 +1,6 @@
 #include "core/AnswerLedger.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vh {
@@ -80,6 +81,14 @@ void AnswerLedger::clear() {
 size_t AnswerLedger::outstanding(std::string_view rule) const {
     auto it = open_.find(rule);
     return it == open_.end() ? 0 : it->second.size();
+}
+
+bool AnswerLedger::isAwaiting(std::string_view rule, const RequestOwner& who) const {
+    auto it = open_.find(rule);
+    if (it == open_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [&who](const Entry& entry) {
+        return !entry.tag.stale && entry.tag.isOwnedBy(who);
+    });
 }
 
 }  // namespace vh

@@ -127,6 +127,9 @@ class AnswerLedger {
     // Requests of that rule still waiting for their answer.
     size_t outstanding(std::string_view rule) const;
 
+    // Whether a fresh request of that rule by that owner is still waiting.
+    bool isAwaiting(std::string_view rule, const RequestOwner& who) const;
+
   private:
     struct Entry {
         Ticket ticket;

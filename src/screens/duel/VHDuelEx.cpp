@@ -84,14 +84,35 @@ void VHDuelEx::unLoad() {
 // ----- the pump -----
 
 void VHDuelEx::dataReceived(const APIPackage& package) {
-    if (!doProcessRules) return;
-    // An answer to someone else's request (a duel this screen replaced, a
-    // screen before it) must not seat that duel's players or build its cards.
-    if (!package.isExec() &&
-        !(parentVorhast && parentVorhast->answers().isDeliveringAnswerFor(weak_from_this()))) {
-        return;
+    if (!doProcessRules || !parentVorhast) return;
+    if (!package.isExec()) {
+        const AnswerLedger& answers = parentVorhast->answers();
+        // An answer to someone else's request (a duel this screen replaced, a
+        // screen before it) must not seat that duel's players or build its cards.
+        if (!answers.isDeliveringAnswerFor(weak_from_this())) {
+            askAgainAfterAnswerToGoneDuel(answers);
+            return;
+        }
+        if (package.rule() == "duel.getduelinfo") {
+            if (duelInfoAnswered) return;
+            duelInfoAnswered = true;
+        }
     }
     pendingRules.push_back(package);
+}
+
+void VHDuelEx::askAgainAfterAnswerToGoneDuel(const AnswerLedger& answers) {
+    // A server may never answer the information of a duel that was left
+    // while it loaded: the answer then paired with that duel's request is
+    // this one's. Asked again, the server's next answer pairs with this
+    // duel's first request, whether the gone duel's answer came late or
+    // never; a second answer for this duel is dropped above.
+    const AnswerMatch* match = answers.delivering();
+    if (!match || match->rule != "duel.getduelinfo" || match->tag.isOwnedBy(weak_from_this())) {
+        return;
+    }
+    if (duelInfoAnswered || !answers.isAwaiting(match->rule, weak_from_this())) return;
+    fetchDuelInfo();
 }
 
 void VHDuelEx::timerRulesActions() {

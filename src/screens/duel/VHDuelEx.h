@@ -21,6 +21,7 @@
 namespace vh {
 
 class AnimClock;
+class AnswerLedger;
 class Random;
 class BitmapTextField;
 class DisplayObject;
@@ -68,6 +69,12 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     // Queues the package (or drops it: the duel is being abandoned, or it is
     // an answer to a request this screen did not send).
     void dataReceived(const APIPackage& package) override;
+    // The duel's information answered to another duel's request while this
+    // one still waits for its own: asks again.
+    void askAgainAfterAnswerToGoneDuel(const AnswerLedger& answers);
+    // An answer of the duel's information was queued; later ones are the
+    // same answer again.
+    bool duelInfoAnswered = false;
     void timerRulesActions();
     // Pauses (false) or resumes (true) the pump; a resume opens a zoom that
     // waited for it.

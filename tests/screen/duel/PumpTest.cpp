@@ -150,6 +150,42 @@ TEST_F(LifeCycle, ATournamentMoveAbandonsTheOldDuelSilentlyAndDropsItsReplies) {
     EXPECT_EQ(old->count("processDuelInfo"), 0u);
 }
 
+// A second duel sent while the first still loads: the server may never
+// answer the first duel's information, or answer it late. Either way the
+// new duel gets its own once, and asks no more after it.
+TEST_F(LifeCycle, ADuelLeftWhileLoadingNeverHoldsBackTheNextDuelsInformation) {
+    struct Case {
+        const char* name;
+        int answersBeforeTheNewRequest;
+    };
+    const Case cases[] = {{"the left duel's request never answered", 1},
+                          {"the left duel's request answered late", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto old = openDuel("D1");
+        pump();
+        requests();
+        deliver(event("match.evt.gotoduel", "duelid=D2&room=R9&"));
+        auto fresh = std::dynamic_pointer_cast<ProbeDuel>(app->getActualListenerEx());
+        ASSERT_TRUE(fresh && fresh != old);
+        EXPECT_THAT(requestRules(), Contains("duel.getduelinfo"));
+        for (int i = 0; i < c.answersBeforeTheNewRequest; ++i) {
+            deliver(answer("duel.getduelinfo", "rc=true&player_creator=Rival&"));
+        }
+        pump(500);
+        EXPECT_THAT(requests(), ElementsAre("exec,duel.getduelinfo,SID,NONE,\"id=D2&\""));
+        // The server answers what it was asked, the repeat included.
+        for (int i = 0; i < 3 - c.answersBeforeTheNewRequest; ++i) {
+            deliver(answer("duel.getduelinfo", "rc=true&player_creator=Rival&"));
+        }
+        pump(500);
+        EXPECT_EQ(fresh->count("processDuelInfo"), 1u);
+        EXPECT_TRUE(requests().empty());
+    }
+}
+
 TEST_F(LifeCycle, AnAnswerNobodyAskedForIsNotApplied) {
     auto duel = openDuel();
     pump();
