@@ -9,6 +9,7 @@
 #include "core/Vorhast.h"
 #include "locale/VHLocale.h"
 #include "platform/runtime/Guarded.h"
+#include "utils/RequestText.h"
 #include "utils/TextNumbers.h"
 
 namespace vh {
@@ -177,6 +178,10 @@ void GlobalReplies::friends(const APIPackage& p) {
 }
 
 void GlobalReplies::moveIntoTournamentDuel(const APIPackage& p) {
+    // A duel id that is no plain token would go into every request of the
+    // duel: the move is dropped and the player stays where they are.
+    const auto duelId = p.getParam("duelid");
+    if (!duelId || !isPlainToken(*duelId)) return;
     app_.playSound("matchDuel");
     if (auto running =
             std::dynamic_pointer_cast<DuelScreen>(app_.getPreviousVHScreenEx("VHDuelEx"))) {
@@ -190,7 +195,6 @@ void GlobalReplies::moveIntoTournamentDuel(const APIPackage& p) {
     DuelScreen::comesFromMatch = true;
     // The duel asks the server for itself by id as it starts, so it has the
     // id before that.
-    const auto duelId = p.getParam("duelid");
     app_.transitionToEx(std::nullopt, "VHDuelEx", true, [&](ScreenBase& s) {
         if (auto duel = dynamic_cast<DuelScreen*>(&s)) duel->duelId = duelId;
     });

@@ -63,6 +63,9 @@ VHDuelEx::CardView VHDuelEx::buildCardView(const std::string& code,
                                            const std::optional<std::string>& back) {
     const auto& services = parentVorhast->cardViews();
     if (!services) return nullptr;
+    // A face-up card's id goes into every request about it: without a plain
+    // one the card, and the event that brought it, is dropped.
+    if (code != "NONE" && !(id && isPlainToken(*id))) return nullptr;
     // A kind without a place on any board would hold the table closed until
     // the next turn: it is shown as the unknown card.
     const std::string shown = code == "NONE" || hasKnownKind(services->getCardDefinition(code))

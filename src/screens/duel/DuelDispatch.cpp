@@ -9,6 +9,7 @@
 #include "platform/gputext/BitmapTextField.h"
 #include "platform/runtime/Guarded.h"
 #include "screens/duel/VHDuelEx.h"
+#include "utils/RequestText.h"
 #include "utils/TextNumbers.h"
 #include "utils/gpuparticles/GpuParticles.h"
 
@@ -352,7 +353,7 @@ void VHDuelEx::replayBoard(const APIPackage& p) {
                 card->showIsFreezed();
             }
         }
-        fetchCardInfo(col(1));
+        if (const auto id = col(1); id && isPlainToken(*id)) fetchCardInfo(id);
     }
     for (size_t seat = 0; seat < 2 && seat < nick.size(); ++seat) {
         reorderInmediate = true;

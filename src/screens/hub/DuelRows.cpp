@@ -7,13 +7,6 @@
 
 namespace vh::duels {
 
-bool isPlainToken(std::string_view id) {
-    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '-' || c == '_';
-    });
-}
-
 namespace {
 
 constexpr std::string_view kNone = "NONE";

@@ -43,9 +43,6 @@ bool isStarted(const DuelRow& row);
 // text that is not a whole number lies in no range.
 bool levelWithin(std::string_view level, std::string_view lowest, std::string_view highest);
 
-// A kingdom id goes into an emblem's address: only a plain token does.
-bool isPlainToken(std::string_view id);
-
 // The rows of every reply merged in the list's order: free duels of human
 // creators, the latest arrival first; then free trainer duels, likewise;
 // then the full duels in arrival order. Each section grows at its own end,

@@ -586,7 +586,7 @@ void VHMachViewEx::settle(int first, int second, bool firstWon) {
 }
 
 void VHMachViewEx::askEmblem(Box& b, const std::string& kingdom) {
-    if (!duels::isPlainToken(kingdom)) return;
+    if (!isPlainToken(kingdom)) return;
     auto media = std::dynamic_pointer_cast<MediaLayer>(parentVorhast->mediaCaches());
     if (!media) return;
     media->emblems().fetchTexture(
@@ -651,7 +651,7 @@ void VHMachViewEx::siegeInfoArrived(const APIPackage& p) {
              {std::pair{"clanid1", "siegeClan1"}, std::pair{"clanid2", "siegeClan2"}}) {
             const std::string id = param(p, key);
             auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
-            if (media && duels::isPlainToken(id)) {
+            if (media && isPlainToken(id)) {
                 media->emblems().fetchTexture(id,
                                               std::weak_ptr<IVHClanLogoLoaderCaller>(
                                                   std::static_pointer_cast<VHMachViewEx>(self())),

@@ -390,6 +390,28 @@ TEST_F(GlobalStep, MoveIntoATournamentDuelLeavesTheRunningOneFirst) {
     EXPECT_TRUE(app->getSimpleChat()) << "the chat panels stay";
 }
 
+// A duel id that is no plain token would go into every request of the duel:
+// the move is not made.
+TEST_F(GlobalStep, AMoveIntoADuelWhoseIdIsNoPlainTokenIsDropped) {
+    app->transitionToEx("VHRooms", "VHDuelEx", true,
+                        [](ScreenBase& s) { static_cast<DuelScreen&>(s).duelId = "OLD"; });
+    runFrames(2);
+    for (const char* params : {"duelid=PD-00\x0b\x0c"
+                               "02&",
+                               "duelid=PD-\xEF\xBF\xBD"
+                               "02&",
+                               "duelid=&", "room=CRM-M1&"}) {
+        SCOPED_TRACE(params);
+        requests();
+        log->clear();
+        deliver(event("match.evt.gotoduel", params));
+        EXPECT_TRUE(requests().empty());
+        EXPECT_EQ(sounds("matchDuel"), 0u);
+        EXPECT_THAT(gpuNames(), ElementsAre("VHDuelEx"));
+        EXPECT_THAT(*log, ::testing::Not(::testing::Contains("VHDuelEx[OLD].unLoad")));
+    }
+}
+
 TEST_F(GlobalStep, BroadcastFiltersByLanguageLevelAndKingdom) {
     struct Case {
         const char* what;

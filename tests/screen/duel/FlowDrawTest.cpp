@@ -38,9 +38,43 @@ TEST_F(FlowDraw, AnOwnDrawJoinsItsKindsGroupAndIsLaidOutFromTheDeckOrAfterThePan
     }
 }
 
-TEST_F(FlowDraw, TheDrawnCardsIdReachesItsRequestWithoutSeparatorsAndItsFrozenStateShows) {
-    duel->processNewCard("Hero", "CRE-A", "C9&x=1", true, std::nullopt);
-    EXPECT_THAT(sent(), ElementsAre("duel.advduel.getruneinfo runeid=C9x1&id=D1"));
+// A card id goes into every request about the card: an event whose id is no
+// plain token is dropped, and the table goes on.
+TEST_F(FlowDraw, ACardWhoseIdIsNoPlainTokenIsDroppedWithItsEvent) {
+    const std::vector<std::string> own = {"duel.evt.shownewrune", "duel.evt.invokerune"};
+    // The opponent's draw is face down and keeps no id; its invocation does.
+    const std::vector<std::string> opponents = {"duel.evt.invokerune"};
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"nick=Hero&definition_code=CRE-A&id=PD-00\x0b\x0c"
+         "02&",
+         own},
+        {"nick=Hero&definition_code=CRE-A&id=C\xEF\xBF\xBD"
+         "2&",
+         own},
+        {"nick=Hero&definition_code=CRE-A&id=&", own},
+        {"nick=Hero&definition_code=CRE-A&", own},
+        {"nick=Rival&definition_code=CRE-A&id=R\x01&", opponents},
+    };
+    for (const auto& [params, rules] : cases) {
+        SCOPED_TRACE(params);
+        for (const auto& rule : rules) {
+            SCOPED_TRACE(rule);
+            open();
+            apply(event(rule, "duelid=D1&" + params));
+            advance(3000);
+            EXPECT_TRUE(sent().empty());
+            for (const auto* lists : {&duel->playerHandCards, &duel->playerCards}) {
+                for (const auto& list : *lists) EXPECT_TRUE(list.empty());
+            }
+            EXPECT_FALSE(duel->isPumpPaused());
+            EXPECT_TRUE(duel->acceptClicks2);
+        }
+    }
+}
+
+TEST_F(FlowDraw, TheDrawnCardsFrozenStateShows) {
+    duel->processNewCard("Hero", "CRE-A", "C9", true, std::nullopt);
+    EXPECT_THAT(sent(), ElementsAre("duel.advduel.getruneinfo runeid=C9&id=D1"));
     apply(event("duel.evt.shownewrune",
                 "duelid=D1&nick=Hero&definition_code=CRE-A&id=C1&freezed=1&petrify=1&"));
     ASSERT_EQ(duel->playerHandCards[0].size(), 2u);
