@@ -20,7 +20,7 @@ using ::testing::Contains;
 // against the stand-in's duel director: the player's taps as a player taps,
 // a simple player's policy (every power out, every creature it can pay,
 // every creature attacking from the second turn, each of Rival's attacks
-// met by a creature when one is out), until a life is at zero.
+// met by a creature free to fight when one is out), until a life is at zero.
 class DirectedDuel : public DuelReplayRig {
   protected:
     void SetUp() override {
@@ -115,7 +115,8 @@ class DirectedDuel : public DuelReplayRig {
         const bool ranged =
             duel->lastCardAttaking && duel->lastCardAttaking->hasSkill("SKILL-C-RANGE");
         for (const auto& c : own(false)) {
-            if (c->isCriature() && (!ranged || c->hasSkill("SKILL-C-RANGE"))) {
+            if (c->isCriature() && !c->isUsed && !c->isFreezed &&
+                (!ranged || c->hasSkill("SKILL-C-RANGE"))) {
                 ++defences;
                 doubleTap(c, 2000);
                 return;
