@@ -123,7 +123,8 @@ class DirectedDuel : public DuelReplayRig {
             }
         }
         ++letThrough;
-        press("btnNoDefender");
+        // Without a creature free to fight the table has answered by itself.
+        if (duel->btnNoDefender && duel->btnNoDefender->visible()) press("btnNoDefender");
         play(2000);
     }
 
