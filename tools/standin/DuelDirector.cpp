@@ -596,13 +596,15 @@ std::optional<std::vector<Action>> DuelDirector::answer(std::string_view rule,
         attacker->used = true;
         reply("rc=true&");
         event(*d, out, "duel.evt.vorhast.attack", "nick=" + own.nick + "&id=" + runeId + "&");
-        // The opponent defends with a creature that outlives the blow, or
-        // with any it has when the blow would end it; a trainer always
-        // defends, so that each lesson's fight is shown.
+        // The opponent defends with a free creature that outlives the blow,
+        // or with any free one when the blow would end it; a trainer always
+        // defends, even with a creature that attacked, so that each lesson's
+        // fight is shown.
         const Card* chosen = nullptr;
         for (const Card& c : other.board) {
             if (!c.is(CardStats::Kind::Creature)) continue;
             if (attacker->stats.ranged && !c.stats.ranged) continue;
+            if (c.used && !d->script.trainer) continue;
             const int blow = std::max(0, attacker->stats.attack - c.stats.defense);
             if (d->script.trainer || c.life > blow) {
                 chosen = &c;
@@ -625,6 +627,8 @@ std::optional<std::vector<Action>> DuelDirector::answer(std::string_view rule,
             const Card* card = own.onBoard(runeId);
             if (!card || !card->is(CardStats::Kind::Creature))
                 return refuse("ERROR_OBJECT_NOT_EXISTS");
+            // A creature that attacked this round has no fight left in it.
+            if (card->used) return refuse("ERROR_OBJECT_ALREADY_USED");
             if (attacker && attacker->stats.ranged && !card->stats.ranged)
                 return refuse("MSG_ATTACKER_IS_RANGED");
             defender = runeId;

@@ -343,6 +343,34 @@ TEST_F(DuelTable, ResolvesFightsByAttackAgainstDefence) {
               "iswinner=1&xptolevelup=180&");
 }
 
+// Attacking uses a creature until its owner's next turn: it cannot defend,
+// on either side, while a trainer still defends with whatever it has.
+TEST_F(DuelTable, ACreatureThatAttackedCannotDefendUntilItsOwnersTurn) {
+    build({rival()});
+    const std::string id = started();
+    const std::string duel = "duelid=D101&";
+    ask("duel.advduel.invokerune", id + "runeid=H1&");
+    ask("duel.advduel.setselectedrune", id + "runeid=H2&");
+    ask("duel.advduel.activatepower", id + "runeid=H1&");
+    ask("duel.advduel.endturn", id);
+    ask("duel.advduel.vorhast.defense", id);
+    ask("duel.advduel.vorhast.defense", id);
+    // Rival's wolf and archer attacked: neither stops the own wolf.
+    EXPECT_EQ(ask("duel.advduel.vorhast.attack", id + "runeid=H2"),
+              (std::vector<std::string>{
+                  "rc duel.advduel.vorhast.attack rc=true&",
+                  "exec duel.evt.vorhast.attack " + duel + "nick=Wren&id=H2&",
+                  "exec duel.evt.vorhast.combatresult " + duel +
+                      "nick=Wren&defender=avatar&damagedone.0=2&damagedoneplayer.0=Rival&",
+                  "exec duel.evt.setpv " + duel + "nick=Rival&pv=18&",
+              }));
+    ask("duel.advduel.endturn", id);
+    EXPECT_EQ(ask("duel.advduel.vorhast.defense", id + "runeid=H2&").at(0),
+              "rc duel.advduel.vorhast.defense rc=false&error=ERROR_OBJECT_ALREADY_USED&");
+    EXPECT_EQ(ask("duel.advduel.vorhast.defense", id).at(0),
+              "rc duel.advduel.vorhast.defense rc=true&");
+}
+
 // The duel ends when a life reaches zero, or when the player surrenders.
 TEST_F(DuelTable, EndsByALifeAtZeroOrASurrender) {
     DuelScript script = rival();
