@@ -93,6 +93,33 @@ TEST_F(Characters, ATapLogsTheCharacterInOnTheWorldServerWithNoQuoteInTheNick) {
     EXPECT_FALSE(app->getPreviousVHScreen("VHNewPlayer"));
 }
 
+// Inside the quotes every field of a collection has, a server may wrap the
+// nick in a pair of its own; neither quote is part of the nick.
+TEST_F(Characters, ANickWrappedInQuotesIsShownAndSentWithoutEither) {
+    struct Case {
+        const char* listed;
+        const char* nick;
+    };
+    const Case cases[] = {
+        {"\"Ann\"", "Ann"},
+        {"\"Ann", "Ann"},
+        {"Ann\"", "Ann"},
+        {"Ann", "Ann"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed);
+        openPlayers();
+        reply(playersReply({c.listed}));
+        EXPECT_EQ(labelText("player1Label"), c.nick);
+        press("submitButton1");
+        EXPECT_EQ(app->globalPlayer, c.nick);
+        serverSends("W1@#@");
+        const auto logins = sent("rlogin");
+        ASSERT_FALSE(logins.empty());
+        EXPECT_THAT(logins.back(), HasSubstr(std::string("&nick=") + c.nick + "&user="));
+    }
+}
+
 TEST_F(Characters, TheWorldLoginReplySetsThePlayerAndTheTournamentThenOpensTheHub) {
     struct Case {
         const char* name;

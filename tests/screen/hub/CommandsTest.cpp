@@ -298,6 +298,64 @@ TEST_F(Commands, APopUpDimsTheHubHidesTheBottomBarAndHandsBackOnClosing) {
     }
 }
 
+// While a pop-up holds the listener the hub hears none of the replies
+// that change its bar and frame: its close is what brings them up to date.
+TEST_F(Commands, EachPopUpsCloseShowsWhatChangedWhileItWasOpen) {
+    struct Case {
+        const char* what;
+        std::function<void(Vorhast&)> change;
+        std::function<void()> expect;
+    };
+    const Case cases[] = {
+        {"level and gold",
+         [](Vorhast& a) {
+             a.globalPlayerLevel = 7;
+             a.globalPlayerGold = 950;
+         },
+         [this] {
+             EXPECT_EQ(labelText("txtLevel"), VHLocale::getNlsString("LEVEL") + " 7");
+             EXPECT_EQ(labelText("txtGold"), "950");
+         }},
+        {"a siege on the own kingdom", [](Vorhast& a) { a.hasActiveAttacks = true; },
+         [this] {
+             EXPECT_TRUE(hub->isFlickActive);
+             advance(700);
+             EXPECT_TRUE(shown("btnEvents2"));
+         }},
+        {"the ranking positions",
+         [](Vorhast& a) {
+             a.globalSeasonTop = "12";
+             a.globalSeasonTopPoints = 40;
+             a.globalTotalTop = "345";
+             a.globalTotalTopPoints = 9;
+         },
+         [this] {
+             EXPECT_EQ(labelText("topPosSeaTxt"), "12.");
+             EXPECT_EQ(labelText("topPosGblTxt"), "345.");
+         }},
+        {"the character reset", [](Vorhast& a) { a.globalHasBeenReseted = true; },
+         [this] {
+             EXPECT_EQ(infoText(), inDialog(VHLocale::getNlsString("NOTIFY_P_RESET")));
+             EXPECT_FALSE(app->globalHasBeenReseted);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const char* opener : {"btnFriends", "btnMessages", "btnTournaments"}) {
+            SCOPED_TRACE(std::string(c.what) + " under " + opener);
+            app->hasActiveAttacks = false;
+            app->globalHasBeenReseted = false;
+            app->globalSeasonTopPoints = app->globalTotalTopPoints = 0;
+            freshHub(3);
+            press(opener);
+            ASSERT_TRUE(hub->subWindowOpnenedFlag);
+            c.change(*app);
+            hub->subWindowClosed();
+            c.expect();
+            app->unloadPreviousVHScreen("VHDialogInfo");
+        }
+    }
+}
+
 TEST_F(Commands, TwoPopUpsLayTwoDimmersAndEachCloseLiftsOne) {
     app->newsPending = true;
     freshHub(3);

@@ -182,6 +182,38 @@ TEST_F(Duels, FetchesBothListsAndShowsPagesWithTheirArrows) {
     EXPECT_FALSE(list->duels[1]->visible());
 }
 
+// Every slot of every page holds its own row, named and acted on as such.
+TEST_F(Duels, EachSlotOfEveryPageHoldsItsOwnRow) {
+    open();
+    std::vector<std::string> fourteen;
+    for (int i = 0; i < 14; ++i) {
+        const std::string n = std::to_string(i);
+        fourteen.push_back("D" + n + ",,,,1,9,,,p" + n + ",5,PRF-WIZARD,NONE,,NONE,1,ROOM-A,,K1,");
+    }
+    rows(fourteen);
+    rows({});
+    // Free duels of players are listed newest first.
+    auto rowAt = [](size_t index) { return std::to_string(13 - index); };
+    for (size_t first = 0; first < 14; first += 6) {
+        SCOPED_TRACE("page from " + std::to_string(first));
+        ASSERT_EQ(list->duelIdx, first);
+        for (size_t i = 0; i < list->duels.size(); ++i) {
+            const VHDuelsSlot& slot = *list->duels[i];
+            ASSERT_EQ(slot.visible(), first + i < 14) << "slot " << i;
+            if (!slot.visible()) continue;
+            const std::string n = rowAt(first + i);
+            EXPECT_EQ(slot.duelId, "D" + n) << "slot " << i;
+            auto name = std::dynamic_pointer_cast<KitLabel>(slot.childByName("playerName1"));
+            ASSERT_TRUE(name);
+            EXPECT_EQ(name->text(), "p" + n + "(5)") << "slot " << i;
+        }
+        if (first + 6 < 14) press("scrollerDownR");
+    }
+    requests();
+    list->duels[1]->btnActionClicked();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"duel.join id=D0&"}));
+}
+
 TEST_F(Duels, RefreshShowsOnlyTheAnswersToTheNewFetch) {
     open();
     requests();
@@ -375,6 +407,32 @@ TEST_F(Duels, CreationDialogCasesBecomeTheirRequests) {
             EXPECT_EQ(out.back(), c.expected) << c.what;
         }
     }
+}
+
+// A second tap on Create, where the dialog was, finds nothing to create
+// with: one dialog makes one duel.
+TEST_F(Duels, CreateClosesTheDialogSoADoubleTapCreatesOnce) {
+    open();
+    rows({});
+    rows({});
+    list->btnCreateClicked();
+    auto dialog = std::dynamic_pointer_cast<VHNewDuel>(app->getPreviousVHScreen("VHNewDuel"));
+    ASSERT_TRUE(dialog);
+    press("searchExistingButton");
+    auto create = dialog->childByName("btnSubmit");
+    ASSERT_TRUE(create);
+    const Rect r = create->bounds();
+    requests();
+    press(create);
+    EXPECT_FALSE(app->getPreviousVHScreen("VHNewDuel"));
+    tapAt({r.x + r.width / 2, r.y + r.height / 2});
+    dialog->btnSubmitClicked();
+    const auto out = sent();
+    EXPECT_EQ(
+        std::count_if(out.begin(), out.end(),
+                      [](const std::string& l) { return l.rfind("duel.createduel", 0) == 0; }),
+        1)
+        << testing::PrintToString(out);
 }
 
 TEST_F(Duels, ThePickersChoiceFillsTheFieldAndItsCloseResetsIt) {

@@ -124,6 +124,35 @@ TEST_F(Matches, PagesMoveBySixAndNeverBelowTheFirst) {
     EXPECT_EQ(list->duelIdx, 0u);
 }
 
+// Every slot of every page holds its own row, shown and acted on as such.
+TEST_F(Matches, EachSlotOfEveryPageHoldsItsOwnRow) {
+    open();
+    std::vector<std::string> fourteen;
+    for (int i = 0; i < 14; ++i) {
+        fourteen.push_back(match("M" + std::to_string(i), "0", "1", "99", "12", "ROOM-A",
+                                 std::to_string(100 + i)));
+    }
+    rows("match.getmatches", fourteen);
+    rows("match.getmatches", {});
+    for (size_t first = 0; first < 14; first += 6) {
+        SCOPED_TRACE("page from " + std::to_string(first));
+        ASSERT_EQ(list->duelIdx, first);
+        for (size_t i = 0; i < list->duels.size(); ++i) {
+            const VHMatchSlot& slot = *list->duels[i];
+            ASSERT_EQ(slot.visible(), first + i < 14) << "slot " << i;
+            if (!slot.visible()) continue;
+            EXPECT_EQ(slot.duelId, "M" + std::to_string(first + i)) << "slot " << i;
+            auto players = std::dynamic_pointer_cast<KitLabel>(slot.childByName("matchPlayers"));
+            ASSERT_TRUE(players);
+            EXPECT_EQ(players->text(), "(" + std::to_string(100 + first + i) + ")") << "slot " << i;
+        }
+        if (first + 6 < 14) press("scrollerDownR");
+    }
+    requests();
+    list->duels[1]->btnActionClicked();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"match.join matchid=M13&"}));
+}
+
 // Each view fetches afresh: answers still owed to the view left behind are
 // dropped, so the historical view never shows current rows and a late empty
 // current answer asks for no next round.
