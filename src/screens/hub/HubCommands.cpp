@@ -159,7 +159,7 @@ void VHRooms::manualClicked() {
     if (!parentVorhast) return;
     ManualSettings::preferedIndex.reset();
     if (parentVorhast->screenFactory().hasClassic("VHManual")) {
-        parentVorhast->transitionTo(std::nullopt, "VHManual");
+        rememberLaidOver(parentVorhast->transitionTo(std::nullopt, "VHManual"));
     }
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
@@ -146,7 +147,25 @@ void VHRooms::tutorialSkipped() {
     Vorhast& app = *parentVorhast;
     app.roomsTutorialSkipped = true;
     ScreenBase::tutorialSkipped();
+    // The steps leave some buildings open; what the player opened from them
+    // would stay alive under the new hub, so it goes with this one.
+    auto keep = self();
+    closeLaidOver();
+    if (!parentVorhast) return;
     app.transitionTo("VHRooms", "VHRooms");
+}
+
+void VHRooms::rememberLaidOver(const std::shared_ptr<ScreenBase>& screen) {
+    std::erase_if(laidOver_, [](const auto& w) { return w.expired(); });
+    if (screen) laidOver_.push_back(screen);
+}
+
+void VHRooms::closeLaidOver() {
+    for (const auto& weak : std::exchange(laidOver_, {})) {
+        auto screen = weak.lock();
+        if (!screen || screen->isUnloaded || !parentVorhast) continue;
+        parentVorhast->unloadPreviousVHScreen(screen->name());
+    }
 }
 
 void VHRooms::resumeTutorial() {

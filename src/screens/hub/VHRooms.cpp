@@ -353,6 +353,7 @@ bool VHRooms::openPopUp(std::string_view name, const std::function<void(ScreenBa
         subWindowClosed();
         return false;
     }
+    rememberLaidOver(popUp);
     if (auto* linked = dynamic_cast<HubPopUp*>(popUp.get())) linked->linkHub(self());
     if (link) link(*popUp);
     return true;

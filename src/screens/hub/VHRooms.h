@@ -156,6 +156,10 @@ class VHRooms : public VHScreen, public SubWindowHost {
     // The duel list as its button opens it; false when it cannot be built.
     bool openDuelList();
     void openTutorialBox(const std::string& code);
+    // Keeps a screen laid over the hub, and forgets those already gone.
+    void rememberLaidOver(const std::shared_ptr<ScreenBase>& screen);
+    // Unloads what this hub laid over itself and is still open.
+    void closeLaidOver();
     void addMark(std::string_view over, float raise);
     void removeMark();
 
@@ -175,6 +179,9 @@ class VHRooms : public VHScreen, public SubWindowHost {
     void wire(const std::shared_ptr<DisplayObject>& control, void (VHRooms::*handler)());
 
     std::unique_ptr<account::ScreenTweens> tweens_;
+    // The screens this hub laid over itself (pop-ups, the manual), which a
+    // rebuild of the hub from inside it must not leave under the new one.
+    std::vector<std::weak_ptr<ScreenBase>> laidOver_;
     // The content pictures that fill buttons, kept until they arrive.
     std::vector<std::shared_ptr<VHBitmap>> loaders_;
 };

@@ -204,5 +204,37 @@ TEST_F(Tutorial, SkipReopensTheHubUnrestrictedAndSilencesLaterSteps) {
     EXPECT_FALSE(overlay()) << "no resumption either";
 }
 
+// What the player opened while the step showed goes with the hub the Skip
+// leaves: nothing is left under the new hub, holding replies or a dimmer.
+TEST_F(Tutorial, SkipTakesThePopUpsOpenedDuringTheStepAlong) {
+    for (const char* opener : {"btnTournaments", "btnNews", "btnPreferences", "btnManual"}) {
+        SCOPED_TRACE(opener);
+        // A new connection each time: no answer still owed to an earlier hub.
+        app->unloadAllScreens();
+        connectWorld("W");
+        app->transitionTo(std::nullopt, "VHLogin");
+        VHTutorialMsg::flushTutorialStepsDone();
+        app->roomsTutorialSkipped = false;
+        app->globalPlayerLevel = 1;
+        enter();
+        playerInfo();
+        auto box = overlay();
+        ASSERT_TRUE(box);
+        press(opener);
+        auto old = hub;
+        box->skipClicked();
+        box->dialogOptionClosed(true);
+        ASSERT_TRUE(old->isUnloaded);
+        hub = std::dynamic_pointer_cast<VHRooms>(app->getPreviousVHScreen("VHRooms"));
+        ASSERT_TRUE(hub);
+        for (const char* popUp : {"VHMatches", "VHNews", "VHConfig", "VHManual"}) {
+            EXPECT_FALSE(app->getPreviousVHScreen(popUp)) << popUp;
+        }
+        EXPECT_EQ(app->getActualListener(), hub);
+        EXPECT_FALSE(hub->subWindowOpnenedFlag);
+        EXPECT_EQ(dimmers(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace vh::test
