@@ -161,6 +161,8 @@ void VHMatches::build() {
     auto close = parts::dialogFrame(app, *this, kBoxW, kBoxH, "MATCHES");
     wire(close, [](VHMatches& m) { m.btnCloseClicked(); });
     wire(refreshButton(app, *this), [](VHMatches& m) {
+        // The view changes only with the fetch that shows it.
+        if (!m.allowClicks) return;
         m.fetchHistorical = false;
         m.btnRefreshClicked();
     });

@@ -124,6 +124,27 @@ TEST_F(Matches, PagesMoveBySixAndNeverBelowTheFirst) {
     EXPECT_EQ(list->duelIdx, 0u);
 }
 
+// A view is chosen only by the fetch that shows it: while taps are held
+// (a subscription or a tutorial step under way) Refresh leaves the view and
+// its rows alone.
+TEST_F(Matches, RefreshWhileTapsAreHeldKeepsTheViewItShows) {
+    open();
+    rows("match.getmatches", {match("A", "0")});
+    press("btnSearch");
+    rows("match.getlastmatches", {match("F", "2")});
+    requests();
+    list->allowClicks = false;
+    press("btnRefresh");
+    EXPECT_TRUE(list->fetchHistorical);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(ids(list->serverMatches), "F");
+    list->allowClicks = true;
+    press("btnRefresh");
+    EXPECT_FALSE(list->fetchHistorical);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"match.getmatches state=0&hidesieges=1",
+                                                "match.getmatches state=5&hidesieges=1"}));
+}
+
 // Every slot of every page holds its own row, shown and acted on as such.
 TEST_F(Matches, EachSlotOfEveryPageHoldsItsOwnRow) {
     open();
