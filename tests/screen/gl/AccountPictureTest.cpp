@@ -128,5 +128,31 @@ TEST(AccountPicture, SavesTheLoginAndItsDialogs) {
     }
 }
 
+// The version in the corner is read on the bare sky: nothing of the picture
+// behind it (a star) passes for a mark of its text, at every size.
+TEST(AccountPicture, TheVersionStandsOnBareSky) {
+    for (const auto& [w, h] : {std::pair{960, 540}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        AccountClient client(w, h, "en");
+        ASSERT_TRUE(client.gl.ok()) << SDL_GetError();
+        auto version = client.find("VHLogin", "versionInfoLabel");
+        ASSERT_TRUE(version);
+        const Rect r = version->bounds();
+        version->setVisible(false);
+        const std::vector<uint8_t> rgba = client.draw("login_without_version_" + size + ".png");
+        int brightest = 0;
+        for (int y = std::max(0, static_cast<int>(r.y));
+             y < std::min(h, static_cast<int>(r.y + r.height)); ++y) {
+            for (int x = std::max(0, static_cast<int>(r.x));
+                 x < std::min(w, static_cast<int>(r.x + r.width)); ++x) {
+                const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+                brightest = std::max({brightest, int{p[0]}, int{p[1]}, int{p[2]}});
+            }
+        }
+        EXPECT_LT(brightest, 80) << "something light lies behind the version";
+    }
+}
+
 }  // namespace
 }  // namespace vh
