@@ -86,12 +86,14 @@ void VHDuelEx::processDuelInfo(const APIPackage& p) {
                 minutes > 0 ? duelText("WAITING_TIME_SIEGE", {std::to_string(minutes)}) + " mins."
                             : duelText("WAITING_TIME_SIEGE", {"<1 min."}));
         showAll({waitingPlayersLabel, waitingAvrTimeLabel}, true);
+        layWaitingLines();
     } else if (matchId) {
         isDuelOwner = true;
         showAll(panel, false);
         setText(waitingPlayersLabel, app.getNlsString("DUEL_M_STARTING"));
         setText(waitingAvrTimeLabel, app.getNlsString("WAITING_TIME_AVG_10"));
         showAll({waitingPlayersLabel, waitingAvrTimeLabel}, true);
+        layWaitingLines();
     } else if (p.getParam("player_creator") == ownNick()) {
         isDuelOwner = true;
         showAll(panel, false);
@@ -302,6 +304,7 @@ void VHDuelEx::btnReadyClicked() {
     sendDuelRequest("duel.setplayerready", idParam());
     setText(waitingPlayersLabel, parentVorhast->getNlsString("MSG_WAITING_DUEL_OWNER"));
     show(waitingPlayersLabel, true);
+    layWaitingLines();
 }
 
 void VHDuelEx::btnStartClicked() {

@@ -25,6 +25,8 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kDeckCountRed = 0xC92E2E;
 // The widest caption of the top bar on one line, in design units.
 constexpr float kTopCaptionWidth = 42;
+// The waiting room's texts take the width of its box, less its border.
+constexpr float kWaitingW = 280;
 
 std::shared_ptr<Texture> textureOf(Vorhast& app, std::string_view picture) {
     auto image = std::dynamic_pointer_cast<GpuImage>(app.kit().gpuImage(picture));
@@ -465,11 +467,15 @@ void VHDuelEx::buildWaitingRoom() {
         timerHero->onTick([this] { timeHeroActions(); });
         timerHero->start();
     }
-    auto average = label("waitingAvrTimeLabel", 250, 30, 13, kBlack,
+    auto average = label("waitingAvrTimeLabel", kWaitingW, 18, 13, kBlack,
                          app.getNlsString(campaign ? "WAITING_TIME_AVG_10" : "WAITING_TIME_AVG"));
-    average->setPosition(waitingPlayersLabel->x(), bottom(*waitingPlayersLabel) - s(10));
+    average->setWordWrap(false);
     average->setVisible(false);
     waitingAvrTimeLabel = average;
+    if (auto waiting = std::dynamic_pointer_cast<BitmapTextField>(waitingPlayersLabel)) {
+        waiting->setBoxSize(kWaitingW, 44);
+    }
+    layWaitingLines();
     startingDuelLabel = onReady("startingDuelLabel", 17, app.getNlsString("STARTING_DUEL"), 8);
     btnStart = content("ext/btn_createduel.png", "btnStart", 40, 40, true);
     btnStart->setPosition(centreX(*backReadyIns) + s(50) - btnStart->width() / 2,
@@ -487,6 +493,31 @@ void VHDuelEx::buildWaitingRoom() {
     btnKick->setPosition(btnStart->x() - s(100), btnStart->y());
     btnKick->setVisible(false);
     btnKickLabel = below(btnKick, "btnKickLabel", 110, "DISMISS_PLAYER");
+}
+
+void VHDuelEx::layWaitingLines() {
+    auto first = std::dynamic_pointer_cast<BitmapTextField>(waitingPlayersLabel);
+    auto second = std::dynamic_pointer_cast<BitmapTextField>(waitingAvrTimeLabel);
+    if (!parentVorhast || !first || !second || !backReadyIns) return;
+    Vorhast& app = *parentVorhast;
+    // Both texts differ by language and kind of duel: each is set smaller
+    // until it fits, the first on two lines at most, and the two stand one
+    // under the other in the middle of the box, as tall as their texts are.
+    for (const auto& [line, size] : {std::pair{first, 17.0f}, std::pair{second, 13.0f}}) {
+        line->setFontSize(size);
+        GpuHelper::scaleLabel(app, *line);
+        GpuHelper::fitLabel(app, *line, size * 0.6f);
+    }
+    const float gap = app.scaleVNumber(2);
+    const float scale = app.rescaleRatio;
+    const float firstH = first->textBounds().height * scale;
+    const float secondH = second->visible() ? second->textBounds().height * scale + gap : 0;
+    float top = centreY(*backReadyIns) - (firstH + secondH) / 2;
+    for (const auto& line : {first, second}) {
+        const Rect text = line->textBounds();
+        line->setPosition(centreX(*backReadyIns) - line->width() / 2, top - text.y * scale);
+        top += text.height * scale + gap;
+    }
 }
 
 void VHDuelEx::buildPowerColumn() {

@@ -750,6 +750,9 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     void buildTopBar();
     void buildCentreLine();
     void buildWaitingRoom();
+    // Sets the waiting room's two texts to fit and stacks them in its box;
+    // run whenever either text changes.
+    void layWaitingLines();
     void buildPowerColumn();
     void seatTexts(int seat);
     void cycleBoard(int step);

@@ -6,6 +6,7 @@
 #include "core/Vorhast.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/gputext/BitmapTextField.h"
+#include "utils/TextFit.h"
 
 namespace vh {
 
@@ -65,6 +66,24 @@ void GpuHelper::scaleLabel(const Vorhast& app, BitmapTextField& label) {
 void GpuHelper::scaleLabelNum(const Vorhast& app, BitmapTextField& label) {
     label.setScale(app.rescaleRatio);
     label.setFontName(getBorderFontNum(scaledFontSize(app, label)));
+}
+
+void GpuHelper::fitLabel(const Vorhast& app, BitmapTextField& label, float minSize, bool cut) {
+    const auto fits = [&label] {
+        const Rect t = label.textBounds();
+        return t.width <= label.boxWidth() && (!label.wordWrap() || t.height <= label.boxHeight());
+    };
+    while (!fits() && label.fontSize() - 0.5f >= minSize) {
+        label.setFontSize(label.fontSize() - 0.5f);
+        scaleLabel(app, label);
+    }
+    if (!cut || fits()) return;
+    const std::string whole = label.text();
+    label.setWordWrap(false);
+    label.setText(cutToFit(whole, [&label](std::string_view shown) {
+        label.setText(std::string(shown));
+        return label.textBounds().width <= label.boxWidth();
+    }));
 }
 
 GpuFonts::TextureSource GpuHelper::texturesOf(std::weak_ptr<const Vorhast> app) {

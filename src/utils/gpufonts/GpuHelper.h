@@ -32,6 +32,14 @@ class GpuHelper {
     // The same with the numbers' font, whatever the colour.
     static void scaleLabelNum(const Vorhast& app, BitmapTextField& label);
 
+    // Fits a label's text into its box: the size goes down by half points,
+    // not below `minSize`, until the text fits its width (and, for a label
+    // that wraps, its height); a text still too wide is then cut behind an
+    // ellipsis when `cut` (names chosen by people, never sentences). The
+    // label keeps the font family scaleLabel gave it.
+    static void fitLabel(const Vorhast& app, BitmapTextField& label, float minSize,
+                         bool cut = false);
+
     // The font of each family for a size in pixels, registered before it is
     // returned so it can be set on a field at once.
     static std::string getNoBorderFont(float size);

@@ -45,5 +45,55 @@ TEST(DuelPicture, TheWaitingRoomAndTheRunningTableAtTwoSizes) {
     });
 }
 
+// Where a label's text is drawn, in the duel's space.
+Rect drawnText(const DisplayObject& o) {
+    const auto& l = dynamic_cast<const BitmapTextField&>(o);
+    const Rect t = l.textBounds();
+    return {l.x() + t.x * l.scaleX(), l.y() + t.y * l.scaleY(), t.width * l.scaleX(),
+            t.height * l.scaleY()};
+}
+
+bool meet(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+bool within(const Rect& inner, const DisplayObject& outer) {
+    return inner.x >= outer.x() && inner.y >= outer.y() &&
+           inner.x + inner.width <= outer.x() + outer.width() &&
+           inner.y + inner.height <= outer.y() + outer.height();
+}
+
+// The waiting room's texts of each kind of duel, in both languages: the
+// line about the wait and the average time under it stand apart, each
+// inside the box; saved to be looked at.
+TEST(DuelPicture, TheWaitingRoomsTwoLinesStandApartInTheirBox) {
+    test::eachDuelPicture([&](DuelClient& c, const std::string& suffix) {
+        struct Step {
+            const char* picture;
+            std::string info;
+            bool ready;
+        };
+        const Step steps[] = {
+            {"duel_waiting_owner_asked", "player_creator=Rival&", true},
+            {"duel_waiting_siege", "is_siege=1&siege_mins=12&", false},
+            {"duel_waiting_tournament", "matchid=MATCH-0001&", false},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.picture);
+            c.apply(standin::answerMessage("duel.getduelinfo", step.info));
+            if (step.ready) c.duel->btnReadyClicked();
+            c.settle();
+            c.draw(step.picture + suffix);
+            const Rect first = drawnText(*c.duel->waitingPlayersLabel);
+            EXPECT_TRUE(within(first, *c.duel->backReadyIns));
+            if (!c.duel->waitingAvrTimeLabel->visible()) continue;
+            const Rect second = drawnText(*c.duel->waitingAvrTimeLabel);
+            EXPECT_FALSE(meet(first, second));
+            EXPECT_TRUE(within(second, *c.duel->backReadyIns));
+        }
+    });
+}
+
 }  // namespace
 }  // namespace vh
