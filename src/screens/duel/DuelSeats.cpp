@@ -9,6 +9,7 @@
 #include "screens/hub/HubNeighbours.h"
 #include "utils/RequestText.h"
 #include "utils/TextNumbers.h"
+#include "utils/gpufonts/GpuHelper.h"
 
 namespace vh {
 
@@ -395,12 +396,20 @@ void VHDuelEx::buildDeckChooser(const APIPackage& p) {
                             [name = button->name()](VHDuelEx& d, Event&) {
                                 if (d.parentVorhast && !d.isUnloaded) d.deckClicked(name);
                             });
-        // A configuration's name shows its text when the table has one, else itself.
-        auto text = label("decks@_deckName." + std::to_string(i), 90, 20, 11, 0xFFFFFF,
-                          "- " + app.getNlsString(column(r, 1)) + " -");
-        text->setPosition(centreOf(*button) - text->width() / 2,
-                          button->y() + button->height() - s(4));
-        x += s(5) + deckW;
+        // A configuration's name shows its text when the table has one, else
+        // itself: the player's own name, of any length. It takes its deck's
+        // width and two lines at most, set smaller or cut to fit, and stays
+        // on the stage.
+        const float pitch = s(5) + deckW;
+        auto text = label("decks@_deckName." + std::to_string(i), pitch / app.rescaleRatio - 2, 26,
+                          11, 0xFFFFFF, "- " + app.getNlsString(column(r, 1)) + " -");
+        GpuHelper::fitLabel(app, *text, 8, true, " -");
+        const Rect drawn = text->textBounds();
+        const float textBottom = (drawn.y + drawn.height) * app.rescaleRatio;
+        text->setPosition(
+            centreOf(*button) - text->width() / 2,
+            std::min(button->y() + button->height() - s(4), app.stageH - s(1) - textBottom));
+        x += pitch;
     }
     fetchPlayerInfo();
 }

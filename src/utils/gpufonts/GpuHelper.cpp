@@ -68,7 +68,8 @@ void GpuHelper::scaleLabelNum(const Vorhast& app, BitmapTextField& label) {
     label.setFontName(getBorderFontNum(scaledFontSize(app, label)));
 }
 
-void GpuHelper::fitLabel(const Vorhast& app, BitmapTextField& label, float minSize, bool cut) {
+void GpuHelper::fitLabel(const Vorhast& app, BitmapTextField& label, float minSize, bool cut,
+                         std::string_view keep) {
     const auto fits = [&label] {
         const Rect t = label.textBounds();
         return t.width <= label.boxWidth() && (!label.wordWrap() || t.height <= label.boxHeight());
@@ -78,12 +79,16 @@ void GpuHelper::fitLabel(const Vorhast& app, BitmapTextField& label, float minSi
         scaleLabel(app, label);
     }
     if (!cut || fits()) return;
-    const std::string whole = label.text();
+    std::string whole = label.text();
+    const std::string ending = whole.ends_with(keep) ? std::string(keep) : std::string();
+    whole.resize(whole.size() - ending.size());
     label.setWordWrap(false);
-    label.setText(cutToFit(whole, [&label](std::string_view shown) {
-        label.setText(std::string(shown));
-        return label.textBounds().width <= label.boxWidth();
-    }));
+    label.setText(cutToFit(whole,
+                           [&label, &ending](std::string_view shown) {
+                               label.setText(std::string(shown) + ending);
+                               return label.textBounds().width <= label.boxWidth();
+                           }) +
+                  ending);
 }
 
 GpuFonts::TextureSource GpuHelper::texturesOf(std::weak_ptr<const Vorhast> app) {

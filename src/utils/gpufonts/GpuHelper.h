@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "utils/gpufonts/GpuFonts.h"
 
@@ -35,10 +36,11 @@ class GpuHelper {
     // Fits a label's text into its box: the size goes down by half points,
     // not below `minSize`, until the text fits its width (and, for a label
     // that wraps, its height); a text still too wide is then cut behind an
-    // ellipsis when `cut` (names chosen by people, never sentences). The
+    // ellipsis when `cut` (names chosen by people, never sentences), before
+    // its `keep` ending (a level, a closing dash) when the text has one. The
     // label keeps the font family scaleLabel gave it.
     static void fitLabel(const Vorhast& app, BitmapTextField& label, float minSize,
-                         bool cut = false);
+                         bool cut = false, std::string_view keep = {});
 
     // The font of each family for a size in pixels, registered before it is
     // returned so it can be set on a field at once.

@@ -95,5 +95,27 @@ TEST(DuelPicture, TheWaitingRoomsTwoLinesStandApartInTheirBox) {
     });
 }
 
+// Decks named at any length in the chooser: each name stays under its own
+// deck, clear of its neighbours' and on the stage; saved to be looked at.
+TEST(DuelPicture, DeckNamesOfAnyLengthStayUnderTheirOwnDeck) {
+    test::eachDuelPicture([&](DuelClient& c, const std::string& suffix) {
+        c.seatBoth();
+        c.apply(standin::collectionMessage("rune.getdeckconfigs", 3,
+                                           {{"41", "Ember wolves of the eastern marches"},
+                                            {"42", "Moss"},
+                                            {"43", "Lobos de las brasas eternas"}}));
+        c.settle();
+        c.draw("duel_waiting_decks" + suffix);
+        std::vector<Rect> names;
+        for (int i = 0; i < 3; ++i) {
+            auto name = c.duel->childByName("decks@_deckName." + std::to_string(i));
+            ASSERT_TRUE(name);
+            names.push_back(drawnText(*name));
+            EXPECT_LE(names.back().y + names.back().height, c.app->stageH) << i;
+        }
+        for (size_t i = 1; i < names.size(); ++i) EXPECT_FALSE(meet(names[i - 1], names[i])) << i;
+    });
+}
+
 }  // namespace
 }  // namespace vh
