@@ -384,9 +384,11 @@ void VHDuelEx::buildTopBar() {
     btnNoDefender->setPosition(right(*deck[0]) + cardsWCombat / 2 + 40,
                                centreY(*hDividerIns) + cardsHCombat / 6 - 75);
     btnNoDefender->setVisible(false);
-    auto noDefend = label("btnNoDefenderLabel", 80, 15, 13, kWhite, app.getNlsString("NO_DEFEND"));
-    noDefend->setPosition(centreX(*btnNoDefender) - noDefend->width() / 2,
-                          btnNoDefender->y() + btnExit->height() - 7);
+    // Placed under its button once the turn's line across the middle is
+    // built (placeDontDefend).
+    auto noDefend = label("btnNoDefenderLabel", 100, 18, 13, kWhite, app.getNlsString("NO_DEFEND"));
+    noDefend->setWordWrap(false);
+    GpuHelper::fitLabel(app, *noDefend, 9);
     noDefend->setVisible(false);
     btnNoDefenderLabel = noDefend;
 }
@@ -433,11 +435,23 @@ void VHDuelEx::buildCentreLine() {
         b->setVisible(false);
         return b;
     };
+    placeDontDefend();
     btnLupa = besideJoiner("ext/state_lupa.png", "btnLupa", 62);
     btnAttackWithAll = besideJoiner("ext/duel_attackall.png", "btnAttackWithAll", 32);
     wire(btnAttackWithAll, &VHDuelEx::btnAttackWithAllClicked);
     btnAttackWithAllCancel = besideJoiner("ext/duel_stopattack.png", "btnAttackWithAllCancel", 32);
     wire(btnAttackWithAllCancel, &VHDuelEx::btnAttackWithAllCancelClicked);
+}
+
+void VHDuelEx::placeDontDefend() {
+    auto text = std::dynamic_pointer_cast<BitmapTextField>(btnNoDefenderLabel);
+    if (!parentVorhast || !text || !btnNoDefender || !eventsBackIns) return;
+    // The button stands across the turn's line in the middle, whose text
+    // may reach it: its caption goes under both, never over the line or
+    // the button.
+    const float top = std::max(bottom(*btnNoDefender), bottom(*eventsBackIns));
+    text->setPosition(centreX(*btnNoDefender) - text->width() / 2,
+                      top - text->textBounds().y * parentVorhast->rescaleRatio);
 }
 
 void VHDuelEx::buildWaitingRoom() {

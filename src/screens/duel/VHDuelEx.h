@@ -750,6 +750,8 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     void buildTopBar();
     void buildCentreLine();
     void buildWaitingRoom();
+    // Don't defend's caption under its button and the turn's line.
+    void placeDontDefend();
     // Sets the waiting room's two texts to fit and stacks them in its box;
     // run whenever either text changes.
     void layWaitingLines();

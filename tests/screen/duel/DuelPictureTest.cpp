@@ -117,5 +117,25 @@ TEST(DuelPicture, DeckNamesOfAnyLengthStayUnderTheirOwnDeck) {
     });
 }
 
+// An attack on the player during the opponent's turn: the turn's line and
+// Don't defend under its button stand apart; saved to be looked at.
+TEST(DuelPicture, TheTurnLineAndDontDefendStandApart) {
+    test::eachDuelPicture([&](DuelClient& c, const std::string& suffix) {
+        c.seatBoth();
+        c.settle();
+        c.showRunning();
+        c.duel->activePlayer = "Rival";
+        c.duel->setEventText(c.duel->duelText("ITS_XXX_TURN", {"Rival"}), -1);
+        VHDuelEx::show(c.duel->btnNoDefender, true);
+        VHDuelEx::show(c.duel->btnNoDefenderLabel, true);
+        c.settle();
+        c.draw("duel_running_defend" + suffix);
+        const Rect line = drawnText(*c.duel->eventsLabel);
+        const Rect dontDefend = drawnText(*c.duel->btnNoDefenderLabel);
+        EXPECT_FALSE(meet(line, dontDefend));
+        EXPECT_FALSE(meet(dontDefend, c.duel->btnNoDefender->bounds()));
+    });
+}
+
 }  // namespace
 }  // namespace vh
