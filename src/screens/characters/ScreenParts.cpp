@@ -4,8 +4,18 @@
 #include "core/kit/ClassicScreenKit.h"
 #include "locale/VHLocale.h"
 #include "platform/classic/InputField.h"
+#include "utils/TextFit.h"
 
 namespace vh::parts {
+
+namespace {
+
+// Texts are measured against a little less than their room: the scaled
+// face is set at a whole pixel size, a little wider than the design size
+// scaled.
+constexpr float kMeasuredRoom = 0.88f;
+
+}  // namespace
 
 std::shared_ptr<KitLabel> label(Vorhast& app, Container& parent, const TextFormat& format,
                                 std::string text, const LabelAt& at) {
@@ -22,6 +32,36 @@ std::shared_ptr<KitLabel> label(Vorhast& app, Container& parent, const TextForma
     l->setPosition(app.scaleVNumber(at.x), app.scaleVNumber(at.y));
     parent.addChild(l);
     return l;
+}
+
+TextFormat oneLine(Vorhast& app, const TextFormat& format, const std::string& text, float w) {
+    if (!format.size) return format;
+    TextFormat fitted = format;
+    auto probe = app.kit().label(fitted);
+    probe->setWordWrap(false);
+    probe->setText(text);
+    // Down to two thirds of the size, which still reads on a phone.
+    const float room = w * kMeasuredRoom;
+    while (probe->textWidth() > room && *fitted.size > *format.size * 2 / 3) {
+        fitted.size = *fitted.size - 0.5f;
+        probe = app.kit().label(fitted);
+        probe->setWordWrap(false);
+        probe->setText(text);
+    }
+    return fitted;
+}
+
+void fitText(KitLabel& label, const std::string& text, float w, std::string_view keep) {
+    label.setWordWrap(false);
+    const std::string ending = text.ends_with(keep) ? std::string(keep) : std::string();
+    const std::string_view name = std::string_view(text).substr(0, text.size() - ending.size());
+    const float room = w * kMeasuredRoom;
+    label.setText(cutToFit(name,
+                           [&](std::string_view shown) {
+                               label.setText(std::string(shown) + ending);
+                               return label.textWidth() <= room;
+                           }) +
+                  ending);
 }
 
 std::shared_ptr<InputField> inputField(Vorhast& app, Container& parent, std::string name,

@@ -32,6 +32,15 @@ struct LabelAt {
 std::shared_ptr<KitLabel> label(Vorhast& app, Container& parent, const TextFormat& format,
                                 std::string text, const LabelAt& at);
 
+// The format a text needs to stand on one line of w design units: the given
+// one, or one set smaller; the translations differ in length.
+TextFormat oneLine(Vorhast& app, const TextFormat& format, const std::string& text, float w);
+
+// Shows a name someone chose on one line of w design units: whole when it
+// fits, else cut behind an ellipsis, before its `keep` ending (a level) when
+// the text has one.
+void fitText(KitLabel& label, const std::string& text, float w, std::string_view keep = {});
+
 // A text field the player types into, on a dark backing of the same size.
 std::shared_ptr<InputField> inputField(Vorhast& app, Container& parent, std::string name,
                                        const TextFormat& format, float x, float y, float width,

@@ -75,25 +75,6 @@ constexpr BarButton kBarButtons[] = {
 
 }  // namespace
 
-TextFormat oneLine(Vorhast& app, const TextFormat& format, const std::string& text, float w) {
-    if (!format.size) return format;
-    TextFormat fitted = format;
-    auto probe = app.kit().label(fitted);
-    probe->setWordWrap(false);
-    probe->setText(text);
-    // Measured against a little less than the room: the scaled face is set
-    // at a whole pixel size, a little wider than the design size scaled.
-    // Down to two thirds of the size, which still reads on a phone.
-    const float room = w * 0.88f;
-    while (probe->textWidth() > room && *fitted.size > *format.size * 2 / 3) {
-        fitted.size = *fitted.size - 0.5f;
-        probe = app.kit().label(fitted);
-        probe->setWordWrap(false);
-        probe->setText(text);
-    }
-    return fitted;
-}
-
 std::span<const Hotspot> hotspots() {
     return kHotspots;
 }
@@ -158,8 +139,8 @@ void VHRooms::buildHotspots() {
              h.handler);
         // The translations differ in length: a long name is set smaller.
         const std::string name = "- " + app.getNlsString(h.key) + " -";
-        parts::label(app, *this, oneLine(app, app.littleCenterBoldFormat, name, h.bannerW - 8),
-                     name,
+        parts::label(app, *this,
+                     parts::oneLine(app, app.littleCenterBoldFormat, name, h.bannerW - 8), name,
                      {.name = h.text, .x = labelX + 2, .y = labelY + 6, .width = h.bannerW - 4});
     }
 }
@@ -178,7 +159,8 @@ void VHRooms::buildSubButtons(Spot spot) {
         wire(button, b.handler);
         // Neighbouring labels must not meet: a long one is set smaller.
         const std::string caption = app.getNlsString(b.key);
-        const TextFormat format = oneLine(app, app.veryLittleCenterFormat, caption, kSubLabelW);
+        const TextFormat format =
+            parts::oneLine(app, app.veryLittleCenterFormat, caption, kSubLabelW);
         auto text = app.kit().label(format);
         text->setWordWrap(false);
         text->setText(caption);

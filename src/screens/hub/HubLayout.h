@@ -62,10 +62,6 @@ std::span<const SubButton> subButtons();
 std::span<const BarButton> barButtons();
 const Hotspot& hotspot(VHRooms::Spot spot);
 
-// The format a text needs to stand on one line of w design units: the given
-// one, or one set smaller; the translations differ in length.
-TextFormat oneLine(Vorhast& app, const TextFormat& format, const std::string& text, float w);
-
 // The buildings whose labels the fold shows again.
 inline constexpr std::array<VHRooms::Spot, 5> kFoldedLabels = {
     VHRooms::Spot::Home, VHRooms::Spot::Market, VHRooms::Spot::Duels, VHRooms::Spot::Kingdoms,

@@ -177,7 +177,8 @@ void VHDuels::build() {
     wire(refreshButton(app, *this), [](VHDuels& d) { d.btnRefreshClicked(); });
     pageLabel_ = pageLabel(app, *this, "pageLabel");
     auto header = [&](const char* n, const char* key, float x) {
-        parts::label(app, *this, app.littleFormat, app.getNlsString(key),
+        const std::string text = app.getNlsString(key);
+        parts::label(app, *this, parts::oneLine(app, app.littleFormat, text, 90), text,
                      {.name = n, .x = kRowX + x, .y = 38, .width = 90, .color = 0x000000});
     };
     header("player1Header", "PLAYER1", 30);

@@ -167,14 +167,17 @@ void VHMatches::build() {
         m.btnRefreshClicked();
     });
     pagesText_ = pageLabel(app, *this, "pagesText");
+    // The translations differ in length: a long header is set smaller to
+    // its column. The action column has none, so the prizes' takes it too.
     auto header = [&](const char* n, const char* key, float x, float w) {
-        parts::label(app, *this, app.littleFormat, app.getNlsString(key),
+        const std::string text = app.getNlsString(key);
+        parts::label(app, *this, parts::oneLine(app, app.littleFormat, text, w), text,
                      {.name = n, .x = kRowX + x, .y = 38, .width = w, .color = 0x000000});
     };
     header("stateHeader", "MATCH_STATE", kStateX, kLevelsX - kStateX);
     header("levelsHeader", "LEVELS", kLevelsX, kPlayersX - kLevelsX);
     header("playersHeader", "PLAYERS", kPlayersX, kPrizesX - kPlayersX);
-    header("prizesHeader", "PRIZES", kPrizesX - 8, kActionX - kPrizesX + 8);
+    header("prizesHeader", "PRIZES", kPrizesX, kRowW - kPrizesX);
     app.placePicture(
         *this, "backOpaque",
         {.name = "separator1", .x = kRowX, .y = kRowY - 3, .width = kRowW, .height = 1});

@@ -182,6 +182,17 @@ TEST_F(Duels, FetchesBothListsAndShowsPagesWithTheirArrows) {
     EXPECT_FALSE(list->duels[1]->visible());
 }
 
+TEST_F(Duels, EveryColumnHeaderFitsItsColumnInBothLanguages) {
+    for (const char* language : {"en", "es"}) {
+        SCOPED_TRACE(language);
+        deviceLanguage = language;
+        startAsAnn();
+        open();
+        expectHeadersFit(*list, {"player1Header", "player2Header", "stateHeader"},
+                         app->rescaleRatio);
+    }
+}
+
 // Every slot of every page holds its own row, named and acted on as such.
 TEST_F(Duels, EachSlotOfEveryPageHoldsItsOwnRow) {
     open();

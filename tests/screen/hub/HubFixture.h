@@ -191,6 +191,21 @@ class Hub : public ScreenFixture {
     std::shared_ptr<VHRooms> hub;
 };
 
+// A list's column headers, left to right: each text fits its own box (the
+// face is drawn a little wider than it measures), and no box reaches into
+// the next.
+inline void expectHeadersFit(const Container& list, const std::vector<const char*>& names,
+                             float ratio) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto header = std::dynamic_pointer_cast<KitLabel>(list.childByName(names[i]));
+        ASSERT_TRUE(header) << names[i];
+        EXPECT_LE(header->textWidth() * 1.1f, header->width() / ratio) << header->text();
+        if (i == 0) continue;
+        const Rect left = list.childByName(names[i - 1])->bounds();
+        EXPECT_LE(left.x + left.width, header->bounds().x) << names[i - 1] << " meets " << names[i];
+    }
+}
+
 // The client the hub's lists are tested on: at the desktop size, a world
 // connection, and a player Ann at level 5 in ROOM-A over the login screen.
 class HubList : public ScreenFixture {

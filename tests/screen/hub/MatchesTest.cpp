@@ -145,6 +145,17 @@ TEST_F(Matches, RefreshWhileTapsAreHeldKeepsTheViewItShows) {
                                                 "match.getmatches state=5&hidesieges=1"}));
 }
 
+TEST_F(Matches, EveryColumnHeaderFitsItsColumnInBothLanguages) {
+    for (const char* language : {"en", "es"}) {
+        SCOPED_TRACE(language);
+        deviceLanguage = language;
+        startAsAnn();
+        open();
+        expectHeadersFit(*list, {"stateHeader", "levelsHeader", "playersHeader", "prizesHeader"},
+                         app->rescaleRatio);
+    }
+}
+
 // Every slot of every page holds its own row, shown and acted on as such.
 TEST_F(Matches, EachSlotOfEveryPageHoldsItsOwnRow) {
     open();
