@@ -12,6 +12,7 @@
 #include "platform/classic/ClassicLayer.h"
 #include "platform/classic/ClassicPresenter.h"
 #include "platform/gpu/GpuLayer.h"
+#include "platform/gputext/BitmapTextField.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/GlRenderer.h"
 #include "unit/platform/render/GlTestContext.h"
@@ -49,6 +50,27 @@ inline std::vector<uint8_t> drawFrame(GlTestContext& gl, const std::shared_ptr<G
     std::vector<uint8_t> rgba = drawFrame(device, classic, gpu, gl, w, h);
     savePicture(rgba, w, h, file);
     return rgba;
+}
+
+// Where a GPU label's text is drawn, in its parent's space.
+inline Rect drawnText(const DisplayObject& o) {
+    const auto& l = dynamic_cast<const BitmapTextField&>(o);
+    const Rect t = l.textBounds();
+    return {l.x() + t.x * l.scaleX(), l.y() + t.y * l.scaleY(), t.width * l.scaleX(),
+            t.height * l.scaleY()};
+}
+
+// Two rectangles overlap.
+inline bool meet(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+// The rectangle lies inside the object's bounds in its parent's space.
+inline bool within(const Rect& inner, const DisplayObject& outer) {
+    return inner.x >= outer.x() && inner.y >= outer.y() &&
+           inner.x + inner.width <= outer.x() + outer.width() &&
+           inner.y + inner.height <= outer.y() + outer.height();
 }
 
 }  // namespace vh::test

@@ -17,6 +17,8 @@ namespace {
 
 constexpr uint32_t kReadyGreen = 0x468F46;
 constexpr uint32_t kNotReadyRed = 0xC92E2E;
+// The seats' nicks, before a long one is set smaller.
+constexpr float kSeatNameSize = 13;
 
 void showAll(std::initializer_list<std::shared_ptr<DisplayObject>> controls, bool on) {
     for (const auto& c : controls) VHDuelEx::show(c, on);
@@ -279,9 +281,16 @@ void VHDuelEx::fillDuelPlayer(int seat, const std::string& who, const std::strin
     nickTeam[i] = team;
     const std::string shown =
         campaignHero && seat == 1 ? *campaignHero : Vorhast::filterNickName(who);
-    setText(playerName[i], shown + "(" + level + ")");
     if (auto name = std::dynamic_pointer_cast<BitmapTextField>(playerName[i])) {
+        // A nick of any length stays over its seat: set smaller, then cut
+        // before the level.
+        const std::string shownLevel = "(" + level + ")";
         name->setHAlign(HAlign::Center);
+        name->setWordWrap(false);
+        name->setFontSize(kSeatNameSize);
+        GpuHelper::scaleLabel(app, *name);
+        name->setText(shown + shownLevel);
+        GpuHelper::fitLabel(app, *name, kSeatNameSize * 0.7f, true, shownLevel);
     }
     updatePlayerDim(seat);
     if (auto state = std::dynamic_pointer_cast<BitmapTextField>(playerState[i])) {

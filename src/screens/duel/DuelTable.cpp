@@ -171,7 +171,11 @@ void VHDuelEx::drawSkeleton() {
 
     playerName.assign(2, nullptr);
     for (int seat = 0; seat < 2; ++seat) {
-        auto name = label("playerName" + std::to_string(seat), 100, 15, 13, kWhite, " ");
+        // Centred over its deck, a nick has the room between the stage's
+        // edge and the divider.
+        const float middle = centreX(*realDeck[static_cast<size_t>(seat)]);
+        const float room = 2 * std::min(middle, vDividerIns->x() - middle) / app.rescaleRatio - 4;
+        auto name = label("playerName" + std::to_string(seat), room, 15, 13, kWhite, " ");
         name->setHAlign(HAlign::Left);
         name->setVAlign(VAlign::Top);
         playerName[static_cast<size_t>(seat)] = name;

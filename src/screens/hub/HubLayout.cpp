@@ -237,9 +237,14 @@ void VHRooms::buildPlayerFrame() {
         still(prof);
         addChild(prof);
     }
-    // The nick is the player's own, shown as plain text.
-    parts::label(app, *this, app.littleBoldFormat, app.globalPlayer.value_or(""),
-                 {.name = "txtPlayerName", .x = fx + 52, .y = fy + 12, .width = kFrameW - 58});
+    // The nick is the player's own, shown as plain text; a long one is set
+    // smaller, then cut, so it stays in the frame.
+    const std::string nick = app.globalPlayer.value_or("");
+    const float nickW = kFrameW - 58;
+    auto nickLabel =
+        parts::label(app, *this, parts::oneLine(app, app.littleBoldFormat, nick, nickW), nick,
+                     {.name = "txtPlayerName", .x = fx + 52, .y = fy + 12, .width = nickW});
+    parts::fitText(*nickLabel, nick, nickW);
     parts::label(app, *this, app.veryLittleFormat, "",
                  {.name = "txtLevel", .x = fx + 52, .y = fy + 28, .width = kFrameW - 58});
     struct Counter {

@@ -92,8 +92,11 @@ void VHDuelsSlot::setPlayer(int seat, const std::string& nick, const std::string
     KitLabel& label = seat == 1 ? *playerName1_ : *playerName2_;
     const bool taken = !nick.empty() && nick != "NONE";
     code = taken ? nick : "";
-    // Other players' nicks are shown as the plain text they are.
-    label.setText(taken ? Vorhast::filterNickName(nick) + "(" + level + ")" : "");
+    // Other players' nicks are shown as the plain text they are, cut before
+    // the level when they would run into the next seat.
+    const std::string shownLevel = "(" + level + ")";
+    parts::fitText(label, taken ? Vorhast::filterNickName(nick) + shownLevel : "", kSeatW - 30,
+                   shownLevel);
     if (seat == 2 && taken && localState == "1") {
         btnActionText_->setText(app_->getNlsString("DUEL_STATE_WAITING"));
         btnActionText_->setColor(0x000000);

@@ -34,6 +34,8 @@ using matches::MatchRow;
 // The bracket in design units.
 constexpr float kBoxW = 56;
 constexpr float kBoxH = 62;
+// The nick under a box, before a long one is set smaller.
+constexpr float kNameSize = 11;
 constexpr float kLowerY = 192;
 constexpr float kUpperY = 100;
 constexpr float kCentre = 250;
@@ -336,7 +338,7 @@ void VHMachViewEx::buildBox(int number, float x, float y) {
     const std::string n = std::to_string(number);
     b->number = number;
     b->back = content("ext/match_backplayer.png", "back" + n, x, y, kBoxW, kBoxH);
-    b->name = text("playerName" + n, x, y + kBoxH - 16, kBoxW, 14, 11, 0xFFFFFF);
+    b->name = text("playerName" + n, x, y + kBoxH - 16, kBoxW, 14, kNameSize, 0xFFFFFF);
     b->skull = content("ext/match_skull.png", "playerSkull" + n, x, y, 30, 30);
     b->life = content("ext/match_life.jpg", "playerLife" + n, x, y, kBarFull, kBarH);
     b->win = content("ext/match_roundup.png", "winImage" + n, x, y, 20, 18);
@@ -540,8 +542,14 @@ void VHMachViewEx::fillPair(int first, int second, const MatchRow& row, bool noS
     Box* pair[] = {a, b};
     for (int i = 0; i < 2; ++i) {
         Box& box = *pair[i];
-        // Other players' nicks are shown as the plain text they are.
+        // Other players' nicks are shown as the plain text they are, set
+        // smaller or cut to the box.
+        box.nick = nicks[i];
+        box.name->setWordWrap(false);
+        box.name->setFontSize(kNameSize);
+        GpuHelper::scaleLabel(app, *box.name);
         box.name->setText(nicks[i]);
+        GpuHelper::fitLabel(app, *box.name, kNameSize * 0.7f, true);
         box.name->setVisible(true);
         if (box.profession) box.profession->removeFromParent(true);
         box.profession.reset();
@@ -592,7 +600,7 @@ void VHMachViewEx::askEmblem(Box& b, const std::string& kingdom) {
     media->emblems().fetchTexture(
         kingdom,
         std::weak_ptr<IVHClanLogoLoaderCaller>(std::static_pointer_cast<VHMachViewEx>(self())),
-        b.name->text());
+        b.nick);
 }
 
 void VHMachViewEx::resultPushed(const APIPackage& p) {
@@ -621,7 +629,7 @@ void VHMachViewEx::refreshMatchDuelRound(const APIPackage& p) {
     const auto pair = boxesOfRound(param(p, "roundid"));
     if (!pair) return;
     const auto [first, second] = *pair;
-    settle(first, second, winner == boxOf(first)->name->text());
+    settle(first, second, winner == boxOf(first)->nick);
 }
 
 void VHMachViewEx::updatePlayerLife(const APIPackage& p) {
@@ -629,7 +637,7 @@ void VHMachViewEx::updatePlayerLife(const APIPackage& p) {
     if (!pair) return;
     Box* a = boxOf(pair->first);
     Box* b = boxOf(pair->second);
-    const bool straight = param(p, "player1") == a->name->text();
+    const bool straight = param(p, "player1") == a->nick;
     Vorhast& app = *parentVorhast;
     auto bar = [&](Box& box, const std::string& percent) {
         box.life->setVisible(true);
@@ -693,7 +701,7 @@ void VHMachViewEx::textureLoaded(const std::shared_ptr<Texture>& texture, const 
     }
     for (int number : kBoxes) {
         Box* b = boxOf(number);
-        if (!b || b->clanLogo || b->name->text() != tag) continue;
+        if (!b || b->clanLogo || b->nick != tag) continue;
         emblem->setName("clanLogo" + std::to_string(number));
         campaign::sizeTo(app, *emblem, 16, 16);
         addChild(emblem);

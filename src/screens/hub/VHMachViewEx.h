@@ -82,6 +82,8 @@ class VHMachViewEx : public VHScreenEx, public SubWindowHost, public IVHClanLogo
         int number = 0;
         std::shared_ptr<GpuImage> back;
         std::shared_ptr<BitmapTextField> name;
+        // The whole nick the box is for; its label may show it cut.
+        std::string nick;
         std::shared_ptr<DisplayObject> profession;
         std::shared_ptr<GpuImage> skull;
         std::shared_ptr<GpuImage> life;

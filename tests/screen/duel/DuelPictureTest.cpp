@@ -14,7 +14,10 @@
 namespace vh {
 namespace {
 
+using test::drawnText;
 using test::DuelClient;
+using test::meet;
+using test::within;
 
 // The duel table at a phone's and a desktop's size in both languages: the
 // owner's waiting room with an opponent seated (boards, card backs, arrows,
@@ -43,25 +46,6 @@ TEST(DuelPicture, TheWaitingRoomAndTheRunningTableAtTwoSizes) {
         c.settle();
         c.draw("duel_running_menu" + suffix);
     });
-}
-
-// Where a label's text is drawn, in the duel's space.
-Rect drawnText(const DisplayObject& o) {
-    const auto& l = dynamic_cast<const BitmapTextField&>(o);
-    const Rect t = l.textBounds();
-    return {l.x() + t.x * l.scaleX(), l.y() + t.y * l.scaleY(), t.width * l.scaleX(),
-            t.height * l.scaleY()};
-}
-
-bool meet(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
-bool within(const Rect& inner, const DisplayObject& outer) {
-    return inner.x >= outer.x() && inner.y >= outer.y() &&
-           inner.x + inner.width <= outer.x() + outer.width() &&
-           inner.y + inner.height <= outer.y() + outer.height();
 }
 
 // The waiting room's texts of each kind of duel, in both languages: the
@@ -134,6 +118,25 @@ TEST(DuelPicture, TheTurnLineAndDontDefendStandApart) {
         const Rect dontDefend = drawnText(*c.duel->btnNoDefenderLabel);
         EXPECT_FALSE(meet(line, dontDefend));
         EXPECT_FALSE(meet(dontDefend, c.duel->btnNoDefender->bounds()));
+    });
+}
+
+// An opponent of a long nick: it stays over its seat in the left column,
+// set smaller and cut before its level; saved to be looked at.
+TEST(DuelPicture, ALongNickStaysOverItsSeat) {
+    test::eachDuelPicture([&](DuelClient& c, const std::string& suffix) {
+        c.apply(standin::answerMessage("duel.getduelinfo", "player_creator=Mirabel&"));
+        c.apply(standin::collectionMessage(
+            "duel.getduelplayers", 2,
+            {test::seatRow("Mirabel", "1", "moss", "moss"),
+             test::seatRow("Bartholomew_the_Unyielding_of_the_North", "1", "ember", "ember")}));
+        c.settle();
+        c.draw("duel_waiting_long_nick" + suffix);
+        const auto& name = dynamic_cast<const BitmapTextField&>(*c.duel->playerName[1]);
+        const Rect drawn = drawnText(name);
+        EXPECT_GE(drawn.x, 0);
+        EXPECT_LE(drawn.x + drawn.width, c.duel->vDividerIns->x()) << name.text();
+        EXPECT_TRUE(name.text().ends_with("(12)")) << name.text();
     });
 }
 

@@ -193,6 +193,31 @@ TEST_F(Duels, EveryColumnHeaderFitsItsColumnInBothLanguages) {
     }
 }
 
+// A nick of any length stays in its seat of the row, cut before the level
+// it is shown with; a short one shows whole.
+TEST_F(Duels, LongNicksAreCutBeforeTheirLevelInTheirSeat) {
+    open();
+    rows(
+        {"L1,,,,1,9,,,Bartholomew_the_Unyielding_of_the_North,5,PRF-WIZARD,"
+         "Guillermina Fernández-Castellanos,44,PRF-WIZARD,3,ROOM-A,,K1,K2"});
+    rows({});
+    ASSERT_TRUE(list->duels[0]->visible());
+    const float ratio = app->rescaleRatio;
+    struct Seat {
+        const char* label;
+        const char* start;
+        const char* level;
+    };
+    for (const Seat& seat :
+         {Seat{"playerName1", "Barth", "(5)"}, Seat{"playerName2", "Guill", "(44)"}}) {
+        auto name = std::dynamic_pointer_cast<KitLabel>(list->duels[0]->childByName(seat.label));
+        ASSERT_TRUE(name);
+        EXPECT_LE(name->textWidth() * 1.1f, name->width() / ratio) << name->text();
+        EXPECT_EQ(name->text().rfind(seat.start, 0), 0u) << name->text();
+        EXPECT_TRUE(name->text().ends_with(std::string("…") + seat.level)) << name->text();
+    }
+}
+
 // Every slot of every page holds its own row, named and acted on as such.
 TEST_F(Duels, EachSlotOfEveryPageHoldsItsOwnRow) {
     open();

@@ -51,6 +51,29 @@ TEST_F(HubLayout, EveryPartShownStaysOnTheStage) {
     }
 }
 
+// The player's own nick, of any length, stays in the frame: whole when it
+// fits, else set smaller and cut.
+TEST_F(HubLayout, TheOwnNickStaysInTheFrame) {
+    struct Case {
+        const char* nick;
+        bool whole;
+    };
+    for (const char* language : {"en", "es"}) {
+        for (const Case& c : {Case{"Ann", true}, Case{"Bartholomew_the_Unyielding_of_Oak", false},
+                              Case{"Guillermina Fernández-Castellanos", false}}) {
+            SCOPED_TRACE(std::string(language) + " " + c.nick);
+            deviceLanguage = language;
+            startAt(1024, 768);
+            app->globalPlayer = c.nick;
+            enter();
+            auto name = std::dynamic_pointer_cast<KitLabel>(hub->childByName("txtPlayerName"));
+            ASSERT_TRUE(name);
+            EXPECT_LE(name->textWidth() * 1.1f, name->width() / app->rescaleRatio) << name->text();
+            EXPECT_EQ(name->text() == c.nick, c.whole) << name->text();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vh::test
 

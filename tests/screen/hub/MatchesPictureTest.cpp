@@ -3,6 +3,7 @@
 #include "HubGlRig.h"
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
+#include "platform/gpu/GpuImage.h"
 #include "screens/hub/VHMachViewEx.h"
 #include "screens/hub/VHMatchPop.h"
 #include "screens/hub/VHMatches.h"
@@ -150,6 +151,44 @@ TEST(MatchesPicture, TheListTheBannerAndTheBrackets) {
             "\"PRF-ALCHEMIST\"@@@0,0,0,0,0,0,\"S-2\",\"2\",\"Ysolde\",\"Garm\",\"1\","
             "\"Garm\",\"\",\"\",\"\",\"\",\"\",\"\",\"PRF-RUNEMASTER\",\"PRF-WIZARD\"@@@");
         c.draw("matches_siege" + suffix);
+    });
+}
+
+// A round of players with long nicks: each nick stays in its box, set
+// smaller or cut; saved to be looked at.
+TEST(MatchesPicture, LongNicksStayInTheirBracketBoxes) {
+    test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
+        MatchesClient c(d, language);
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        c.app->unloadAllScreens();
+        auto bracket = std::dynamic_pointer_cast<VHMachViewEx>(c.app->transitionToEx(
+            std::nullopt, "VHMachViewEx", true,
+            [](ScreenBase& b) { dynamic_cast<VHMachViewEx&>(b).matchId = "S1"; }));
+        ASSERT_TRUE(bracket);
+        c.tcp->last()->takeSent();
+        c.send(
+            "rc,match.getmatchinfo,0,0,\"rc=true&issiegematch=1&state=5&players=12&"
+            "ac_players=9&round=2&\"");
+        c.send(
+            "rc,match.getsiegeinfo,0,0,\"rc=true&clanid1=K1&clanid2=K2&clanplayers1=7&"
+            "clanscore1=120&clanplayers2=5&clanscore2=80&\"");
+        c.send(
+            "col,match.getmatchduelrounds,0,0,0,0,2@@@0,0,0,0,0,0,\"S-1\",\"2\","
+            "\"Bartholomew_the_Unyielding\",\"Guillermina Fernández\",\"0\",\"\",\"\",\"\","
+            "\"\",\"\",\"\",\"\",\"PRF-WARLORD\",\"PRF-ALCHEMIST\"@@@0,0,0,0,0,0,\"S-2\","
+            "\"2\",\"Ysolde\",\"Maximiliano_Castellanos\",\"1\",\"Ysolde\",\"\",\"\",\"\","
+            "\"\",\"\",\"\",\"PRF-RUNEMASTER\",\"PRF-WIZARD\"@@@");
+        c.draw("matches_bracket_long_nicks" + suffix);
+        int named = 0;
+        for (int n = 1; n <= 64; ++n) {
+            const VHMachViewEx::Box* box = bracket->box(n);
+            if (!box || !box->name || !box->name->visible() || box->nick.empty()) continue;
+            ++named;
+            const Rect drawn = test::drawnText(*box->name);
+            EXPECT_GE(drawn.x, box->back->x()) << box->nick;
+            EXPECT_LE(drawn.x + drawn.width, box->back->x() + box->back->width()) << box->nick;
+        }
+        EXPECT_EQ(named, 4);
     });
 }
 
