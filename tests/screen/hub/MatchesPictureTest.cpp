@@ -81,6 +81,23 @@ struct MatchesClient : test::HubGlRig {
         }
     }
 
+    // The bracket of a siege in its second round, the rounds given.
+    std::shared_ptr<VHMachViewEx> openSiege(const std::string& rounds) {
+        app->unloadAllScreens();
+        auto bracket = std::dynamic_pointer_cast<VHMachViewEx>(app->transitionToEx(
+            std::nullopt, "VHMachViewEx", true,
+            [](ScreenBase& b) { dynamic_cast<VHMachViewEx&>(b).matchId = "S1"; }));
+        tcp->last()->takeSent();
+        send(
+            "rc,match.getmatchinfo,0,0,\"rc=true&issiegematch=1&state=5&players=12&"
+            "ac_players=9&round=2&\"");
+        send(
+            "rc,match.getsiegeinfo,0,0,\"rc=true&clanid1=K1&clanid2=K2&clanplayers1=7&"
+            "clanscore1=120&clanplayers2=5&clanscore2=80&\"");
+        send(rounds);
+        return bracket;
+    }
+
     std::shared_ptr<VHRooms> hub;
 };
 
@@ -135,17 +152,7 @@ TEST(MatchesPicture, TheListTheBannerAndTheBrackets) {
             c.draw("matches_" + std::string(s.name) + suffix);
         }
 
-        c.app->unloadAllScreens();
-        c.app->transitionToEx(std::nullopt, "VHMachViewEx", true,
-                              [](ScreenBase& b) { dynamic_cast<VHMachViewEx&>(b).matchId = "S1"; });
-        c.tcp->last()->takeSent();
-        c.send(
-            "rc,match.getmatchinfo,0,0,\"rc=true&issiegematch=1&state=5&players=12&"
-            "ac_players=9&round=2&\"");
-        c.send(
-            "rc,match.getsiegeinfo,0,0,\"rc=true&clanid1=K1&clanid2=K2&clanplayers1=7&"
-            "clanscore1=120&clanplayers2=5&clanscore2=80&\"");
-        c.send(
+        c.openSiege(
             "col,match.getmatchduelrounds,0,0,0,0,2@@@0,0,0,0,0,0,\"S-1\",\"2\","
             "\"Tordek\",\"Osric\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"PRF-WARLORD\","
             "\"PRF-ALCHEMIST\"@@@0,0,0,0,0,0,\"S-2\",\"2\",\"Ysolde\",\"Garm\",\"1\","
@@ -160,24 +167,13 @@ TEST(MatchesPicture, LongNicksStayInTheirBracketBoxes) {
     test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
         MatchesClient c(d, language);
         ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
-        c.app->unloadAllScreens();
-        auto bracket = std::dynamic_pointer_cast<VHMachViewEx>(c.app->transitionToEx(
-            std::nullopt, "VHMachViewEx", true,
-            [](ScreenBase& b) { dynamic_cast<VHMachViewEx&>(b).matchId = "S1"; }));
-        ASSERT_TRUE(bracket);
-        c.tcp->last()->takeSent();
-        c.send(
-            "rc,match.getmatchinfo,0,0,\"rc=true&issiegematch=1&state=5&players=12&"
-            "ac_players=9&round=2&\"");
-        c.send(
-            "rc,match.getsiegeinfo,0,0,\"rc=true&clanid1=K1&clanid2=K2&clanplayers1=7&"
-            "clanscore1=120&clanplayers2=5&clanscore2=80&\"");
-        c.send(
+        auto bracket = c.openSiege(
             "col,match.getmatchduelrounds,0,0,0,0,2@@@0,0,0,0,0,0,\"S-1\",\"2\","
             "\"Bartholomew_the_Unyielding\",\"Guillermina Fernández\",\"0\",\"\",\"\",\"\","
             "\"\",\"\",\"\",\"\",\"PRF-WARLORD\",\"PRF-ALCHEMIST\"@@@0,0,0,0,0,0,\"S-2\","
             "\"2\",\"Ysolde\",\"Maximiliano_Castellanos\",\"1\",\"Ysolde\",\"\",\"\",\"\","
             "\"\",\"\",\"\",\"PRF-RUNEMASTER\",\"PRF-WIZARD\"@@@");
+        ASSERT_TRUE(bracket);
         c.draw("matches_bracket_long_nicks" + suffix);
         int named = 0;
         for (int n = 1; n <= 64; ++n) {
