@@ -35,11 +35,24 @@ class DirectedDuel : public DuelReplayRig {
         services->player = "Hero";
         services->cards = parseCardCatalogue(catalogue.str());
         cardViews = services;
-        std::string error;
-        ASSERT_TRUE(startReplay(std::string(VH_SCENARIO_DIR) + "/demo.txt", &error)) << error;
+    }
+    // The client against a scenario's duels, the player at `level`.
+    void begin(std::optional<standin::Scenario> played, int level = 12) {
+        ASSERT_TRUE(played);
+        ASSERT_TRUE(startReplay(std::move(*played)));
         ASSERT_TRUE(server->director());
-        app->globalPlayerLevel = 12;
+        app->globalPlayerLevel = level;
         app->unloadScreen("VHLogin");
+    }
+    // A duel created by the player, opened and started.
+    void openAndStart() {
+        app->sendRequest("duel.createduel", "max_players=2&terrain=TER-GRASS-BASIC&");
+        playFor(500);
+        duel = openTable("D101");
+        ASSERT_TRUE(duel);
+        ASSERT_TRUE(playUntil([&] { return duel->btnStart && duel->btnStart->visible(); }, 5000))
+            << dumpTree();
+        press("btnStart");
     }
     // Frames, with every card picture arrived: there is no content host, and
     // a card shows once its picture came.
@@ -135,13 +148,8 @@ class DirectedDuel : public DuelReplayRig {
 };
 
 TEST_F(DirectedDuel, RivalsDuelIsPlayedFromTheWaitingRoomToALifeAtZero) {
-    app->sendRequest("duel.createduel", "max_players=2&terrain=TER-GRASS-BASIC&");
-    playFor(500);
-    duel = openTable("D101");
-    ASSERT_TRUE(duel);
-    ASSERT_TRUE(playUntil([&] { return duel->btnStart && duel->btnStart->visible(); }, 5000))
-        << dumpTree();
-    press("btnStart");
+    begin(standin::Scenario::load(std::string(VH_SCENARIO_DIR) + "/demo.txt"));
+    openAndStart();
     int turn = 0;
     for (int step = 0; step < 200 && !ended(); ++step) {
         ASSERT_TRUE(playUntil([&] { return ended() || ownMove() || duel->isDefending; }, 20000))
@@ -179,6 +187,37 @@ TEST_F(DirectedDuel, RivalsDuelIsPlayedFromTheWaitingRoomToALifeAtZero) {
     press("btnSubmit");
     play(2000);
     EXPECT_THAT(*log, Contains("VHRooms.startLoad"));
+}
+
+// Each own turn opens the table to the player's moves, the turn change
+// alone: with every card dealt at the start, no draw comes to open it.
+TEST_F(DirectedDuel, EveryOwnTurnOpensTheTableWithoutADraw) {
+    begin(standin::Scenario::parse(R"(duel Rival 4 PRF-WARLORD
+  against POW-SPARKBOLT CRE-WOLF2 POW-SPARKBOLT CRE-GREYWOLF
+  deck CRE-WOLF
+  hand 4 1
+  life 30
+  pace 0
+)"));
+    openAndStart();
+    for (int turn = 1; turn <= 4; ++turn) {
+        ASSERT_TRUE(playUntil([&] { return ownMove() || duel->isDefending; }, 20000))
+            << "turn " << turn << "\n"
+            << journal();
+        while (duel->isDefending) {
+            defend();
+            ASSERT_TRUE(playUntil([&] { return ownMove() || duel->isDefending; }, 20000))
+                << "turn " << turn << "\n"
+                << journal();
+        }
+        EXPECT_TRUE(duel->acceptClicks2) << "turn " << turn;
+        const size_t ended = sent("duel.advduel.endturn");
+        ownTurn(turn);
+        play(300);
+        EXPECT_EQ(sent("duel.advduel.endturn"), ended + 1) << "turn " << turn;
+        playUntil([&] { return !duel->isMyTurn() || duel->isDefending; }, 5000);
+    }
+    EXPECT_THAT(server->requestRules(), Contains("duel.advduel.vorhast.attack"));
 }
 
 }  // namespace
