@@ -1,24 +1,14 @@
-#include <algorithm>
-
 #include "e2e/support/AccountScreens.h"
 
 namespace vh::e2e {
 namespace {
 
-// In a 1000 x 750 window the stage is the whole design: the Duels building
-// of the hub and the Campaign button it reveals, step 1 on the first map,
-// and FIGHT under the step's picture in the middle of the pop-up.
-constexpr DesignBox kDuels{240, 155, 92, 86};
+// In a 1000 x 750 window the stage is the whole design: the Campaign button
+// the hub's Duels building reveals, step 1 on the first map, and FIGHT under
+// the step's picture in the middle of the pop-up.
 constexpr DesignBox kCampaign{298, 168, 42, 50};
 constexpr DesignBox kStep1{85, 280, 33, 40};
 constexpr DesignBox kFight{80, 234, 40, 40};
-
-int linesWith(const Standin& standin, const std::string& text) {
-    const auto journal = standin.journal();
-    return static_cast<int>(std::count_if(journal.begin(), journal.end(), [&](const auto& l) {
-        return l.find(text) != std::string::npos;
-    }));
-}
 
 using CampaignFlow = AccountScreens;
 
@@ -52,9 +42,9 @@ TEST_F(CampaignFlow, StepOneFightCreatesTheDuelChallengesTheTrainersAndOpensIt) 
     clickDesign(client, centreX(kFight), centreY(kFight));
     EXPECT_TRUE(standin.waitForJournal("exec,duel.createduel"));
     EXPECT_TRUE(standin.waitForJournal("to=TRAINVHBOSS5"));
-    EXPECT_EQ(linesWith(standin, "exec,cityroom.sendchallenge"), 6);
-    EXPECT_EQ(linesWith(standin, "duelid=C1&to=TRAINVHBOSS"), 6);
-    EXPECT_EQ(linesWith(standin, "exec,cityroom.switchprincipalroom"), 0);
+    EXPECT_EQ(standin.linesWith("exec,cityroom.sendchallenge"), 6);
+    EXPECT_EQ(standin.linesWith("duelid=C1&to=TRAINVHBOSS"), 6);
+    EXPECT_EQ(standin.linesWith("exec,cityroom.switchprincipalroom"), 0);
     EXPECT_TRUE(standin.waitForJournal("exec,duel.getduelinfo"));
     step("duel");
 }

@@ -77,14 +77,6 @@ TEST_F(HubFlow, TheHubEntersRevealsTheMarketAndBackLogsOut) {
     step("login after logout");
 }
 
-// The duel list of the same window (its box centred on the stage), its
-// Create button, and the creation dialog's Submit.
-constexpr DesignBox kDuels{240, 155, 92, 86};
-constexpr DesignBox kDuelList{20, 60, 460, 275};
-constexpr DesignBox kCreate{100, 291, 36, 36};
-constexpr DesignBox kNewDuel{100, 72, 300, 250};
-constexpr DesignBox kSubmit{227, 272, 45, 45};
-
 // From the hub at level 3: Duels opens the list, Create the creation
 // dialog, Submit searches (no duel waits) and then creates one; the
 // stand-in's new duel D1 is handed to the duel screen, which asks about it.
@@ -96,9 +88,9 @@ TEST_F(HubFlow, CreatingADuelLeadsIntoItsScreen) {
     EXPECT_TRUE(clickAndSettle(client, kDuels, kDuelList, 0.3)) << "no duel list";
     EXPECT_TRUE(standin.waitForJournal("exec,duel.getduels,"));
     step("duel list");
-    EXPECT_TRUE(clickAndSettle(client, kCreate, kNewDuel, 0.2)) << "no creation dialog";
+    EXPECT_TRUE(clickAndSettle(client, kCreateDuel, kNewDuel, 0.2)) << "no creation dialog";
     step("creation dialog");
-    clickDesign(client, centreX(kSubmit), centreY(kSubmit));
+    clickDesign(client, centreX(kNewDuelSubmit), centreY(kNewDuelSubmit));
     EXPECT_TRUE(standin.waitForJournal("exec,duel.createduel,"));
     EXPECT_TRUE(standin.waitForJournal("exec,duel.getduelinfo,DEMO1,NONE,\"id=D1"));
 }

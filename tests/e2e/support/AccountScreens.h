@@ -36,6 +36,13 @@ inline constexpr DesignBox kCreationSubmit{227.5, 285.5, 45, 45};
 inline constexpr DesignBox kFirstSlot{50, 170, 120, 80};
 inline constexpr DesignBox kSecondSlot{190, 170, 120, 80};
 inline constexpr DesignBox kThirdSlot{330, 170, 120, 80};
+// The hub's Duels building, the duel list's box (centred on the stage) and
+// its Create, and the creation dialog and its Submit.
+inline constexpr DesignBox kDuels{240, 155, 92, 86};
+inline constexpr DesignBox kDuelList{20, 60, 460, 275};
+inline constexpr DesignBox kCreateDuel{100, 291, 36, 36};
+inline constexpr DesignBox kNewDuel{100, 72, 300, 250};
+inline constexpr DesignBox kNewDuelSubmit{227, 272, 45, 45};
 
 inline double centreX(DesignBox b) {
     return b.x + b.width / 2;

@@ -1,5 +1,6 @@
 #include "e2e/support/Standin.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -65,6 +66,23 @@ bool Standin::waitForJournal(const std::string& text, std::chrono::milliseconds 
         for (const auto& line : journal()) {
             if (line.find(text) != std::string::npos) return true;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+int Standin::linesWith(const std::string& text) const {
+    const auto lines = journal();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(text) != std::string::npos;
+    }));
+}
+
+bool Standin::waitForLines(const std::string& text, int count,
+                           std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (linesWith(text) >= count) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < deadline);
     return false;

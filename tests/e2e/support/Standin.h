@@ -38,6 +38,10 @@ class Standin {
     // Waits until a journal line holds `text`; false after `timeout`.
     bool waitForJournal(const std::string& text,
                         std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+    // How many journal lines hold `text`, and a wait until `count` do.
+    int linesWith(const std::string& text) const;
+    bool waitForLines(const std::string& text, int count,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
     ChildProcess& process() { return *process_; }
 
