@@ -36,12 +36,15 @@ inline constexpr DesignBox kCreationSubmit{227.5, 285.5, 45, 45};
 inline constexpr DesignBox kFirstSlot{50, 170, 120, 80};
 inline constexpr DesignBox kSecondSlot{190, 170, 120, 80};
 inline constexpr DesignBox kThirdSlot{330, 170, 120, 80};
-// The hub's Duels building, the duel list's box (centred on the stage) and
-// its Create, and the creation dialog and its Submit.
+// The hub's Duels building and the Duels button it reveals from level 4;
+// the duel list's box (centred on the stage) and its Create; the creation
+// dialog, its box for searching an existing duel first and its Submit.
 inline constexpr DesignBox kDuels{240, 155, 92, 86};
+inline constexpr DesignBox kGoDuels{228, 170, 46.5, 46.5};
 inline constexpr DesignBox kDuelList{20, 60, 460, 275};
 inline constexpr DesignBox kCreateDuel{100, 291, 36, 36};
 inline constexpr DesignBox kNewDuel{100, 72, 300, 250};
+inline constexpr DesignBox kSearchFirst{124, 154.5, 28, 28};
 inline constexpr DesignBox kNewDuelSubmit{227, 272, 45, 45};
 
 inline double centreX(DesignBox b) {
