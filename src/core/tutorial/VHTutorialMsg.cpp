@@ -42,9 +42,9 @@ void VHTutorialMsg::showTutorial() {
     float boxW = static_cast<float>(msgW + 20);
     float boxH = static_cast<float>(msgH + 20);
 
-    app.placePicture(*this,
-                     app.useLowQuality ? "dialogTutorialBackBigLow" : "dialogTutorialBackBig",
-                     {.name = "box", .width = boxW, .height = boxH});
+    auto box = app.placePicture(
+        *this, app.useLowQuality ? "dialogTutorialBackBigLow" : "dialogTutorialBackBig",
+        {.name = "box", .width = boxW, .height = boxH});
 
     // The labels that wrap are laid out in pixels, at the size they are
     // drawn: laid out in design units and then scaled, their lines wrap and
@@ -76,6 +76,9 @@ void VHTutorialMsg::showTutorial() {
     constexpr float kControlsRow = 46;
     constexpr float kGapAboveControls = 4;
     rowTop_ = std::max(boxH, 25 + textH + kGapAboveControls + kControlsRow) - kControlsRow;
+    // A text pushed the controls down: the box grows under them, or they
+    // would hang over the table below it.
+    if (box && rowTop_ + kControlsRow > boxH) box->setHeight(px(rowTop_ + kControlsRow));
 
     auto ok = app.placeButton(
         *this, "btnActionIMG", "btnActionIMGMO",

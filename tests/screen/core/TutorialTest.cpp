@@ -202,6 +202,12 @@ TEST_F(Tutorial, ControlsSitOnTheLowerOfBoxAndText) {
         EXPECT_GT(top, textBottom) << name;
         EXPECT_LT(top, textBottom + 10 * s) << name;
     }
+    // The box grows under them.
+    auto box = t->childByName("box");
+    for (auto name : {"btnAddNew", "muteMusicButton"}) {
+        auto control = t->childByName(name);
+        EXPECT_GE(box->y() + box->height(), control->y() + control->height()) << name;
+    }
 }
 
 }  // namespace
