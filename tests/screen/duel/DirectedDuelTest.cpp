@@ -1,12 +1,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
-#include "cards/CardDefinition.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
 #include "core/tutorial/VHTutorialMsg.h"
+#include "screen/duel/DuelFixture.h"
 #include "screens/hub/VHRooms.h"
 #include "support/DuelReplay.h"
 #include "unit/cardtypes/FakeCardServices.h"
@@ -28,12 +26,7 @@ class DirectedDuel : public DuelReplayRig {
         VHTutorialMsg::flushTutorialStepsDone();
         standInTaps = false;
         recordedScreens = {"VHRooms"};
-        std::ifstream in(VH_CARD_CONFIG_DIR "/cards3.txt", std::ios::binary);
-        std::stringstream catalogue;
-        catalogue << in.rdbuf();
-        auto services = std::make_shared<FakeCardServices>();
-        services->player = "Hero";
-        services->cards = parseCardCatalogue(catalogue.str());
+        auto services = catalogueCardViews("Hero");
         cardViews = services;
     }
     // The client against a scenario's duels, the player at `level`.
@@ -61,13 +54,7 @@ class DirectedDuel : public DuelReplayRig {
             playFor(std::min<int64_t>(50, ms - done));
             watch.look(*duel, clock.nowMs());
         }
-        for (const auto& list : {duel->playerHandCards, duel->playerCards}) {
-            for (const auto& seat : list) {
-                for (const auto& c : seat) {
-                    if (c && !c->isDestroyed) c->setVisible(true);
-                }
-            }
-        }
+        showEveryCard(*duel);
     }
     bool playUntil(const std::function<bool()>& holds, int64_t ms) {
         const int64_t end = clock.nowMs() + ms;

@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cards/CardDefinition.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
 #include "screens/ScreenTable.h"
 #include "screens/duel/VHDuelEx.h"
@@ -15,6 +18,30 @@
 #include "unit/cardtypes/FakeCardServices.h"
 
 namespace vh::test {
+
+// Card views on the game's own catalogue, for a duel of real cards as
+// `player`: a card the services do not know would be a free creature.
+inline std::shared_ptr<FakeCardServices> catalogueCardViews(const std::string& player) {
+    std::ifstream in(VH_CARD_CONFIG_DIR "/cards3.txt", std::ios::binary);
+    std::stringstream catalogue;
+    catalogue << in.rdbuf();
+    auto services = std::make_shared<FakeCardServices>();
+    services->player = player;
+    services->cards = parseCardCatalogue(catalogue.str());
+    return services;
+}
+
+// Every card of the table shown: there is no content host, and a card
+// shows once its picture came.
+inline void showEveryCard(const VHDuelEx& duel) {
+    for (const auto& list : {duel.playerHandCards, duel.playerCards}) {
+        for (const auto& seat : list) {
+            for (const auto& c : seat) {
+                if (c && !c->isDestroyed) c->setVisible(true);
+            }
+        }
+    }
+}
 
 // The real duel screen whose handlers of later steps write their name to a
 // log instead of doing nothing, so a test sees which one the dispatch chose.

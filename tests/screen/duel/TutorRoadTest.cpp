@@ -1,10 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
-#include "cards/CardDefinition.h"
 #include "screen/duel/TutorFixture.h"
 #include "screens/hub/VHRooms.h"
 #include "support/DuelReplay.h"
@@ -32,12 +29,7 @@ class TutorRoad : public DuelReplayRig {
         recordedScreens = {"VHRooms", "VHDuelResult"};
         // The scenario's cards are the game's own: a card the services do not
         // know is a free creature, and a double tap on it only selects it.
-        std::ifstream in(VH_CARD_CONFIG_DIR "/cards3.txt", std::ios::binary);
-        std::stringstream catalogue;
-        catalogue << in.rdbuf();
-        auto services = std::make_shared<FakeCardServices>();
-        services->player = "Hero";
-        services->cards = parseCardCatalogue(catalogue.str());
+        auto services = catalogueCardViews("Hero");
         ASSERT_TRUE(services->cards.count("POW-SPARKBOLT"));
         cardViews = services;
         std::string error;
@@ -57,13 +49,7 @@ class TutorRoad : public DuelReplayRig {
             playFor(std::min<int64_t>(50, ms - done));
             watch.look(*duel, clock.nowMs());
         }
-        for (const auto& list : {duel->playerHandCards, duel->playerCards}) {
-            for (const auto& seat : list) {
-                for (const auto& c : seat) {
-                    if (c && !c->isDestroyed) c->setVisible(true);
-                }
-            }
-        }
+        showEveryCard(*duel);
     }
     VHDuelEx::CardView card(const std::string& id) const { return duel->getCardById(id); }
     bool marked(const std::string& name) const {
