@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "downloaders/files/PictureCodec.h"
 #include "downloaders/pictures/PictureCache.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/storage/MemoryFileStore.h"
+#include "support/TestPng.h"
 #include "unit/downloaders/FakeMediaHost.h"
 
 namespace vh {
@@ -50,7 +50,7 @@ void BM_FiveHundredStoredPicturesInOneFrame(benchmark::State& state) {
     PictureSource source(bytes, device);
     PictureCache cache(source, 50);
     const auto list = names();
-    const std::string png = *PictureCodec::encodePng({2, 2, std::vector<uint8_t>(16, 255)}, "x");
+    const std::string png = test::encodePng({2, 2, std::vector<uint8_t>(16, 255)});
     for (const auto& n : list) files.put(Folder::App, n, png);
     auto sink = std::make_shared<Sink>();
     for (const auto& n : list) cache.fetchImage(n, sink);

@@ -43,6 +43,8 @@ struct CardClientRig : GlClientRig {
     }
     ~CardClientRig() {
         app.reset();
+        // Downloads still being stored would land in the removed folder.
+        files->finishWrites();
         std::error_code ec;
         std::filesystem::remove_all(storage, ec);
     }

@@ -30,6 +30,8 @@ struct MediaClientRig : GlClientRig {
     }
     ~MediaClientRig() {
         app.reset();
+        // Downloads still being stored would land in the removed folder.
+        files->finishWrites();
         std::error_code ec;
         std::filesystem::remove_all(storage, ec);
     }

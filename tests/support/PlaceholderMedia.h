@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "downloaders/client/VorhastMediaHost.h"
-#include "downloaders/files/PictureCodec.h"
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/storage/MemoryFileStore.h"
 #include "support/HeadlessFixture.h"
+#include "support/TestPng.h"
 
 namespace vh::test {
 
@@ -41,7 +41,7 @@ inline PlaceholderMedia placeholderMedia(FrameLoop& loop, VirtualClock& clock,
 // A plain picture of that size the content host serves at `address`.
 inline void servePicture(HeadlessHttpClient& http, const std::string& address, int w, int h) {
     PixelImage p{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 200), false};
-    http.setBody(address, PictureCodec::encodePng(p, "").value_or(""));
+    http.setBody(address, encodePng(p));
 }
 
 }  // namespace vh::test

@@ -13,11 +13,9 @@ namespace vh {
 // page, a cut body, a damaged file) decode to nothing.
 struct PictureCodec {
     static std::optional<PixelImage> decode(std::string_view bytes);
-    // A PNG of the pixels carrying `tag` as a text chunk; none when the
-    // pixels cannot be encoded.
-    static std::optional<std::string> encodePng(const PixelImage& pixels, std::string_view tag);
-    // The tag of a PNG made by encodePng; none for any other bytes,
-    // including a PNG whose chunks stop before their end.
+    // The tag of a PNG the device cache wrote in earlier runs (a text chunk
+    // holding the picture's name); none for any other bytes, including a PNG
+    // whose chunks stop before their end.
     static std::optional<std::string> pngTag(std::string_view bytes);
     // Whether the bytes run to the end marker of their format.
     static bool looksComplete(std::string_view bytes);

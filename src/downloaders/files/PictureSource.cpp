@@ -84,14 +84,14 @@ void PictureSource::fromDevice(const std::string& name, std::vector<std::string>
                     [this, alive, name, file, files = std::move(files),
                      done = std::move(done)](std::optional<std::string> bytes) mutable {
                         if (!alive.lock()) return;
-                        auto tag = bytes ? PictureCodec::pngTag(*bytes) : std::nullopt;
-                        if (tag && *tag != name) {
+                        auto stored = bytes ? DeviceCache::unpack(*bytes) : std::nullopt;
+                        if (stored && stored->name != name) {
                             // Another picture's file: try the next name.
                             fromDevice(name, std::move(files), std::move(done));
                             return;
                         }
                         std::optional<PixelImage> p =
-                            tag ? PictureCodec::decode(*bytes) : std::nullopt;
+                            stored ? PictureCodec::decode(stored->bytes) : std::nullopt;
                         if (p) {
                             done(LoadedPicture{std::move(*p), false});
                             return;
@@ -114,7 +114,7 @@ void PictureSource::fromHost(const std::string& name, Done done) {
                         std::optional<PixelImage> p =
                             bytes ? PictureCodec::decode(*bytes) : std::nullopt;
                         if (p) {
-                            done(LoadedPicture{std::move(*p), true});
+                            done(LoadedPicture{std::move(*p), true, std::move(*bytes)});
                         } else {
                             done(std::nullopt);
                         }

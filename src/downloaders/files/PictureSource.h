@@ -15,10 +15,12 @@
 
 namespace vh {
 
-// A decoded picture and whether it came from the content host.
+// A decoded picture and whether it came from the content host, with the
+// bytes downloaded when it did (what the device cache keeps).
 struct LoadedPicture {
     PixelImage pixels;
     bool fromHost = false;
+    std::string downloaded;
 };
 
 // Bytes from the packaged files or the content host, as the loaders fetch

@@ -114,7 +114,7 @@ void TextureCache::loaded(const std::string& name, std::optional<LoadedPicture> 
     }
     if (!picture || node.empty() || host.gpuContextLoading() || !pool) return;
     if (picture->fromHost && host.fileCompatible())
-        source_.deviceCache().save(name, picture->pixels);
+        source_.deviceCache().save(name, std::move(picture->downloaded));
     std::shared_ptr<Texture> texture;
     if (auto it = textures_.find(name); it != textures_.end()) {
         texture = it->second;

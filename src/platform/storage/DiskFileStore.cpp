@@ -4,8 +4,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/storage/AtomicFile.h"
 
@@ -31,6 +37,73 @@ struct DiskFileStore::Reading {
     std::string bytes;
     ReadDone done;
     bool failed = false;
+};
+
+// The worker's side of the background writes. The loop hands it resolved
+// paths and bytes and takes back, by id, whether each write worked; the
+// completions themselves stay with the loop.
+struct DiskFileStore::Writer {
+    struct Job {
+        uint64_t id;
+        std::filesystem::path path;
+        std::string bytes;
+    };
+
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex);
+            ending = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    void add(uint64_t id, std::optional<std::filesystem::path> path, std::string bytes) {
+        std::lock_guard lock(mutex);
+        if (path && !thread.joinable()) {
+            try {
+                thread = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                path.reset();
+            }
+        }
+        if (!path) {
+            finished.emplace_back(id, false);
+            return;
+        }
+        queue.push_back({id, std::move(*path), std::move(bytes)});
+        wake.notify_one();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return ending || !queue.empty(); });
+            // Writes still queued at the end are finished first.
+            if (queue.empty()) return;
+            Job job = std::move(queue.front());
+            queue.pop_front();
+            working = true;
+            lock.unlock();
+            std::error_code error;
+            std::filesystem::create_directories(job.path.parent_path(), error);
+            const bool written = AtomicFile::write(job.path, job.bytes, false);
+            job.bytes = std::string();
+            lock.lock();
+            working = false;
+            finished.emplace_back(job.id, written);
+            if (queue.empty()) idle.notify_all();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<Job> queue;
+    std::vector<std::pair<uint64_t, bool>> finished;
+    bool working = false;
+    bool ending = false;
+    std::thread thread;
 };
 
 DiskFileStore::DiskFileStore(Folders folders, size_t bytesPerPoll)
@@ -103,6 +176,21 @@ bool DiskFileStore::writeUnsynced(Folder folder, const std::string& name, std::s
     return writeFile(folder, name, bytes, false);
 }
 
+void DiskFileStore::writeAsync(Folder folder, const std::string& name, std::string bytes,
+                               WriteDone done) {
+    if (!writer_) writer_ = std::make_unique<Writer>();
+    const uint64_t id = nextWrite_++;
+    writing_.emplace(id, std::move(done));
+    writer_->add(id, folder == Folder::App ? std::nullopt : resolve(folder, name),
+                 std::move(bytes));
+}
+
+void DiskFileStore::finishWrites() {
+    if (!writer_) return;
+    std::unique_lock lock(writer_->mutex);
+    writer_->idle.wait(lock, [this] { return writer_->queue.empty() && !writer_->working; });
+}
+
 bool DiskFileStore::writeFile(Folder folder, const std::string& name, std::string_view bytes,
                               bool synced) {
     if (folder == Folder::App) return false;
@@ -146,6 +234,17 @@ std::optional<std::string> DiskFileStore::nativePath(Folder folder, const std::s
 }
 
 void DiskFileStore::poll() {
+    if (writer_) {
+        std::vector<std::pair<uint64_t, bool>> finished;
+        {
+            std::lock_guard lock(writer_->mutex);
+            finished.swap(writer_->finished);
+        }
+        for (auto [id, written] : finished) {
+            auto node = writing_.extract(id);
+            if (!node.empty() && node.mapped()) runGuarded([&] { node.mapped()(written); });
+        }
+    }
     // Readings started by a callback wait for the next poll.
     std::vector<uint64_t> ids;
     for (const auto& [id, reading] : readings_) ids.push_back(id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -9,7 +10,9 @@
 namespace vh {
 
 // Files on disk. Asynchronous reads advance by a bounded number of bytes per
-// poll, so a large file never holds up a frame.
+// poll, so a large file never holds up a frame. Background writes go to one
+// worker thread, started by the first, which touches nothing but the files
+// it is handed; the store's end waits for the writes still queued.
 class DiskFileStore final : public FileStore {
   public:
     struct Folders {
@@ -35,6 +38,12 @@ class DiskFileStore final : public FileStore {
     void readAsync(Folder folder, const std::string& name, ReadDone done) override;
     bool write(Folder folder, const std::string& name, std::string_view bytes) override;
     bool writeUnsynced(Folder folder, const std::string& name, std::string_view bytes) override;
+    void writeAsync(Folder folder, const std::string& name, std::string bytes,
+                    WriteDone done) override;
+    // Blocks until every background write handed over so far has ended (their
+    // completions still come on polls): for the end of a run and for tests
+    // that look at the disk.
+    void finishWrites();
     bool remove(Folder folder, const std::string& name) override;
     std::vector<std::string> list(Folder folder) const override;
     std::optional<std::string> nativePath(Folder folder, const std::string& name) const override;
@@ -44,6 +53,7 @@ class DiskFileStore final : public FileStore {
 
   private:
     struct Reading;
+    struct Writer;
     // The folder's path on disk; empty when the device has none.
     const std::filesystem::path& base(Folder folder) const;
     std::optional<std::filesystem::path> resolve(Folder folder, const std::string& name) const;
@@ -53,6 +63,11 @@ class DiskFileStore final : public FileStore {
     size_t bytesPerPoll_;
     uint64_t nextReading_ = 1;
     std::map<uint64_t, std::unique_ptr<Reading>> readings_;
+    // Made with the first background write; the completions wait here for
+    // the poll that reports what the worker did.
+    std::unique_ptr<Writer> writer_;
+    uint64_t nextWrite_ = 1;
+    std::map<uint64_t, WriteDone> writing_;
 };
 
 }  // namespace vh

@@ -24,10 +24,12 @@ enum class Folder {
 // Files by folder and name. A name is checked before use (FileNames): a name
 // that could leave its folder is refused, and the operation fails as if the
 // file did not exist. Reads of large files go through readAsync(), which
-// answers on a later poll() and never blocks the frame.
+// answers on a later poll() and never blocks the frame; writes made while a
+// frame runs go through writeAsync().
 class FileStore : public Pollable {
   public:
     using ReadDone = std::function<void(std::optional<std::string> bytes)>;
+    using WriteDone = std::function<void(bool written)>;
 
     // True when the name is acceptable in the folder.
     static bool acceptsName(Folder folder, std::string_view name);
@@ -45,6 +47,13 @@ class FileStore : public Pollable {
     virtual bool writeUnsynced(Folder folder, const std::string& name, std::string_view bytes) {
         return write(folder, name, bytes);
     }
+    // As writeUnsynced, but the file is written away from the frame loop:
+    // the call only hands the bytes over, and `done` (may be empty) hears on
+    // a later poll() whether they reached the file. Background writes keep
+    // their order; until one is done the file holds what it held before, and
+    // its name must not be written directly meanwhile.
+    virtual void writeAsync(Folder folder, const std::string& name, std::string bytes,
+                            WriteDone done) = 0;
     virtual bool remove(Folder folder, const std::string& name) = 0;
     // The plain files of the folder (no sub-folders), in name order.
     virtual std::vector<std::string> list(Folder folder) const = 0;

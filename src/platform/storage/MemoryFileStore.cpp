@@ -31,6 +31,14 @@ bool MemoryFileStore::write(Folder folder, const std::string& name, std::string_
     return true;
 }
 
+void MemoryFileStore::writeAsync(Folder folder, const std::string& name, std::string bytes,
+                                 WriteDone done) {
+    answers_.push_back([this, folder, name, bytes = std::move(bytes), done = std::move(done)] {
+        const bool written = write(folder, name, bytes);
+        if (done) done(written);
+    });
+}
+
 bool MemoryFileStore::remove(Folder folder, const std::string& name) {
     if (folder == Folder::App || !acceptsName(folder, name)) return false;
     return files(folder).erase(name) > 0;

@@ -15,12 +15,12 @@
 
 #include "ClientLoop.h"
 #include "downloaders/client/VorhastMediaHost.h"
-#include "downloaders/files/PictureCodec.h"
 #include "downloaders/layer/MediaLayer.h"
 #include "fuzz/FuzzChecks.h"
 #include "platform/storage/MemoryFileStore.h"
 #include "screens/hub/CampaignSteps.h"
 #include "screens/hub/VHCampaignEx.h"
+#include "support/TestPng.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr std::array<const char*, 7> kSuffixes = {"",       "-LIFE1",       "-LI
 
 std::string png() {
     vh::PixelImage p{4, 3, std::vector<uint8_t>(48, 200), false};
-    return vh::PictureCodec::encodePng(p, "").value_or("");
+    return vh::test::encodePng(p);
 }
 
 std::string placeholder() {

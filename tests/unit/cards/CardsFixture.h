@@ -28,6 +28,10 @@ class RefusingFileStore final : public FileStore {
     bool write(Folder f, const std::string& n, std::string_view bytes) override {
         return n != refuseName && inner.write(f, n, bytes);
     }
+    void writeAsync(Folder f, const std::string& n, std::string bytes, WriteDone done) override {
+        // The refused name fails as a name no store takes.
+        inner.writeAsync(f, n == refuseName ? std::string() : n, std::move(bytes), std::move(done));
+    }
     bool remove(Folder f, const std::string& n) override { return inner.remove(f, n); }
     std::vector<std::string> list(Folder f) const override { return inner.list(f); }
     std::optional<std::string> nativePath(Folder, const std::string&) const override {

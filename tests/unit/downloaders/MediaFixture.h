@@ -11,6 +11,7 @@
 #include "platform/gpu/HeadlessGpuDevice.h"
 #include "platform/net/HeadlessHttpClient.h"
 #include "platform/storage/MemoryFileStore.h"
+#include "support/TestPng.h"
 #include "unit/downloaders/FakeMediaHost.h"
 
 namespace vh::test {
@@ -41,7 +42,7 @@ inline PixelImage solid(int w, int h, uint8_t r) {
     return p;
 }
 inline std::string png(int w, int h, uint8_t r = 200, std::string_view tag = "any") {
-    return *PictureCodec::encodePng(solid(w, h, r), tag);
+    return encodePng(solid(w, h, r), tag);
 }
 
 // The media layer on memory files, the scripted HTTP client and the

@@ -1,4 +1,8 @@
 #include "downloaders/files/DeviceCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "downloaders/files/PictureNames.h"
 #include "unit/downloaders/MediaFixture.h"
 
@@ -159,11 +163,11 @@ TEST(DeviceCacheNames, ShortNamesAsTheCacheHasAlwaysNamedThem) {
         FileStore::acceptsName(Folder::Storage, DeviceCache::collisionFreeName("a/B-c_d.png")));
 }
 
-// What the device cache writes is a PNG any reader takes, giving back the
-// very pixels: opaque pictures (written with three channels), pictures with
-// alpha, widths whose rows are no multiple of four bytes, and a varied
-// picture the deflate has to work on.
-TEST(DeviceCachePng, ReadsBackAsThePixelsItWasMadeOf) {
+// The device cache's files of earlier runs are PNGs with the picture's name
+// in a text chunk; they read back as their name and their very pixels:
+// opaque pictures, pictures with alpha, widths whose rows are no multiple of
+// four bytes.
+TEST(DeviceCacheFiles, EarlierRunsPngsReadBackAsTheirNameAndPixels) {
     auto varied = [](int w, int h, bool alpha) {
         PixelImage p{w, h, {}};
         for (int y = 0; y < h; ++y)
@@ -183,18 +187,107 @@ TEST(DeviceCachePng, ReadsBackAsThePixelsItWasMadeOf) {
         {"one pixel", solid(1, 1, 7)},
     };
     for (const auto& [label, pixels] : cases) {
-        const std::optional<std::string> file = PictureCodec::encodePng(pixels, "ext/x.png");
-        ASSERT_TRUE(file) << label;
-        EXPECT_TRUE(file->starts_with("\x89PNG\r\n\x1a\n")) << label;
-        EXPECT_TRUE(PictureCodec::looksComplete(*file)) << label;
-        EXPECT_EQ(PictureCodec::pngTag(*file), "ext/x.png") << label;
-        const std::optional<PixelImage> back = PictureCodec::decode(*file);
+        const std::string file = encodePng(pixels, "ext/x.png");
+        EXPECT_EQ(PictureCodec::pngTag(file), "ext/x.png") << label;
+        const std::optional<DeviceCache::Stored> stored = DeviceCache::unpack(file);
+        ASSERT_TRUE(stored) << label;
+        EXPECT_EQ(stored->name, "ext/x.png") << label;
+        EXPECT_EQ(stored->bytes, file) << label;
+        const std::optional<PixelImage> back = PictureCodec::decode(stored->bytes);
         ASSERT_TRUE(back) << label;
         EXPECT_EQ(back->width, pixels.width) << label;
         EXPECT_EQ(back->height, pixels.height) << label;
         EXPECT_TRUE(back->rgba == pixels.rgba) << label;
     }
-    EXPECT_FALSE(PictureCodec::encodePng({2, 2, std::vector<uint8_t>(15, 255)}, "short"));
+}
+
+// A JPEG as a content host serves one (SDL_image's writer), of one colour.
+std::string jpeg(int w, int h, uint8_t r) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, 40, 90, 255));
+    std::string out(1 << 16, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    IMG_SaveJPG_RW(s, rw, 0, 90);
+    out.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// A download goes to the device as the bytes that came, PNG or JPEG, with
+// the picture's name after them; nothing is encoded, and the file lands
+// after the frame that got the download, when the store's background write
+// is done. A later run reads it back as the picture the download was.
+TEST_F(Pictures, ADownloadIsStoredAsItCameAfterItsFrame) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ext/boards/Dark.jpg", jpeg(24, 16, 180)},
+        {"ext/boards/Light.png", png(7, 5, 120)},
+    };
+    for (const auto& [name, body] : cases) {
+        SCOPED_TRACE(name);
+        const std::string file = DeviceCache::cleanImageName(name);
+        http->setBody(url(name), body);
+        auto r = receiver();
+        media->textures().fetchTexture(name, r);
+        for (int i = 0; i < 8 && r->textures.empty(); ++i) http->poll();
+        ASSERT_EQ(r->textures.size(), 1u);
+        EXPECT_FALSE(files->exists(Folder::Storage, file)) << "written inside the frame";
+        settle();
+        const std::optional<std::string> stored = files->read(Folder::Storage, file);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(*stored, DeviceCache::pack(name, body));
+        const auto unpacked = DeviceCache::unpack(*stored);
+        ASSERT_TRUE(unpacked);
+        EXPECT_EQ(unpacked->name, name);
+        EXPECT_EQ(unpacked->bytes, body) << "the bytes stored are the bytes fetched";
+
+        http->clearReplies();
+        media = makeMedia();
+        auto again = receiver();
+        media->pictures().fetchImage(name, again);
+        settle();
+        ASSERT_EQ(again->images.size(), 1u);
+        const std::optional<PixelImage> fetched = PictureCodec::decode(body);
+        ASSERT_TRUE(fetched);
+        EXPECT_EQ(again->images[0]->toStraightRgba(), fetched->rgba);
+        EXPECT_EQ(requestsOf(name), 1);
+    }
+}
+
+// A wipe of the device cache (a new version) that comes while a download
+// is still being written leaves no file of it, and the picture is fetched
+// anew by the next run.
+TEST_F(Pictures, AWipeDuringAWriteLeavesNoFile) {
+    http->setBody(url("ext/w.png"), png(2, 2, 70));
+    auto r = receiver();
+    media->textures().fetchTexture("ext/w.png", r);
+    for (int i = 0; i < 8 && r->textures.empty(); ++i) http->poll();
+    ASSERT_EQ(r->textures.size(), 1u);
+    media->clearCacheDisk();
+    settle();
+    EXPECT_TRUE(files->list(Folder::Storage).empty());
+
+    // The same picture downloaded again after the wipe is stored.
+    media = makeMedia();
+    media->textures().fetchTexture("ext/w.png", receiver());
+    settle();
+    EXPECT_EQ(requestsOf("ext/w.png"), 2);
+    EXPECT_TRUE(files->exists(Folder::Storage, "vhimg_w"));
+}
+
+// Files that name no picture are not the cache's: cut before the name's
+// end, a length that runs past the file, or no name at all.
+TEST(DeviceCacheFiles, AFileCutOrWithoutItsNameNamesNoPicture) {
+    const std::string untagged = encodePng(solid(2, 2, 1));
+    const std::string whole = DeviceCache::pack("ext/a.png", untagged);
+    EXPECT_TRUE(DeviceCache::unpack(whole));
+    std::string overlong = whole;
+    overlong[whole.size() - 13] = '\x7f';
+    for (const std::string& bad :
+         {whole.substr(0, whole.size() - 1), whole.substr(0, whole.size() / 2), overlong, untagged,
+          DeviceCache::pack("", untagged), std::string("vhpicture")}) {
+        EXPECT_FALSE(DeviceCache::unpack(bad));
+    }
 }
 
 TEST_F(Pictures, PicturesOfOneFileNameInTwoFoldersKeepTheirOwnCacheFiles) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "platform/storage/DiskFileStore.h"
 #include "platform/storage/FileNames.h"
@@ -120,6 +123,39 @@ TEST_P(FileStoreContract, AsynchronousReadsAnswerOnALaterPoll) {
     EXPECT_EQ(*missing, std::nullopt);
 }
 
+// A background write only hands the bytes over: what it did is told on a
+// later poll, in the order the writes were given, and a refused name or
+// the read-only folder fail there like any other write.
+TEST_P(FileStoreContract, BackgroundWritesAreToldOnALaterPoll) {
+    FileStore& store = *store_;
+    std::vector<std::pair<std::string, bool>> told;
+    auto tell = [&](std::string what) {
+        return [&told, what](bool written) { told.emplace_back(what, written); };
+    };
+    store.writeAsync(Folder::Storage, "vhimg_a", "first", tell("first"));
+    store.writeAsync(Folder::Storage, "vhimg_a", std::string("second\0", 7), tell("second"));
+    store.writeAsync(Folder::Storage, "../a", "bad", tell("refused"));
+    store.writeAsync(Folder::App, "ext/x.png", "changed", tell("packaged"));
+    store.writeAsync(Folder::Storage, "vhimg_b", "b", nullptr);
+    EXPECT_TRUE(told.empty()) << "answered inside the call";
+    for (int i = 0; i < 2000 && told.size() < 4; ++i) {
+        store.poll();
+        if (told.size() < 4) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(told.size(), 4u);
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told,
+              (std::vector<std::pair<std::string, bool>>{
+                  {"first", true}, {"packaged", false}, {"refused", false}, {"second", true}}));
+    EXPECT_EQ(store.read(Folder::Storage, "vhimg_a"), std::string("second\0", 7));
+    EXPECT_EQ(store.read(Folder::App, "ext/x.png"), std::optional<std::string>("png"));
+    for (int i = 0; i < 2000 && !store.exists(Folder::Storage, "vhimg_b"); ++i) {
+        store.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(store.list(Folder::Storage), (std::vector<std::string>{"vhimg_a", "vhimg_b"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(DiskAndMemory, FileStoreContract, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return p.param ? "Disk" : "Memory";
@@ -131,6 +167,21 @@ TEST(DiskFileStore, ListingSkipsTheTemporariesOfAtomicWrites) {
     std::ofstream(folder.path() / ".Vorhast.json.tmp") << "{";
     store.write(Folder::Storage, "a", "1");
     EXPECT_EQ(store.list(Folder::Storage), std::vector<std::string>{"a"});
+}
+
+// The store's end waits for the writes it was handed, so what a run
+// downloaded last is on the disk when it leaves.
+TEST(DiskFileStore, WritesStillQueuedAtTheEndAreFinished) {
+    test::TempFolder folder;
+    {
+        DiskFileStore store({folder.path(), folder.path(), folder.path()});
+        for (int i = 0; i < 20; ++i)
+            store.writeAsync(Folder::Storage, "f" + std::to_string(i), std::string(100000, 'x'),
+                             [](bool) { ADD_FAILURE() << "told after the store's end"; });
+    }
+    DiskFileStore after({folder.path(), folder.path(), folder.path()});
+    EXPECT_EQ(after.list(Folder::Storage).size(), 20u);
+    EXPECT_EQ(after.read(Folder::Storage, "f19"), std::string(100000, 'x'));
 }
 
 TEST(DiskFileStore, ApplicationFoldersFollowTheUsersDataAndDocumentsFolders) {
