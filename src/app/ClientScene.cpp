@@ -111,7 +111,9 @@ void ClientScene::draw() {
         routedGpuStage_ = gpu->stage();
         router_.setGpuStage(gpu->stage(), {static_cast<float>(vorhast_->displacementW), 0});
     }
-    renderer_.renderFrame(gpu, presenter_.present(classic_));
+    // While the driver is still on earlier frames this one is skipped, and
+    // the classic layer is not composed for it.
+    renderer_.renderFrame(gpu, renderer_.readyForFrame() ? presenter_.present(classic_) : nullptr);
 }
 
 }  // namespace vh

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "Seconds.h"
 #include "platform/classic/ClassicPresenter.h"
@@ -133,7 +134,12 @@ struct GlReplay : vh::test::CardClientRig {
         const double now = vh::bench::seconds(CLOCK_MONOTONIC);
         if (!everyStep && now - lastDrawAt < 1.0 / 30) return;
         lastDrawAt = now;
-        renderer.renderFrame(app->gpuLayer(), presenter.present(classic));
+        // Every step drawn waits for the driver to take the frame, where the
+        // client's loop would skip it.
+        while (everyStep && !renderer.readyForFrame())
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        renderer.renderFrame(app->gpuLayer(),
+                             renderer.readyForFrame() ? presenter.present(classic) : nullptr);
         if (!renderer.drewLastFrame()) return;
         gl.swap();
         sampleAnon();
@@ -174,6 +180,7 @@ void replayGles(benchmark::State& state, bool everyStepDrawn) {
     double virtualMs = 0;
     double wallMs = 0;
     double drawn = 0;
+    double skipped = 0;
     double drawnSeconds = 0;
     double peakAnonKb = 0;
     for (auto _ : state) {
@@ -193,6 +200,7 @@ void replayGles(benchmark::State& state, bool everyStepDrawn) {
         virtualMs += static_cast<double>(played);
         wallMs += std::chrono::duration<double, std::milli>(end - start).count();
         drawn += rig.drawn;
+        skipped += rig.renderer.framesSkipped();
         drawnSeconds += rig.drawnSeconds;
         peakAnonKb = std::max(peakAnonKb, rig.peakAnonKb);
     }
@@ -200,6 +208,8 @@ void replayGles(benchmark::State& state, bool everyStepDrawn) {
     state.counters["virtual_to_wall"] = wallMs > 0 ? virtualMs / wallMs : 0;
     state.counters["virtual_duel_ms"] = virtualMs / runs;
     state.counters["frames_drawn"] = drawn / runs;
+    // Frames the renderer left out while the driver was two frames behind.
+    state.counters["frames_skipped"] = skipped / runs;
     state.counters["ms_per_drawn_frame"] = drawn > 0 ? 1000 * drawnSeconds / drawn : 0;
     state.counters["peak_rss_kb"] = peakRssKb();
     // Sampled once a virtual second and after each drawn frame, so at most
@@ -213,7 +223,8 @@ void BM_FullDuelGles(benchmark::State& state) {
 BENCHMARK(BM_FullDuelGles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Every virtual frame drawn and presented: what a frame costs the renderer
-// and the driver, not a speed the player would see.
+// and the driver, not a speed the player would see. The replay waits for
+// the driver to take each frame, so no more than two are in flight.
 void BM_FullDuelGlesEveryStepDrawn(benchmark::State& state) {
     replayGles(state, true);
 }

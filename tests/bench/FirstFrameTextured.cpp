@@ -3,9 +3,17 @@
 // program built, one window-sized picture uploaded and drawn on one quad,
 // then the swap. What the client spends beyond this is its own. Prints the
 // monotonic clock (nanoseconds) at the swap.
+//
+// With "--frames N" the quad is drawn and swapped N times, and a second line
+// gives the process's peak resident memory in kB: the driver's own memory
+// for that many frames, the floor beneath a client's.
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "FirstFrameWindow.h"
@@ -41,9 +49,21 @@ GLuint shader(GLenum type, const char* source) {
     return s;
 }
 
+// The kernel's high-water mark of this process's resident memory, in kB.
+long peakRssKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    long frames = 1;
+    if (argc == 3 && std::strcmp(argv[1], "--frames") == 0)
+        frames = std::strtol(argv[2], nullptr, 10);
+    if (frames < 1) return 2;
     first_frame::Window w;
     if (!first_frame::open("textured", w)) return 1;
     constexpr int kW = first_frame::kWidth, kH = first_frame::kHeight;
@@ -89,6 +109,12 @@ int main(int, char**) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    for (long f = 1; f < frames; ++f) {
+        SDL_GL_SwapWindow(w.window);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    }
     first_frame::swapAndClose(w);
+    if (frames > 1) std::printf("%ld\n", peakRssKb());
     return 0;
 }

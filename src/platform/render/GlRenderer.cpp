@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/display/Stage.h"
 #include "platform/gpu/GpuLayer.h"
@@ -175,6 +176,19 @@ GlRenderer::GlRenderer(int windowWidth, int windowHeight)
     shown_.vertices.reserve(4096);
 }
 
+struct GlRenderer::Fence {
+    explicit Fence(GLsync s) : sync(s) {}
+    Fence(Fence&& o) noexcept : sync(std::exchange(o.sync, nullptr)) {}
+    Fence& operator=(Fence&& o) noexcept {
+        std::swap(sync, o.sync);
+        return *this;
+    }
+    ~Fence() {
+        if (sync) glDeleteSync(sync);
+    }
+    GLsync sync;
+};
+
 GlRenderer::~GlRenderer() {
     for (const Program& p : programs_) {
         if (p.id) glDeleteProgram(p.id);
@@ -192,7 +206,37 @@ void GlRenderer::setWindowSize(int w, int h) {
     winW_ = w, winH_ = h;
 }
 
+void GlRenderer::retireFinishedFrames() {
+    // The driver finishes frames in order: the first one unfinished ends the
+    // look. A fence that cannot be waited on (a lost context) never signals,
+    // so it counts as done.
+    size_t done = 0;
+    while (done < fences_.size()) {
+        const GLenum state = glClientWaitSync(fences_[done].sync, 0, 0);
+        if (state == GL_TIMEOUT_EXPIRED) break;
+        ++done;
+    }
+    fences_.erase(fences_.begin(), fences_.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+bool GlRenderer::readyForFrame() {
+    retireFinishedFrames();
+    polled_ = true;
+    ready_ = fences_.size() < kFramesInFlight;
+    return ready_;
+}
+
 void GlRenderer::renderFrame(GpuLayer* gpu, Stage* classic) {
+    // The last answer stands: looked at again here, a fence could have
+    // signalled since, and a scene that left out its preparation for a
+    // skipped frame would be drawn without it.
+    const bool ready = polled_ ? ready_ : readyForFrame();
+    polled_ = false;
+    if (!ready) {
+        drew_ = false;
+        ++skipped_;
+        return;
+    }
     // Pictures placed since the last frame reach their textures now, together,
     // when the driver has most likely finished drawing from them.
     if (ok_) GlTextureBackend::writeDeferred();
@@ -218,6 +262,12 @@ void GlRenderer::renderFrame(GpuLayer* gpu, Stage* classic) {
     invalid_ = false;
     draw(frame_);
     std::swap(frame_, shown_);
+    if (!ok_) return;
+    if (GLsync sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+        fences_.emplace_back(sync);
+        // Sent now, so the fence is seen to signal without anyone waiting.
+        glFlush();
+    }
 }
 
 void GlRenderer::beginLayer(const Rect& r) {

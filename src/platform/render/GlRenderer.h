@@ -22,6 +22,11 @@ namespace vh {
 // asked for it. Colours are premultiplied throughout: textures hold premultiplied pixels and
 // blending expects them. One shader does the tint and the alpha, a second one adds the colour
 // matrix. Build it and draw with the window's context current.
+//
+// Each frame drawn ends with a fence. While kFramesInFlight frames are not
+// finished by the driver, a frame is skipped instead of drawn: a software
+// driver's rasterizing threads otherwise fall ever further behind the loop,
+// and the frames queued for them hold their memory.
 class GlRenderer : public Renderer, private Painter {
   public:
     GlRenderer(int windowWidth, int windowHeight);
@@ -35,6 +40,10 @@ class GlRenderer : public Renderer, private Painter {
     void renderFrame(GpuLayer* gpu, Stage* classic) override;
     bool drewLastFrame() const override { return drew_; }
     void invalidate() override { invalid_ = true; }
+    bool readyForFrame() override;
+    static constexpr size_t kFramesInFlight = 2;
+    // Frames skipped because the driver was still on kFramesInFlight others.
+    int framesSkipped() const { return skipped_; }
     // Draw calls of the last frame drawn.
     int drawCalls() const { return drawCalls_; }
     // Quads drawn and dropped as out of sight in the last frame recorded.
@@ -83,6 +92,8 @@ class GlRenderer : public Renderer, private Painter {
     // Starts a new batch for what follows (the next quad opens it).
     void endBatch() { open_ = false; }
     void draw(const Frame& frame);
+    // Lets go of the fences of the frames the driver has finished.
+    void retireFinishedFrames();
     void applyLayer(const Rect& layer);
     void applyScissor(const std::optional<Rect>& clip);
 
@@ -120,6 +131,14 @@ class GlRenderer : public Renderer, private Painter {
     // Kept apart from frame_, which a drawn frame swaps with the last one.
     int quads_ = 0;
     int drawCalls_ = 0;
+    // The fences of the frames drawn and not yet known finished, oldest
+    // first (the driver's sync objects, deleted with their entry).
+    struct Fence;
+    std::vector<Fence> fences_;
+    // The answer of the last readyForFrame() since the last renderFrame.
+    bool polled_ = false;
+    bool ready_ = true;
+    int skipped_ = 0;
 };
 
 }  // namespace vh

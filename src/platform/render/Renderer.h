@@ -18,6 +18,13 @@ class Renderer {
     // The next frame is drawn whatever it holds: the window lost what it
     // showed (exposed, resized).
     virtual void invalidate() {}
+    // Whether the next renderFrame draws, asked without waiting: a renderer
+    // whose device still works on the frames it was given skips drawing
+    // (drewLastFrame is false) until one of them is done, so the loop goes
+    // on stepping while nothing piles up. The last answer holds for the
+    // next renderFrame, so a scene may leave out its preparation for a frame
+    // that is not drawn.
+    virtual bool readyForFrame() { return true; }
 };
 
 }  // namespace vh

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "platform/gpu/EtcDecoder.h"
 #include "platform/gpu/GpuImage.h"
@@ -229,6 +231,37 @@ TEST_F(GlScene, OurEtc2DecodingMatchesTheGpu) {
         worst = std::max(worst, std::abs(shown[i] - reference->rgba[i]));
     }
     EXPECT_LE(worst, 1);
+}
+
+// The driver is never handed a frame while it still works on two: such a
+// frame is skipped, and what changed in it is drawn by the next frame the
+// driver can take, so nothing is lost. The driver's work is seen to end
+// without anyone waiting for it, so frames are taken again. (Whether a frame
+// is skipped depends on the driver's speed; the overdraw makes it likely.)
+TEST_F(GlScene, FramesBeyondTwoUnfinishedAreSkippedAndTheirChangesDrawnLater) {
+    for (int i = 0; i < 300; ++i) place(std::make_shared<GpuQuad>(48, 48, 0x000000), 0, 0);
+    auto marker = place(std::make_shared<GpuQuad>(4, 4, 0x00FF00), 0, 0);
+    const int frames = 60;
+    int drawn = 0;
+    for (int i = 0; i < frames; ++i) {
+        marker->setX(static_cast<float>(i % 40));
+        draw();
+        drawn += renderer->drewLastFrame();
+    }
+    EXPECT_EQ(drawn + renderer->framesSkipped(), frames);
+    bool drewAgain = false;
+    for (int i = 0; i < 5000 && !drewAgain; ++i) {
+        renderer->invalidate();
+        draw();
+        drewAgain = renderer->drewLastFrame();
+        if (!drewAgain) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(drewAgain) << "the frames in flight were never seen to finish";
+    // The last position, whether its own frame was drawn or skipped.
+    expectNear(gl.pixel(8 + (frames - 1) % 40 + 1, 1), {0, 255, 0}, "marker");
+    expectNear(gl.pixel(8 + 10, 1), {0, 0, 0}, "background");
+    glFinish();
+    EXPECT_TRUE(renderer->readyForFrame());
 }
 
 // What a frame shows when the renderer is allowed to leave it standing: a
