@@ -1,4 +1,8 @@
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -7,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "Seconds.h"
 #include "platform/classic/ClassicPresenter.h"
@@ -43,6 +48,42 @@ void resetPeakRss() {
 // also counts: the kernel keeps no peak of it, so the replay samples it.
 double anonRssKb() {
     return statusKb("RssAnon");
+}
+
+// The process's resident memory now.
+double rssKb() {
+    return statusKb("VmRSS");
+}
+
+// The floor beneath the client's memory: the peak resident memory of the
+// textured-quad program drawing and swapping that many frames on the same
+// driver, as a process of its own, which reports it (a child's own usage
+// figure would start from this process's peak); 0 when it cannot be run.
+double floorPeakKb(int frames) {
+    const std::string count = std::to_string(std::max(frames, 2));
+    char* const argv[] = {const_cast<char*>(VH_FIRST_FRAME_TEXTURED), const_cast<char*>("--frames"),
+                          const_cast<char*>(count.c_str()), nullptr};
+    int out[2];
+    if (pipe(out) != 0) return 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string printed;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    if (spawned != 0) return 0;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+    // The swap's time, then the peak.
+    const size_t line = printed.find('\n');
+    return line == std::string::npos ? 0 : std::strtod(printed.c_str() + line + 1, nullptr);
 }
 
 // A recorded duel from the waiting room to its end, every animation running
@@ -174,12 +215,17 @@ struct GlReplay : vh::test::CardClientRig {
 
 // The full duel on the GLES path; `frames_drawn` and `ms_per_drawn_frame`
 // say what the drawing cost, beside the speed and the peak memory of this
-// benchmark alone.
-void replayGles(benchmark::State& state, bool everyStepDrawn) {
+// benchmark alone. With `floor`, the textured-quad program draws as many
+// frames afterwards (`floor_peak_rss_kb`), and `above_floor_kb` is what the
+// client held beyond it. Each duel's resident memory at its end is
+// `rss_after_duel_<n>`, so duels played one after another in one process
+// show whether it grows.
+void replayGles(benchmark::State& state, bool everyStepDrawn, bool floor = false) {
     resetPeakRss();
     double virtualMs = 0;
     double wallMs = 0;
     double drawn = 0;
+    int duels = 0;
     double skipped = 0;
     double drawnSeconds = 0;
     double peakAnonKb = 0;
@@ -200,6 +246,8 @@ void replayGles(benchmark::State& state, bool everyStepDrawn) {
         virtualMs += static_cast<double>(played);
         wallMs += std::chrono::duration<double, std::milli>(end - start).count();
         drawn += rig.drawn;
+        ++duels;
+        state.counters["rss_after_duel_" + std::to_string(duels)] = rssKb();
         skipped += rig.renderer.framesSkipped();
         drawnSeconds += rig.drawnSeconds;
         peakAnonKb = std::max(peakAnonKb, rig.peakAnonKb);
@@ -211,10 +259,15 @@ void replayGles(benchmark::State& state, bool everyStepDrawn) {
     // Frames the renderer left out while the driver was two frames behind.
     state.counters["frames_skipped"] = skipped / runs;
     state.counters["ms_per_drawn_frame"] = drawn > 0 ? 1000 * drawnSeconds / drawn : 0;
-    state.counters["peak_rss_kb"] = peakRssKb();
+    const double peak = peakRssKb();
+    state.counters["peak_rss_kb"] = peak;
     // Sampled once a virtual second and after each drawn frame, so at most
     // the true peak of the anonymous part.
     state.counters["peak_anon_kb"] = peakAnonKb;
+    if (!floor) return;
+    const double floorKb = floorPeakKb(static_cast<int>(drawn / runs));
+    state.counters["floor_peak_rss_kb"] = floorKb;
+    state.counters["above_floor_kb"] = floorKb > 0 ? peak - floorKb : 0;
 }
 
 void BM_FullDuelGles(benchmark::State& state) {
@@ -226,11 +279,21 @@ BENCHMARK(BM_FullDuelGles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMil
 // and the driver, not a speed the player would see. The replay waits for
 // the driver to take each frame, so no more than two are in flight.
 void BM_FullDuelGlesEveryStepDrawn(benchmark::State& state) {
-    replayGles(state, true);
+    replayGles(state, true, true);
 }
 BENCHMARK(BM_FullDuelGlesEveryStepDrawn)
     ->UseManualTime()
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Three such duels in one process, one client after another: the memory
+// after each must not climb with the duels played.
+void BM_ThreeFullDuelsGlesEveryStepDrawn(benchmark::State& state) {
+    replayGles(state, true);
+}
+BENCHMARK(BM_ThreeFullDuelsGlesEveryStepDrawn)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
