@@ -1,5 +1,6 @@
 #include "support/ScreenFixture.h"
 
+#include <set>
 #include <sstream>
 
 #include "client/ClientAssembly.h"
@@ -23,6 +24,13 @@ std::shared_ptr<DisplayObject> topmostByName(const Container* c, std::string_vie
         if ((*it)->name() == name) return *it;
     }
     return nullptr;
+}
+
+size_t countObjects(const DisplayObject& o) {
+    size_t n = 1;
+    if (auto* c = dynamic_cast<const Container*>(&o))
+        for (const auto& k : c->children()) n += countObjects(*k);
+    return n;
 }
 
 void dump(std::ostringstream& out, const DisplayObject& o, int depth) {
@@ -221,6 +229,22 @@ std::string ScreenFixture::dumpTree() const {
     out << "gpu:\n";
     if (auto* root = app->gpuRoot()) dump(out, *root, 1);
     return out.str();
+}
+
+ScreenFixture::HeldCounts ScreenFixture::heldCounts() const {
+    HeldCounts held;
+    const HeadlessTextureBackend& backend = gpu->backend();
+    held.textures = backend.live.size();
+    held.uploads = backend.pixelUploads + backend.compressedUploads;
+    held.quads = renderer.lastFrame().size();
+    std::set<uint32_t> drawnFrom;
+    for (const auto& quad : renderer.lastFrame())
+        if (quad.textureId) drawnFrom.insert(quad.textureId);
+    held.texturesDrawn = drawnFrom.size();
+    held.displayObjects = countObjects(*stage);
+    if (auto* layer = app ? app->gpuLayer() : nullptr)
+        held.displayObjects += countObjects(*layer->stage());
+    return held;
 }
 
 std::vector<std::string> ScreenFixture::classicNames() const {

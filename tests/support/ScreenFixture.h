@@ -100,6 +100,18 @@ class ScreenFixture : public HeadlessFixture {
     // size, "hidden" for invisible objects, and what a widget holds (a
     // picture's raster size, a label's text).
     std::string dumpTree() const;
+    // What the client holds after a frame, for tests that look for growth
+    // over many frames: the GPU textures alive and the uploads made so far,
+    // the quads the renderer was handed in the last frame and the textures
+    // they drew from, and the display objects of both layers.
+    struct HeldCounts {
+        size_t textures = 0;
+        int uploads = 0;
+        size_t quads = 0;
+        size_t texturesDrawn = 0;
+        size_t displayObjects = 0;
+    };
+    HeldCounts heldCounts() const;
     // Names of the children of the classic screen container, bottom to top.
     std::vector<std::string> classicNames() const;
     std::vector<std::string> gpuNames() const;

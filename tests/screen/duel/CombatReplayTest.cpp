@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/cardtypes/VHCardInstanceEx.h"
 #include "support/DuelReplay.h"
 #include "unit/cardtypes/FakeCardServices.h"
@@ -23,6 +28,35 @@ class CombatReplay : public DuelReplayRig {
         cardViews = services;
         std::string error;
         ASSERT_TRUE(startReplay(VH_SCENARIO_DIR "/duel-combat.txt", &error)) << error;
+    }
+
+    // The fewest, or the most, of each count over a run of frames.
+    struct Extremes {
+        bool fewest;
+        std::optional<HeldCounts> seen;
+        void see(const HeldCounts& h) {
+            if (!seen) {
+                seen = h;
+                return;
+            }
+            const auto keep = [this](auto& kept, auto now) {
+                kept = fewest ? std::min(kept, now) : std::max(kept, now);
+            };
+            keep(seen->textures, h.textures);
+            keep(seen->uploads, h.uploads);
+            keep(seen->quads, h.quads);
+            keep(seen->texturesDrawn, h.texturesDrawn);
+            keep(seen->displayObjects, h.displayObjects);
+        }
+    };
+
+    static void expectNoMore(const Extremes& later, const Extremes& earlier,
+                             const std::string& run) {
+        ASSERT_TRUE(later.seen && earlier.seen) << run;
+        EXPECT_LE(later.seen->textures, earlier.seen->textures) << run;
+        EXPECT_LE(later.seen->quads, earlier.seen->quads) << run;
+        EXPECT_LE(later.seen->texturesDrawn, earlier.seen->texturesDrawn) << run;
+        EXPECT_LE(later.seen->displayObjects, earlier.seen->displayObjects) << run;
     }
 };
 
@@ -53,6 +87,38 @@ TEST_F(CombatReplay, EveryFightAndMagicEventPlaysToTheDuelsEndWithoutAStall) {
     EXPECT_THAT(server->requestRules(), ::testing::Contains("duel.advduel.getselectors"));
     EXPECT_EQ(duel->x(), duel->myOriginalX);
     EXPECT_EQ(duel->y(), duel->myOriginalY);
+}
+
+// Nothing the renderer is handed or the GPU holds keeps growing with the
+// frames drawn. Through the duel, pictures come and go (its later half
+// uploads new ones) and fights hold more for a while, but what is left
+// between them does not creep up: after its first tenth, the fewest
+// textures alive, quads and textures drawn in a frame and display objects
+// of each tenth of its frames are no more than in its second tenth. Its
+// ended screen, left running for ten virtual minutes, holds no more in the
+// later half of them than in the earlier, and uploads nothing more.
+TEST_F(CombatReplay, WhatAFrameHoldsDoesNotGrowWithTheFramesDrawn) {
+    auto duel = openDuel();
+    ASSERT_TRUE(duel);
+    std::vector<HeldCounts> duelFrames;
+    playToTheEnd(*duel, 5000, [&] { duelFrames.push_back(heldCounts()); });
+    ASSERT_GT(duelFrames.size(), 1000u);
+    std::vector<Extremes> tenths(10, Extremes{true, std::nullopt});
+    for (size_t f = 0; f < duelFrames.size(); ++f)
+        tenths[f * 10 / duelFrames.size()].see(duelFrames[f]);
+    EXPECT_GT(duelFrames.back().uploads, duelFrames[duelFrames.size() / 2].uploads)
+        << "the duel shows new pictures late";
+    for (size_t t = 2; t < tenths.size(); ++t)
+        expectNoMore(tenths[t], tenths[1], "tenth " + std::to_string(t + 1) + " of the duel");
+
+    const int idleFrames = 30 * 600;
+    Extremes earlier{false, std::nullopt}, later{false, std::nullopt};
+    for (int f = 0; f < idleFrames; ++f) {
+        playFor(33);
+        (f < idleFrames / 2 ? earlier : later).see(heldCounts());
+    }
+    expectNoMore(later, earlier, "the ended duel");
+    EXPECT_EQ(later.seen->uploads, earlier.seen->uploads);
 }
 
 }  // namespace vh::test
