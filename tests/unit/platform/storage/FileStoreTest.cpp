@@ -175,9 +175,14 @@ TEST(DiskFileStore, WritesStillQueuedAtTheEndAreFinished) {
     test::TempFolder folder;
     {
         DiskFileStore store({folder.path(), folder.path(), folder.path()});
-        for (int i = 0; i < 20; ++i)
-            store.writeAsync(Folder::Storage, "f" + std::to_string(i), std::string(100000, 'x'),
+        for (int i = 0; i < 20; ++i) {
+            // Appended: GCC 12 at -O3 misreads "f" + a temporary as an
+            // overlapping copy (-Wrestrict).
+            std::string name = "f";
+            name += std::to_string(i);
+            store.writeAsync(Folder::Storage, name, std::string(100000, 'x'),
                              [](bool) { ADD_FAILURE() << "told after the store's end"; });
+        }
     }
     DiskFileStore after({folder.path(), folder.path(), folder.path()});
     EXPECT_EQ(after.list(Folder::Storage).size(), 20u);
