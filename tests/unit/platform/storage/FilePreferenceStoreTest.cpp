@@ -52,9 +52,10 @@ TEST(FilePreferenceStore, AnUnreadableFileKeepsEverySettingItCanReadAndACopyOfIt
     Values manyValues;
     // Larger in all than any one setting may be, each of them small.
     for (int i = 0; i < 100000; ++i) {
-        const std::string property = "k" + std::to_string(i);
+        const std::string property = 'k' + std::to_string(i);
         manyValues[property] = "value of fifty-odd bytes, many times over";
-        many += (i ? ",\"" : "\"") + property + "\": \"" + manyValues[property] + "\"";
+        many.append(i ? ",\"" : "\"").append(property).append("\": \"");
+        many.append(manyValues[property]).append("\"");
     }
     many += "}";
     struct Case {
