@@ -22,6 +22,7 @@
 #include "core/ScreenSwitcher.h"
 #include "core/ServerMap.h"
 #include "core/net/GameConnection.h"
+#include "core/player/PlayerRecord.h"
 #include "core/prefs/VHPreferences.h"
 #include "core/sound/AmbientMusic.h"
 #include "core/stage/BuildFlags.h"
@@ -110,7 +111,7 @@ struct VorhastScreenPlatform {
 // screen switcher, the start-up and the stage, each operation under the
 // name the game gives it. A fresh Vorhast starts every piece of class-wide
 // state from its initial values, so no client sees another one's leftovers.
-class Vorhast : public Container, public Pollable, public ConnectionSettings {
+class Vorhast : public Container, public Pollable, public ConnectionSettings, public PlayerRecord {
   public:
     // The platform services the application runs on; they must outlive it.
     using Services = GameConnection::Services;
@@ -367,53 +368,9 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     void bringUpSimpleChat() { switcher_.chat().bringUpSimpleChat(); }
 
     // ===== Player state and shared rules =====
-    // The player's record, refreshed by the global reply handling and a few
-    // screens; the account, password and nick are ConnectionSettings'.
-    // Texts that start as none are optional.
-
-    std::string globalPlayerProfession;
-    int globalPlayerLevel = 0;
-    int globalPlayerGold = 0;
-    int globalPlayerLearnPoints = 0;
-    int globalAlchemyPoints = 0;
-    std::string globalBoard;
-    std::string globalCardBack;
-    std::string globalPlayerBoards;
-    std::string globalPlayerCardBacks;
-    std::optional<std::string> globalKingdomId;
-    std::optional<std::string> globalKingdomName;
-    int globalKingdomRole = 0;
-    // When the last revive countdown arrived (the clock's ms), and its
-    // seconds; 0 seconds: alive.
-    std::optional<int64_t> deathRefresed;
-    int deathSecondToRevive = 0;
-    // Skill code to "1"; none until the server sent the list.
-    std::optional<std::map<std::string, std::string>> globalForbidenSkills;
-    // Nick to nick; none until the friend list arrived.
-    std::optional<std::map<std::string, std::string>> serverFriends;
-    std::string globalSeasonTop = "99999";
-    int globalSeasonTopPoints = 0;
-    std::string globalTotalTop = "99999";
-    int globalTotalTopPoints = 0;
-    bool globalHasQuestDone = false;
-    bool globalHasBeenReseted = false;
-    // Skips of the hub's, the duel list's and the duel's tutorials; the
-    // character list clears them, so they follow the character chosen.
-    bool roomsTutorialSkipped = false;
-    bool duelsTutorialSkipped = false;
-    bool duelTutorialSkipped = false;
-    std::string globalLastRoom;
-    bool hasActiveAttacks = false;
-    bool hasActiveAttacksOthers = false;
-
-    // The one tournament or siege the player is subscribed to.
-    std::optional<std::string> globalTournamentId;
-    bool globalTournamentStarted = false;
-    bool globalTournamentIsSiege = false;
-    int globalTournamentTimeToStart = 0;
-    // When setTournamentId ran (the clock's ms).
-    std::optional<int64_t> globalTournamentTimeStamp;
-    std::optional<std::string> globalTournamentCurrentRound;
+    // The player's record (PlayerRecord) is refreshed by the global reply
+    // handling and a few screens; the account, password and nick are
+    // ConnectionSettings'.
 
     static constexpr const char* PRF_WARLORD = "PRF-WARLORD";
     static constexpr const char* PRF_WIZARD = "PRF-WIZARD";
