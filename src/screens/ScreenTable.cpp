@@ -1,8 +1,14 @@
 #include "screens/ScreenTable.h"
 
+#include "core/ChatPanels.h"
 #include "core/DuelScreen.h"
+#include "core/NeighbourSeams.h"
 #include "core/ScreenFactory.h"
+#include "core/VHDialogInfo.h"
+#include "core/VHDialogMessage.h"
+#include "core/VHDialogOption.h"
 #include "core/Vorhast.h"
+#include "core/tutorial/VHTutorialMsg.h"
 #include "screens/account/VHLogin.h"
 #include "screens/account/VHLossPasswordAdv.h"
 #include "screens/account/VHLossPasswordCodeAdv.h"
@@ -13,6 +19,7 @@
 #include "screens/characters/VHPlayers.h"
 #include "screens/characters/VHPlayersDelete.h"
 #include "screens/duel/VHDuelEx.h"
+#include "screens/hub/HubNeighbours.h"
 #include "screens/hub/VHCampaignEx.h"
 #include "screens/hub/VHCampaignStepEx.h"
 #include "screens/hub/VHDuelResult.h"
@@ -155,6 +162,39 @@ void addAllScreens(ScreenFactory& factory) {
     factory.addClassic<VHMatches>("VHMatches", openMatches);
     factory.addClassic<VHMatchPop>("VHMatchPop", openMatchPop);
     factory.addGpu<VHMachViewEx>("VHMachViewEx", openBracket);
+}
+
+void resetClassWideState() {
+    DuelScreen::resetClassWide();
+    VHRooms::resetClassWide();
+    VHNewDuel::resetClassWide();
+    VHTutorialMsg::flushTutorialStepsDone();
+    VHDialogMessage::msgQueue.clear();
+    VHDialogInfo::showLarge = false;
+    VHDialogOption::showLarge = false;
+    SimpleChat::isExpanded = false;
+    ManualSeam::preferedIndex.reset();
+    ConquestMapSeam::focusOnLastConstruction = false;
+    BracketSeam::matchId.reset();
+    VHDuels::tournamentIdFilter.reset();
+    VHCampaignEx::forceMap.reset();
+    FriendPickerSettings::selectionMode = false;
+    FriendPickerSettings::uniqueSelectionMode = false;
+    FriendPickerSettings::selectedIds.clear();
+    BracketSettings::showWinMsg = false;
+    BracketSettings::showLooseMsg = false;
+    ProductionSettings::showNoClan = false;
+    ProductionSettings::consFilter.reset();
+    MarketSettings::onlyForMe = false;
+    MarketSettings::minLevelFilter.reset();
+    MarketSettings::maxLevelFilter.reset();
+    AlbumSettings::lastPendingGoldCheck = AlbumSettings::kLongAgo;
+    ManualSettings::preferedIndex.reset();
+    VHLogin::timesLoaded = 0;
+    VHLossPasswordAdv::defaultMail.clear();
+    VHPlayersDelete::playerToDelete.clear();
+    VHPlayersDelete::securityCode.clear();
+    VHZoom3DCardEx::definitionCode.reset();
 }
 
 }  // namespace vh

@@ -86,7 +86,8 @@ struct MarketSettings {
 struct AlbumSettings {
     // When the album last asked for the gold of its sales (ms since start);
     // far enough in the past, the next entry asks at once.
-    static inline int64_t lastPendingGoldCheck = -240000;
+    static constexpr int64_t kLongAgo = -240000;
+    static inline int64_t lastPendingGoldCheck = kLongAgo;
 };
 struct ManualSettings {
     // The slide the manual opens at; none: the first.

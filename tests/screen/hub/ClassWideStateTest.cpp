@@ -1,0 +1,74 @@
+// The reset of the class-wide state that a kept client runs between
+// sessions: each choice a session leaves in it is gone afterwards.
+#include <gtest/gtest.h>
+
+#include "core/ChatPanels.h"
+#include "core/DuelScreen.h"
+#include "core/NeighbourSeams.h"
+#include "core/VHDialogInfo.h"
+#include "core/VHDialogMessage.h"
+#include "core/VHDialogOption.h"
+#include "core/tutorial/VHTutorialMsg.h"
+#include "screens/ScreenTable.h"
+#include "screens/account/VHLogin.h"
+#include "screens/hub/HubNeighbours.h"
+#include "screens/hub/VHCampaignEx.h"
+#include "screens/hub/VHDuels.h"
+#include "screens/hub/VHNewDuel.h"
+#include "screens/hub/VHRooms.h"
+
+namespace vh {
+namespace {
+
+TEST(ClassWideState, WhatASessionLeftIsGoneAfterTheReset) {
+    VHRooms::PARAM_showDuels = true;
+    VHRooms::lastTopUpdate = 5;
+    VHNewDuel::isSoundChecked = false;
+    VHDuels::tournamentIdFilter = "M-8";
+    VHCampaignEx::forceMap = "map_section2.jpg";
+    DuelScreen::comesFromMatch = true;
+    DuelScreen::campaignHero = "TRAINERVH2";
+    VHTutorialMsg::stepsDone["CREATEDUEL"] = "1";
+    VHDialogMessage::msgQueue.push_back("MSG");
+    VHDialogInfo::showLarge = true;
+    VHDialogOption::showLarge = true;
+    SimpleChat::isExpanded = true;
+    ManualSeam::preferedIndex = "SLIDE";
+    ConquestMapSeam::focusOnLastConstruction = true;
+    BracketSeam::matchId = "M-8";
+    FriendPickerSettings::selectedIds = "Ann,";
+    BracketSettings::showWinMsg = true;
+    ProductionSettings::consFilter = "C1";
+    MarketSettings::onlyForMe = true;
+    AlbumSettings::lastPendingGoldCheck = 100;
+    ManualSettings::preferedIndex = 3;
+    VHLogin::timesLoaded = 2;
+
+    resetClassWideState();
+
+    EXPECT_FALSE(VHRooms::PARAM_showDuels);
+    EXPECT_FALSE(VHRooms::lastTopUpdate);
+    EXPECT_TRUE(VHNewDuel::isSoundChecked);
+    EXPECT_FALSE(VHDuels::tournamentIdFilter);
+    EXPECT_FALSE(VHCampaignEx::forceMap);
+    EXPECT_FALSE(DuelScreen::comesFromMatch);
+    EXPECT_FALSE(DuelScreen::campaignHero);
+    EXPECT_EQ(VHTutorialMsg::isStepDone("CREATEDUEL"), 0);
+    EXPECT_TRUE(VHDialogMessage::msgQueue.empty());
+    EXPECT_FALSE(VHDialogInfo::showLarge);
+    EXPECT_FALSE(VHDialogOption::showLarge);
+    EXPECT_FALSE(SimpleChat::isExpanded);
+    EXPECT_FALSE(ManualSeam::preferedIndex);
+    EXPECT_FALSE(ConquestMapSeam::focusOnLastConstruction);
+    EXPECT_FALSE(BracketSeam::matchId);
+    EXPECT_TRUE(FriendPickerSettings::selectedIds.empty());
+    EXPECT_FALSE(BracketSettings::showWinMsg);
+    EXPECT_FALSE(ProductionSettings::consFilter);
+    EXPECT_FALSE(MarketSettings::onlyForMe);
+    EXPECT_EQ(AlbumSettings::lastPendingGoldCheck, AlbumSettings::kLongAgo);
+    EXPECT_FALSE(ManualSettings::preferedIndex);
+    EXPECT_EQ(VHLogin::timesLoaded, 0);
+}
+
+}  // namespace
+}  // namespace vh
