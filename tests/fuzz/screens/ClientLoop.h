@@ -8,13 +8,7 @@
 
 #include "PackagedKit.h"
 #include "client/ClientAssembly.h"
-#include "core/DuelScreen.h"
-#include "core/NeighbourSeams.h"
-#include "core/VHDialogInfo.h"
-#include "core/VHDialogMessage.h"
-#include "core/VHDialogOption.h"
 #include "core/Vorhast.h"
-#include "core/tutorial/VHTutorialMsg.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/HeadlessGpuDevice.h"
@@ -23,9 +17,6 @@
 #include "platform/runtime/FrameLoop.h"
 #include "platform/runtime/Sleeper.h"
 #include "screens/ScreenTable.h"
-#include "screens/hub/VHCampaignEx.h"
-#include "screens/hub/VHDuels.h"
-#include "screens/hub/VHNewDuel.h"
 
 namespace vh::fuzz {
 
@@ -98,12 +89,14 @@ struct ClientLoop {
     }
 };
 
-// One whole client over a headless loop (which outlives it) and GPU device, started once and
-// brought back between inputs to where a run begins: no screen, a world
-// connection just given its session id, and the class-wide state a new
-// client starts with. Building a client for each input (its start-up, GPU
-// layer, fonts and textures) took nearly all of a run and is not what is
-// fuzzed.
+// One whole client over a headless loop (which outlives it) and GPU device,
+// started once and brought back between inputs to where the first input
+// began: no screen, no chat, a world connection just given its session id,
+// the player's record and connection settings as the start left them, and
+// the class-wide state a new client starts with. Building a client for each
+// input (its start-up, GPU layer, fonts and textures) took nearly all of a
+// run and is not what is fuzzed; what an input leaves must not reach the
+// next, or a finding would not come again when its input runs alone.
 class SharedClient {
   public:
     // `platform` brings what a target adds (its caches, its base address);
@@ -115,18 +108,20 @@ class SharedClient {
         app = assembleClient(
             {run.loop, run.clock, run.tcp, run.http, std::move(platform), VH_ASSET_DIR}, *stage);
         for (int i = 0; i < 20 && app->contextCreatedFirstTimeCreated; ++i) run.frame();
-        startState();
-    }
-
-    // Opens a fresh world connection; the socket it gives is the one the
-    // input's server side writes to (null when none was made).
-    std::shared_ptr<HeadlessTcpConnection> begin() {
         app->globalPlayer = "Hero";
         app->globalLastRoom = "ROOM-A";
         app->serverIPSecondary = "world.test";
         app->serverPortSecondary = 7002;
+        startRecord_ = *app;
+        startSettings_ = *app;
+        resetClassWideState();
+    }
+
+    // Opens a fresh world connection and gives it its session id in the
+    // same frame; the socket it gives is the one the input's server side
+    // writes to (null when none was made).
+    std::shared_ptr<HeadlessTcpConnection> begin() {
         app->connectSecondary();
-        run.frame();
         auto socket = run.tcp->last();
         if (!socket) return nullptr;
         socket->pushData("W@#@");
@@ -135,22 +130,37 @@ class SharedClient {
     }
 
     // Ends what the input left: its screens, the last of them that listened
-    // (the switcher keeps it until another takes its place), what waits on
-    // the GPU layer's clock, its connection and its downloads, and sets the
-    // class-wide state back. A run that kept any of it would end with more
-    // allocated than it began with (or hand it to the next run to free), and
-    // libFuzzer then looks for a leak through the whole heap.
+    // (the switcher keeps it until another takes its place), the chat panels
+    // (which outlive screen switches), what waits on the GPU layer's clock,
+    // its connection with the requests it queued and its downloads, and sets
+    // the player's record, the connection settings and the class-wide state
+    // back. A run that kept any of it would end with more allocated than it
+    // began with (or hand it to the next run to free), and libFuzzer then
+    // looks for a leak through the whole heap.
     void end() {
         app->unloadAllScreens();
+        app->unloadChat();
+        app->unloadSimpleChat();
         app->setActualListener(nullptr);
         if (const auto& clock = app->gpuAnimClock()) clock->purge();
+        // Requests queued for a session id that never came would go out on
+        // the next input's connection; the reset that drops them opens the
+        // login screen, which goes again.
+        if (!app->connection().queuedRequests().empty()) {
+            app->resetToInitalStatus();
+            app->unloadAllScreens();
+            app->setActualListener(nullptr);
+        }
         app->disconnectAll();
         run.frame();
         // Downloads asked for in the last frame are answered in the next.
         for (int i = 0; i < 4 && run.http->activeCount() > 0; ++i) run.frame();
         run.tcp->renew();
         run.http->renew();
-        startState();
+        app->allowChatBallonClicks = true;
+        static_cast<PlayerRecord&>(*app) = startRecord_;
+        static_cast<ConnectionSettings&>(*app) = startSettings_;
+        resetClassWideState();
     }
 
     void frame(int64_t ms = 33) { run.frame(ms); }
@@ -160,24 +170,8 @@ class SharedClient {
     std::shared_ptr<Vorhast> app;
 
   private:
-    // The class-wide state a new client starts with.
-    static void startState() {
-        VHTutorialMsg::flushTutorialStepsDone();
-        VHDialogMessage::msgQueue.clear();
-        VHDialogInfo::showLarge = false;
-        VHDialogOption::showLarge = false;
-        ManualSeam::preferedIndex.reset();
-        DuelScreen::comesFromMatch = false;
-        DuelScreen::myMaxLife = 0;
-        DuelScreen::finalLife = 0;
-        DuelScreen::campaignHero.reset();
-        DuelScreen::campaignHeroQuest.reset();
-        VHDuels::tournamentIdFilter.reset();
-        VHCampaignEx::forceMap.reset();
-        VHNewDuel::isSoundChecked = true;
-        VHNewDuel::isMusicChecked = true;
-        VHNewDuel::isSearchChecked = true;
-    }
+    PlayerRecord startRecord_;
+    ConnectionSettings startSettings_;
 };
 
 // Ends the client's run with the input's scope, whichever way it leaves;
