@@ -1,0 +1,237 @@
+// Writes the screen targets' seeds from the stand-in's scenarios: the
+// replies each scenario gives a screen, laid out as the target reads its
+// bytes, so that fuzzing starts from sessions a server really plays instead
+// of from a handful of hand-made inputs.
+// Usage: fuzz_screen_seeds SCENARIO_DIR OUT_DIR
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/APIPackage.h"
+#include "platform/runtime/Random.h"
+#include "standin/Scenario.h"
+#include "support/DuelStream.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vh::standin::Scenario;
+
+// Past this a seed takes the fuzzer longer to run than it is worth (the
+// duel lists' scenario has a list of ten thousand rows).
+constexpr size_t kMaxSeedBytes = 16 * 1024;
+
+// The messages of every block for one of these rules, in the file's order,
+// each block's messages kept together; every message ends in "@#@".
+std::vector<std::vector<std::string>> blocksFor(const Scenario& s,
+                                                const std::set<std::string_view>& rules) {
+    std::vector<std::vector<std::string>> blocks;
+    for (const auto& rule : s.rules) {
+        if (!rules.count(rule.rule)) continue;
+        std::vector<std::string> messages;
+        for (const auto& a : rule.actions) {
+            if (a.kind != vh::standin::Action::Kind::Send) continue;
+            std::string_view rest = a.bytes;
+            for (size_t end; (end = rest.find("@#@")) != std::string_view::npos;) {
+                messages.emplace_back(rest.substr(0, end + 3));
+                rest.remove_prefix(end + 3);
+            }
+        }
+        if (!messages.empty()) blocks.push_back(std::move(messages));
+    }
+    return blocks;
+}
+
+// The messages joined, as many as fit in `room`.
+std::string joined(const std::vector<std::vector<std::string>>& blocks, size_t room) {
+    std::string text;
+    for (const auto& block : blocks) {
+        for (const auto& m : block) {
+            if (text.size() + m.size() > room) return text;
+            text += m;
+        }
+    }
+    return text;
+}
+
+// The level the scenario's player record gives, or `fallback`.
+int levelOf(const Scenario& s, int fallback) {
+    for (const auto& block : blocksFor(s, {"player.getplayerinfo"})) {
+        for (const auto& m : block) {
+            vh::APIPackage p(m.substr(0, m.size() - 3));
+            if (auto level = p.getParam("level")) return std::max(1, std::atoi(level->c_str()));
+        }
+    }
+    return fallback;
+}
+
+// The targets that feed the first half of their text before the player's
+// move and the second half after it: the shorter half is padded with
+// separators and a filler message, which frame into nothing a screen reads.
+std::string halves(std::string first, std::string second, size_t before) {
+    const auto pad = [](std::string& part, size_t to) {
+        if (part.size() >= to) return;
+        part += "@#@";
+        part.resize(std::max(part.size(), to), 'x');
+    };
+    const size_t total = before + std::max(first.size(), second.size()) + 3;
+    pad(first, total - before);
+    pad(second, total - before);
+    // The split falls at half of what the target reads as text.
+    return first + second;
+}
+
+void write(const fs::path& dir, const std::string& name, const std::string& bytes) {
+    fs::create_directories(dir);
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+
+// The open-duel list: a level byte and a move byte, then the lists, then the
+// answers to the move (and the result the duel's end brings).
+void duelListSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto lists = blocksFor(s, {"duel.getduels"});
+    const auto answers =
+        blocksFor(s, {"cityroom.switchprincipalroom", "duel.join", "duel.joinasobserver",
+                      "duel.createduel", "duel.getduelresultsext", "player.getplayerinfo"});
+    // Only a scenario of the list or of a duel's result plays these screens.
+    if (lists.empty() && blocksFor(s, {"duel.getduelresultsext"}).empty()) return;
+    const auto level = static_cast<uint8_t>(levelOf(s, 3) - 1);
+    // The list asks twice (free duels and running ones): each pair of lists
+    // is one opening.
+    for (size_t pair = 0; pair == 0 || pair * 2 < std::min<size_t>(lists.size(), 6); ++pair) {
+        const std::vector<std::vector<std::string>> opening(
+            lists.begin() + static_cast<long>(std::min(lists.size(), pair * 2)),
+            lists.begin() + static_cast<long>(std::min(lists.size(), pair * 2 + 2)));
+        const std::string first = joined(opening, kMaxSeedBytes / 2);
+        const std::string second = joined(answers, kMaxSeedBytes / 2);
+        for (uint8_t move = 0; move < 6; ++move) {
+            // The move byte's upper bits: watching, and a tournament duel.
+            const uint8_t choice = static_cast<uint8_t>(move | (pair % 2 ? 8 : 0));
+            const std::string control{static_cast<char>(level), static_cast<char>(choice)};
+            write(out / "fuzz_duel_list",
+                  name + "-" + std::to_string(pair) + "-" + std::to_string(move),
+                  halves(control + first, second, 0));
+        }
+    }
+}
+
+// The tournament list and the bracket: a mode byte (level, move, the form of
+// the bracket's bytes), then the lists, then the answers and the bracket's.
+void matchesSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto lists =
+        blocksFor(s, {"match.getmatches", "match.getlastmatches", "match.getnextofficalround"});
+    const auto answers =
+        blocksFor(s, {"cityroom.switchprincipalroom", "match.join", "match.joinasobserver",
+                      "match.unjoinasobserver", "match.ismatchplayer", "match.getmatchinfo",
+                      "match.getsiegeinfo", "match.getmatchduelrounds", "match.getmatchduelround"});
+    // Only a scenario of the list or of a bracket plays these screens.
+    if (lists.empty() && blocksFor(s, {"match.getmatchinfo"}).empty()) return;
+    const int level = levelOf(s, 3);
+    const std::string first = joined(lists, kMaxSeedBytes / 2);
+    const std::string second = joined(answers, kMaxSeedBytes / 2);
+    for (int move = 0; move < 5; ++move) {
+        const auto mode = static_cast<uint8_t>((level - 1) % 10 + move * 16);
+        write(out / "fuzz_matches", name + "-" + std::to_string(move),
+              std::string(1, static_cast<char>(mode)) + halves(first, second, 0));
+    }
+}
+
+// The campaign map: a mode byte that asks for the rows as they are after
+// the reply's head (and which map is forced), then the quest reply's rows.
+void campaignSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto replies = blocksFor(s, {"player.getplayerquests"});
+    int n = 0;
+    for (const auto& block : replies) {
+        for (const auto& m : block) {
+            const size_t head = m.find("@@@");
+            if (head == std::string::npos) continue;
+            std::string rows = m.substr(head + 3, m.size() - 3 - (head + 3));
+            if (rows.size() > kMaxSeedBytes) rows.resize(kMaxSeedBytes);
+            for (uint8_t forced = 0; forced < 3; ++forced) {
+                write(out / "fuzz_campaign_quests",
+                      name + "-" + std::to_string(n) + "-" + std::to_string(forced),
+                      std::string(1, static_cast<char>(4 + forced)) + rows);
+            }
+            ++n;
+        }
+    }
+}
+
+// Draws that make the duel stream pick one recorded message and send it
+// unbent: the first draws choose the recorded table and the message, every
+// later one the least bending. It counts the draws it gave.
+class PlannedDraws final : public vh::Random {
+  public:
+    explicit PlannedDraws(double index) : index_(index) {}
+    double next() override {
+        const int at = count_++;
+        if (at == 0) return 0;  // the form: any, the message's own wins
+        if (at == 1) return 0;  // from the recorded duel
+        if (at == 2) return index_;
+        return 255.0 / 256;
+    }
+    int count() const { return count_; }
+
+  private:
+    double index_;
+    int count_ = 0;
+};
+
+// The recorded duel replayed in its order, each message followed by a pause
+// of about 50 ms; a message the stream cannot send as it was is left out.
+void duelStreamSeed(const Scenario& s, const fs::path& out) {
+    const auto recorded = vh::test::scenarioMessages(s);
+    const vh::test::DuelStream stream(recorded);
+    std::string bytes;
+    for (size_t i = 0; i < recorded.size() && bytes.size() < kMaxSeedBytes; ++i) {
+        // The draw that picks message i of n; a byte is a draw of byte / 256.
+        const int b = static_cast<int>((i * 256 + recorded.size() - 1) / recorded.size());
+        if (b > 255) break;
+        PlannedDraws draws(b / 256.0);
+        const std::string sent = stream.next(draws);
+        if (vh::APIPackage(sent).rule() != vh::APIPackage(recorded[i]).rule()) continue;
+        bytes += '\0';
+        bytes += '\0';
+        bytes += static_cast<char>(b);
+        bytes.append(static_cast<size_t>(draws.count() - 3), static_cast<char>(255));
+        bytes += static_cast<char>(64);
+    }
+    write(out / "fuzz_duel_stream", "duel-recorded", bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s SCENARIO_DIR OUT_DIR\n", argv[0]);
+        return 2;
+    }
+    const fs::path in = argv[1];
+    const fs::path out = argv[2];
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(in)) {
+        if (e.path().extension() == ".txt") files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::string error;
+        const auto scenario = Scenario::load(file.string(), &error);
+        if (!scenario) {
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+            return 1;
+        }
+        const std::string name = file.stem().string();
+        duelListSeeds(*scenario, name, out);
+        matchesSeeds(*scenario, name, out);
+        campaignSeeds(*scenario, name, out);
+        if (name == "duel-recorded") duelStreamSeed(*scenario, out);
+    }
+    return 0;
+}
