@@ -24,9 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using vh::standin::Scenario;
 
-// Past this a seed takes the fuzzer longer to run than it is worth (the
+// libFuzzer's own length limit when nothing sets one: a longer seed would
+// raise it for the whole run, and long inputs make every run slower (the
 // duel lists' scenario has a list of ten thousand rows).
-constexpr size_t kMaxSeedBytes = 16 * 1024;
+constexpr size_t kMaxSeedBytes = 4096;
 
 // The messages of every block for one of these rules, in the file's order,
 // each block's messages kept together; every message ends in "@#@".
@@ -109,8 +110,8 @@ void duelListSeeds(const Scenario& s, const std::string& name, const fs::path& o
         const std::vector<std::vector<std::string>> opening(
             lists.begin() + static_cast<long>(std::min(lists.size(), pair * 2)),
             lists.begin() + static_cast<long>(std::min(lists.size(), pair * 2 + 2)));
-        const std::string first = joined(opening, kMaxSeedBytes / 2);
-        const std::string second = joined(answers, kMaxSeedBytes / 2);
+        const std::string first = joined(opening, kMaxSeedBytes / 2 - 8);
+        const std::string second = joined(answers, kMaxSeedBytes / 2 - 8);
         for (uint8_t move = 0; move < 6; ++move) {
             // The move byte's upper bits: watching, and a tournament duel.
             const uint8_t choice = static_cast<uint8_t>(move | (pair % 2 ? 8 : 0));
@@ -134,8 +135,8 @@ void matchesSeeds(const Scenario& s, const std::string& name, const fs::path& ou
     // Only a scenario of the list or of a bracket plays these screens.
     if (lists.empty() && blocksFor(s, {"match.getmatchinfo"}).empty()) return;
     const int level = levelOf(s, 3);
-    const std::string first = joined(lists, kMaxSeedBytes / 2);
-    const std::string second = joined(answers, kMaxSeedBytes / 2);
+    const std::string first = joined(lists, kMaxSeedBytes / 2 - 8);
+    const std::string second = joined(answers, kMaxSeedBytes / 2 - 8);
     for (int move = 0; move < 5; ++move) {
         const auto mode = static_cast<uint8_t>((level - 1) % 10 + move * 16);
         write(out / "fuzz_matches", name + "-" + std::to_string(move),
@@ -153,7 +154,7 @@ void campaignSeeds(const Scenario& s, const std::string& name, const fs::path& o
             const size_t head = m.find("@@@");
             if (head == std::string::npos) continue;
             std::string rows = m.substr(head + 3, m.size() - 3 - (head + 3));
-            if (rows.size() > kMaxSeedBytes) rows.resize(kMaxSeedBytes);
+            if (rows.size() >= kMaxSeedBytes) rows.resize(kMaxSeedBytes - 1);
             for (uint8_t forced = 0; forced < 3; ++forced) {
                 write(out / "fuzz_campaign_quests",
                       name + "-" + std::to_string(n) + "-" + std::to_string(forced),
@@ -184,26 +185,37 @@ class PlannedDraws final : public vh::Random {
     int count_ = 0;
 };
 
-// The recorded duel replayed in its order, each message followed by a pause
-// of about 50 ms; a message the stream cannot send as it was is left out.
-void duelStreamSeed(const Scenario& s, const fs::path& out) {
+// Pieces of the recorded duel replayed in its order, each message followed
+// by a pause of about 50 ms: the duel's first messages (its information and
+// seats), then ten in a row from a later point. A whole duel in one input
+// would make every run of the fuzzer as long; it joins pieces by itself.
+void duelStreamSeeds(const Scenario& s, const fs::path& out) {
     const auto recorded = vh::test::scenarioMessages(s);
     const vh::test::DuelStream stream(recorded);
-    std::string bytes;
-    for (size_t i = 0; i < recorded.size() && bytes.size() < kMaxSeedBytes; ++i) {
+    // The draws that send each message; none for one the stream cannot send
+    // as it was.
+    std::vector<std::string> sends;
+    for (size_t i = 0; i < recorded.size(); ++i) {
         // The draw that picks message i of n; a byte is a draw of byte / 256.
         const int b = static_cast<int>((i * 256 + recorded.size() - 1) / recorded.size());
-        if (b > 255) break;
         PlannedDraws draws(b / 256.0);
         const std::string sent = stream.next(draws);
-        if (vh::APIPackage(sent).rule() != vh::APIPackage(recorded[i]).rule()) continue;
-        bytes += '\0';
-        bytes += '\0';
-        bytes += static_cast<char>(b);
-        bytes.append(static_cast<size_t>(draws.count() - 3), static_cast<char>(255));
-        bytes += static_cast<char>(64);
+        std::string bytes;
+        if (b <= 255 && vh::APIPackage(sent).rule() == vh::APIPackage(recorded[i]).rule()) {
+            bytes = {'\0', '\0', static_cast<char>(b)};
+            bytes.append(static_cast<size_t>(draws.count() - 3), static_cast<char>(255));
+            bytes += static_cast<char>(64);
+        }
+        sends.push_back(std::move(bytes));
     }
-    write(out / "fuzz_duel_stream", "duel-recorded", bytes);
+    constexpr size_t kOpening = 3;
+    constexpr size_t kPiece = 10;
+    for (size_t from = kOpening; from < sends.size(); from += kPiece / 2) {
+        std::string bytes;
+        for (size_t i = 0; i < kOpening; ++i) bytes += sends[i];
+        for (size_t i = from; i < std::min(sends.size(), from + kPiece); ++i) bytes += sends[i];
+        write(out / "fuzz_duel_stream", "duel-recorded-" + std::to_string(from), bytes);
+    }
 }
 
 }  // namespace
@@ -231,7 +243,7 @@ int main(int argc, char** argv) {
         duelListSeeds(*scenario, name, out);
         matchesSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);
-        if (name == "duel-recorded") duelStreamSeed(*scenario, out);
+        if (name == "duel-recorded") duelStreamSeeds(*scenario, out);
     }
     return 0;
 }
