@@ -39,14 +39,14 @@ TrueTypeFonts::TrueTypeFonts() = default;
 
 TrueTypeFonts::~TrueTypeFonts() {
     open_.clear();
-    last_.reset();
+    found_.clear();
     if (ttf_) ttf_->quit();
 }
 
 void TrueTypeFonts::registerFace(const std::string& name, Files files) {
     if (firstFace_.empty()) firstFace_ = name;
     faces_[name] = std::move(files);
-    last_.reset();
+    found_.clear();
     widths_.clear();
     // Sizes opened before from other files are no longer right.
     for (auto it = open_.begin(); it != open_.end();) {
@@ -72,11 +72,12 @@ TTF_Font* TrueTypeFonts::font(std::string_view face, int pixelSize, bool bold, b
     }
     if (!ttf_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    // Text is measured letter run by letter run, nearly always in the face
-    // asked for just before.
-    if (last_ && last_->face == face && last_->pixelSize == pixelSize && last_->bold == bold &&
-        last_->italic == italic) {
-        return styled(*ttf_, last_->font, last_->synthetic, underline);
+    // Text is measured letter run by letter run in the few faces and sizes
+    // of a screen's formats.
+    for (const Lookup& l : found_) {
+        if (l.pixelSize == pixelSize && l.bold == bold && l.italic == italic && l.face == face) {
+            return styled(*ttf_, l.font, l.synthetic, underline);
+        }
     }
     auto it = faces_.find(std::string(face));
     if (it == faces_.end()) it = faces_.find(firstFace_);
@@ -111,7 +112,7 @@ TTF_Font* TrueTypeFonts::font(std::string_view face, int pixelSize, bool bold, b
         break;
     }
     if (!font) return nullptr;
-    last_ = Lookup{std::string(face), pixelSize, bold, italic, font, synthetic};
+    found_.push_back(Lookup{std::string(face), pixelSize, bold, italic, font, synthetic});
     return styled(*ttf_, font, synthetic, underline);
 }
 

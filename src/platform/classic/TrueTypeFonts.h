@@ -56,7 +56,9 @@ class TrueTypeFonts {
     static TTF_Font* styled(const TrueTypeLibrary& ttf, TTF_Font* font, int synthetic,
                             bool underline);
 
-    // The last face found, so the next ask of it needs no lookup.
+    // A face found at a size and style, so that asking for it again needs
+    // no lookup by name: the labels of a screen alternate between a few
+    // formats, and each lookup made texts of the name and the file's path.
     struct Lookup {
         std::string face;
         int pixelSize = 0;
@@ -83,7 +85,7 @@ class TrueTypeFonts {
         char text[kMaxRememberedBytes];
     };
 
-    std::optional<Lookup> last_;
+    std::vector<Lookup> found_;
     std::string firstFace_;
     std::map<std::string, Files> faces_;
     using Bytes = std::vector<unsigned char>;
