@@ -1,8 +1,11 @@
 #pragma once
 // The kit the screen targets share across their runs.
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/kit/ClassicScreenKit.h"
 #include "platform/classic/Bitmap.h"
@@ -20,17 +23,18 @@ class KeepingKit final : public ClassicScreenKit {
     using ClassicScreenKit::ClassicScreenKit;
     std::shared_ptr<DisplayObject> picture(std::string_view name) override {
         auto shown = ClassicScreenKit::picture(name);
-        // The pixels the picture holds: asking the kit again would read a
+        // The pixels the picture holds (the kit's own while they are kept,
+        // so the same pointer each time): asking the kit again would read a
         // missing file a second time.
         const auto* bitmap = dynamic_cast<const Bitmap*>(shown.get());
-        if (bitmap && bitmap->bitmapData() && !bitmap->bitmapData()->empty() &&
-            pixels_.find(name) == pixels_.end()) {
-            pixels_.emplace(std::string(name), bitmap->bitmapData());
+        if (bitmap && bitmap->bitmapData() && !bitmap->bitmapData()->empty()) {
+            pixels_.insert(bitmap->bitmapData());
         }
         return shown;
     }
     std::shared_ptr<DisplayObject> gpuImage(std::string_view name) override {
         auto image = ClassicScreenKit::gpuImage(name);
+        // By name: a new GPU layer makes new textures, and the old ones go.
         if (auto* gpu = dynamic_cast<GpuImage*>(image.get())) {
             auto it = kept_.find(name);
             if (it == kept_.end()) {
@@ -43,8 +47,16 @@ class KeepingKit final : public ClassicScreenKit {
     }
 
   private:
-    std::map<std::string, std::shared_ptr<const BitmapData>, std::less<>> pixels_;
-    std::map<std::string, std::shared_ptr<Texture>, std::less<>> kept_;
+    // Both are asked for every picture a screen builds: hashed, not a walk
+    // of string comparisons down a tree.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_set<std::shared_ptr<const BitmapData>> pixels_;
+    std::unordered_map<std::string, std::shared_ptr<Texture>, NameHash, std::equal_to<>> kept_;
 };
 
 // One kit for every run, as the client keeps one for its whole life: its
