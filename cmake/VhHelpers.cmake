@@ -17,8 +17,16 @@ endif()
 
 if(VH_FUZZ)
   # Every object is instrumented for coverage; only the fuzz targets get the
-  # libFuzzer main, so normal binaries still link.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # libFuzzer main, so normal binaries still link. The standard library's own
+  # code is left out (the list says why). ccache does not read the list, so
+  # its digest is a definition too: a changed list builds everything again.
+  set(vh_coverage_ignore ${PROJECT_SOURCE_DIR}/cmake/fuzz-coverage-ignore.txt)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                                                              ${vh_coverage_ignore})
+  file(MD5 ${vh_coverage_ignore} vh_coverage_ignore_md5)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fsanitize-coverage-ignorelist=${vh_coverage_ignore}
+                      -DVH_COVERAGE_IGNORE_MD5=${vh_coverage_ignore_md5})
   add_link_options(-fsanitize=address,undefined)
 endif()
 
