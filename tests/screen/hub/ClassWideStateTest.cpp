@@ -28,7 +28,7 @@ TEST(ClassWideState, WhatASessionLeftIsGoneAfterTheReset) {
     VHCampaignEx::forceMap = "map_section2.jpg";
     DuelScreen::comesFromMatch = true;
     DuelScreen::campaignHero = "TRAINERVH2";
-    VHTutorialMsg::stepsDone["CREATEDUEL"] = "1";
+    VHTutorialMsg::stepsDone["CREATEDUEL"] = '1';
     VHDialogMessage::msgQueue.push_back("MSG");
     VHDialogInfo::showLarge = true;
     VHDialogOption::showLarge = true;
