@@ -125,6 +125,20 @@ bool GlRenderer::Batch::operator==(const Batch& o) const {
            vertexCount == o.vertexCount;
 }
 
+// Complete before the constructor, which may destroy the list it starts.
+struct GlRenderer::Fence {
+    explicit Fence(GLsync s) : sync(s) {}
+    Fence(Fence&& o) noexcept : sync(std::exchange(o.sync, nullptr)) {}
+    Fence& operator=(Fence&& o) noexcept {
+        std::swap(sync, o.sync);
+        return *this;
+    }
+    ~Fence() {
+        if (sync) glDeleteSync(sync);
+    }
+    GLsync sync;
+};
+
 GlRenderer::GlRenderer(int windowWidth, int windowHeight)
     : winW_(windowWidth), winH_(windowHeight) {
     // The matrix program waits for the first greyed quad: most first frames
@@ -175,19 +189,6 @@ GlRenderer::GlRenderer(int windowWidth, int windowHeight)
     frame_.vertices.reserve(4096);
     shown_.vertices.reserve(4096);
 }
-
-struct GlRenderer::Fence {
-    explicit Fence(GLsync s) : sync(s) {}
-    Fence(Fence&& o) noexcept : sync(std::exchange(o.sync, nullptr)) {}
-    Fence& operator=(Fence&& o) noexcept {
-        std::swap(sync, o.sync);
-        return *this;
-    }
-    ~Fence() {
-        if (sync) glDeleteSync(sync);
-    }
-    GLsync sync;
-};
 
 GlRenderer::~GlRenderer() {
     for (const Program& p : programs_) {
