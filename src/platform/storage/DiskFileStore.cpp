@@ -240,8 +240,9 @@ void DiskFileStore::poll() {
             std::lock_guard lock(writer_->mutex);
             finished.swap(writer_->finished);
         }
-        for (auto [id, written] : finished) {
-            auto node = writing_.extract(id);
+        for (const auto& done : finished) {
+            const bool written = done.second;
+            auto node = writing_.extract(done.first);
             if (!node.empty() && node.mapped()) runGuarded([&] { node.mapped()(written); });
         }
     }
