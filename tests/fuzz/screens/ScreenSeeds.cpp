@@ -50,13 +50,22 @@ std::vector<std::vector<std::string>> blocksFor(const Scenario& s,
     return blocks;
 }
 
-// The messages joined, as many as fit in `room`.
+// The messages joined, as many as fit in `room`; a collection that does not
+// fit whole keeps the rows that do.
 std::string joined(const std::vector<std::vector<std::string>>& blocks, size_t room) {
     std::string text;
     for (const auto& block : blocks) {
         for (const auto& m : block) {
-            if (text.size() + m.size() > room) return text;
-            text += m;
+            if (text.size() + m.size() <= room) {
+                text += m;
+                continue;
+            }
+            const size_t left = room - text.size();
+            const size_t lastRow = left > 6 ? m.rfind("@@@", left - 6) : std::string::npos;
+            if (m.starts_with("col,") && lastRow != std::string::npos) {
+                text += m.substr(0, lastRow + 3) + "@#@";
+            }
+            return text;
         }
     }
     return text;
@@ -74,18 +83,15 @@ int levelOf(const Scenario& s, int fallback) {
 }
 
 // The targets that feed the first half of their text before the player's
-// move and the second half after it: the shorter half is padded with
-// separators and a filler message, which frame into nothing a screen reads.
-std::string halves(std::string first, std::string second, size_t before) {
-    const auto pad = [](std::string& part, size_t to) {
-        if (part.size() >= to) return;
-        part += "@#@";
-        part.resize(std::max(part.size(), to), 'x');
-    };
-    const size_t total = before + std::max(first.size(), second.size()) + 3;
-    pad(first, total - before);
-    pad(second, total - before);
-    // The split falls at half of what the target reads as text.
+// move and the second half after it: both halves end in a separator and the
+// shorter is padded with a filler message, which frames into nothing a
+// screen reads, so the split falls between them.
+std::string halves(std::string first, std::string second) {
+    const size_t half = std::max(first.size(), second.size()) + 3;
+    for (std::string* part : {&first, &second}) {
+        *part += "@#@";
+        part->resize(half, 'x');
+    }
     return first + second;
 }
 
@@ -115,10 +121,13 @@ void duelListSeeds(const Scenario& s, const std::string& name, const fs::path& o
         for (uint8_t move = 0; move < 6; ++move) {
             // The move byte's upper bits: watching, and a tournament duel.
             const uint8_t choice = static_cast<uint8_t>(move | (pair % 2 ? 8 : 0));
-            const std::string control{static_cast<char>(level), static_cast<char>(choice)};
+            // The target reads these two bytes as text too: a separator
+            // after them keeps them out of the first list's message.
+            const std::string control =
+                std::string{static_cast<char>(level), static_cast<char>(choice)} + "@#@";
             write(out / "fuzz_duel_list",
                   name + "-" + std::to_string(pair) + "-" + std::to_string(move),
-                  halves(control + first, second, 0));
+                  halves(control + first, second));
         }
     }
 }
@@ -140,7 +149,7 @@ void matchesSeeds(const Scenario& s, const std::string& name, const fs::path& ou
     for (int move = 0; move < 5; ++move) {
         const auto mode = static_cast<uint8_t>((level - 1) % 10 + move * 16);
         write(out / "fuzz_matches", name + "-" + std::to_string(move),
-              std::string(1, static_cast<char>(mode)) + halves(first, second, 0));
+              std::string(1, static_cast<char>(mode)) + halves(first, second));
     }
 }
 
