@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/ClassWide.h"
 #include "core/GpuStarter.h"
 #include "core/VHDialogInfo.h"
 #include "core/VHDialogMessage.h"
@@ -48,6 +49,9 @@ Vorhast::Vorhast(Services services, VorhastScreenPlatform screens)
       startup_(*this, services.clock, services.http, *platform_.caches, platform_.deviceLanguage),
       serverMap_(*this, services.http, services.clock, withSeams(platform_),
                  platform_.contentFolder) {
+    // A new client starts from the initial screens' state, whatever an
+    // earlier one in this process left.
+    ClassWideField::restoreAll();
     baseURLCheckInternet = platform_.checkInternetURL;
     baseURLKingdomLogos = platform_.kingdomLogosURL;
     baseURLKingdomDefaultLogo = platform_.kingdomDefaultLogoURL;
