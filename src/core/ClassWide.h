@@ -60,8 +60,8 @@ class ClassWide final : public ClassWideField {
     const T* operator->() const { return &value_; }
     // An optional or a pointer tests as itself; a bool already converts.
     template <class U = T>
-        requires(!std::is_same_v<U, bool> && std::is_constructible_v<bool, const U&>)
-    explicit operator bool() const {
+    requires(!std::is_same_v<U, bool> && std::is_constructible_v<bool, const U&>) explicit
+    operator bool() const {
         return static_cast<bool>(value_);
     }
     template <class K>
