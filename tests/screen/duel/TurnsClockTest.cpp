@@ -166,6 +166,38 @@ TEST_F(TurnsRunning, EndTurnSendsOnTheOwnTurnOnlyAndAlwaysLeavesPowerSelection) 
     EXPECT_TRUE(duel->stopShowingMulligan);
 }
 
+// Whatever closed the table last (the player's own End turn, a card still
+// coming in), the change of turn opens it again by itself: on the own turn
+// the next End turn is sent, and on the opponent's the player's taps count.
+TEST_F(TurnsRunning, EveryTurnChangeOpensTheTableItFoundClosed) {
+    const struct {
+        const char* closedBy;
+        const char* next;
+    } cases[] = {
+        {"endturn", "Rival"},
+        {"endturn", "Hero"},
+        {"card", "Rival"},
+        {"card", "Hero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.closedBy) + " then " + c.next);
+        turnOf(std::string(c.next) == "Hero" ? "Rival" : "Hero");
+        if (std::string(c.closedBy) == "endturn" && duel->isMyTurn()) {
+            duel->btnEndTurnClicked();
+        } else {
+            duel->setAcceptClicks(false);
+        }
+        ASSERT_FALSE(duel->acceptClicks2);
+        turnOf(c.next);
+        EXPECT_TRUE(duel->acceptClicks2);
+        if (duel->isMyTurn()) {
+            requests();
+            duel->btnEndTurnClicked();
+            EXPECT_THAT(sent(), Contains("duel.advduel.endturn id=D1&"));
+        }
+    }
+}
+
 TEST_F(TurnsRunning, TheConcedeButtonSendsItsRequestAndChangesNothing) {
     duel->btnConcedeTurnClicked();
     EXPECT_THAT(sent(), ElementsAre("duel.concedeturn id=D1&"));
