@@ -14,10 +14,10 @@
 namespace vh::fuzz {
 
 // The one kit, which also keeps the pixels of each packaged picture it gave
-// a classic picture or button and the texture of each it gave a GPU image:
-// the kit itself keeps them only while something shows them, so every
-// input's screen would decode (inflate and premultiply) or upload them all
-// again, which took most of a run.
+// a classic picture, a button or a GPU image, and the texture of each GPU
+// image: the kit itself keeps them only while something shows them, so
+// every input's screen would decode (inflate and premultiply) or upload them
+// all again, which took most of a run.
 class KeepingKit final : public ClassicScreenKit {
   public:
     using ClassicScreenKit::ClassicScreenKit;
@@ -33,10 +33,23 @@ class KeepingKit final : public ClassicScreenKit {
         return shown;
     }
     std::shared_ptr<DisplayObject> gpuImage(std::string_view name) override {
+        // A new GPU layer makes new textures (a duel opened from a list makes
+        // one for every input), and the kit uploads them from the pixels a
+        // picture still shows, else from the file, decoded again: kept here,
+        // they are decoded once.
+        auto it = kept_.find(name);
+        if ((it == kept_.end() || !it->second || !it->second->valid()) && !unread_.count(name)) {
+            auto pixels = pictureData(name);
+            if (!pixels->empty()) {
+                pixels_.insert(std::move(pixels));
+            } else {
+                // Read once more by the kit itself, not a third time.
+                unread_.emplace(name);
+            }
+        }
         auto image = ClassicScreenKit::gpuImage(name);
         // By name: a new GPU layer makes new textures, and the old ones go.
         if (auto* gpu = dynamic_cast<GpuImage*>(image.get())) {
-            auto it = kept_.find(name);
             if (it == kept_.end()) {
                 kept_.emplace(std::string(name), gpu->texture());
             } else if (it->second != gpu->texture()) {
@@ -57,6 +70,7 @@ class KeepingKit final : public ClassicScreenKit {
     };
     std::unordered_set<std::shared_ptr<const BitmapData>> pixels_;
     std::unordered_map<std::string, std::shared_ptr<Texture>, NameHash, std::equal_to<>> kept_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> unread_;
 };
 
 // One kit for every run, as the client keeps one for its whole life: its
