@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ClientLoop.h"
 #include "downloaders/client/VorhastMediaHost.h"
@@ -39,15 +40,30 @@ std::string placeholder() {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The quest code of every step of the table, split once: splitting a step
+// for each row was a twentieth of a run.
+const std::vector<std::string>& questCodes() {
+    static const std::vector<std::string> codes = [] {
+        std::vector<std::string> all;
+        for (std::string_view step : vh::CampaignSteps::questSteps)
+            all.push_back(vh::CampaignSteps::split(step)[vh::CampaignSteps::Quest]);
+        return all;
+    }();
+    return codes;
+}
+
 // Rows of the table's codes: two bytes a row, the step and its suffix, then
 // whether it is done.
 std::string rowsOf(const uint8_t* data, size_t size, int& count) {
+    const auto& codes = questCodes();
     std::string rows;
     for (size_t i = 0; i + 1 < size; i += 2) {
-        const auto step = vh::CampaignSteps::split(
-            vh::CampaignSteps::questSteps[data[i] % vh::CampaignSteps::questSteps.size()]);
-        const std::string code = step[vh::CampaignSteps::Quest] + kSuffixes[data[i + 1] % 7];
-        rows += "0,0,0,0,0,0,\"" + code + "\",\"" + ((data[i + 1] & 0x80) ? "1" : "0") + "\"@@@";
+        rows += "0,0,0,0,0,0,\"";
+        rows += codes[data[i] % codes.size()];
+        rows += kSuffixes[data[i + 1] % 7];
+        rows += "\",\"";
+        rows += (data[i + 1] & 0x80) ? "1" : "0";
+        rows += "\"@@@";
         ++count;
     }
     return rows;
