@@ -37,25 +37,4 @@ class CardCatalogue {
     virtual void initializerResponse(const std::optional<std::string>& text) { (void)text; }
 };
 
-// The illustrated manual as its openers reach it before the social module
-// builds it: the slide key it opens at, class-wide, set before the manual is
-// opened by name over everything. Null, or a key the manual lacks: its
-// first slide.
-struct ManualSeam {
-    static constexpr const char* kScreenName = "VHManual";
-    static inline std::optional<std::string> preferedIndex;
-};
-
-// What a duel leaves to the screens it returns to before those exist: the
-// conquest map opens on the construction chosen last, the bracket on the
-// match the duel belonged to.
-struct ConquestMapSeam {
-    static constexpr const char* kScreenName = "VHConquestMapEx";
-    static inline bool focusOnLastConstruction = false;
-};
-struct BracketSeam {
-    static constexpr const char* kScreenName = "VHMachViewEx";
-    static inline std::optional<std::string> matchId;
-};
-
 }  // namespace vh

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/ScreenBase.h"
@@ -25,6 +26,28 @@ class OwnedWindow {
 template <class F>
 void callOwner(const std::weak_ptr<ScreenBase>& owner, F&& f) {
     if (auto s = owner.lock(); s && !s->isUnloaded) runGuarded([&] { f(*s); });
+}
+
+// A result a window gives back to the screen that opened it (the window
+// closed, a choice was made), as a callback the window may keep as long as
+// it likes: it runs only while that screen is still there and loaded, and a
+// failure inside it ends that call only, as with callOwner. The opener's
+// `this` may be captured; a window never keeps its opener alive.
+template <class... Args>
+std::function<void(Args...)> whileOwnerLives(ScreenBase& owner, std::function<void(Args...)> f) {
+    if (!f) return {};
+    std::weak_ptr<ScreenBase> weak =
+        std::static_pointer_cast<ScreenBase>(owner.weak_from_this().lock());
+    return [weak = std::move(weak), f = std::move(f)](Args... args) {
+        callOwner(weak, [&](ScreenBase&) { f(args...); });
+    };
+}
+
+// The screen as the class (or interface) the caller knows it as; null when
+// it is something else.
+template <class T>
+std::shared_ptr<T> screenAs(ScreenBase& s) {
+    return std::dynamic_pointer_cast<T>(s.shared_from_this());
 }
 
 }  // namespace vh

@@ -94,14 +94,12 @@ Vorhast* Vorhast::getParentVorhastFromLocal() {
 void Vorhast::initScreenPart() {
     if (!platform_.kit) throw std::invalid_argument("a client needs a screen kit");
     // Class-wide state starts afresh with each client: the text table, the
-    // tutorial counts, the queued messages, the dialogs' sizes and the
-    // manual's start slide.
+    // tutorial counts, the queued messages and the dialogs' sizes.
     VHLocale::reset();
     VHTutorialMsg::flushTutorialStepsDone();
     VHDialogMessage::msgQueue.clear();
     VHDialogInfo::showLarge = false;
     VHDialogOption::showLarge = false;
-    ManualSeam::preferedIndex.reset();
     g_current = this;
     addListener(EventType::AddedToStage, [this](Event& e) {
         if (e.target.get() == this && !startup_.started()) onAdded();

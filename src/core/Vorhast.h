@@ -453,8 +453,7 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings, pu
     // started, so an opener can give it fields its start needs.
     using SetupEx = ScreenSwitcher::SetupEx;
 
-    // Screens are handed out as their common base: a caller that needs its
-    // own class casts to it.
+    // Screens are handed out as their common base.
     std::shared_ptr<ScreenBase> transitionTo(std::optional<std::string_view> from,
                                              std::string_view to, bool flush = true) {
         return switcher_.transitionTo(from, to, flush);
@@ -463,6 +462,26 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings, pu
                                                std::string_view to, bool flush = true,
                                                const SetupEx& setup = {}) {
         return switcher_.transitionToEx(from, to, flush, setup);
+    }
+    // The same, handed out as the class (or interface) the opener knows the
+    // screen as: null when the name builds nothing or something else. A
+    // typed setup runs only on a screen of that class.
+    template <class T>
+    std::shared_ptr<T> transitionTo(std::optional<std::string_view> from, std::string_view to,
+                                    bool flush = true) {
+        return std::dynamic_pointer_cast<T>(transitionTo(from, to, flush));
+    }
+    template <class T>
+    std::shared_ptr<T> transitionToEx(std::optional<std::string_view> from, std::string_view to,
+                                      bool flush = true,
+                                      const std::function<void(T&)>& setup = {}) {
+        SetupEx typed;
+        if (setup) {
+            typed = [&setup](ScreenBase& s) {
+                if (auto* t = dynamic_cast<T*>(&s)) setup(*t);
+            };
+        }
+        return std::dynamic_pointer_cast<T>(transitionToEx(from, to, flush, typed));
     }
     void embedPendingScreen() { switcher_.embedPendingScreen(); }
     void unloadScreen(std::string_view name) { switcher_.unloadScreen(name); }

@@ -444,7 +444,7 @@ void VHLogin::openRegistration() {
     app.playSound("popUp");
     account::addDimmer(app, *this, "backDisable");
     cleanUserData();
-    auto dialog = std::dynamic_pointer_cast<VHNewUser>(app.transitionTo(std::nullopt, "VHNewUser"));
+    auto dialog = app.transitionTo<VHNewUser>(std::nullopt, "VHNewUser");
     if (!dialog) return;
     dialog->parentVHLogin = self<VHLogin>();
     dialog->setUser(userName->inputText());
@@ -470,8 +470,7 @@ void VHLogin::forgotButtonClicked() {
     Vorhast& app = *parentVorhast;
     app.playSound("btnPressed");
     VHLossPasswordAdv::defaultMail = userName->inputText();
-    auto dialog = std::dynamic_pointer_cast<VHLossPasswordAdv>(
-        app.transitionTo(std::nullopt, "VHLossPasswordAdv"));
+    auto dialog = app.transitionTo<VHLossPasswordAdv>(std::nullopt, "VHLossPasswordAdv");
     if (dialog) dialog->parentVHLogin = self<VHLogin>();
     if (!childByName("backDisable2")) account::addDimmer(app, *this, "backDisable2");
 }
@@ -480,8 +479,7 @@ void VHLogin::requestLoadPassWithCode() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     app.unloadScreen("VHLossPasswordAdv");
-    auto dialog = std::dynamic_pointer_cast<VHLossPasswordCodeAdv>(
-        app.transitionTo(std::nullopt, "VHLossPasswordCodeAdv"));
+    auto dialog = app.transitionTo<VHLossPasswordCodeAdv>(std::nullopt, "VHLossPasswordCodeAdv");
     if (dialog) dialog->parentVHLogin = self<VHLogin>();
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/NeighbourSeams.h"
+#include "core/NeighbourOpeners.h"
 #include "core/Vorhast.h"
 #include "core/cardtypes/VHCardCriatureEx.h"
 #include "core/cardtypes/VHCardObjectEx.h"
@@ -154,15 +154,16 @@ void VHCardInfo::closeClicked() {
 
 void VHCardInfo::helpClicked() {
     if (!parentVorhast) return;
+    std::optional<std::string> slide;
     if (dynamic_cast<VHCardObjectEx*>(lastCard.get())) {
-        ManualSeam::preferedIndex = "man_object";
+        slide = "man_object";
     } else if (dynamic_cast<VHCardCriatureEx*>(lastCard.get())) {
-        ManualSeam::preferedIndex = "man_creature";
+        slide = "man_creature";
     } else if (dynamic_cast<VHCardPowerEx*>(lastCard.get())) {
-        ManualSeam::preferedIndex = "man_power";
+        slide = "man_power";
     }
     // Over everything: the zoom and the panel stay as they are beneath.
-    parentVorhast->transitionTo(std::nullopt, ManualSeam::kScreenName);
+    openManual(*parentVorhast, std::move(slide));
 }
 
 }  // namespace vh

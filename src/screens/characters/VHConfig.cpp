@@ -1,13 +1,12 @@
 #include "screens/characters/VHConfig.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "core/OwnerCallback.h"
 #include "core/Vorhast.h"
 #include "locale/VHLocale.h"
 #include "platform/system/SystemServices.h"
 #include "screens/characters/ScreenParts.h"
-#include "screens/characters/SubWindowHost.h"
 
 namespace vh {
 
@@ -228,14 +227,8 @@ void VHConfig::openAddress(std::string_view address) {
 }
 
 void VHConfig::tellOpener() {
-    auto tell = [](const std::weak_ptr<ScreenBase>& opener, std::string_view name) {
-        callOwner(opener, [name](ScreenBase& s) {
-            if (s.name() != name) return;
-            if (auto* host = dynamic_cast<SubWindowHost*>(&s)) host->subWindowClosed();
-        });
-    };
-    tell(parentVHScreen, "VHRooms");
-    tell(parentVHScreenEx, "VHDuelEx");
+    // Once only: the opener hears of one closing.
+    if (auto closed = std::exchange(onClosed, nullptr)) closed();
 }
 
 void VHConfig::unLoad() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,8 @@ class VHConfig : public VHScreen {
 
     std::weak_ptr<ScreenBase> parentVHScreen;
     std::weak_ptr<ScreenBase> parentVHScreenEx;
+    // Run when the window closes; it never outlives the opener's own life.
+    std::function<void()> onClosed;
     bool isSoundChecked = false;
     bool isMusicChecked = false;
     std::string currentCardSize = "CS_BIG";

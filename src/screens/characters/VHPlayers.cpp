@@ -361,8 +361,7 @@ void VHPlayers::addButtonClicked() {
     Vorhast& app = *parentVorhast;
     app.playSound("popUp");
     parts::dim(app, *this, "backDisable");
-    auto dialog =
-        std::dynamic_pointer_cast<VHNewPlayer>(app.transitionTo(std::nullopt, "VHNewPlayer"));
+    auto dialog = app.transitionTo<VHNewPlayer>(std::nullopt, "VHNewPlayer");
     if (dialog) {
         dialog->parentVHPlayers = self<VHPlayers>();
     } else {
@@ -401,8 +400,7 @@ void VHPlayers::dialogOptionClosed(bool confirmed) {
     Vorhast& app = *parentVorhast;
     if (app.getPreviousVHScreen("VHPlayersDelete")) return;
     if (!childByName("backDisable2")) parts::dim(app, *this, "backDisable2");
-    auto dialog = std::dynamic_pointer_cast<VHPlayersDelete>(
-        app.transitionTo(std::nullopt, "VHPlayersDelete"));
+    auto dialog = app.transitionTo<VHPlayersDelete>(std::nullopt, "VHPlayersDelete");
     if (!dialog) {
         parts::undim(*this, "backDisable2");
         return;

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/NeighbourOpeners.h"
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "locale/VHLocale.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/duel/VHDuelEx.h"
-#include "screens/hub/HubNeighbours.h"
 #include "utils/RequestText.h"
 #include "utils/TextNumbers.h"
 #include "utils/gpufonts/GpuHelper.h"
@@ -459,11 +459,7 @@ void VHDuelEx::openPlayerSheet(int seat) {
     dim->setPosition(0, 0);
     dim->setWidth(app.stageW);
     dim->setHeight(app.stageW);
-    openedPlayerInfo = app.transitionTo(std::nullopt, "VHPJView");
-    if (auto sheet = std::dynamic_pointer_cast<CharacterSheet>(openedPlayerInfo)) {
-        sheet->linkHub(self());
-        sheet->fetchInfo(who);
-    }
+    openedPlayerInfo = openCharacterSheet(app, *this, who);
 }
 
 void VHDuelEx::infoPlayerClicked() {

@@ -2,7 +2,7 @@
 #include "core/cardtypes/VHCardInstanceEx.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/gputext/BitmapTextField.h"
-#include "screens/characters/VHConfig.h"
+#include "screens/common/Openers.h"
 #include "screens/duel/VHDuelEx.h"
 
 namespace vh {
@@ -117,12 +117,9 @@ void VHDuelEx::btnPreferencesClicked() {
     cover->setPosition(0, 0);
     cover->setWidth(app.stageW);
     cover->setHeight(app.stageH);
-    auto options = app.transitionTo(std::nullopt, "VHConfig");
-    // The options window tells its GPU opener when it closes; until then
-    // no packet is applied under it.
-    if (auto config = std::dynamic_pointer_cast<VHConfig>(options)) {
-        config->parentVHScreenEx = self();
-    }
+    // The options window tells the duel when it closes; until then no
+    // packet is applied under it.
+    openConfig(app, *this, [this] { subWindowClosed(); });
     pausePumpWhileShown(cover);
 }
 

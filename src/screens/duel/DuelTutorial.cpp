@@ -273,8 +273,7 @@ std::shared_ptr<ScreenBase> VHDuelEx::openTutorialBox(const TutorialStep& step,
                                                       const std::string& code,
                                                       const std::string& text) {
     Vorhast& app = *parentVorhast;
-    auto box =
-        std::dynamic_pointer_cast<VHTutorialMsg>(app.transitionTo(std::nullopt, "VHTutorialMsg"));
+    auto box = app.transitionTo<VHTutorialMsg>(std::nullopt, "VHTutorialMsg");
     if (!box) return nullptr;
     box->msgW = step.w;
     box->msgH = step.h;

@@ -1,8 +1,8 @@
-#include "core/NeighbourSeams.h"
+#include "core/NeighbourOpeners.h"
 #include "core/Vorhast.h"
 #include "platform/gputext/BitmapTextField.h"
+#include "screens/common/Openers.h"
 #include "screens/duel/VHDuelEx.h"
-#include "screens/hub/VHRooms.h"
 #include "utils/RequestText.h"
 
 namespace vh {
@@ -94,22 +94,20 @@ void VHDuelEx::leaveDuel(bool reopenDuels, bool fromDialog, bool reachedLevel2) 
     auto keep = self();
     // The duel list left the flag set when it opened the duel: an end told
     // in a dialog must not reopen the list, whichever screen follows.
-    if (fromDialog) VHRooms::PARAM_showDuels = false;
+    if (fromDialog) reopenDuelsOnNextHub(false);
     if (matchId && comesFromMatch) {
-        BracketSeam::matchId = matchId;
-        app.transitionToEx(kName, BracketSeam::kScreenName);
+        openBracket(app, kName, *matchId);
     } else if (campaignHero) {
         app.transitionToEx(kName, "VHCampaignEx");
-    } else if (!isSiege || !app.screenFactory().hasGpu(ConquestMapSeam::kScreenName)) {
+    } else if (!isSiege || !canOpenConquestMap(app)) {
         // A siege falls back to the hub while no conquest map is built:
         // switching to a screen nobody makes would leave an empty stage.
-        if (reopenDuels) VHRooms::PARAM_showDuels = true;
+        if (reopenDuels) reopenDuelsOnNextHub(true);
         const bool campaign = campaignHeroQuest.has_value();
-        auto hub = app.transitionTo(kName, "VHRooms");
+        auto hub = openHub(app, kName);
         if (hub && reachedLevel2 && !campaign) hub->launchTutorialStep("WELCOME3");
     } else {
-        ConquestMapSeam::focusOnLastConstruction = true;
-        app.transitionToEx(kName, ConquestMapSeam::kScreenName);
+        openConquestMap(app, kName, true);
     }
 }
 

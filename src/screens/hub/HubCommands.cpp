@@ -1,12 +1,12 @@
 #include "core/ChatPanels.h"
 #include "core/DuelScreen.h"
+#include "core/NeighbourOpeners.h"
 #include "core/VHDialogInfo.h"
 #include "core/Vorhast.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/classic/SimpleButton.h"
-#include "screens/characters/VHConfig.h"
+#include "screens/common/Openers.h"
 #include "screens/hub/HubLayout.h"
-#include "screens/hub/HubNeighbours.h"
 #include "screens/hub/VHDuels.h"
 #include "screens/hub/VHRooms.h"
 
@@ -139,9 +139,7 @@ void VHRooms::btnGoKingdomTopClicked() {
 void VHRooms::pjFrameImgClick() {
     if (!parentVorhast || !allowClicks) return;
     const std::string nick = parentVorhast->globalPlayer.value_or("");
-    openPopUp("VHPJView", [&nick](ScreenBase& s) {
-        if (auto* sheet = dynamic_cast<CharacterSheet*>(&s)) sheet->fetchInfo(nick);
-    });
+    openPopUp("VHPJView", [&] { return openCharacterSheet(*parentVorhast, *this, nick); });
 }
 
 void VHRooms::btnNewsClicked() {
@@ -150,25 +148,22 @@ void VHRooms::btnNewsClicked() {
 }
 
 void VHRooms::btnPreferencesClicked() {
-    openPopUp("VHConfig", [this](ScreenBase& s) {
-        if (auto* config = dynamic_cast<VHConfig*>(&s)) config->parentVHScreen = self();
-    });
+    if (!parentVorhast) return;
+    openPopUp("VHConfig",
+              [this] { return openConfig(*parentVorhast, *this, [this] { subWindowClosed(); }); });
 }
 
 void VHRooms::manualClicked() {
     if (!parentVorhast) return;
-    ManualSettings::preferedIndex.reset();
-    if (parentVorhast->screenFactory().hasClassic("VHManual")) {
-        rememberLaidOver(parentVorhast->transitionTo(std::nullopt, "VHManual"));
-    }
+    // The Guide opens the manual at its start, whatever slide a card panel
+    // asked for last.
+    if (auto manual = openManual(*parentVorhast, std::nullopt)) rememberLaidOver(manual);
 }
 
 void VHRooms::exitClicked() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    MarketSettings::onlyForMe = false;
-    MarketSettings::minLevelFilter.reset();
-    MarketSettings::maxLevelFilter.reset();
+    forgetMarketAndAlbumSession();
     app.hasActiveAttacks = false;
     app.unloadSimpleChat();
     app.globalTotalTop = "99999";
@@ -178,7 +173,6 @@ void VHRooms::exitClicked() {
     lastTopUpdate.reset();
     app.playSound("btnLPressed");
     app.unloadChat();
-    AlbumSettings::lastPendingGoldCheck = -2400000;
     app.unloadScreen("VHChatBallon");
     app.unloadScreen("VHTutorialMsg");
     app.disconnectAll();
@@ -213,8 +207,7 @@ void VHRooms::btnFriendsClicked() {
 
 void VHRooms::productionClicked() {
     if (!allowClicks) return;
-    ProductionSettings::showNoClan = false;
-    if (openPopUp("VHProduction")) ProductionSettings::consFilter.reset();
+    openPopUp("VHProduction", [this] { return openProduction(*parentVorhast, {}); });
 }
 
 void VHRooms::eventsClicked() {

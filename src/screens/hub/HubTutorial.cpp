@@ -78,8 +78,7 @@ void VHRooms::launchTutorialStep(const std::string& code) {
 void VHRooms::openTutorialBox(const std::string& code) {
     Vorhast& app = *parentVorhast;
     const Step& step = *stepOf(code);
-    auto box =
-        std::dynamic_pointer_cast<VHTutorialMsg>(app.transitionTo(std::nullopt, "VHTutorialMsg"));
+    auto box = app.transitionTo<VHTutorialMsg>(std::nullopt, "VHTutorialMsg");
     if (!box) return;
     box->msgW = step.w;
     box->msgH = step.h;

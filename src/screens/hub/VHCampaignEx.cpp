@@ -267,8 +267,7 @@ void VHCampaignEx::btnStepClicked(const std::string& questCode) {
     }
     acceptClicks_ = false;
     auto keep = self();
-    auto step = std::dynamic_pointer_cast<VHCampaignStepEx>(
-        app.transitionToEx(std::nullopt, VHCampaignStepEx::kName));
+    auto step = app.transitionToEx<VHCampaignStepEx>(std::nullopt, VHCampaignStepEx::kName);
     if (!step) return;
     step->parentVHScreenEx = self<VHCampaignEx>();
     step->showDetails();

@@ -259,9 +259,8 @@ void VHCampaignStepEx::gotoDuel(const std::string& duelId) {
     parentVHScreenEx.reset();
     map.reset();
     app.unloadPreviousVHScreenEx(VHCampaignEx::kName);
-    app.transitionToEx(kName, "VHDuelEx", true, [duelId](ScreenBase& s) {
-        if (auto duel = dynamic_cast<DuelScreen*>(&s)) duel->duelId = duelId;
-    });
+    app.transitionToEx<DuelScreen>(kName, "VHDuelEx", true,
+                                   [duelId](DuelScreen& duel) { duel.duelId = duelId; });
 }
 
 void VHCampaignStepEx::btnCloseClicked() {

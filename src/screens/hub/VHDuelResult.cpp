@@ -7,7 +7,7 @@
 #include "core/Vorhast.h"
 #include "platform/classic/ClassicEffects.h"
 #include "screens/characters/ScreenParts.h"
-#include "screens/hub/HubNeighbours.h"
+#include "screens/common/Openers.h"
 #include "screens/hub/VHRooms.h"
 #include "utils/RequestText.h"
 
@@ -114,13 +114,13 @@ void VHDuelResult::resultsArrived(const APIPackage& p) {
         setLabel("resultLabel", app.getNlsString("DEFEAT") + "!");
         if (seated && inTournament) {
             app.unsetTournamentId();
-            BracketSettings::showLooseMsg = true;
+            announceRoundToBracket(false);
         }
     } else {
         if (DuelScreen::campaignHeroQuest) reportQuest(*DuelScreen::campaignHeroQuest);
         app.playMusic(Vorhast::AMBIENT_W);
         setLabel("resultLabel", app.getNlsString("VICTORY") + "!");
-        if (seated && inTournament) BracketSettings::showWinMsg = true;
+        if (seated && inTournament) announceRoundToBracket(true);
     }
     xp4NextLevel = p.getParam("xptolevelup").value_or("0");
     app.sendRequest("player.getplayerinfo", "", {weak_from_this(), "level"});
@@ -188,8 +188,8 @@ void VHDuelResult::leave() {
     VHRooms::PARAM_showDuels = false;
     auto keep = self();
     const bool follow = followTutorial;
-    callOwner(parentDuel, [follow](ScreenBase& s) {
-        if (auto* duel = dynamic_cast<DuelScreen*>(&s)) duel->resultsClosed(follow);
+    callOwner(std::weak_ptr<ScreenBase>(parentDuel.lock()), [this, follow](ScreenBase&) {
+        if (auto duel = parentDuel.lock()) duel->resultsClosed(follow);
     });
 }
 

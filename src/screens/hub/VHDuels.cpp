@@ -461,15 +461,14 @@ void VHDuels::gotoDuel(const std::string& duelId) {
     VHRooms::PARAM_showDuels = true;
     VHRooms::PARAM_showChat = false;
     app.unloadPreviousVHScreen("VHRooms");
-    app.transitionToEx("VHDuels", "VHDuelEx", true, [duelId](ScreenBase& s) {
-        if (auto* duel = dynamic_cast<DuelScreen*>(&s)) duel->duelId = duelId;
-    });
+    app.transitionToEx<DuelScreen>("VHDuels", "VHDuelEx", true,
+                                   [duelId](DuelScreen& duel) { duel.duelId = duelId; });
 }
 
 void VHDuels::openNewDuel() {
     Vorhast& app = *parentVorhast;
     if (!app.screenFactory().hasClassic("VHNewDuel")) return;
-    auto dialog = std::dynamic_pointer_cast<VHNewDuel>(app.transitionTo(std::nullopt, "VHNewDuel"));
+    auto dialog = app.transitionTo<VHNewDuel>(std::nullopt, "VHNewDuel");
     if (!dialog) return;
     dialog->parentDuels = self<VHDuels>();
     setVisible(false);
@@ -529,8 +528,7 @@ void VHDuels::launchTutorialStep(const std::string& code) {
     if (app.duelsTutorialSkipped || app.roomsTutorialSkipped) return;
     if (code == "CREATEDUEL" && app.globalPlayerLevel == 1 &&
         VHTutorialMsg::isStepDone("CREATEDUEL") == 0) {
-        auto box = std::dynamic_pointer_cast<VHTutorialMsg>(
-            app.transitionTo(std::nullopt, "VHTutorialMsg"));
+        auto box = app.transitionTo<VHTutorialMsg>(std::nullopt, "VHTutorialMsg");
         if (box) {
             box->msgW = 220;
             box->msgH = 150;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/AnswerLedger.h"
+#include "core/NeighbourOpeners.h"
 #include "core/VHScreen.h"
 #include "downloaders/files/LoaderCallers.h"
 #include "screens/hub/DuelRows.h"
-#include "screens/hub/HubNeighbours.h"
 
 namespace vh {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/DuelScreen.h"
-#include "core/NeighbourSeams.h"
+#include "core/NeighbourOpeners.h"
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "downloaders/layer/MediaLayer.h"
@@ -14,8 +14,8 @@
 #include "platform/gpu/GpuImage.h"
 #include "platform/gpu/GpuQuad.h"
 #include "platform/gputext/BitmapTextField.h"
+#include "screens/common/Openers.h"
 #include "screens/hub/CampaignParts.h"
-#include "screens/hub/HubNeighbours.h"
 #include "screens/hub/ListParts.h"
 #include "screens/hub/VHDuels.h"
 #include "screens/hub/VHMatches.h"
@@ -53,9 +53,7 @@ std::string param(const APIPackage& p, std::string_view key) {
 }  // namespace
 
 VHMachViewEx::VHMachViewEx(Vorhast* parent) : VHScreenEx(parent) {
-    // A duel that leaves for the bracket names its match here, as it cannot
-    // reach this screen's type.
-    if (BracketSeam::matchId) matchId = *std::exchange(BracketSeam::matchId, std::nullopt);
+    if (openOnMatch) matchId = *std::exchange(openOnMatch.get(), std::nullopt);
 }
 
 VHMachViewEx::~VHMachViewEx() = default;
@@ -255,11 +253,10 @@ void VHMachViewEx::buildFrame() {
 void VHMachViewEx::initializeInfo() {
     if (!parentVorhast || isUnloaded) return;
     Vorhast& app = *parentVorhast;
-    if (app.screenFactory().hasClassic("VHChatBallon")) {
-        if (auto ballon = app.transitionTo(std::nullopt, "VHChatBallon")) {
+    {
+        if (auto ballon = openChatBalloon(app, true)) {
             ballon->setPosition(app.stageW - ballon->width() - app.scaleVNumber(3),
                                 app.scaleVNumber(5));
-            if (auto* seam = dynamic_cast<ChatBalloon*>(ballon.get())) seam->setNotifyMsgs(true);
         }
     }
     if (!parentVorhast) return;
@@ -275,9 +272,9 @@ void VHMachViewEx::initializeInfo() {
 
     buildBracket();
 
-    const bool win = std::exchange(BracketSettings::showWinMsg, false);
+    const bool win = std::exchange(showWinMsg.get(), false);
     if (win) launchTutorialStep(kWinStep);
-    const bool loose = std::exchange(BracketSettings::showLooseMsg, false);
+    const bool loose = std::exchange(showLooseMsg.get(), false);
     if (loose && parentVorhast) launchTutorialStep(kLooseStep);
 }
 
@@ -820,9 +817,8 @@ void VHMachViewEx::btnExitClicked() {
     app.unloadAllScreens();
     // The conquest map is another module's: a siege whose map cannot be
     // built comes back to the hub rather than to nothing.
-    if (siege && app.screenFactory().hasGpu(ConquestMapSeam::kScreenName)) {
-        ConquestMapSeam::focusOnLastConstruction = true;
-        app.transitionToEx(std::nullopt, ConquestMapSeam::kScreenName);
+    if (siege && canOpenConquestMap(app)) {
+        openConquestMap(app, std::nullopt, true);
     } else if (app.screenFactory().hasClassic("VHRooms")) {
         app.transitionTo(std::nullopt, "VHRooms");
     }
@@ -835,10 +831,7 @@ void VHMachViewEx::btnPrizesClicked() {
     if (!app.screenFactory().hasGpu("VHPrizesEx")) return;
     coverStage();
     auto keep = self();
-    auto popUp = app.transitionToEx(std::nullopt, "VHPrizesEx");
-    if (auto* prizes = dynamic_cast<PrizesPopUp*>(popUp.get())) {
-        prizes->showMatchPrizes(matchId, self());
-    }
+    openPrizes(app, *this, matchId);
 }
 
 void VHMachViewEx::btnLupaClicked() {
@@ -847,10 +840,8 @@ void VHMachViewEx::btnLupaClicked() {
     if (!app.screenFactory().hasClassic("VHDuels")) return;
     DuelScreen::comesFromMatch = true;
     coverStage();
-    VHDuels::tournamentIdFilter = matchId;
     auto keep = self();
-    auto list = std::dynamic_pointer_cast<VHDuels>(app.transitionTo(std::nullopt, "VHDuels"));
-    if (list) list->parentMatch = self();
+    openDuels(app, {.tournament = matchId, .bracket = self()});
 }
 
 // ----- tutorial
@@ -858,8 +849,7 @@ void VHMachViewEx::btnLupaClicked() {
 void VHMachViewEx::openTutorial(const std::string& code, float w, float h) {
     Vorhast& app = *parentVorhast;
     if (!app.screenFactory().hasClassic("VHTutorialMsg")) return;
-    auto box =
-        std::dynamic_pointer_cast<VHTutorialMsg>(app.transitionTo(std::nullopt, "VHTutorialMsg"));
+    auto box = app.transitionTo<VHTutorialMsg>(std::nullopt, "VHTutorialMsg");
     if (!box) return;
     box->msgW = w;
     box->msgH = h;

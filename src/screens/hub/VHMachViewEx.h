@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/ClassWide.h"
 #include "core/VHScreenEx.h"
 #include "downloaders/files/LoaderCallers.h"
 #include "screens/characters/SubWindowHost.h"
@@ -36,6 +37,12 @@ class VHMachViewEx : public VHScreenEx, public SubWindowHost, public IVHClanLogo
 
     // The match shown; set by the opener before the screen starts.
     std::string matchId;
+    // The match the next bracket opens on, and what it says of the round
+    // last played: kept class-wide by its opener, as a duel that leaves for
+    // the bracket builds it only with the next context.
+    static inline ClassWide<std::optional<std::string>> openOnMatch{};
+    static inline ClassWide<bool> showWinMsg{false};
+    static inline ClassWide<bool> showLooseMsg{false};
     bool isSiege = false;
     int totalPlayers = 0;
     int playersAlive = 0;

@@ -1,15 +1,14 @@
 #include "screens/hub/VHMatchPop.h"
 
-#include "core/NeighbourSeams.h"
 #include "core/Vorhast.h"
 #include "downloaders/layer/MediaLayer.h"
 #include "downloaders/widgets/VHBitmap.h"
 #include "locale/VHLocale.h"
 #include "platform/runtime/Timer.h"
 #include "screens/characters/ScreenParts.h"
+#include "screens/common/Openers.h"
 #include "screens/hub/ListParts.h"
 #include "screens/hub/MatchRows.h"
-#include "screens/hub/VHMachViewEx.h"
 #include "screens/hub/VHRooms.h"
 
 namespace vh {
@@ -88,18 +87,16 @@ void VHMatchPop::btnSubmitClicked() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     app.playSound("btnLPressed");
-    auto hub = std::dynamic_pointer_cast<VHRooms>(parentRooms.lock());
-    if (hub && hub->subWindowOpnenedFlag) return;
-    if (!app.hasTournamentId() || !app.screenFactory().hasGpu(BracketSeam::kScreenName)) return;
+    auto hub = std::dynamic_pointer_cast<HubHost>(parentRooms.lock());
+    if (hub && hub->popUpShown()) return;
+    if (!app.hasTournamentId() || !canOpenBracket(app)) return;
     const std::string matchId = *app.globalTournamentId;
     auto keep = self();
     // One switch that leaves the hub: the hub's own unloading takes this
     // banner and the hub's chat balloon, its pictures are flushed, and the
     // bracket gets its id before it starts, however long the new context
     // takes.
-    app.transitionToEx("VHRooms", BracketSeam::kScreenName, true, [matchId](ScreenBase& s) {
-        if (auto* bracket = dynamic_cast<VHMachViewEx*>(&s)) bracket->matchId = matchId;
-    });
+    openBracket(app, "VHRooms", matchId);
 }
 
 void VHMatchPop::unLoad() {

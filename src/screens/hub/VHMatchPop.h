@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "core/NeighbourOpeners.h"
 #include "core/VHScreen.h"
-#include "screens/hub/HubNeighbours.h"
 
 namespace vh {
 

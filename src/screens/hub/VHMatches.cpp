@@ -1,7 +1,7 @@
 #include "screens/hub/VHMatches.h"
 
 #include "core/DuelScreen.h"
-#include "core/NeighbourSeams.h"
+#include "core/NeighbourOpeners.h"
 #include "core/OwnerCallback.h"
 #include "core/ReplyWait.h"
 #include "core/Vorhast.h"
@@ -12,6 +12,7 @@
 #include "platform/runtime/Timer.h"
 #include "screens/characters/ScreenParts.h"
 #include "screens/characters/SubWindowHost.h"
+#include "screens/common/Openers.h"
 #include "screens/hub/ListParts.h"
 #include "screens/hub/VHDuels.h"
 #include "screens/hub/VHMachViewEx.h"
@@ -396,7 +397,7 @@ void VHMatches::joinArrived(const APIPackage& p) {
     showDialogInfo(app.getNlsString("MATCH_SUBS_SUCESS"));
     btnRefreshClicked();
     callOwner(parentRooms, [](ScreenBase& s) {
-        if (auto* hub = dynamic_cast<VHRooms*>(&s)) hub->checkTournamentBallon();
+        if (auto* hub = dynamic_cast<HubHost*>(&s)) hub->checkTournamentBallon();
     });
     if (!parentVorhast) return;
     launchTutorialStep(kJoinedStep);
@@ -432,12 +433,10 @@ void VHMatches::answerLate() {
 void VHMatches::gotoMatch(const std::string& matchId, const std::string&) {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    if (!app.screenFactory().hasGpu(BracketSeam::kScreenName)) return;
+    if (!canOpenBracket(app)) return;
     auto keep = self();
     app.unloadPreviousVHScreen("VHRooms");
-    app.transitionToEx("VHMatches", BracketSeam::kScreenName, true, [matchId](ScreenBase& s) {
-        if (auto* bracket = dynamic_cast<VHMachViewEx*>(&s)) bracket->matchId = matchId;
-    });
+    openBracket(app, "VHMatches", matchId);
 }
 
 void VHMatches::showPrizes(const std::string& matchId) {
@@ -445,11 +444,7 @@ void VHMatches::showPrizes(const std::string& matchId) {
     Vorhast& app = *parentVorhast;
     // The prizes pop-up is another module's; until it exists the button
     // opens nothing and hides nothing.
-    if (!app.screenFactory().hasGpu("VHPrizesEx")) return;
-    auto popUp = app.transitionToEx(std::nullopt, "VHPrizesEx");
-    if (auto* prizesPopUp = dynamic_cast<PrizesPopUp*>(popUp.get())) {
-        prizesPopUp->showMatchPrizes(matchId, self());
-    }
+    openPrizes(app, *this, matchId);
 }
 
 void VHMatches::btnCloseClicked() {
@@ -482,8 +477,7 @@ void VHMatches::launchTutorialStep(const std::string& code) {
     if (code == kJoinedStep && VHTutorialMsg::isStepDone(kJoinedStep) == 0 &&
         !app.getPreference("so.data.tutostepx1") &&
         app.screenFactory().hasClassic("VHTutorialMsg")) {
-        auto box = std::dynamic_pointer_cast<VHTutorialMsg>(
-            app.transitionTo(std::nullopt, "VHTutorialMsg"));
+        auto box = app.transitionTo<VHTutorialMsg>(std::nullopt, "VHTutorialMsg");
         if (box) {
             box->msgW = 350;
             box->msgH = 230;

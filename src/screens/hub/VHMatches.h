@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/NeighbourOpeners.h"
 #include "core/VHScreen.h"
-#include "screens/hub/HubNeighbours.h"
 #include "screens/hub/MatchRows.h"
 
 namespace vh {

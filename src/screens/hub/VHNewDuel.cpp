@@ -1,5 +1,6 @@
 #include "screens/hub/VHNewDuel.h"
 
+#include "core/NeighbourOpeners.h"
 #include "core/Vorhast.h"
 #include "downloaders/layer/MediaLayer.h"
 #include "downloaders/widgets/VHBitmap.h"
@@ -149,22 +150,18 @@ void VHNewDuel::btnFriendsClicked() {
     if (!app.screenFactory().hasClassic("VHFriends")) return;
     allowClicks = false;
     parts::dim(app, *this, "backDisableDonate");
-    FriendPickerSettings::selectionMode = true;
-    auto picker = app.transitionTo(std::nullopt, "VHFriends");
-    if (auto* linked = dynamic_cast<FriendPicker*>(picker.get())) {
-        linked->linkPickerOwner(self());
-    } else {
-        friendsClosed();
-    }
+    const bool picking =
+        openFriendPicker(app, *this, {.selection = true},
+                         [this](const std::string& chosen) { friendsClosed(chosen); });
+    if (!picking) friendsClosed("");
 }
 
-void VHNewDuel::friendsClosed() {
+void VHNewDuel::friendsClosed(const std::string& chosen) {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     allowClicks = true;
     if (auto list = parentDuels.lock(); list && !list->isUnloaded) app.setActualListener(list);
     parts::undim(*this, "backDisableDonate");
-    const std::string& chosen = FriendPickerSettings::selectedIds;
     if (chosen.size() > 1) {
         setInviteText(chosen);
         if (isSearchChecked) flipSearch(false);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/VHScreen.h"
-#include "screens/hub/HubNeighbours.h"
 
 namespace vh {
 
@@ -17,7 +16,7 @@ class VHDuels;
 // challenge the players online or not, trainers allowed or not, and whom
 // the duel is for. It sends nothing itself; the list runs the search or the
 // creation and handles every answer.
-class VHNewDuel : public VHScreen, public FriendPickerOwner {
+class VHNewDuel : public VHScreen {
   public:
     using VHScreen::VHScreen;
     ~VHNewDuel() override;
@@ -30,7 +29,9 @@ class VHNewDuel : public VHScreen, public FriendPickerOwner {
 
     void startAnim() override;
     void unLoad() override;
-    void friendsClosed() override;
+    // The friend picker closed with its choice (ticked nicks, each followed
+    // by a comma).
+    void friendsClosed(const std::string& chosen);
     // The search this dialog started found nothing to join.
     void duelNotFound();
 

@@ -1,13 +1,13 @@
 #include "screens/hub/VHRooms.h"
 
 #include "core/ChatPanels.h"
+#include "core/NeighbourOpeners.h"
 #include "core/Vorhast.h"
 #include "downloaders/layer/MediaLayer.h"
 #include "downloaders/widgets/VHBitmap.h"
 #include "screens/account/AccountParts.h"
 #include "screens/characters/ScreenParts.h"
 #include "screens/hub/HubLayout.h"
-#include "screens/hub/HubNeighbours.h"
 #include "utils/RequestText.h"
 
 namespace vh {
@@ -341,21 +341,21 @@ void VHRooms::removeNewsBallon() {
     }
 }
 
-bool VHRooms::openPopUp(std::string_view name, const std::function<void(ScreenBase&)>& link) {
+bool VHRooms::openPopUp(std::string_view name,
+                        const std::function<std::shared_ptr<ScreenBase>()>& open) {
     if (!parentVorhast) return false;
     Vorhast& app = *parentVorhast;
     // A screen that cannot be built would leave the hub dimmed for good.
     if (!app.screenFactory().hasClassic(name)) return false;
     subWindowOpened();
     parts::dim(app, *this, "backDisable");
-    auto popUp = app.transitionTo(std::nullopt, name);
+    auto popUp = open ? open() : app.transitionTo(std::nullopt, name);
     if (!popUp) {
         subWindowClosed();
         return false;
     }
     rememberLaidOver(popUp);
     if (auto* linked = dynamic_cast<HubPopUp*>(popUp.get())) linked->linkHub(self());
-    if (link) link(*popUp);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/VHScreen.h"
 #include "screens/characters/SubWindowHost.h"
+#include "screens/hub/HubHost.h"
 
 namespace vh {
 
@@ -24,7 +25,7 @@ class ScreenTweens;
 // as a pop-up laid over it or as a full screen that replaces it. Every full
 // screen comes back to a new hub, so only the class-wide fields outlive one
 // entry.
-class VHRooms : public VHScreen, public SubWindowHost {
+class VHRooms : public VHScreen, public SubWindowHost, public HubHost {
   public:
     using VHScreen::VHScreen;
     ~VHRooms() override;
@@ -80,7 +81,8 @@ class VHRooms : public VHScreen, public SubWindowHost {
     // During the entry the mission notice also waits while a list was
     // reopened.
     void checkQuestsDone(bool duringEntry = false);
-    void checkTournamentBallon();
+    void checkTournamentBallon() override;
+    bool popUpShown() const override { return subWindowOpnenedFlag; }
     void removeNewsBallon();
 
     // The buildings, their sub-buttons and the bars.
@@ -150,7 +152,9 @@ class VHRooms : public VHScreen, public SubWindowHost {
     void setAlertPicture(bool own);
     // The pop-up procedure; false when the factory cannot build the screen,
     // and then nothing changes.
-    bool openPopUp(std::string_view name, const std::function<void(ScreenBase&)>& link = {});
+    // `open` opens it by its typed opener; none: by its name.
+    bool openPopUp(std::string_view name,
+                   const std::function<std::shared_ptr<ScreenBase>()>& open = {});
     // A full screen that replaces the hub, opened only when it can be built.
     void openFullScreen(std::string_view name, bool gpu);
     // The duel list as its button opens it; false when it cannot be built.

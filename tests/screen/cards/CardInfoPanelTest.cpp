@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CardScreensFixture.h"
-#include "core/NeighbourSeams.h"
+#include "core/NeighbourOpeners.h"
 #include "platform/classic/Bitmap.h"
 #include "platform/classic/TextField.h"
 #include "screens/cards/CardInfoText.h"
@@ -184,11 +184,11 @@ TEST_F(CardInfoPanel, HelpOpensTheManualAtTheKindsChapter) {
     for (const auto& c : cases) {
         album->zoom(card(c.code));
         runFrames(1);
-        ManualSeam::preferedIndex.reset();
+        ManualSeam::startSlide = std::nullopt;
         log->clear();
         audio->clearEffects();
         press(album->cardInfo->btnHelp);
-        EXPECT_EQ(ManualSeam::preferedIndex, c.slide) << c.code;
+        EXPECT_EQ(ManualSeam::startSlide.get(), c.slide) << c.code;
         EXPECT_EQ(*log, (CallLog{"VHManual.startLoad", "VHManual.startAnim"})) << c.code;
         EXPECT_TRUE(audio->effects().empty()) << c.code;
         // Nothing underneath was unloaded.

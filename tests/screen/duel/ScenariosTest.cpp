@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "core/NeighbourSeams.h"
+#include "core/NeighbourOpeners.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/hub/VHRooms.h"
 #include "support/DuelReplay.h"

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/NeighbourSeams.h"
+#include "core/NeighbourOpeners.h"
 #include "screen/duel/DuelFixture.h"
+#include "screens/hub/VHMachViewEx.h"
 #include "screens/hub/VHRooms.h"
 
 namespace vh::test {
@@ -64,7 +65,7 @@ class TableScreens : public DuelScreens {
         VHRooms::resetClassWide();
         DuelScreen::resetClassWide();
         ConquestMapSeam::focusOnLastConstruction = false;
-        BracketSeam::matchId.reset();
+        VHMachViewEx::openOnMatch = std::nullopt;
         addAllScreens(factory);
         factory.addGpu("VHDuelEx", makeDuel);
         for (const char* n : {"VHRooms", "VHPJView"}) addRecording(n);

@@ -766,7 +766,7 @@ TEST_F(Table, EveryWayOutLeavesByItsRouteWithItsRequests) {
             EXPECT_TRUE(ConquestMapSeam::focusOnLastConstruction);
         }
         if (c.route == "VHMachViewEx") {
-            EXPECT_EQ(BracketSeam::matchId, "M1234567");
+            EXPECT_EQ(VHMachViewEx::openOnMatch.get(), "M1234567");
         }
     }
 }

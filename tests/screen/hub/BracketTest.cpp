@@ -332,22 +332,22 @@ TEST_F(Bracket, UnloadAsksForThePlayersInformation) {
 }
 
 TEST_F(Bracket, TheWonRoundsStepShowsOncePerLoginAndTheFlagsClear) {
-    BracketSettings::showWinMsg = true;
+    VHMachViewEx::showWinMsg = true;
     enter();
-    EXPECT_FALSE(BracketSettings::showWinMsg);
+    EXPECT_FALSE(VHMachViewEx::showWinMsg);
     ASSERT_TRUE(app->getPreviousVHScreen("VHTutorialMsg"));
     app->unloadPreviousVHScreen("VHTutorialMsg");
     app->unloadPreviousVHScreenEx("VHMachViewEx");
-    BracketSettings::showWinMsg = true;
+    VHMachViewEx::showWinMsg = true;
     enter();
     EXPECT_FALSE(app->getPreviousVHScreen("VHTutorialMsg"));
-    EXPECT_FALSE(BracketSettings::showWinMsg);
+    EXPECT_FALSE(VHMachViewEx::showWinMsg);
     bracket->tutorialStepDone("MATCH_WIN_ROUND");
     EXPECT_EQ(app->getPreference("so.data.tutostepx2").value_or(""), "1");
-    BracketSettings::showLooseMsg = true;
+    VHMachViewEx::showLooseMsg = true;
     VHTutorialMsg::flushTutorialStepsDone();
     enter();
-    EXPECT_FALSE(BracketSettings::showLooseMsg);
+    EXPECT_FALSE(VHMachViewEx::showLooseMsg);
     EXPECT_TRUE(app->getPreviousVHScreen("VHTutorialMsg"));
 }
 

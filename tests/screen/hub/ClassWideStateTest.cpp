@@ -4,16 +4,16 @@
 
 #include "core/ChatPanels.h"
 #include "core/DuelScreen.h"
-#include "core/NeighbourSeams.h"
+#include "core/NeighbourOpeners.h"
 #include "core/VHDialogInfo.h"
 #include "core/VHDialogMessage.h"
 #include "core/VHDialogOption.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "screens/ScreenTable.h"
 #include "screens/account/VHLogin.h"
-#include "screens/hub/HubNeighbours.h"
 #include "screens/hub/VHCampaignEx.h"
 #include "screens/hub/VHDuels.h"
+#include "screens/hub/VHMachViewEx.h"
 #include "screens/hub/VHNewDuel.h"
 #include "screens/hub/VHRooms.h"
 
@@ -33,15 +33,15 @@ TEST(ClassWideState, WhatASessionLeftIsGoneAfterTheReset) {
     VHDialogInfo::showLarge = true;
     VHDialogOption::showLarge = true;
     SimpleChat::isExpanded = true;
-    ManualSeam::preferedIndex = "SLIDE";
+    ManualSeam::startSlide = "SLIDE";
     ConquestMapSeam::focusOnLastConstruction = true;
-    BracketSeam::matchId = "M-8";
-    FriendPickerSettings::selectedIds = "Ann,";
-    BracketSettings::showWinMsg = true;
-    ProductionSettings::consFilter = "C1";
-    MarketSettings::onlyForMe = true;
-    AlbumSettings::lastPendingGoldCheck = 100;
-    ManualSettings::preferedIndex = 3;
+    VHMachViewEx::openOnMatch = std::string("M-8");
+    FriendPickerSeam::selectionMode = true;
+    VHMachViewEx::showWinMsg = true;
+    ProductionSeam::consFilter = std::string("C1");
+    MarketSeam::onlyForMe = true;
+    AlbumSeam::lastPendingGoldCheck = int64_t{100};
+    ManualSeam::startSlide = std::string("man_object");
     VHLogin::timesLoaded = 2;
 
     resetClassWideState();
@@ -58,15 +58,15 @@ TEST(ClassWideState, WhatASessionLeftIsGoneAfterTheReset) {
     EXPECT_FALSE(VHDialogInfo::showLarge);
     EXPECT_FALSE(VHDialogOption::showLarge);
     EXPECT_FALSE(SimpleChat::isExpanded);
-    EXPECT_FALSE(ManualSeam::preferedIndex);
+    EXPECT_FALSE(ManualSeam::startSlide);
     EXPECT_FALSE(ConquestMapSeam::focusOnLastConstruction);
-    EXPECT_FALSE(BracketSeam::matchId);
-    EXPECT_TRUE(FriendPickerSettings::selectedIds.empty());
-    EXPECT_FALSE(BracketSettings::showWinMsg);
-    EXPECT_FALSE(ProductionSettings::consFilter);
-    EXPECT_FALSE(MarketSettings::onlyForMe);
-    EXPECT_EQ(AlbumSettings::lastPendingGoldCheck, AlbumSettings::kLongAgo);
-    EXPECT_FALSE(ManualSettings::preferedIndex);
+    EXPECT_FALSE(VHMachViewEx::openOnMatch);
+    EXPECT_FALSE(FriendPickerSeam::selectionMode);
+    EXPECT_FALSE(VHMachViewEx::showWinMsg);
+    EXPECT_FALSE(ProductionSeam::consFilter);
+    EXPECT_FALSE(MarketSeam::onlyForMe);
+    EXPECT_EQ(AlbumSeam::lastPendingGoldCheck.get(), AlbumSeam::kLongAgo);
+    EXPECT_FALSE(ManualSeam::startSlide);
     EXPECT_EQ(VHLogin::timesLoaded, 0);
 }
 

@@ -261,15 +261,15 @@ TEST_F(Commands, ThePlayerFrameOpensTheOwnSheetAndProductionHasNoFilter) {
     hub->subWindowClosed();
     press("btnProduction");
     EXPECT_TRUE(opened("VHProduction"));
-    EXPECT_FALSE(ProductionSettings::showNoClan);
-    EXPECT_FALSE(ProductionSettings::consFilter);
+    EXPECT_FALSE(ProductionSeam::showNoClan);
+    EXPECT_FALSE(ProductionSeam::consFilter);
 }
 
 TEST_F(Commands, TheGuideOpensTheManualOnTopWithoutThePopUpState) {
     freshHub(3);
     press("btnManual");
     EXPECT_TRUE(opened("VHManual"));
-    EXPECT_FALSE(ManualSettings::preferedIndex);
+    EXPECT_FALSE(ManualSeam::startSlide);
     EXPECT_FALSE(hub->subWindowOpnenedFlag);
     EXPECT_EQ(dimmers(), 0);
 }

@@ -7,6 +7,7 @@
 
 #include "ScenarioReplies.h"
 #include "core/DuelScreen.h"
+#include "core/NeighbourOpeners.h"
 #include "core/net/GameConnection.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "locale/VHLocale.h"
@@ -14,7 +15,6 @@
 #include "screens/ScreenTable.h"
 #include "screens/account/VHLogin.h"
 #include "screens/hub/CampaignSteps.h"
-#include "screens/hub/HubNeighbours.h"
 #include "screens/hub/VHCampaignEx.h"
 #include "screens/hub/VHCampaignStepEx.h"
 #include "screens/hub/VHDuelResult.h"
@@ -64,7 +64,8 @@ class DemoSession : public ScreenFixture {
         VHTutorialMsg::flushTutorialStepsDone();
         VHDuels::tournamentIdFilter.reset();
         VHCampaignEx::forceMap.reset();
-        BracketSettings::showWinMsg = BracketSettings::showLooseMsg = false;
+        VHMachViewEx::showWinMsg = false;
+        VHMachViewEx::showLooseMsg = false;
         addAllScreens(factory);
         content = placeholderMedia(loop, clock, http);
         media = content.layer;

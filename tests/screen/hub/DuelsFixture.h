@@ -8,12 +8,13 @@
 
 #include "HubFixture.h"
 #include "core/DuelScreen.h"
+#include "core/NeighbourOpeners.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "screens/ScreenTable.h"
 #include "screens/duel/VHDuelEx.h"
-#include "screens/hub/HubNeighbours.h"
 #include "screens/hub/VHDuelResult.h"
 #include "screens/hub/VHDuels.h"
+#include "screens/hub/VHMachViewEx.h"
 #include "screens/hub/VHNewDuel.h"
 #include "screens/hub/VHRooms.h"
 #include "support/ScreenFixture.h"
@@ -46,17 +47,14 @@ class ClosingDuel : public VHDuelEx {
 class RecordingPicker : public RecordingScreen, public FriendPicker {
   public:
     using RecordingScreen::RecordingScreen;
-    void linkPickerOwner(const std::weak_ptr<ScreenBase>& o) override {
-        owner = o;
+    void whenChosen(std::function<void(const std::string&)> onClosed) override {
+        closed = std::move(onClosed);
         note("linkPickerOwner");
     }
     void closeWith(const std::string& chosen) {
-        FriendPickerSettings::selectedIds = chosen;
-        if (auto o = owner.lock()) {
-            if (auto* d = dynamic_cast<FriendPickerOwner*>(o.get())) d->friendsClosed();
-        }
+        if (closed) closed(chosen);
     }
-    std::weak_ptr<ScreenBase> owner;
+    std::function<void(const std::string&)> closed;
 };
 
 // The client at the hub's place with the real list, dialog and result, a
@@ -67,7 +65,8 @@ class Duels : public HubList {
         VHRooms::resetClassWide();
         VHNewDuel::resetClassWide();
         VHDuels::tournamentIdFilter.reset();
-        BracketSettings::showWinMsg = BracketSettings::showLooseMsg = false;
+        VHMachViewEx::showWinMsg = false;
+        VHMachViewEx::showLooseMsg = false;
         DuelScreen::resetClassWide();
         VHTutorialMsg::flushTutorialStepsDone();
         addAllScreens(factory);

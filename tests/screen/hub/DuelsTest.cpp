@@ -480,7 +480,7 @@ TEST_F(Duels, ThePickersChoiceFillsTheFieldAndItsCloseResetsIt) {
     press("btnFriends");
     auto picker = std::dynamic_pointer_cast<RecordingPicker>(app->getPreviousVHScreen("VHFriends"));
     ASSERT_TRUE(picker);
-    EXPECT_TRUE(FriendPickerSettings::selectionMode);
+    EXPECT_TRUE(FriendPickerSeam::selectionMode);
     dialog->btnCancelClicked();
     EXPECT_FALSE(dialog->isUnloaded);  // Cancel is dead while the picker is open
     picker->closeWith("ann,bob,");
@@ -727,7 +727,8 @@ TEST_F(Duels, ResultsByOutcomeSeatTournamentAndLife) {
     };
     for (const Case& c : cases) {
         app->unloadAllScreens();
-        BracketSettings::showWinMsg = BracketSettings::showLooseMsg = false;
+        VHMachViewEx::showWinMsg = false;
+        VHMachViewEx::showLooseMsg = false;
         app->setTournamentId("MATCH-0001", true, 0, std::nullopt, false);
         DuelScreen::campaignHeroQuest = c.quest;
         DuelScreen::myMaxLife = c.maxLife;
@@ -758,8 +759,8 @@ TEST_F(Duels, ResultsByOutcomeSeatTournamentAndLife) {
         EXPECT_EQ(other, (std::vector<std::string>{"player.getplayerinfo "})) << c.what;
         EXPECT_EQ(app->music().ambient, c.music ? c.music : Vorhast::AMBIENT_BATTLE) << c.what;
         EXPECT_EQ(app->hasTournamentId(), c.tournamentKept) << c.what;
-        EXPECT_EQ(BracketSettings::showWinMsg, c.win) << c.what;
-        EXPECT_EQ(BracketSettings::showLooseMsg, c.loose) << c.what;
+        EXPECT_EQ(VHMachViewEx::showWinMsg, c.win) << c.what;
+        EXPECT_EQ(VHMachViewEx::showLooseMsg, c.loose) << c.what;
         app->unloadScreen("VHDuelResult");
     }
 }

@@ -86,9 +86,9 @@ TEST_F(Entry, LogoutForgetsTheRanksThrottleButNotTheMailOne) {
     EXPECT_EQ(app->globalSeasonTop, "99999");
     EXPECT_EQ(app->globalSeasonTopPoints, 0);
     EXPECT_FALSE(app->getSimpleChat());
-    EXPECT_EQ(AlbumSettings::lastPendingGoldCheck, -2400000);
-    EXPECT_FALSE(MarketSettings::onlyForMe);
-    EXPECT_FALSE(MarketSettings::minLevelFilter);
+    EXPECT_EQ(AlbumSeam::lastPendingGoldCheck.get(), -2400000);
+    EXPECT_FALSE(MarketSeam::onlyForMe);
+    EXPECT_FALSE(MarketSeam::minLevelFilter);
     advance(60000);
     connectWorld("W2");
     requests();

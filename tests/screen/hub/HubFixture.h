@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/DuelScreen.h"
+#include "core/NeighbourOpeners.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "locale/VHLocale.h"
 #include "screens/ScreenTable.h"
-#include "screens/hub/HubNeighbours.h"
 #include "screens/hub/VHDuels.h"
 #include "screens/hub/VHRooms.h"
 #include "support/RecordingChats.h"
@@ -86,12 +86,12 @@ class Hub : public ScreenFixture {
         VHRooms::resetClassWide();
         DuelScreen::comesFromMatch = true;
         VHDuels::tournamentIdFilter = "old";
-        ManualSettings::preferedIndex = 4;
-        MarketSettings::onlyForMe = true;
-        MarketSettings::minLevelFilter = "3";
-        AlbumSettings::lastPendingGoldCheck = 0;
-        ProductionSettings::showNoClan = true;
-        ProductionSettings::consFilter = "CNS-1";
+        ManualSeam::startSlide = std::string("man_power");
+        MarketSeam::onlyForMe = true;
+        MarketSeam::minLevelFilter = std::string("3");
+        AlbumSeam::lastPendingGoldCheck = int64_t{0};
+        ProductionSeam::showNoClan = true;
+        ProductionSeam::consFilter = std::string("CNS-1");
         addAllScreens(factory);
         addRecording("VHLogin");
         for (const char* n : kHubPopUps) {

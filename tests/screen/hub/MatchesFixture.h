@@ -9,10 +9,9 @@
 #include "HubFixture.h"
 #include "ScenarioReplies.h"
 #include "core/DuelScreen.h"
-#include "core/NeighbourSeams.h"
+#include "core/NeighbourOpeners.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "screens/ScreenTable.h"
-#include "screens/hub/HubNeighbours.h"
 #include "screens/hub/VHDuels.h"
 #include "screens/hub/VHMachViewEx.h"
 #include "screens/hub/VHMatchPop.h"
@@ -30,8 +29,9 @@ class Matches : public HubList {
     void SetUp() override {
         VHRooms::resetClassWide();
         VHDuels::tournamentIdFilter.reset();
-        BracketSettings::showWinMsg = BracketSettings::showLooseMsg = false;
-        BracketSeam::matchId.reset();
+        VHMachViewEx::showWinMsg = false;
+        VHMachViewEx::showLooseMsg = false;
+        VHMachViewEx::openOnMatch = std::nullopt;
         ConquestMapSeam::focusOnLastConstruction = false;
         DuelScreen::resetClassWide();
         VHTutorialMsg::flushTutorialStepsDone();

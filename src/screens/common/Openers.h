@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vh {
+
+class ScreenBase;
+class Vorhast;
+
+// How a screen opens a screen of another subsystem: by one typed opener,
+// declared here and defined beside the opened screen, which opens it by its
+// registered name and gives it what it needs. The opened screen is handed
+// out as the common base (null when the client cannot build it); a result
+// comes back through a callback that never runs once its opener is gone.
+// The screens of modules not yet built have theirs in core/NeighbourOpeners.h.
+
+// ----- characters
+
+// The options window over `opener`; `onClosed` when it closes.
+std::shared_ptr<ScreenBase> openConfig(Vorhast& app, ScreenBase& opener,
+                                       std::function<void()> onClosed);
+
+// ----- hub
+
+// The hub in place of `from`.
+std::shared_ptr<ScreenBase> openHub(Vorhast& app, std::optional<std::string_view> from);
+// Whether the next entry into the hub reopens the duel list: the list asks
+// for it when it opens a duel, and a duel that ends in a dialog takes it
+// back.
+void reopenDuelsOnNextHub(bool reopen);
+
+// The open-duel list over the current screens, limited to one tournament's
+// duels (none: the open ones); told, besides the hub, the bracket it lies
+// over, which it calls back when it closes.
+struct DuelsOpening {
+    std::optional<std::string> tournament;
+    std::weak_ptr<ScreenBase> bracket;
+};
+std::shared_ptr<ScreenBase> openDuels(Vorhast& app, DuelsOpening opening = {});
+
+// A tournament's bracket in place of `from`, given its match before it
+// starts. Null, and nothing left, when the client cannot build it.
+bool canOpenBracket(const Vorhast& app);
+std::shared_ptr<ScreenBase> openBracket(Vorhast& app, std::optional<std::string_view> from,
+                                        const std::string& matchId);
+// What the bracket says when it opens next: the round was won or lost.
+void announceRoundToBracket(bool won);
+
+}  // namespace vh

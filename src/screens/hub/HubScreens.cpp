@@ -1,0 +1,112 @@
+#include "screens/hub/HubScreens.h"
+
+#include "core/DuelScreen.h"
+#include "core/OwnerCallback.h"
+#include "core/ScreenFactory.h"
+#include "core/Vorhast.h"
+#include "screens/account/AccountParts.h"  // the hub's tweens, which its maker ends
+#include "screens/common/Openers.h"
+#include "screens/hub/VHCampaignEx.h"
+#include "screens/hub/VHCampaignStepEx.h"
+#include "screens/hub/VHDuelResult.h"
+#include "screens/hub/VHDuels.h"
+#include "screens/hub/VHMachViewEx.h"
+#include "screens/hub/VHMatchPop.h"
+#include "screens/hub/VHMatches.h"
+#include "screens/hub/VHNewDuel.h"
+#include "screens/hub/VHRooms.h"
+
+namespace vh {
+
+std::shared_ptr<ScreenBase> openHub(Vorhast& app, std::optional<std::string_view> from) {
+    return app.transitionTo(from, "VHRooms");
+}
+
+void reopenDuelsOnNextHub(bool reopen) {
+    VHRooms::PARAM_showDuels = reopen;
+}
+
+std::shared_ptr<ScreenBase> openDuels(Vorhast& app, DuelsOpening opening) {
+    VHDuels::tournamentIdFilter = std::move(opening.tournament);
+    auto list = app.transitionTo<VHDuels>(std::nullopt, "VHDuels");
+    if (list) list->parentMatch = std::move(opening.bracket);
+    return list;
+}
+
+bool canOpenBracket(const Vorhast& app) {
+    return app.screenFactory().hasGpu(VHMachViewEx::kName);
+}
+
+std::shared_ptr<ScreenBase> openBracket(Vorhast& app, std::optional<std::string_view> from,
+                                        const std::string& matchId) {
+    VHMachViewEx::openOnMatch = matchId;
+    return app.transitionToEx(from, VHMachViewEx::kName);
+}
+
+void announceRoundToBracket(bool won) {
+    (won ? VHMachViewEx::showWinMsg : VHMachViewEx::showLooseMsg) = true;
+}
+
+namespace {
+
+// The duel list opens over the current screens as the hub opens it; the
+// creation dialog as the list opens it; the result over a duel, asking for
+// the duel's results.
+void openNewDuelAlone(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionTo(std::nullopt, "VHNewDuel");
+}
+
+void openDuelResult(Vorhast& app, ScreenBase& host, const std::string&) {
+    auto r = app.transitionTo<VHDuelResult>(std::nullopt, "VHDuelResult");
+    if (!r) return;
+    // Opened over a duel, the result reads it; over anything else it has none.
+    r->fetchResults(screenAs<DuelScreen>(host), "DUEL-1");
+}
+
+// The hub opens as the character list leaves for it.
+void openRooms(Vorhast& app, ScreenBase& host, const std::string&) {
+    openHub(app, host.name());
+}
+
+// The campaign opens at once over what is shown (its openers leave a
+// screen for it, which places it only with the next context); its step
+// pop-up, opened on its own, has no map to read a step from and offers
+// nothing but Close.
+void openCampaign(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionToEx(std::nullopt, "VHCampaignEx");
+}
+
+void openCampaignStep(Vorhast& app, ScreenBase&, const std::string&) {
+    auto step = app.transitionToEx<VHCampaignStepEx>(std::nullopt, "VHCampaignStepEx");
+    if (step) step->showDetails();
+}
+
+// The tournament list and its banner open over the current screens as the
+// hub opens them; the bracket as the banner opens it, given its match
+// before it starts.
+void openMatches(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionTo(std::nullopt, "VHMatches");
+}
+
+void openMatchPop(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionTo(std::nullopt, "VHMatchPop");
+}
+
+}  // namespace
+
+void addHubScreens(ScreenFactory& factory) {
+    factory.addClassic<VHRooms>("VHRooms", openRooms);
+    factory.addGpu<VHCampaignEx>("VHCampaignEx", openCampaign);
+    factory.addGpu<VHCampaignStepEx>("VHCampaignStepEx", openCampaignStep);
+    factory.addClassic<VHDuels>(
+        "VHDuels", [](Vorhast& app, ScreenBase&, const std::string&) { openDuels(app); });
+    factory.addClassic<VHNewDuel>("VHNewDuel", openNewDuelAlone);
+    factory.addClassic<VHDuelResult>("VHDuelResult", openDuelResult);
+    factory.addClassic<VHMatches>("VHMatches", openMatches);
+    factory.addClassic<VHMatchPop>("VHMatchPop", openMatchPop);
+    factory.addGpu<VHMachViewEx>("VHMachViewEx", [](Vorhast& app, ScreenBase&, const std::string&) {
+        openBracket(app, std::nullopt, "MATCH-1");
+    });
+}
+
+}  // namespace vh
