@@ -4,6 +4,7 @@
 #include "core/Vorhast.h"
 #include "screens/account/AccountParts.h"
 #include "screens/account/VHLogin.h"
+#include "screens/common/ScreenParts.h"
 
 namespace vh {
 
@@ -63,7 +64,7 @@ void RecoveryDialog::answerArrived() {
 
 void RecoveryDialog::answerLate() {
     if (!parentVorhast) return;
-    account::dropSilentServer(*parentVorhast, weak_from_this(), awaitedRule_);
+    parts::dropSilentServer(*parentVorhast, weak_from_this(), awaitedRule_);
     notifyConnectionError();
 }
 

@@ -6,10 +6,12 @@
 #include "core/Vorhast.h"
 #include "locale/VHLocale.h"
 #include "platform/display/Stage.h"
+#include "screens/account/AccountParts.h"
 #include "screens/account/NewUserGreeter.h"
 #include "screens/account/VHLossPasswordAdv.h"
 #include "screens/account/VHLossPasswordCodeAdv.h"
 #include "screens/account/VHNewUser.h"
+#include "screens/common/ScreenParts.h"
 
 namespace vh {
 
@@ -52,7 +54,7 @@ void VHLogin::startLoad() {
     setName("VHLogin");
     app.disconnectAll();
     buildBackdrop();
-    tweens_ = std::make_unique<account::ScreenTweens>(app.timers(), app.clock());
+    tweens_ = std::make_unique<ScreenTweens>(app.timers(), app.clock());
     std::weak_ptr<VHLogin> weak = self<VHLogin>();
     tweens_->clock().wait(kOpeningPause, [weak] {
         if (auto s = weak.lock(); s && s->parentVorhast) s->completeIntroMove();
@@ -90,22 +92,39 @@ void VHLogin::buildForm() {
     fade(app.placePicture(
         *this, "logingBackControls",
         {.name = "logingBackControls", .x = 92, .y = t - 8, .width = 316, .height = 142}));
-    fade(account::addLabel(app, *this, app.mediumRightFormat, "userNameLabel",
-                           app.getNlsString("USER_MAIL"), 100, t + 7, 96, 20, 0xf1e6c8));
+    fade(parts::label(app, *this, app.mediumRightFormat, app.getNlsString("USER_MAIL"),
+                      {.name = "userNameLabel",
+                       .x = 100,
+                       .y = t + 7,
+                       .width = 96,
+                       .height = 20,
+                       .color = 0xf1e6c8,
+                       .fit = true}));
     userName = account::addInput(app, *this, "userName", "backText", 200, t + 4, 196, 24, false);
     fade(childByName("userNameBack"));
     fade(userName);
-    fade(account::addLabel(app, *this, app.mediumRightFormat, "passWordLabel",
-                           app.getNlsString("USER_PASSWORD"), 100, t + 37, 96, 20, 0xf1e6c8));
+    fade(parts::label(app, *this, app.mediumRightFormat, app.getNlsString("USER_PASSWORD"),
+                      {.name = "passWordLabel",
+                       .x = 100,
+                       .y = t + 37,
+                       .width = 96,
+                       .height = 20,
+                       .color = 0xf1e6c8,
+                       .fit = true}));
     passWord = account::addInput(app, *this, "passWord", "backText", 200, t + 34, 196, 24, true);
     fade(childByName("passWordBack"));
     fade(passWord);
 
     TextFormat link = app.littleCenterFormat;
     link.underline = true;
-    forgotLabel_ =
-        account::addLabel(app, *this, link, "forgotLabel", app.getNlsString("FORGOT_PASS"), 104,
-                          t + 66, 144, 18, 0xe3b873);
+    forgotLabel_ = parts::label(app, *this, link, app.getNlsString("FORGOT_PASS"),
+                                {.name = "forgotLabel",
+                                 .x = 104,
+                                 .y = t + 66,
+                                 .width = 144,
+                                 .height = 18,
+                                 .color = 0xe3b873,
+                                 .fit = true});
     fade(forgotLabel_);
     // The link's hit area: a button drawn fully transparent over its text.
     forgotButton_ = app.placeButton(
@@ -113,9 +132,14 @@ void VHLogin::buildForm() {
         {.name = "forgotButton", .x = 104, .y = t + 63, .width = 144, .height = 22});
     forgotButton_->setAlpha(0);
     placeRememberButton();
-    rememberLabel_ =
-        account::addLabel(app, *this, app.littleFormat, "rememberLabel",
-                          app.getNlsString("REMEMBER"), 282, t + 66, 120, 18, 0xf1e6c8);
+    rememberLabel_ = parts::label(app, *this, app.littleFormat, app.getNlsString("REMEMBER"),
+                                  {.name = "rememberLabel",
+                                   .x = 282,
+                                   .y = t + 66,
+                                   .width = 120,
+                                   .height = 18,
+                                   .color = 0xf1e6c8,
+                                   .fit = true});
     fade(rememberLabel_);
 
     submitButton_ = app.placeButton(
@@ -124,16 +148,34 @@ void VHLogin::buildForm() {
     fade(submitButton_);
     submitLabel_ =
         // Kept between the studs at the button's ends.
-        account::addLabel(app, *this, app.normalCenterFormat, "submitLabel",
-                          app.getNlsString("LOGIN_REGISTER"), 176, t + 100, 148, 26, 0xffffff);
+        parts::label(app, *this, app.normalCenterFormat, app.getNlsString("LOGIN_REGISTER"),
+                     {.name = "submitLabel",
+                      .x = 176,
+                      .y = t + 100,
+                      .width = 148,
+                      .height = 26,
+                      .color = 0xffffff,
+                      .fit = true});
     fade(submitLabel_);
 
-    statusLabel_ = account::addLabel(app, *this, app.mediumCenterFormat, "statusLabel",
-                                     app.getNlsString("VHLogin.INFO1"), 0, stageDesignH - 24, 500,
-                                     22, 0xf1e6c8);
+    statusLabel_ =
+        parts::label(app, *this, app.mediumCenterFormat, app.getNlsString("VHLogin.INFO1"),
+                     {.name = "statusLabel",
+                      .x = 0,
+                      .y = stageDesignH - 24,
+                      .width = 500,
+                      .height = 22,
+                      .color = 0xf1e6c8,
+                      .fit = true});
     fade(statusLabel_);
-    fade(account::addLabel(app, *this, app.veryLittleFormat, "versionInfoLabel",
-                           Vorhast::getAppVersion(), 440, 4, 56, 16, 0xf1e6c8));
+    fade(parts::label(app, *this, app.veryLittleFormat, Vorhast::getAppVersion(),
+                      {.name = "versionInfoLabel",
+                       .x = 440,
+                       .y = 4,
+                       .width = 56,
+                       .height = 16,
+                       .color = 0xf1e6c8,
+                       .fit = true}));
     if (auto v = childByName("versionInfoLabel")) {
         // Right-aligned by hand: the kit's small formats align left.
         if (auto l = std::dynamic_pointer_cast<KitLabel>(v)) {
@@ -159,8 +201,7 @@ void VHLogin::placeRememberButton() {
     const float t = kFormTop + std::max(0.0f, (stageDesignH - kShortestStage) / 2);
     const bool first = !rememberButton_;
     if (!first) std::erase(faded_, rememberButton_);
-    account::placeCheckBox(app, *this, rememberButton_, isChecked, "rememberButton", 260, t + 64,
-                           20);
+    parts::placeCheckBox(app, *this, rememberButton_, isChecked, "rememberButton", 260, t + 64, 20);
     if (first) rememberButton_->setAlpha(0);
     // Replaced while the form fades in: the new tick finishes the fade.
     if (submitArmed_ && tweens_) {
@@ -362,7 +403,7 @@ void VHLogin::serverMapFetched(bool known) {
 
 void VHLogin::answerLate() {
     if (!parentVorhast || !attemptUnderWay_) return;
-    account::dropSilentServer(*parentVorhast, weak_from_this(), "login");
+    parts::dropSilentServer(*parentVorhast, weak_from_this(), "login");
     notifyConnectionError();
 }
 
@@ -442,7 +483,8 @@ void VHLogin::dialogClosed() {
 void VHLogin::openRegistration() {
     Vorhast& app = *parentVorhast;
     app.playSound("popUp");
-    account::addDimmer(app, *this, "backDisable");
+    // One layer however often the form asks; the dialog's close lifts it.
+    if (!childByName("backDisable")) parts::dim(app, *this, "backDisable");
     cleanUserData();
     auto dialog = app.transitionTo<VHNewUser>(std::nullopt, "VHNewUser");
     if (!dialog) return;
@@ -454,7 +496,7 @@ void VHLogin::openRegistration() {
 void VHLogin::newUserClosed(int result) {
     if (!parentVorhast) return;
     parentVorhast->setActualListener(self());
-    account::removeNamed(*this, "backDisable");
+    parts::undim(*this, "backDisable");
     if (result == 1) {
         isNewUser = true;
         loginClicked();
@@ -472,7 +514,7 @@ void VHLogin::forgotButtonClicked() {
     VHLossPasswordAdv::defaultMail = userName->inputText();
     auto dialog = app.transitionTo<VHLossPasswordAdv>(std::nullopt, "VHLossPasswordAdv");
     if (dialog) dialog->parentVHLogin = self<VHLogin>();
-    if (!childByName("backDisable2")) account::addDimmer(app, *this, "backDisable2");
+    if (!childByName("backDisable2")) parts::dim(app, *this, "backDisable2");
 }
 
 void VHLogin::requestLoadPassWithCode() {
@@ -490,7 +532,7 @@ void VHLogin::requestPassClosed(int result) {
     showButton(true);
     setStatus("VHLogin.INFO1");
     setForgotControlsVisibility(true);
-    account::removeNamed(*this, "backDisable2");
+    parts::undim(*this, "backDisable2");
 }
 
 void VHLogin::unLoad() {

@@ -8,7 +8,7 @@
 #include "core/VHScreen.h"
 #include "platform/display/Subscription.h"
 #include "platform/runtime/Timer.h"
-#include "screens/account/AccountParts.h"
+#include "screens/common/ScreenTweens.h"
 
 namespace vh {
 
@@ -75,7 +75,7 @@ class VHLogin : public VHScreen {
     // A registration or recovery dialog lies over the form.
     bool dialogOpenOver() const;
 
-    std::unique_ptr<account::ScreenTweens> tweens_;
+    std::unique_ptr<ScreenTweens> tweens_;
     std::unique_ptr<Timer> timer_;
     // Runs from the login request to its answer or failure.
     std::unique_ptr<Timer> answerWait_;

@@ -4,6 +4,7 @@
 #include "locale/VHLocale.h"
 #include "screens/account/AccountParts.h"
 #include "screens/account/VHLogin.h"
+#include "screens/common/ScreenParts.h"
 #include "utils/RequestText.h"
 
 namespace vh {
@@ -21,17 +22,23 @@ void VHLossPasswordAdv::startLoad() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     buildFrame();
-    account::addLabel(app, *this, app.mediumCenterFormat, "explanation",
-                      app.getNlsString("MSG_LOSTPASS"), 20, 32, 280, 78, 0x141b2b);
+    parts::label(app, *this, app.mediumCenterFormat, app.getNlsString("MSG_LOSTPASS"),
+                 {.name = "explanation",
+                  .x = 20,
+                  .y = 32,
+                  .width = 280,
+                  .height = 78,
+                  .color = 0x141b2b,
+                  .fit = true});
     pjPass_ = account::addInput(app, *this, "pjPass", "backTextBlack", 40, 114, 240, 28, false);
     pjPass_->setTextColor(0xf1e6c8);
     pjPass_->setInputText(defaultMail);
     // Both options in one size, the one the longer needs.
     const std::string code = app.getNlsString("LOSTPASS_GETCODE");
     const std::string info = app.getNlsString("LOSTPASS_GETMAIL");
-    TextFormat format = account::fitFormat(app, app.mediumFormat, code, kOptionLabelW, kOptionSize);
+    TextFormat format = parts::fitFormat(app, app.mediumFormat, code, kOptionLabelW, kOptionSize);
     const TextFormat forInfo =
-        account::fitFormat(app, app.mediumFormat, info, kOptionLabelW, kOptionSize);
+        parts::fitFormat(app, app.mediumFormat, info, kOptionLabelW, kOptionSize);
     if (forInfo.size < format.size) format = forInfo;
     addOptionLabel(format, "codeOptionLabel", code, kCodeOptionY);
     addOptionLabel(format, "infoOptionLabel", info, kInfoOptionY);
@@ -43,18 +50,24 @@ void VHLossPasswordAdv::startLoad() {
 void VHLossPasswordAdv::addOptionLabel(const TextFormat& format, const char* name,
                                        const std::string& text, float optionY) {
     Vorhast& app = *parentVorhast;
-    auto label = account::addLabel(app, *this, format, name, text, kOptionX + kOptionSize + 6,
-                                   optionY, kOptionLabelW, kOptionSize, 0x141b2b);
+    auto label = parts::label(app, *this, format, text,
+                              {.name = name,
+                               .x = kOptionX + kOptionSize + 6,
+                               .y = optionY,
+                               .width = kOptionLabelW,
+                               .height = kOptionSize,
+                               .color = 0x141b2b,
+                               .fit = true});
     // One line or two, the text stands level with its check box.
     label->setY(app.scaleVNumber(optionY + (kOptionSize - label->textHeight()) / 2));
 }
 
 void VHLossPasswordAdv::placeOptions() {
     Vorhast& app = *parentVorhast;
-    account::placeCheckBox(app, *this, muteSoundsButton_, isSoundChecked, "muteSoundsButton",
-                           kOptionX, kCodeOptionY, kOptionSize);
-    account::placeCheckBox(app, *this, muteMusicButton_, isMusicChecked, "muteMusicButton",
-                           kOptionX, kInfoOptionY, kOptionSize);
+    parts::placeCheckBox(app, *this, muteSoundsButton_, isSoundChecked, "muteSoundsButton",
+                         kOptionX, kCodeOptionY, kOptionSize);
+    parts::placeCheckBox(app, *this, muteMusicButton_, isMusicChecked, "muteMusicButton", kOptionX,
+                         kInfoOptionY, kOptionSize);
     muteSoundsButton_->addListener(
         EventType::Click, self<VHLossPasswordAdv>(),
         [](VHLossPasswordAdv& d, Event&) { d.muteSoundsButtonClicked(); });

@@ -7,6 +7,7 @@
 #include "screens/account/AccountParts.h"
 #include "screens/account/VHLogin.h"
 #include "screens/account/VHLossPasswordAdv.h"
+#include "screens/common/ScreenParts.h"
 #include "utils/RequestText.h"
 
 namespace vh {
@@ -20,8 +21,14 @@ void VHLossPasswordCodeAdv::startLoad() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     buildFrame();
-    account::addLabel(app, *this, app.mediumCenterFormat, "explanation",
-                      app.getNlsString("MSG_PUTCODEANDPASS"), 20, 32, 280, 38, 0x141b2b);
+    parts::label(app, *this, app.mediumCenterFormat, app.getNlsString("MSG_PUTCODEANDPASS"),
+                 {.name = "explanation",
+                  .x = 20,
+                  .y = 32,
+                  .width = 280,
+                  .height = 38,
+                  .color = 0x141b2b,
+                  .fit = true});
     struct Row {
         const char* caption;
         const char* name;
@@ -33,8 +40,14 @@ void VHLossPasswordCodeAdv::startLoad() {
     std::shared_ptr<InputField>* fields[] = {&pjPass_, &newPass1_, &newPass2_};
     float y = 72;
     for (int i = 0; i < 3; ++i) {
-        account::addLabel(app, *this, app.veryLittleFormat, std::string(rows[i].name) + "Caption",
-                          app.getNlsString(rows[i].caption), 60, y, 200, 14, 0x141b2b);
+        parts::label(app, *this, app.veryLittleFormat, app.getNlsString(rows[i].caption),
+                     {.name = std::string(rows[i].name) + "Caption",
+                      .x = 60,
+                      .y = y,
+                      .width = 200,
+                      .height = 14,
+                      .color = 0x141b2b,
+                      .fit = true});
         *fields[i] = account::addInput(app, *this, rows[i].name, "backTextBlack", 60, y + 14, 200,
                                        28, rows[i].masked);
         (*fields[i])->setTextColor(0xf1e6c8);

@@ -7,6 +7,7 @@
 #include "platform/text/HtmlText.h"
 #include "screens/account/AccountParts.h"
 #include "screens/account/VHLogin.h"
+#include "screens/common/ScreenParts.h"
 #include "utils/RequestText.h"
 
 namespace vh {
@@ -36,8 +37,14 @@ void VHNewUser::startLoad() {
     description_->setPosition(app.scaleVNumber(25), app.scaleVNumber(36));
     addChild(description_);
 
-    account::addLabel(app, *this, app.mediumCenterFormat, "retypePassLabel",
-                      "- " + app.getNlsString("CONFIRM_PASS") + " -", 40, 150, 240, 20, 0x141b2b);
+    parts::label(app, *this, app.mediumCenterFormat, "- " + app.getNlsString("CONFIRM_PASS") + " -",
+                 {.name = "retypePassLabel",
+                  .x = 40,
+                  .y = 150,
+                  .width = 240,
+                  .height = 20,
+                  .color = 0x141b2b,
+                  .fit = true});
     pjPass_ = account::addInput(app, *this, "pjPass", "backTextBlack", 60, 174, 200, 26, true);
     pjPass_->setTextColor(0xf1e6c8);
     pjPass_->addListener(kFocusIn, self<VHNewUser>(), [](VHNewUser& d, Event&) {
@@ -101,7 +108,7 @@ void VHNewUser::btnSubmitClicked() {
 
 void VHNewUser::answerLate() {
     if (!parentVorhast) return;
-    account::dropSilentServer(*parentVorhast, weak_from_this(), "createuser");
+    parts::dropSilentServer(*parentVorhast, weak_from_this(), "createuser");
     notifyConnectionError();
 }
 

@@ -6,7 +6,8 @@
 #include "core/Vorhast.h"
 #include "locale/VHLocale.h"
 #include "platform/system/SystemServices.h"
-#include "screens/characters/ScreenParts.h"
+#include "screens/common/ScreenParts.h"
+#include "screens/common/SubWindowHost.h"
 
 namespace vh {
 
@@ -39,7 +40,8 @@ void VHConfig::build() {
     Vorhast& app = *parentVorhast;
     const bool installer = app.flags().isInstaller;
     boxH_ = installer ? 280 : 240;
-    auto close = parts::dialogFrame(app, *this, kBoxW, boxH_, "OPTIONS");
+    auto close =
+        parts::dialogFrame(app, *this, {.width = kBoxW, .height = boxH_, .titleKey = "OPTIONS"});
     parts::onClick(*close, self<VHConfig>(), [](VHConfig& c) { c.btnCancelClicked(); });
 
     placeCheckBox(soundBox_, "muteSoundsButton", false, 32, &VHConfig::muteSoundsButtonClicked);
@@ -102,15 +104,8 @@ void VHConfig::build() {
 
 void VHConfig::placeCheckBox(std::shared_ptr<DisplayObject>& box, const char* name, bool ticked,
                              float y, void (VHConfig::*handler)()) {
-    Vorhast& app = *parentVorhast;
-    int index = box ? childIndex(box.get()) : -1;
-    if (box) removeChild(box);
-    // A box shows one picture in every state, ticked or not.
-    const char* pic = ticked ? "CheckBoxEnabled" : "CheckBoxDisabled";
-    box = app.placeButton(*this, pic, pic,
-                          {.name = name, .x = 45, .y = y, .width = 30, .height = 30});
+    parts::placeCheckBox(*parentVorhast, *this, box, ticked, name, 45, y, 30);
     parts::onClick(*box, self<VHConfig>(), [handler](VHConfig& c) { (c.*handler)(); });
-    if (index >= 0) setChildIndex(box.get(), index);
 }
 
 void VHConfig::readPreferences() {

@@ -3,8 +3,8 @@
 #include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "platform/classic/InputField.h"
-#include "screens/characters/ScreenParts.h"
 #include "screens/characters/VHPlayers.h"
+#include "screens/common/ScreenParts.h"
 #include "utils/RequestText.h"
 
 namespace vh {
@@ -40,11 +40,13 @@ void VHNewPlayer::startLoad() {
 
 void VHNewPlayer::build() {
     Vorhast& app = *parentVorhast;
-    auto close = parts::dialogFrame(app, *this, kBoxW, kBoxH, "NEW_PLAYER");
+    auto close =
+        parts::dialogFrame(app, *this, {.width = kBoxW, .height = kBoxH, .titleKey = "NEW_PLAYER"});
     parts::onClick(*close, self<VHNewPlayer>(), [](VHNewPlayer& d) { d.btnCloseClicked(); });
     parts::label(app, *this, app.normalRightFormat, app.getNlsString("NAME") + ":",
                  {.name = "nameLabel", .x = 10, .y = 42, .width = 90, .color = 0x000000});
-    pjName_ = parts::inputField(app, *this, "pjName", app.normalFormat, 105, 40, 150, 26);
+    pjName_ = parts::inputField(app, *this, app.normalFormat,
+                                {.name = "pjName", .x = 105, .y = 40, .width = 150, .height = 26});
     parts::label(
         app, *this, app.mediumCenterFormat, " - " + app.getNlsString("SELECT_PROFESSION") + " - ",
         {.name = "selectProfessionLabel", .x = 0, .y = 78, .width = kBoxW, .color = 0x000000});

@@ -3,9 +3,9 @@
 #include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
-#include "screens/characters/ScreenParts.h"
 #include "screens/characters/VHNewPlayer.h"
 #include "screens/characters/VHPlayersDelete.h"
+#include "screens/common/ScreenParts.h"
 #include "utils/RequestText.h"
 #include "utils/TextNumbers.h"
 

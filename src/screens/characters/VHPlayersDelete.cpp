@@ -7,8 +7,8 @@
 #include "locale/VHLocale.h"
 #include "platform/classic/InputField.h"
 #include "platform/runtime/Random.h"
-#include "screens/characters/ScreenParts.h"
 #include "screens/characters/VHPlayers.h"
+#include "screens/common/ScreenParts.h"
 
 namespace vh {
 
@@ -44,7 +44,8 @@ void VHPlayersDelete::fillInfo() {
     // A long nick makes the text longer: the code row and the box follow.
     const float codeY = std::max(160.0f, 32 + textH + 4);
     const float boxH = codeY + kBoxH - 160;
-    auto close = parts::dialogFrame(app, *this, kBoxW, boxH, "DELETE_PLAYER");
+    auto close = parts::dialogFrame(app, *this,
+                                    {.width = kBoxW, .height = boxH, .titleKey = "DELETE_PLAYER"});
     parts::onClick(*close, self<VHPlayersDelete>(),
                    [](VHPlayersDelete& d) { d.btnCloseClicked(); });
     // Under the text, which was measured first.
@@ -52,7 +53,9 @@ void VHPlayersDelete::fillInfo() {
     parts::label(
         app, *this, app.mediumRightFormat, app.getNlsString("RETYPE_CODE"),
         {.name = "DescriptionCode", .x = 4, .y = codeY + 3, .width = 160, .color = 0x000000});
-    pjPass_ = parts::inputField(app, *this, "pjPass", app.normalCenterFormat, 170, codeY, 100, 26);
+    pjPass_ =
+        parts::inputField(app, *this, app.normalCenterFormat,
+                          {.name = "pjPass", .x = 170, .y = codeY, .width = 100, .height = 26});
     auto submit = app.placeButton(
         *this, "btnSubmitImgNormal", "btnSubmitImgMo",
         {.name = "btnSubmit", .x = (kBoxW - 45) / 2, .y = boxH - 58, .width = 45, .height = 45});

@@ -14,7 +14,7 @@
 #include "core/DuelScreen.h"
 #include "platform/runtime/Timer.h"
 #include "screens/cards/ICardInfoOwner.h"
-#include "screens/characters/SubWindowHost.h"
+#include "screens/common/SubWindowHost.h"
 #include "screens/duel/PumpHolds.h"
 #include "utils/RequestText.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/Vorhast.h"
 #include "platform/classic/ClassicEffects.h"
-#include "screens/characters/ScreenParts.h"
+#include "screens/common/ScreenParts.h"
 
 namespace vh {
 

@@ -1,61 +1,11 @@
 #include "screens/hub/ListParts.h"
 
 #include "core/Vorhast.h"
-#include "downloaders/layer/MediaLayer.h"
-#include "downloaders/widgets/VHBitmap.h"
-#include "screens/characters/ScreenParts.h"
+#include "screens/common/ContentPictures.h"
+#include "screens/common/ScreenParts.h"
 #include "screens/hub/VHDuels.h"
 
 namespace vh::lists {
-
-std::vector<duels::DuelRow> rowsOf(const APIPackage& p) {
-    std::vector<duels::DuelRow> rows;
-    rows.reserve(static_cast<size_t>(std::max(0, p.getRowCnt())));
-    for (int i = 0; i < p.getRowCnt(); ++i) {
-        if (const APIPackage::Row* row = p.getRow(i)) rows.emplace_back(row->begin(), row->end());
-    }
-    return rows;
-}
-
-Arrows pageArrows(Vorhast& app, Container& box, float boxW, float rowsTop, float rowsH) {
-    const float y = rowsTop + (rowsH - 60) / 2;
-    Arrows a;
-    a.left = app.placeButton(box, "scrollerImageNormalL", "scrollerImageMOL",
-                             {.name = "scrollerDownL", .x = 6, .y = y, .width = 20, .height = 60});
-    a.right = app.placeButton(
-        box, "scrollerImageNormalR", "scrollerImageMOR",
-        {.name = "scrollerDownR", .x = boxW - 26, .y = y, .width = 20, .height = 60});
-    a.left->setVisible(false);
-    a.right->setVisible(false);
-    return a;
-}
-
-std::shared_ptr<DisplayObject> contentButton(Vorhast& app, Container& box, const std::string& name,
-                                             const std::string& up, const std::string& down,
-                                             float x, float y,
-                                             std::vector<std::shared_ptr<VHBitmap>>& loaders) {
-    auto b = app.placeButton(box, MediaLayer::kPlaceholder, MediaLayer::kPlaceholder,
-                             {.name = name, .x = x, .y = y, .width = 36, .height = 36});
-    if (auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches())) {
-        loaders.push_back(VHBitmap::create(media, up, b));
-        loaders.push_back(VHBitmap::create(media, down, b, "D"));
-    }
-    return b;
-}
-
-std::shared_ptr<DisplayObject> contentPicture(Vorhast& app, Container& parent,
-                                              const std::string& picture,
-                                              const Vorhast::Placement& at) {
-    auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
-    if (!media) return app.placePicture(parent, MediaLayer::kPlaceholder, at);
-    auto bitmap = VHBitmap::create(media, picture);
-    bitmap->setName(at.name);
-    bitmap->setWidth(app.scaleVNumber(at.width));
-    bitmap->setHeight(app.scaleVNumber(at.height));
-    bitmap->setPosition(app.scaleVNumber(at.x), app.scaleVNumber(at.y));
-    parent.addChild(bitmap);
-    return bitmap;
-}
 
 std::shared_ptr<DisplayObject> refreshButton(Vorhast& app, Container& box) {
     return app.placeButton(
@@ -92,7 +42,9 @@ std::shared_ptr<DisplayObject> labelledButton(Vorhast& app, Container& box, cons
                                               const std::string& up, const std::string& down,
                                               float x,
                                               std::vector<std::shared_ptr<VHBitmap>>& loaders) {
-    auto button = contentButton(app, box, name, up, down, x, kBottomY, loaders);
+    auto button = parts::contentButton(
+        app, box, up, down, {.name = name, .x = x, .y = kBottomY, .width = 36, .height = 36},
+        loaders);
     parts::label(
         app, box, app.littleFormat, app.getNlsString(key),
         {.name = labelName, .x = x + 40, .y = kBottomY + 11, .width = 100, .color = 0x000000});

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "api/APIPackage.h"
 #include "core/Vorhast.h"
 #include "platform/runtime/Timer.h"
 #include "screens/hub/DuelRows.h"
@@ -33,31 +32,6 @@ inline constexpr float kRowsH = duels::Page::kRows * (kRowH + kRowGap);
 // The top of the box's bottom row of buttons.
 inline constexpr float kBottomY = kBoxH - 44;
 
-// The rows of a list reply as text columns.
-std::vector<duels::DuelRow> rowsOf(const APIPackage& p);
-
-// The two page arrows at the sides of the rows of a box, hidden until the
-// first page is laid out: left first, then right.
-struct Arrows {
-    std::shared_ptr<DisplayObject> left;
-    std::shared_ptr<DisplayObject> right;
-};
-Arrows pageArrows(Vorhast& app, Container& box, float boxW, float rowsTop, float rowsH);
-
-// A square button of the box's bottom row showing the content pictures `up`
-// and `down` once they arrive; their loaders are kept in `loaders` until
-// then.
-std::shared_ptr<DisplayObject> contentButton(Vorhast& app, Container& box, const std::string& name,
-                                             const std::string& up, const std::string& down,
-                                             float x, float y,
-                                             std::vector<std::shared_ptr<VHBitmap>>& loaders);
-
-// A content picture of the design size; the placeholder stands in while
-// the media layer is missing.
-std::shared_ptr<DisplayObject> contentPicture(Vorhast& app, Container& parent,
-                                              const std::string& picture,
-                                              const Vorhast::Placement& at);
-
 // The refresh button over the box's top right corner.
 std::shared_ptr<DisplayObject> refreshButton(Vorhast& app, Container& box);
 
@@ -71,7 +45,8 @@ void loadingLabel(Vorhast& app, Container& box, std::string name, const char* ke
 void placeRow(Vorhast& app, Container& box, const std::shared_ptr<DisplayObject>& row,
               const std::string& prefix, size_t index);
 
-// A content button of the bottom row with the text of `key` at its right.
+// A square content button of the bottom row with the text of `key` at its
+// right.
 std::shared_ptr<DisplayObject> labelledButton(Vorhast& app, Container& box, const std::string& name,
                                               const std::string& labelName, const char* key,
                                               const std::string& up, const std::string& down,

@@ -6,7 +6,7 @@
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/gpu/GpuButton.h"
 #include "platform/gputext/BitmapTextField.h"
-#include "screens/hub/CampaignParts.h"
+#include "screens/common/GpuParts.h"
 #include "screens/hub/VHCampaignStepEx.h"
 
 namespace vh {
@@ -43,13 +43,13 @@ void VHCampaignEx::startLoad() {
 void VHCampaignEx::startAnim() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    loading = campaign::label(app, app.getNlsString("LOADING") + "...", 25, 300, 40);
+    loading = parts::gpuLabel(app, app.getNlsString("LOADING") + "...", 25, 300, 40);
     loading->setName("loading");
     loading->setPosition(app.stageW / 2 - app.scaleVNumber(150),
                          app.stageH / 2 - app.scaleVNumber(20));
     addChild(loading);
 
-    btnExit = campaign::contentButton(app, "ext/btn_exit.png");
+    btnExit = parts::gpuContentButton(app, "ext/btn_exit.png");
     btnExit->setName("btnExit");
     btnExit->setWidth(kExit);
     btnExit->setHeight(kExit);
@@ -59,7 +59,7 @@ void VHCampaignEx::startAnim() {
                          [](VHCampaignEx& map, Event&) { map.btnExitClicked(); });
     addChild(btnExit);
     // Centred under the button, as wide as the corner allows, on one line.
-    txtExit = campaign::label(app, app.getNlsString("BACK"), 15, 2 * (kExitX + kExit / 2), 20);
+    txtExit = parts::gpuLabel(app, app.getNlsString("BACK"), 15, 2 * (kExitX + kExit / 2), 20);
     txtExit->setWordWrap(false);
     txtExit->setName("txtExit");
     txtExit->setPosition(0, app.scaleVNumber(3 + kExit - 4));
@@ -121,7 +121,7 @@ void VHCampaignEx::placeMap() {
 void VHCampaignEx::addArrow(std::shared_ptr<GpuButton>& arrow, const char* picture, bool right) {
     if (arrow) return;
     Vorhast& app = *parentVorhast;
-    arrow = campaign::packagedButton(app, picture);
+    arrow = parts::gpuPackagedButton(app, picture);
     arrow->setName(right ? "btnArrowR" : "btnArrowL");
     arrow->setWidth(kArrow);
     arrow->setHeight(kArrow);
@@ -155,7 +155,7 @@ void VHCampaignEx::placeSteps() {
 std::shared_ptr<GpuButton> VHCampaignEx::makeStepButton(const std::string& questCode, bool disabled,
                                                         float x, float y) {
     Vorhast& app = *parentVorhast;
-    auto button = campaign::contentButton(
+    auto button = parts::gpuContentButton(
         app, disabled ? "ext/campaign_step_disabled.png" : "ext/campaign_step.png");
     button->setName(questCode);
     button->setWidth(kStepW);
@@ -173,7 +173,7 @@ void VHCampaignEx::addDoneMark(const DisplayObject& button, const std::string& q
     const std::string name = questCode + ".done";
     if (childByName(name)) return;
     Vorhast& app = *parentVorhast;
-    auto mark = campaign::packagedImage(app, "selected");
+    auto mark = parts::gpuPackagedImage(app, "selected");
     if (!mark) return;
     mark->setName(name);
     mark->setWidth(kDoneMark);
@@ -196,7 +196,7 @@ void VHCampaignEx::addStars(const std::string& questCode) {
         if (childByName(name)) continue;
         if (childByName(name + kEmptied)) return;
         Vorhast& app = *parentVorhast;
-        auto star = campaign::contentImage(*parentVorhast, "ext/star.png");
+        auto star = parts::gpuContentImage(*parentVorhast, "ext/star.png");
         star->setName(name);
         star->setWidth(kStar);
         star->setHeight(kStar);
@@ -218,7 +218,7 @@ void VHCampaignEx::removeStar(const std::string& questCode) {
         const std::string name = questCode + kStarNames[i];
         auto full = childByName(name);
         if (!full) continue;
-        auto empty = campaign::contentImage(*parentVorhast, "ext/star_empty.png");
+        auto empty = parts::gpuContentImage(*parentVorhast, "ext/star_empty.png");
         empty->setName(name + kEmptied);
         empty->setPosition(full->x(), full->y());
         empty->setWidth(full->width());
@@ -257,7 +257,7 @@ void VHCampaignEx::btnStepClicked(const std::string& questCode) {
     if (!app.screenFactory().hasGpu(VHCampaignStepEx::kName)) return;
     lastStepClicked = questCode;
     if (!childByName(kCover)) {
-        auto cover = campaign::packagedImage(app, "backDisabled");
+        auto cover = parts::gpuPackagedImage(app, "backDisabled");
         if (!cover) cover = std::make_shared<GpuImage>(nullptr);
         cover->setName(kCover);
         cover->setPosition(0, 0);

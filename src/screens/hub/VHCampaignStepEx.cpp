@@ -1,13 +1,14 @@
 #include "screens/hub/VHCampaignStepEx.h"
 
 #include "core/DuelScreen.h"
+#include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "downloaders/files/PictureNames.h"
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/gpu/GpuButton.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/gputext/BitmapTextField.h"
-#include "screens/hub/CampaignParts.h"
+#include "screens/common/GpuParts.h"
 #include "screens/hub/CampaignSteps.h"
 #include "screens/hub/DuelRows.h"
 #include "screens/hub/VHCampaignEx.h"
@@ -43,12 +44,7 @@ std::string createParams(const std::string& trainer) {
 
 }  // namespace
 
-VHCampaignStepEx::VHCampaignStepEx(Vorhast* parent) : VHScreenEx(parent) {
-    if (!parent) return;
-    createTimeout_ = std::make_unique<Timer>(parent->timers(), kCreateTimeoutMs, 1);
-    // The timer belongs to the pop-up: its end cancels the handler.
-    createTimeout_->onTick([this] { timedOut(); });
-}
+VHCampaignStepEx::VHCampaignStepEx(Vorhast* parent) : VHScreenEx(parent) {}
 
 VHCampaignStepEx::~VHCampaignStepEx() = default;
 
@@ -75,38 +71,38 @@ void VHCampaignStepEx::startAnim() {
     const auto at = [&](float designX, float designY) {
         return std::pair{px + app.scaleVNumber(designX), py + app.scaleVNumber(designY)};
     };
-    back = campaign::packagedImage(app, app.useLowQuality ? "dialogBackBigLow" : "dialogBackBig");
+    back = parts::gpuPackagedImage(app, app.useLowQuality ? "dialogBackBigLow" : "dialogBackBig");
     if (back) {
         back->setName("back");
-        campaign::sizeTo(app, *back, kPanelW, kPanelH);
+        parts::sizeTo(app, *back, kPanelW, kPanelH);
         back->setPosition(px, py);
         addChild(back);
     }
-    if (auto header = campaign::packagedImage(app, "dialogHeaderMed")) {
+    if (auto header = parts::gpuPackagedImage(app, "dialogHeaderMed")) {
         header->setName("header");
-        campaign::sizeTo(app, *header, 280, 42);
+        parts::sizeTo(app, *header, 280, 42);
         auto [hx, hy] = at((kPanelW - 280) / 2, -14);
         header->setPosition(hx, hy);
         header->setTouchable(false);
         addChild(header);
     }
-    title = campaign::label(app, "", 15, 260, 24);
+    title = parts::gpuLabel(app, "", 15, 260, 24);
     title->setName("title");
     {
         auto [tx, ty] = at((kPanelW - 260) / 2, -5);
         title->setPosition(tx, ty);
     }
     addChild(title);
-    loading = campaign::label(app, app.getNlsString("LOADING") + "...", 20, kPanelW, 30, kInk);
+    loading = parts::gpuLabel(app, app.getNlsString("LOADING") + "...", 20, kPanelW, 30, kInk);
     loading->setName("loading");
     {
         auto [lx, ly] = at(0, (kPanelH - 30) / 2);
         loading->setPosition(lx, ly);
     }
     addChild(loading);
-    btnClose = campaign::packagedButton(app, "btnCloseImgNormal", "btnCloseImgMo");
+    btnClose = parts::gpuPackagedButton(app, "btnCloseImgNormal", "btnCloseImgMo");
     btnClose->setName("btnClose");
-    campaign::sizeTo(app, *btnClose, 30, 30);
+    parts::sizeTo(app, *btnClose, 30, 30);
     {
         auto [cx, cy] = at(kPanelW - 36, 6);
         btnClose->setPosition(cx, cy);
@@ -149,13 +145,13 @@ void VHCampaignStepEx::pictureArrived(std::optional<PixelImage> pixels) {
     const float py = panelY();
     imgquest = std::make_shared<GpuImage>(picture_);
     imgquest->setName("imgquest");
-    campaign::sizeTo(app, *imgquest, kPicture, kPicture);
+    parts::sizeTo(app, *imgquest, kPicture, kPicture);
     imgquest->setPosition(px + app.scaleVNumber(kPictureX), py + app.scaleVNumber(kPictureY));
     imgquest->setTouchable(false);
     addChild(imgquest);
 
     const std::string& quest = (*step)[CampaignSteps::Quest];
-    txtQuest = campaign::label(
+    txtQuest = parts::gpuLabel(
         app, '\n' + app.getNlsString(quest) + " \n\n" + app.getNlsString("CAMPAIGN_NEXT_STEP"), 12,
         kPanelW - kPicture - 3 * kPictureX, kPanelH - kPictureY - 15, kInk);
     txtQuest->setName("txtQuest");
@@ -167,15 +163,15 @@ void VHCampaignStepEx::pictureArrived(std::optional<PixelImage> pixels) {
     addChild(txtQuest);
 
     if (quest != map->activeQuestStep && !map->childByName(quest + ".done")) return;
-    btnFight = campaign::contentButton(app, "ext/btn_createduel.png");
+    btnFight = parts::gpuContentButton(app, "ext/btn_createduel.png");
     btnFight->setName("btnFight");
-    campaign::sizeTo(app, *btnFight, kFight, kFight);
+    parts::sizeTo(app, *btnFight, kFight, kFight);
     btnFight->setPosition(px + app.scaleVNumber(kPictureX + 10),
                           py + app.scaleVNumber(kPictureY + kPicture + 4));
     btnFight->addListener(EventType::Triggered, self<VHCampaignStepEx>(),
                           [](VHCampaignStepEx& s, Event&) { s.btnFightClicked(); });
     addChild(btnFight);
-    txtFight = campaign::label(app, app.getNlsString("FIGHT"), 15, 70, 20, kInk);
+    txtFight = parts::gpuLabel(app, app.getNlsString("FIGHT"), 15, 70, 20, kInk);
     txtFight->setName("txtFight");
     txtFight->setHAlign(HAlign::Left);
     txtFight->setPosition(px + app.scaleVNumber(kPictureX + 14 + kFight),
@@ -196,8 +192,7 @@ void VHCampaignStepEx::btnFightClicked() {
         app.sendRequest("cityroom.switchprincipalroom", "room_code=" + room + "&");
     app.sendRequest("duel.createduel", createParams((*step)[CampaignSteps::Trainer]),
                     {weak_from_this(), kCreatePurpose});
-    createTimeout_->reset();
-    createTimeout_->start();
+    createTimeout_ = replyWait(app.timers(), self<VHCampaignStepEx>(), &VHCampaignStepEx::timedOut);
 }
 
 void VHCampaignStepEx::dataReceived(const APIPackage& package) {
@@ -208,7 +203,7 @@ void VHCampaignStepEx::dataReceived(const APIPackage& package) {
         !parentVorhast->answers().isDeliveringAnswerFor(weak_from_this(), kCreatePurpose))
         return;
     creating_ = false;
-    createTimeout_->stop();
+    createTimeout_.reset();
     closeDialogWait();
     const auto duelId = package.getParam("duelid");
     if (!package.rc() || !duelId || duelId->empty()) {
@@ -272,7 +267,7 @@ void VHCampaignStepEx::btnCloseClicked() {
 }
 
 void VHCampaignStepEx::unLoad() {
-    if (createTimeout_) createTimeout_->stop();
+    createTimeout_.reset();
     creating_ = false;
     if (imgquest) imgquest->removeFromParent(true);
     imgquest.reset();

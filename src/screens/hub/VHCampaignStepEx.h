@@ -24,8 +24,6 @@ class VHCampaignEx;
 class VHCampaignStepEx : public VHScreenEx {
   public:
     static constexpr const char* kName = "VHCampaignStepEx";
-    // How long FIGHT waits for the duel to be made before giving up.
-    static constexpr int64_t kCreateTimeoutMs = 30000;
     // The trainer accounts a pattern stands for: the pattern and 0 to 5.
     static constexpr int kTrainers = 6;
 
@@ -67,6 +65,7 @@ class VHCampaignStepEx : public VHScreenEx {
     float panelX() const;
     float panelY() const;
 
+    // The reply wait of the duel FIGHT asked for.
     std::unique_ptr<Timer> createTimeout_;
     std::shared_ptr<Texture> picture_;
     bool creating_ = false;

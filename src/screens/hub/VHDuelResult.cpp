@@ -6,8 +6,8 @@
 #include "core/OwnerCallback.h"
 #include "core/Vorhast.h"
 #include "platform/classic/ClassicEffects.h"
-#include "screens/characters/ScreenParts.h"
 #include "screens/common/Openers.h"
+#include "screens/common/ScreenParts.h"
 #include "screens/hub/VHRooms.h"
 #include "utils/RequestText.h"
 

@@ -11,8 +11,9 @@
 #include "downloaders/widgets/VHBitmap.h"
 #include "platform/classic/Bitmap.h"
 #include "platform/runtime/Timer.h"
-#include "screens/characters/ScreenParts.h"
-#include "screens/characters/SubWindowHost.h"
+#include "screens/common/PagedLists.h"
+#include "screens/common/ScreenParts.h"
+#include "screens/common/SubWindowHost.h"
 #include "screens/hub/ListParts.h"
 #include "screens/hub/VHNewDuel.h"
 #include "screens/hub/VHRooms.h"
@@ -175,7 +176,8 @@ void VHDuels::startLoad() {
 
 void VHDuels::build() {
     Vorhast& app = *parentVorhast;
-    auto close = parts::dialogFrame(app, *this, kBoxW, kBoxH, "DUELS");
+    auto close =
+        parts::dialogFrame(app, *this, {.width = kBoxW, .height = kBoxH, .titleKey = "DUELS"});
     wire(close, [](VHDuels& d) { d.btnCloseClicked(); });
     wire(refreshButton(app, *this), [](VHDuels& d) { d.btnRefreshClicked(); });
     pageLabel_ = pageLabel(app, *this, "pageLabel");
@@ -192,7 +194,7 @@ void VHDuels::build() {
         placeRow(app, *this, slot, "duelSlot", i);
         duels.push_back(slot);
     }
-    const auto arrows = lists::pageArrows(app, *this, kBoxW, kRowY, kRowsH);
+    const auto arrows = parts::pageArrows(app, *this, kBoxW, kRowY, kRowsH);
     wire(arrows.left, [](VHDuels& d) { d.scrollerDownLClicked(); });
     wire(arrows.right, [](VHDuels& d) { d.scrollerDownRClicked(); });
 
@@ -268,7 +270,7 @@ void VHDuels::dataReceived(const APIPackage& p) {
     if (rule == "duel.getduels" && mine("list")) {
         if (!tournamentIdFilter) setCreateShown(true);
         if (auto l = childByName("loadingLabel")) l->setVisible(false);
-        serverDuels.merge(lists::rowsOf(p), {app.globalPlayerLevel, tournamentIdFilter});
+        serverDuels.merge(parts::rowsOf(p), {app.globalPlayerLevel, tournamentIdFilter});
         showDuels(duelIdx);
     } else if (rule == "duel.createduel" && mine("create")) {
         stopWaiting();

@@ -14,8 +14,9 @@
 #include "platform/gpu/GpuImage.h"
 #include "platform/gpu/GpuQuad.h"
 #include "platform/gputext/BitmapTextField.h"
+#include "screens/common/GpuParts.h"
 #include "screens/common/Openers.h"
-#include "screens/hub/CampaignParts.h"
+#include "screens/common/PagedLists.h"
 #include "screens/hub/ListParts.h"
 #include "screens/hub/VHDuels.h"
 #include "screens/hub/VHMatches.h"
@@ -63,10 +64,10 @@ VHMachViewEx::~VHMachViewEx() = default;
 std::shared_ptr<GpuImage> VHMachViewEx::content(const std::string& picture, const std::string& name,
                                                 float x, float y, float w, float h) {
     Vorhast& app = *parentVorhast;
-    auto image = campaign::contentImage(app, picture);
+    auto image = parts::gpuContentImage(app, picture);
     image->setName(name);
     image->setPosition(app.scaleVNumber(x), app.scaleVNumber(y));
-    campaign::sizeTo(app, *image, w, h);
+    parts::sizeTo(app, *image, w, h);
     image->setTouchable(false);
     addChild(image);
     return image;
@@ -75,7 +76,7 @@ std::shared_ptr<GpuImage> VHMachViewEx::content(const std::string& picture, cons
 std::shared_ptr<BitmapTextField> VHMachViewEx::text(const std::string& name, float x, float y,
                                                     float w, float h, float size, uint32_t color) {
     Vorhast& app = *parentVorhast;
-    auto field = campaign::label(app, "", size, w, h, color);
+    auto field = parts::gpuLabel(app, "", size, w, h, color);
     field->setName(name);
     field->setPosition(app.scaleVNumber(x), app.scaleVNumber(y));
     addChild(field);
@@ -129,7 +130,7 @@ void VHMachViewEx::placeButton(const std::shared_ptr<GpuButton>& button, const s
 
 void VHMachViewEx::coverStage() {
     Vorhast& app = *parentVorhast;
-    auto cover = campaign::packagedImage(app, "backDisabled");
+    auto cover = parts::gpuPackagedImage(app, "backDisabled");
     if (!cover) cover = std::make_shared<GpuImage>(nullptr);
     cover->setName(kCover);
     cover->setWidth(app.stageW);
@@ -207,10 +208,10 @@ void VHMachViewEx::buildFrame() {
     auto footer = content("ext/footer.png", "footer", 0, 345, 500, 30);
     footer->setWidth(app.stageW);
     footer->setY(app.stageH - footer->height());
-    if (auto plate = campaign::packagedImage(app, "dialogHeaderMed")) {
+    if (auto plate = parts::gpuPackagedImage(app, "dialogHeaderMed")) {
         plate->setName("titlePlate");
         plate->setPosition(app.stageW / 2 - app.scaleVNumber(90), app.scaleVNumber(3));
-        campaign::sizeTo(app, *plate, 180, 30);
+        parts::sizeTo(app, *plate, 180, 30);
         plate->setTouchable(false);
         addChild(plate);
     }
@@ -239,11 +240,11 @@ void VHMachViewEx::buildFrame() {
         if (auto o = childByName(n)) o->setX(o->x() + app.stageW - app.scaleVNumber(500));
     }
 
-    placeButton(campaign::contentButton(app, "ext/btn_exit.png"), "btnExit", 36,
+    placeButton(parts::gpuContentButton(app, "ext/btn_exit.png"), "btnExit", 36,
                 app.scaleVNumber(8), app.scaleVNumber(2), &VHMachViewEx::btnExitClicked);
     text("txtExit", 0, 38, 52, 14, 10, 0xFFFFFF)->setText(app.getNlsString("BACK"));
 
-    placeButton(campaign::packagedButton(app, VHMatches::prizes), "btnPrizes", 30,
+    placeButton(parts::gpuPackagedButton(app, VHMatches::prizes), "btnPrizes", 30,
                 app.scaleVNumber(66), app.scaleVNumber(4), &VHMachViewEx::btnPrizesClicked);
     text("txtPrizes", 55, 38, 52, 14, 10, 0xFFFFFF)->setText(app.getNlsString("PRIZES"));
     setShown("btnPrizes", false);
@@ -260,7 +261,7 @@ void VHMachViewEx::initializeInfo() {
         }
     }
     if (!parentVorhast) return;
-    placeButton(campaign::contentButton(app, "ext/state_lupa.png"), "btnLupa", 30,
+    placeButton(parts::gpuContentButton(app, "ext/state_lupa.png"), "btnLupa", 30,
                 app.stageW - app.scaleVNumber(80), app.scaleVNumber(5),
                 &VHMachViewEx::btnLupaClicked);
 
@@ -283,10 +284,10 @@ void VHMachViewEx::buildBracket() {
     // The bracket keeps the design's proportions, centred on a wider stage.
     const float shift = (app.stageW - app.scaleVNumber(500)) / 2 / app.scaleVNumber(1);
     auto line = [&](const char* n, float x, float y, float w) {
-        if (auto l = campaign::packagedImage(app, "backOpaque")) {
+        if (auto l = parts::gpuPackagedImage(app, "backOpaque")) {
             l->setName(n);
             l->setPosition(app.scaleVNumber(x + shift), app.scaleVNumber(y));
-            campaign::sizeTo(app, *l, w, 1);
+            parts::sizeTo(app, *l, w, 1);
             l->setTouchable(false);
             addChild(l);
         }
@@ -305,10 +306,10 @@ void VHMachViewEx::buildBracket() {
     buildBox(10, kCentre + 10 + shift, kUpperY);
     buildBox(20, kCentre - 10 - kBoxW + shift, kUpperY);
 
-    if (auto backing = campaign::packagedImage(app, "backDisabledR")) {
+    if (auto backing = parts::gpuPackagedImage(app, "backDisabledR")) {
         backing->setName("playerButtomCntBack");
         backing->setPosition(app.scaleVNumber(kCentre - 80 + shift), app.scaleVNumber(300));
-        campaign::sizeTo(app, *backing, 160, 22);
+        parts::sizeTo(app, *backing, 160, 22);
         backing->setTouchable(false);
         addChild(backing);
     }
@@ -475,7 +476,7 @@ void VHMachViewEx::askRounds(const std::string& round, const char* purpose) {
 }
 
 void VHMachViewEx::roundsArrived(const APIPackage& p, bool followUp) {
-    const auto rows = lists::rowsOf(p);
+    const auto rows = parts::rowsOf(p);
     if (rows.empty()) return;
     // The semifinals asked for behind the final are over: they only fill
     // their boxes, and the counters and the status stay the final's.
@@ -688,7 +689,7 @@ void VHMachViewEx::textureLoaded(const std::shared_ptr<Texture>& texture, const 
         const bool firstClan = tag == "siegeClan1";
         emblem->setName(tag);
         emblem->setPosition(app.scaleVNumber(8), app.scaleVNumber(firstClan ? 58 : 112));
-        campaign::sizeTo(app, *emblem, 32, 32);
+        parts::sizeTo(app, *emblem, 32, 32);
         addChild(emblem);
         if (firstClan && !childByName("siegeVs")) {
             auto vs = text("siegeVs", 8, 92, 32, 18, 14);
@@ -700,7 +701,7 @@ void VHMachViewEx::textureLoaded(const std::shared_ptr<Texture>& texture, const 
         Box* b = boxOf(number);
         if (!b || b->clanLogo || b->nick != tag) continue;
         emblem->setName("clanLogo" + std::to_string(number));
-        campaign::sizeTo(app, *emblem, 16, 16);
+        parts::sizeTo(app, *emblem, 16, 16);
         addChild(emblem);
         b->clanLogo = emblem;
         fitComponentsToBox(*b);
@@ -759,9 +760,9 @@ void VHMachViewEx::showFlushMessage(const std::string& message) {
     const float h = app.scaleVNumber(kFlyH);
     const float y = (app.stageH - h) / 2;
     std::vector<std::shared_ptr<DisplayObject>> parts;
-    if (auto strip = campaign::packagedImage(app, "backDisabledR")) {
+    if (auto strip = parts::gpuPackagedImage(app, "backDisabledR")) {
         strip->setName("flushStrip");
-        campaign::sizeTo(app, *strip, kFlyW, kFlyH);
+        parts::sizeTo(app, *strip, kFlyW, kFlyH);
         parts.push_back(strip);
     }
     auto field = std::make_shared<BitmapTextField>(GpuFonts::registry(), kFlyW, kFlyH, message,

@@ -10,7 +10,7 @@
 #include "core/ClassWide.h"
 #include "core/VHScreenEx.h"
 #include "downloaders/files/LoaderCallers.h"
-#include "screens/characters/SubWindowHost.h"
+#include "screens/common/SubWindowHost.h"
 #include "screens/hub/MatchRows.h"
 
 namespace vh {

@@ -5,8 +5,9 @@
 #include "downloaders/widgets/VHBitmap.h"
 #include "locale/VHLocale.h"
 #include "platform/runtime/Timer.h"
-#include "screens/characters/ScreenParts.h"
+#include "screens/common/ContentPictures.h"
 #include "screens/common/Openers.h"
+#include "screens/common/ScreenParts.h"
 #include "screens/hub/ListParts.h"
 #include "screens/hub/MatchRows.h"
 #include "screens/hub/VHRooms.h"
@@ -31,7 +32,7 @@ std::shared_ptr<DisplayObject> VHMatchPop::icon(const char* name, float x) {
     Vorhast& app = *parentVorhast;
     const float y = (kH - kIcon) / 2 + 2;
     auto picture =
-        lists::contentPicture(app, *this, "ext/state_match_icon.png",
+        parts::contentPicture(app, *this, "ext/state_match_icon.png",
                               {.name = name, .x = x, .y = y, .width = kIcon, .height = kIcon});
     // The icon never catches the banner's taps.
     picture->setTouchable(false);

@@ -10,9 +10,11 @@
 #include "downloaders/widgets/VHBitmap.h"
 #include "locale/VHLocale.h"
 #include "platform/runtime/Timer.h"
-#include "screens/characters/ScreenParts.h"
-#include "screens/characters/SubWindowHost.h"
+#include "screens/common/ContentPictures.h"
 #include "screens/common/Openers.h"
+#include "screens/common/PagedLists.h"
+#include "screens/common/ScreenParts.h"
+#include "screens/common/SubWindowHost.h"
 #include "screens/hub/ListParts.h"
 #include "screens/hub/VHDuels.h"
 #include "screens/hub/VHMachViewEx.h"
@@ -114,7 +116,7 @@ void VHMatchSlot::setInfo(const std::string& state, const std::string& lowest,
     matchStateText_->setText("(" + lowest + "/" + highest + ")");
     matchPlayers_->setText("(" + players + ")");
     btnPrizes_->setVisible(true);
-    matchIcon_ = contentPicture(
+    matchIcon_ = parts::contentPicture(
         app, *this, kIcon,
         {.name = "matchIcon", .x = 3, .y = 2, .width = kRowH - 4, .height = kRowH - 4});
 }
@@ -159,7 +161,8 @@ void VHMatches::startLoad() {
 
 void VHMatches::build() {
     Vorhast& app = *parentVorhast;
-    auto close = parts::dialogFrame(app, *this, kBoxW, kBoxH, "MATCHES");
+    auto close =
+        parts::dialogFrame(app, *this, {.width = kBoxW, .height = kBoxH, .titleKey = "MATCHES"});
     wire(close, [](VHMatches& m) { m.btnCloseClicked(); });
     wire(refreshButton(app, *this), [](VHMatches& m) {
         // The view changes only with the fetch that shows it.
@@ -190,7 +193,7 @@ void VHMatches::build() {
         placeRow(app, *this, slot, "matchSlot", i);
         duels.push_back(slot);
     }
-    const auto arrows = lists::pageArrows(app, *this, kBoxW, kRowY, kRowsH);
+    const auto arrows = parts::pageArrows(app, *this, kBoxW, kRowY, kRowsH);
     wire(arrows.left, [](VHMatches& m) { m.scrollerDownLClicked(); });
     wire(arrows.right, [](VHMatches& m) { m.scrollerDownRClicked(); });
 
@@ -203,12 +206,12 @@ void VHMatches::build() {
                        "ext/state_lupa_mo.png", kBoxW / 2 + 10, loaders_);
     wire(historical, [](VHMatches& m) { m.btnHistoricalClicked(); });
     loadingLabel(app, *this, "loadingDuelsLabel", "LOADING_MATCHES");
-    contentPicture(app, *this, kIcon,
-                   {.name = "nextTournamentsImage",
-                    .x = (kBoxW - 40) / 2,
-                    .y = kRowY + 20,
-                    .width = 40,
-                    .height = 40});
+    parts::contentPicture(app, *this, kIcon,
+                          {.name = "nextTournamentsImage",
+                           .x = (kBoxW - 40) / 2,
+                           .y = kRowY + 20,
+                           .width = 40,
+                           .height = 40});
     parts::label(app, *this, app.normalCenterFormat, "",
                  {.name = "nextTournamentsLabel",
                   .x = 20,
@@ -330,7 +333,7 @@ void VHMatches::dataReceived(const APIPackage& p) {
 void VHMatches::listArrived(const APIPackage& p, bool historical) {
     setViewButtonsShown(true);
     setLoadingShown(false);
-    serverMatches.merge(lists::rowsOf(p), historical);
+    serverMatches.merge(parts::rowsOf(p), historical);
     if (!historical && p.getRowCnt() == 0) {
         if (++areZeroCnt == 2) fetchNextRoundTime();
     } else {

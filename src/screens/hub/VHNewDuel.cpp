@@ -5,7 +5,7 @@
 #include "downloaders/layer/MediaLayer.h"
 #include "downloaders/widgets/VHBitmap.h"
 #include "platform/classic/InputField.h"
-#include "screens/characters/ScreenParts.h"
+#include "screens/common/ScreenParts.h"
 #include "screens/hub/VHDuels.h"
 
 namespace vh {
@@ -31,7 +31,8 @@ void VHNewDuel::startAnim() {
 
 void VHNewDuel::build() {
     Vorhast& app = *parentVorhast;
-    auto cancel = parts::dialogFrame(app, *this, kBoxW, kBoxH, "CREATE_DUEL");
+    auto cancel = parts::dialogFrame(app, *this,
+                                     {.width = kBoxW, .height = kBoxH, .titleKey = "CREATE_DUEL"});
     cancel->setName("btnCancel");
     parts::onClick(*cancel, self<VHNewDuel>(), [](VHNewDuel& d) { d.btnCancelClicked(); });
     auto boxLabel = [&](const char* name, const char* key, float y) {
@@ -52,7 +53,9 @@ void VHNewDuel::build() {
                   .width = kBoxW - 40,
                   .color = 0x000000,
                   .wrap = true});
-    deckName_ = parts::inputField(app, *this, "deckName", app.littleFormat, 30, 164, 190, 24);
+    deckName_ =
+        parts::inputField(app, *this, app.littleFormat,
+                          {.name = "deckName", .x = 30, .y = 164, .width = 190, .height = 24});
     setInviteText(app.getNlsString("EVERYBODY"));
     auto friends =
         app.placeButton(*this, MediaLayer::kPlaceholder, MediaLayer::kPlaceholder,
@@ -70,15 +73,9 @@ void VHNewDuel::build() {
 
 void VHNewDuel::placeCheckBox(const char* name, bool ticked, float y,
                               void (VHNewDuel::*handler)()) {
-    Vorhast& app = *parentVorhast;
-    auto old = childByName(name);
-    const int index = old ? childIndex(old.get()) : -1;
-    if (old) removeChild(old);
-    const char* pic = ticked ? "CheckBoxEnabled" : "CheckBoxDisabled";
-    auto box = app.placeButton(*this, pic, pic,
-                               {.name = name, .x = 24, .y = y, .width = 28, .height = 28});
+    auto box = childByName(name);
+    parts::placeCheckBox(*parentVorhast, *this, box, ticked, name, 24, y, 28);
     parts::onClick(*box, self<VHNewDuel>(), [handler](VHNewDuel& d) { (d.*handler)(); });
-    if (index >= 0) setChildIndex(box.get(), index);
 }
 
 std::string VHNewDuel::inviteText() const {

@@ -3,10 +3,10 @@
 #include "core/ChatPanels.h"
 #include "core/NeighbourOpeners.h"
 #include "core/Vorhast.h"
-#include "downloaders/layer/MediaLayer.h"
 #include "downloaders/widgets/VHBitmap.h"
-#include "screens/account/AccountParts.h"
-#include "screens/characters/ScreenParts.h"
+#include "screens/common/ContentPictures.h"
+#include "screens/common/ScreenParts.h"
+#include "screens/common/ScreenTweens.h"
 #include "screens/hub/HubLayout.h"
 #include "utils/RequestText.h"
 
@@ -67,7 +67,7 @@ void VHRooms::startLoad() {
     app.tryReconnect = true;
     setName("VHRooms");
     app.setActualListener(self());
-    tweens_ = std::make_unique<account::ScreenTweens>(app.timers(), app.clock());
+    tweens_ = std::make_unique<ScreenTweens>(app.timers(), app.clock());
     app.placePicture(*this, app.useLowQuality ? "roomLandscape_low" : "roomLandscape",
                      {.name = "background2",
                       .y = picTop(),
@@ -371,35 +371,19 @@ void VHRooms::openFullScreen(std::string_view name, bool gpu) {
     }
 }
 
-std::shared_ptr<DisplayObject> VHRooms::contentButton(std::string_view up, std::string_view down,
+std::shared_ptr<DisplayObject> VHRooms::contentButton(const std::string& up,
+                                                      const std::string& down,
                                                       const std::string& name, float x, float y,
                                                       float w, float h) {
-    Vorhast& app = *parentVorhast;
-    auto button = app.placeButton(*this, MediaLayer::kPlaceholder, MediaLayer::kPlaceholder,
-                                  {.name = name, .x = x, .y = y, .width = w, .height = h});
-    if (auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches())) {
-        loaders_.push_back(VHBitmap::create(media, std::string(up), button));
-        loaders_.push_back(VHBitmap::create(media, std::string(down), button, "D"));
-    }
-    return button;
+    return parts::contentButton(*parentVorhast, *this, up, down,
+                                {.name = name, .x = x, .y = y, .width = w, .height = h}, loaders_);
 }
 
-std::shared_ptr<DisplayObject> VHRooms::contentPicture(std::string_view picture,
+std::shared_ptr<DisplayObject> VHRooms::contentPicture(const std::string& picture,
                                                        const std::string& name, float x, float y,
                                                        float w, float h) {
-    Vorhast& app = *parentVorhast;
-    auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
-    if (!media) {
-        return app.placePicture(*this, MediaLayer::kPlaceholder,
-                                {.name = name, .x = x, .y = y, .width = w, .height = h});
-    }
-    auto bitmap = VHBitmap::create(media, std::string(picture));
-    bitmap->setName(name);
-    bitmap->setWidth(app.scaleVNumber(w));
-    bitmap->setHeight(app.scaleVNumber(h));
-    bitmap->setPosition(app.scaleVNumber(x), app.scaleVNumber(y));
-    addChild(bitmap);
-    return bitmap;
+    return parts::contentPicture(*parentVorhast, *this, picture,
+                                 {.name = name, .x = x, .y = y, .width = w, .height = h});
 }
 
 void VHRooms::wire(const std::shared_ptr<DisplayObject>& control, void (VHRooms::*handler)()) {

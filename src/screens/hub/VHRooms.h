@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "core/VHScreen.h"
-#include "screens/characters/SubWindowHost.h"
+#include "screens/common/SubWindowHost.h"
 #include "screens/hub/HubHost.h"
 
 namespace vh {
 
 class AnimClock;
 class VHBitmap;
-namespace account {
 class ScreenTweens;
-}
 
 // The city hub: the picture of the city with its six buildings, the top
 // and bottom bars and the player's frame, from which every feature opens,
@@ -174,15 +172,16 @@ class VHRooms : public VHScreen, public SubWindowHost, public HubHost {
 
     // A classic button showing the content pictures `up` and `down` once
     // they arrive, and a picture that does the same.
-    std::shared_ptr<DisplayObject> contentButton(std::string_view up, std::string_view down,
+    std::shared_ptr<DisplayObject> contentButton(const std::string& up, const std::string& down,
                                                  const std::string& name, float x, float y, float w,
                                                  float h);
-    std::shared_ptr<DisplayObject> contentPicture(std::string_view picture, const std::string& name,
-                                                  float x, float y, float w, float h);
+    std::shared_ptr<DisplayObject> contentPicture(const std::string& picture,
+                                                  const std::string& name, float x, float y,
+                                                  float w, float h);
     // Wires a control's taps to a handler while the hub lives.
     void wire(const std::shared_ptr<DisplayObject>& control, void (VHRooms::*handler)());
 
-    std::unique_ptr<account::ScreenTweens> tweens_;
+    std::unique_ptr<ScreenTweens> tweens_;
     // The screens this hub laid over itself (pop-ups, the manual), which a
     // rebuild of the hub from inside it must not leave under the new one.
     std::vector<std::weak_ptr<ScreenBase>> laidOver_;

@@ -11,6 +11,7 @@
 #include "core/net/GameConnection.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "locale/VHLocale.h"
+#include "platform/classic/InputField.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/ScreenTable.h"
 #include "screens/account/VHLogin.h"

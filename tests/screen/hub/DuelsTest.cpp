@@ -2,7 +2,7 @@
 
 #include "DuelsFixture.h"
 #include "core/ReplyWait.h"
-#include "screens/characters/SubWindowHost.h"
+#include "screens/common/SubWindowHost.h"
 #include "screens/hub/DuelRows.h"
 
 namespace vh::test {

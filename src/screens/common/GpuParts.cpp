@@ -1,4 +1,4 @@
-#include "screens/hub/CampaignParts.h"
+#include "screens/common/GpuParts.h"
 
 #include "core/Vorhast.h"
 #include "downloaders/layer/MediaLayer.h"
@@ -9,7 +9,7 @@
 #include "utils/gpufonts/GpuFonts.h"
 #include "utils/gpufonts/GpuHelper.h"
 
-namespace vh::campaign {
+namespace vh::parts {
 
 namespace {
 
@@ -18,34 +18,34 @@ std::shared_ptr<MediaLayer> mediaOf(Vorhast& app) {
 }
 
 std::shared_ptr<Texture> textureOf(Vorhast& app, std::string_view picture) {
-    auto image = packagedImage(app, picture);
+    auto image = gpuPackagedImage(app, picture);
     return image ? image->texture() : nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<GpuImage> contentImage(Vorhast& app, const std::string& name) {
+std::shared_ptr<GpuImage> gpuContentImage(Vorhast& app, const std::string& name) {
     if (auto media = mediaOf(app)) return VHImageEx::create(media, name);
     return std::make_shared<GpuImage>(textureOf(app, MediaLayer::kPlaceholder));
 }
 
-std::shared_ptr<GpuButton> contentButton(Vorhast& app, const std::string& name) {
+std::shared_ptr<GpuButton> gpuContentButton(Vorhast& app, const std::string& name) {
     if (auto media = mediaOf(app)) return VHButtonEx::create(media, name);
     return std::make_shared<GpuButton>(textureOf(app, MediaLayer::kPlaceholder));
 }
 
-std::shared_ptr<GpuImage> packagedImage(Vorhast& app, std::string_view picture) {
+std::shared_ptr<GpuImage> gpuPackagedImage(Vorhast& app, std::string_view picture) {
     return std::dynamic_pointer_cast<GpuImage>(app.kit().gpuImage(picture));
 }
 
-std::shared_ptr<GpuButton> packagedButton(Vorhast& app, std::string_view up,
-                                          std::string_view down) {
+std::shared_ptr<GpuButton> gpuPackagedButton(Vorhast& app, std::string_view up,
+                                             std::string_view down) {
     return std::make_shared<GpuButton>(textureOf(app, up),
                                        down.empty() ? nullptr : textureOf(app, down));
 }
 
-std::shared_ptr<BitmapTextField> label(Vorhast& app, const std::string& text, float size, float w,
-                                       float h, uint32_t color) {
+std::shared_ptr<BitmapTextField> gpuLabel(Vorhast& app, const std::string& text, float size,
+                                          float w, float h, uint32_t color) {
     auto field = std::make_shared<BitmapTextField>(GpuFonts::registry(), w, h, text,
                                                    GpuFonts::kDefaultFace, size, color);
     field->setHAlign(HAlign::Center);
@@ -60,4 +60,4 @@ void sizeTo(Vorhast& app, GpuImage& image, float w, float h) {
     app.scaleObject(image);
 }
 
-}  // namespace vh::campaign
+}  // namespace vh::parts
