@@ -4,7 +4,7 @@
 #include "core/OwnerCallback.h"
 #include "core/ScreenFactory.h"
 #include "core/Vorhast.h"
-#include "screens/account/AccountParts.h"  // the hub's tweens, which its maker ends
+#include "screens/common/ScreenTweens.h"  // the hub's tweens, which its maker ends
 #include "screens/common/Openers.h"
 #include "screens/hub/VHCampaignEx.h"
 #include "screens/hub/VHCampaignStepEx.h"
