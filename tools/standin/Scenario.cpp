@@ -60,6 +60,13 @@ std::vector<std::string> splitColumns(std::string_view text) {
     }
 }
 
+// "{i}" in a generated row or event becomes its number from 1.
+void number(std::string& text, int i) {
+    for (size_t at; (at = text.find("{i}")) != std::string::npos;) {
+        text.replace(at, 3, std::to_string(i));
+    }
+}
+
 std::string wireForm(std::string_view head, std::string_view rule, std::string_view params) {
     std::string out(head);
     out.append(",").append(rule).append(",0,0,\"").append(params).append("\"@#@");
@@ -189,11 +196,7 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
             rowWeight += static_cast<size_t>(*count) * perRow;
             for (int i = 1; i <= *count; ++i) {
                 auto columns = shape;
-                for (auto& c : columns) {
-                    for (size_t at; (at = c.find("{i}")) != std::string::npos;) {
-                        c.replace(at, 3, std::to_string(i));
-                    }
-                }
+                for (auto& c : columns) number(c, i);
                 rows.push_back(std::move(columns));
             }
             continue;
@@ -343,6 +346,23 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
                 if (rule.empty()) return fail(std::string(word) + " needs a rule");
                 action.bytes =
                     word == "answer" ? answerMessage(rule, rest) : eventMessage(rule, rest);
+            } else if (word == "events") {
+                // Many pushes of one shape sent at once, "{i}" in the
+                // parameters becoming each one's number from 1; they weigh
+                // in with the rows, each its text and a string.
+                auto count = toInt(nextWord(rest));
+                std::string_view rule = nextWord(rest);
+                if (!count || rule.empty()) return fail("events needs a count and a rule");
+                const size_t perEvent = eventMessage(rule, rest).size() + 10 + sizeof(std::string);
+                if (static_cast<size_t>(*count) >
+                    (rowWeightLimit - std::min(rowWeight, rowWeightLimit)) / perEvent)
+                    return fail("events past the scenario's limit");
+                rowWeight += static_cast<size_t>(*count) * perEvent;
+                for (int i = 1; i <= *count; ++i) {
+                    std::string params(rest);
+                    number(params, i);
+                    action.bytes.append(eventMessage(rule, params));
+                }
             } else if (word == "collection") {
                 std::string_view rule = nextWord(rest);
                 auto total = toInt(nextWord(rest));

@@ -88,9 +88,10 @@ struct Scenario {
     // are tried.
     std::vector<DuelScript> duels;
 
-    // What the rows of a scenario's collections may weigh in all, each
-    // column counting its text and its string: "rows" multiplies a line by
-    // its count, so a count alone could ask for any amount of memory. The
+    // What the rows of a scenario's collections and its generated events
+    // may weigh in all, each column or event counting its text and its
+    // string: "rows" and "events" multiply a line by its count, so a count
+    // alone could ask for any amount of memory. The
     // largest scenario's ten thousand rows weigh about 7 MiB.
     static constexpr size_t kRowWeightLimit = size_t{32} << 20;
 

@@ -42,6 +42,34 @@ TEST(Scenario, RowsStopAtTheScenariosLimit) {
         Scenario::parse("when r\n  collection r 1\n    rows 2000 A\n", nullptr, size_t{1} << 20));
 }
 
+TEST(Scenario, EventsOfOneShapeGoOutTogetherNumbered) {
+    const std::string text = R"(when cityroom.say
+  event cityroom.playersaid nick=Wren&text=hi&
+  events 3 cityroom.playersaid nick=P{i}&text=line {i} of 3&
+)";
+    std::string error;
+    auto scenario = Scenario::parse(text, &error);
+    ASSERT_TRUE(scenario) << error;
+    const auto& actions = scenario->rules.at(0).actions;
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[1].bytes,
+              eventMessage("cityroom.playersaid", "nick=P1&text=line 1 of 3&") +
+                  eventMessage("cityroom.playersaid", "nick=P2&text=line 2 of 3&") +
+                  eventMessage("cityroom.playersaid", "nick=P3&text=line 3 of 3&"));
+    for (const char* bad : {"when r\n  events 2\n", "when r\n  events x r a=1\n", "events 2 r\n"}) {
+        EXPECT_FALSE(Scenario::parse(bad)) << bad;
+    }
+    // They share the rows' limit.
+    EXPECT_FALSE(Scenario::parse("when r\n  events 2000000000 r a={i}\n", &error));
+    EXPECT_NE(error.find("limit"), std::string::npos) << error;
+    const std::string rows = "when r\n  collection r 1\n    rows 100000 A\n";
+    const std::string events = "when q\n  events 100000 r a=1\n";
+    constexpr size_t kLimit = size_t{1} << 23;
+    EXPECT_TRUE(Scenario::parse(rows, nullptr, kLimit));
+    EXPECT_TRUE(Scenario::parse(events, nullptr, kLimit));
+    EXPECT_FALSE(Scenario::parse(rows + events, nullptr, kLimit));
+}
+
 TEST(Scenario, ParsesRulesConnectStepsAndTheThreeWireForms) {
     const std::string text = R"(# a comment
 session S-{n}-x
