@@ -4,8 +4,8 @@
 #include "core/OwnerCallback.h"
 #include "core/ScreenFactory.h"
 #include "core/Vorhast.h"
-#include "screens/common/ScreenTweens.h"  // the hub's tweens, which its maker ends
 #include "screens/common/Openers.h"
+#include "screens/common/ScreenTweens.h"  // the hub's tweens, which its maker ends
 #include "screens/hub/VHCampaignEx.h"
 #include "screens/hub/VHCampaignStepEx.h"
 #include "screens/hub/VHDuelResult.h"
