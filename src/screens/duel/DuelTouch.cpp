@@ -12,7 +12,7 @@
 #include "platform/display/Event.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "platform/particles/ParticleSystem.h"
-#include "screens/cards/VHCardInfo.h"
+#include "screens/common/VHCardInfo.h"
 #include "screens/duel/VHDuelEx.h"
 #include "utils/TextNumbers.h"
 #include "utils/gpuparticles/GpuParticles.h"

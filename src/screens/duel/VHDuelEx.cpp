@@ -9,7 +9,7 @@
 #include "platform/anim/AnimClock.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/runtime/Guarded.h"
-#include "screens/cards/VHCardInfo.h"
+#include "screens/common/VHCardInfo.h"
 #include "utils/gpuparticles/GpuParticles.h"
 
 namespace vh {

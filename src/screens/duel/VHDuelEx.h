@@ -13,7 +13,7 @@
 #include "api/APIPackage.h"
 #include "core/DuelScreen.h"
 #include "platform/runtime/Timer.h"
-#include "screens/cards/ICardInfoOwner.h"
+#include "screens/common/ICardInfoOwner.h"
 #include "screens/common/SubWindowHost.h"
 #include "screens/duel/PumpHolds.h"
 #include "utils/RequestText.h"

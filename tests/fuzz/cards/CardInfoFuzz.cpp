@@ -9,7 +9,7 @@
 #include "platform/gpu/HeadlessGpuDevice.h"
 #include "platform/gpu/TexturePool.h"
 #include "platform/text/HtmlText.h"
-#include "screens/cards/CardInfoText.h"
+#include "screens/common/CardInfoText.h"
 
 namespace {
 

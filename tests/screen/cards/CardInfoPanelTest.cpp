@@ -6,7 +6,7 @@
 #include "core/NeighbourOpeners.h"
 #include "platform/classic/Bitmap.h"
 #include "platform/classic/TextField.h"
-#include "screens/cards/CardInfoText.h"
+#include "screens/common/CardInfoText.h"
 
 namespace vh::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/cardtypes/VHCardPowerEx.h"
 #include "platform/display/Event.h"
 #include "screen/duel/TableFixture.h"
-#include "screens/cards/VHCardInfo.h"
+#include "screens/common/VHCardInfo.h"
 
 namespace vh::test {
 

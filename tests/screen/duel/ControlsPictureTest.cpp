@@ -3,7 +3,7 @@
 #include "core/cardtypes/CardKinds.h"
 #include "platform/display/Event.h"
 #include "screen/duel/DuelPictureClient.h"
-#include "screens/cards/VHCardInfo.h"
+#include "screens/common/VHCardInfo.h"
 #include "standin/Scenario.h"
 
 namespace vh {

@@ -10,7 +10,7 @@
 #include "core/cardtypes/VHCardObjectEx.h"
 #include "locale/VHLocale.h"
 #include "platform/text/HtmlText.h"
-#include "screens/cards/CardInfoText.h"
+#include "screens/common/CardInfoText.h"
 #include "unit/cardtypes/FakeCardServices.h"
 
 namespace vh {

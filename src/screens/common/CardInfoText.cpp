@@ -1,4 +1,4 @@
-#include "screens/cards/CardInfoText.h"
+#include "screens/common/CardInfoText.h"
 
 #include "core/cardtypes/VHCardCriatureEx.h"
 #include "core/cardtypes/VHCardObjectEx.h"

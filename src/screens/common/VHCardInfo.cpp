@@ -1,4 +1,4 @@
-#include "screens/cards/VHCardInfo.h"
+#include "screens/common/VHCardInfo.h"
 
 #include <algorithm>
 
@@ -11,8 +11,8 @@
 #include "platform/classic/TextField.h"
 #include "platform/classic/TrueTypeFonts.h"
 #include "platform/gputext/BitmapTextField.h"
-#include "screens/cards/CardInfoText.h"
-#include "screens/cards/ICardInfoOwner.h"
+#include "screens/common/CardInfoText.h"
+#include "screens/common/ICardInfoOwner.h"
 
 namespace vh {
 

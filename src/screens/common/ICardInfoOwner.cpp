@@ -1,8 +1,8 @@
-#include "screens/cards/ICardInfoOwner.h"
+#include "screens/common/ICardInfoOwner.h"
 
 #include "core/Vorhast.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
-#include "screens/cards/VHCardInfo.h"
+#include "screens/common/VHCardInfo.h"
 
 namespace vh {
 
