@@ -24,6 +24,11 @@ bool AnswerMatch::isFor(const RequestOwner& who, std::optional<std::string_view>
     return !purpose || tag.purpose == *purpose;
 }
 
+void AnswerMatch::answer(const APIPackage& package) const {
+    if (tag.stale || !tag.handler) return;
+    if (auto keep = tag.owner.lock()) tag.handler(package);
+}
+
 AnswerLedger::Delivery::Delivery(AnswerLedger& ledger, std::optional<AnswerMatch> match)
     : ledger_(ledger), match_(std::move(match)), previous_(ledger.current_) {
     ledger_.current_ = match_ ? &*match_ : nullptr;

@@ -20,6 +20,10 @@ namespace vh {
 // built where a gone one lived is not mistaken for it.
 using RequestOwner = std::weak_ptr<const void>;
 
+// What a request named to hear its answer. It is held weakly through the
+// request's owner: it runs only while that owner is alive.
+using AnswerHandler = std::function<void(const APIPackage&)>;
+
 // What the sender says about a request it makes; both parts are optional.
 struct RequestTag {
     RequestOwner owner;
@@ -28,6 +32,9 @@ struct RequestTag {
     // Superseded before it was written: a request still waiting for the
     // session id when its owner asked again is stale from the start.
     bool stale = false;
+    // The answer goes to it alone, never to the reply listener; empty: the
+    // answer reaches the listener.
+    AnswerHandler handler;
 
     // Whether this tag was given by that owner; never true for a gone owner.
     bool isOwnedBy(const RequestOwner& who) const;
@@ -43,6 +50,12 @@ struct AnswerMatch {
     // one is given). A stale answer, an answer to another screen or to a
     // screen that is gone is never "for" anyone.
     bool isFor(const RequestOwner& who, std::optional<std::string_view> purpose = {}) const;
+
+    // Whether its request named the handler of its answer.
+    bool isAsked() const { return static_cast<bool>(tag.handler); }
+    // Runs the named handler with the answer, holding the owner for the
+    // call; nothing when the answer is stale or the owner is gone.
+    void answer(const APIPackage& package) const;
 };
 
 // Pairs the answers of one connection with the requests written on it.

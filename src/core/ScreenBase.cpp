@@ -38,7 +38,8 @@ void endScreen(ScreenBase& s) {
 }
 
 void ScreenBase::unLoad() {
-    if (parentVorhast) endWindowsOf(*parentVorhast, *this);
+    Vorhast* app = parentVorhast;
+    if (app) endWindowsOf(*app, *this);
     const bool gpu = layer_ == ScreenLayer::Gpu;
     // A GPU screen lets go of the application before its children are
     // disposed, so nothing they tell on the way reaches it; a classic screen
@@ -55,6 +56,7 @@ void ScreenBase::unLoad() {
         backDisableDialogOption.reset();
         backDisableDialogWait.reset();
     }
+    if (app) app->listenerEnded(*this);
 }
 
 void ScreenBase::dialogClosed() {

@@ -6,6 +6,7 @@
 
 #include "api/APIPackage.h"
 #include "core/DialogOpening.h"
+#include "core/ReplyTable.h"
 #include "platform/display/Container.h"
 
 namespace vh {
@@ -39,8 +40,14 @@ class ScreenBase : public Container {
     // The step code last given to launchTutorialStep; never cleared.
     std::optional<std::string> activeTutorialStep;
 
-    // One reply or event while this screen is the reply listener.
-    virtual void dataReceived(const APIPackage& package) { (void)package; }
+    // What this screen does with a pushed event, or an answer whose request
+    // named no handler, while it is the reply listener. A screen that hears
+    // them fills it in its constructor: the switcher then makes it the
+    // listener when it opens it, and gives the listener back to the one
+    // before when it ends.
+    ReplyTable replies;
+    // One package while this screen is the reply listener: its table's row.
+    virtual void dataReceived(const APIPackage& package) { replies.dispatch(package); }
     // The two build steps, run once each right after placement.
     virtual void startLoad() {}
     virtual void startAnim() {}

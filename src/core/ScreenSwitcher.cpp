@@ -107,6 +107,7 @@ std::shared_ptr<ScreenBase> ScreenSwitcher::transitionTo(std::optional<std::stri
     auto s = factory_.buildClassic(to, app_);
     if (!s) return nullptr;
     classicScreens_->addChild(s);
+    listenIfItHears(s);
     runGuarded([&] { s->startLoad(); });
     // A screen that closed itself (or was switched away) while it built
     // itself has let go of the application: it is not built further.
@@ -184,6 +185,7 @@ std::shared_ptr<ScreenBase> ScreenSwitcher::transitionToEx(std::optional<std::st
 
 void ScreenSwitcher::startGpuScreen(const std::shared_ptr<ScreenBase>& s) {
     gpuRoot()->addChild(s);
+    listenIfItHears(s);
     runGuarded([&] { s->startLoad(); });
     if (!s->isUnloaded) runGuarded([&] { s->startAnim(); });
     if (!s->isUnloaded) runGuarded([&] { s->afterStart(); });
@@ -282,17 +284,51 @@ void ScreenSwitcher::unloadAllScreens() {
     qeuedLaidOver_.clear();
 }
 
-// A listener let go of may end here, and its end may ask who listens (its
-// pictures report that they stop loading): both fields hold their new
-// values before the old ones are released.
 void ScreenSwitcher::setActualListener(const std::shared_ptr<ScreenBase>& listener) {
-    auto old = std::exchange(screen_, listener);
-    auto oldEx = std::exchange(screenEx_, nullptr);
+    listen(listener, ScreenLayer::Classic, true);
 }
 
 void ScreenSwitcher::setActualListenerEx(const std::shared_ptr<ScreenBase>& listener) {
-    auto oldEx = std::exchange(screenEx_, listener);
-    auto old = std::exchange(screen_, nullptr);
+    listen(listener, ScreenLayer::Gpu, true);
+}
+
+void ScreenSwitcher::listenIfItHears(const std::shared_ptr<ScreenBase>& s) {
+    if (s->replies.listens()) listen(s, s->layer(), true);
+}
+
+// A listener let go of may end here, and its end may ask who listens (its
+// pictures report that they stop loading): both fields hold their new
+// values before the old ones are released.
+void ScreenSwitcher::listen(const std::shared_ptr<ScreenBase>& s, ScreenLayer layer,
+                            bool remember) {
+    const auto& current = screen_ ? screen_ : screenEx_;
+    // Nobody listening: there is no way back either.
+    if (!s) earlierListeners_.clear();
+    if (remember && s && current && current != s) {
+        // Screens that ended are no way back: they go as the trail grows.
+        std::erase_if(earlierListeners_, [](const std::weak_ptr<ScreenBase>& w) {
+            auto e = w.lock();
+            return !e || e->isUnloaded;
+        });
+        earlierListeners_.push_back(current);
+    }
+    const bool gpu = layer == ScreenLayer::Gpu;
+    auto old = std::exchange(screen_, gpu ? nullptr : s);
+    auto oldEx = std::exchange(screenEx_, gpu ? s : nullptr);
+}
+
+void ScreenSwitcher::listenerEnded(const ScreenBase& s) {
+    const auto& current = screen_ ? screen_ : screenEx_;
+    if (current.get() != &s) return;
+    // With nobody to go back to, the ended screen stays the listener and
+    // hears nothing.
+    while (!earlierListeners_.empty()) {
+        auto back = earlierListeners_.back().lock();
+        earlierListeners_.pop_back();
+        if (!back || back->isUnloaded || back.get() == &s) continue;
+        listen(back, back->layer(), false);
+        return;
+    }
 }
 
 void ScreenSwitcher::sessionLost(const std::string& key) {
@@ -350,6 +386,12 @@ bool ScreenSwitcher::hasReplyListener() {
 
 void ScreenSwitcher::packageArrived(const APIPackage& p) {
     if (!globalReplies_.handle(p)) return;
+    // An answer whose request named its handler is that handler's alone,
+    // whoever listens now.
+    if (const AnswerMatch* asked = app_.answers().delivering(); asked && asked->isAsked()) {
+        runGuarded([&] { asked->answer(p); });
+        return;
+    }
     // Only one of the pair is set; an unloaded listener hears nothing. The
     // listener is read after the global step, so a move into a duel hands
     // the package to the new duel screen. The receiver is chosen before

@@ -54,8 +54,13 @@ class ScreenSwitcher : public ConnectionListener {
     std::shared_ptr<ScreenBase> getPreviousVHScreen(std::string_view name) const;
     std::shared_ptr<ScreenBase> getPreviousVHScreenEx(std::string_view name) const;
     void unloadAllScreens();
+    // The reply listener pair: at most one is set. The one it replaces is
+    // remembered, so the listener goes back to it when the new one ends.
     void setActualListener(const std::shared_ptr<ScreenBase>& listener);
     void setActualListenerEx(const std::shared_ptr<ScreenBase>& listener);
+    // A screen ended: when it was the listener, the listener goes back to
+    // the latest one before it that is still open.
+    void listenerEnded(const ScreenBase& s);
     const std::shared_ptr<ScreenBase>& actualListener() const { return screen_; }
     const std::shared_ptr<ScreenBase>& actualListenerEx() const { return screenEx_; }
     const std::shared_ptr<ScreenBase>& waitingScreen() const { return qeuedScreen_; }
@@ -98,6 +103,11 @@ class ScreenSwitcher : public ConnectionListener {
     void unloadIn(bool gpu, std::string_view name, const StillWanted& goOn);
     void unloadGpu(std::string_view name, const StillWanted& goOn);
     void startGpuScreen(const std::shared_ptr<ScreenBase>& s);
+    // An opening screen that hears replies becomes the listener.
+    void listenIfItHears(const std::shared_ptr<ScreenBase>& s);
+    // Sets the listener of the screen's layer; `remember` keeps the one it
+    // replaces for the way back.
+    void listen(const std::shared_ptr<ScreenBase>& s, ScreenLayer layer, bool remember);
     // The loading indicator around an opening.
     void loadingBeforeOpening(std::string_view to, bool classic);
     void loadingAfterOpening(std::string_view to, bool classic);
@@ -113,6 +123,8 @@ class ScreenSwitcher : public ConnectionListener {
     std::shared_ptr<Container> classicScreens_;
     std::shared_ptr<ScreenBase> screen_;
     std::shared_ptr<ScreenBase> screenEx_;
+    // The listeners replaced, the latest last; the way back when one ends.
+    std::vector<std::weak_ptr<ScreenBase>> earlierListeners_;
     std::shared_ptr<ScreenBase> qeuedScreen_;
     std::vector<std::shared_ptr<ScreenBase>> qeuedLaidOver_;
     ChatHost chat_;

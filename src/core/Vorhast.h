@@ -141,6 +141,26 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings, pu
                            RequestTag tag = {}) {
         connection_.sendRequest(rule, params, std::move(tag));
     }
+    // A request whose answer goes to `handler` alone, run on the owner while
+    // it is alive and loaded (handler: a member of the owner's class, or a
+    // callable taking the owner and the package). A stale answer, or one
+    // whose owner is gone, reaches nobody; the reply listener never hears
+    // it.
+    template <class Screen, class Handler>
+    void ask(const std::string& rule, const std::string& params,
+             const std::shared_ptr<Screen>& owner, Handler handler) {
+        connection_.sendRequest(rule, params, askedBy(owner, std::move(handler)));
+    }
+    // The tag of such a request, for a sender that writes it itself.
+    template <class Screen, class Handler>
+    static RequestTag askedBy(const std::shared_ptr<Screen>& owner, Handler handler) {
+        RequestTag tag{owner};
+        tag.handler = [weak = std::weak_ptr<Screen>(owner),
+                       handler = std::move(handler)](const APIPackage& p) {
+            if (auto s = weak.lock(); s && !s->isUnloaded) std::invoke(handler, *s, p);
+        };
+        return tag;
+    }
     // A refetch: the owner's earlier requests of that rule are answered stale.
     void markStale(const std::string& rule, const RequestOwner& owner) {
         connection_.markStale(rule, owner);
@@ -497,12 +517,15 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings, pu
     }
     void unloadAllScreens() { switcher_.unloadAllScreens(); }
     // The reply listener pair: at most one is set, the classic or the GPU one.
+    // The switcher sets it as screens open and end; setting it by hand is
+    // for the core and tests.
     void setActualListener(const std::shared_ptr<ScreenBase>& listener) {
         switcher_.setActualListener(listener);
     }
     void setActualListenerEx(const std::shared_ptr<ScreenBase>& listener) {
         switcher_.setActualListenerEx(listener);
     }
+    void listenerEnded(const ScreenBase& s) { switcher_.listenerEnded(s); }
     std::shared_ptr<ScreenBase> getActualListener() const { return switcher_.actualListener(); }
     std::shared_ptr<ScreenBase> getActualListenerEx() const { return switcher_.actualListenerEx(); }
     // The GPU screen a switch built, waiting for the new context, and those

@@ -83,7 +83,7 @@ std::string bent(Random& random, const std::string& key, std::string value) {
 DuelStream::DuelStream(std::vector<std::string> recorded) : recorded_(std::move(recorded)) {}
 
 std::string DuelStream::next(Random& random) const {
-    const auto& table = VHDuelEx::branches();
+    static const auto table = VHDuelEx(nullptr).replies.rules();
     std::string rule;
     std::vector<std::pair<std::string, std::string>> params;
     std::vector<std::vector<std::string>> rows;
@@ -98,7 +98,7 @@ std::string DuelStream::next(Random& random) const {
             rows.emplace_back(row.begin(), row.end());
         }
     } else {
-        rule = std::string(table[pick(random, table.size())].rule);
+        rule = table[pick(random, table.size())];
         for (size_t n = pick(random, 5); n > 0; --n) {
             params.emplace_back(kKeys[pick(random, std::size(kKeys))],
                                 kValues[pick(random, std::size(kValues))]);

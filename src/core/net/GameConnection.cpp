@@ -375,7 +375,9 @@ void GameConnection::handleMessage(const ReplyText& text) {
         // Every answer takes its request off the ledger, heard or not, or
         // the later answers of its rule would be paired one request off.
         auto delivery = answers_.deliver(package);
-        if (listening) tell([&](ConnectionListener& l) { l.packageArrived(package); });
+        // An answer with a handler of its own needs no listener.
+        const bool asked = delivery.match() && delivery.match()->isAsked();
+        if (listening || asked) tell([&](ConnectionListener& l) { l.packageArrived(package); });
     } catch (...) {
         // A package that cannot even be built is dropped alone.
     }

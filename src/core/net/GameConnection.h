@@ -27,7 +27,8 @@ class ConnectionListener {
   public:
     virtual ~ConnectionListener() = default;
     // Whether a classic or GPU screen holds the reply listener role; without
-    // one, replies are dropped.
+    // one, replies are dropped, but for answers whose request named their
+    // handler.
     virtual bool hasReplyListener() = 0;
     // The global handling and routing of one package.
     virtual void packageArrived(const APIPackage& package) = 0;

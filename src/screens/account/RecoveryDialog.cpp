@@ -10,7 +10,6 @@ namespace vh {
 
 void RecoveryDialog::buildFrame() {
     Vorhast& app = *parentVorhast;
-    app.setActualListener(self());
     account::buildDialogBox(app, *this, "LOST_PASSWORD");
     auto close =
         app.placeButton(*this, "btnCloseImgNormal", "btnCloseImgMo",

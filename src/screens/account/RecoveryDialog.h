@@ -17,7 +17,9 @@ class VHLogin;
 class RecoveryDialog : public VHScreen {
   public:
     RecoveryDialog(Vorhast* parent, std::string displayName)
-        : VHScreen(parent), displayName_(std::move(displayName)) {}
+        : VHScreen(parent), displayName_(std::move(displayName)) {
+        replies.listen();
+    }
 
     void unLoad() override;
     void serverMapFetched(bool known) override;

@@ -59,7 +59,6 @@ void VHLogin::startLoad() {
     tweens_->clock().wait(kOpeningPause, [weak] {
         if (auto s = weak.lock(); s && s->parentVorhast) s->completeIntroMove();
     });
-    app.setActualListener(self());
     buildForm();
     timer_ = std::make_unique<Timer>(app.timers(), kSparkleMs);
     timer_->onTick([weak] {
@@ -395,9 +394,9 @@ void VHLogin::serverMapFetched(bool known) {
     Vorhast& app = *parentVorhast;
     app.connectPrimary();
     setStatus("VALIDATING");
-    app.sendRequest(
-        "login", GameConnection::primaryLoginParams(userName->inputText(), passWord->inputText()),
-        {weak_from_this(), "login"});
+    app.ask("login",
+            GameConnection::primaryLoginParams(userName->inputText(), passWord->inputText()),
+            self<VHLogin>(), &VHLogin::loginAnswered);
     answerWait_ = replyWait(app.timers(), self<VHLogin>(), &VHLogin::answerLate);
 }
 
@@ -417,10 +416,9 @@ void VHLogin::notifyConnectionError() {
     setForgotControlsVisibility(true);
 }
 
-void VHLogin::dataReceived(const APIPackage& package) {
-    if (!parentVorhast || package.rule() != "login") return;
+void VHLogin::loginAnswered(const APIPackage& package) {
+    if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    if (!app.answers().isDeliveringAnswerFor(weak_from_this(), "login")) return;
     answerWait_.reset();
     attemptUnderWay_ = false;
     setForgotControlsVisibility(true);
@@ -495,7 +493,6 @@ void VHLogin::openRegistration() {
 
 void VHLogin::newUserClosed(int result) {
     if (!parentVorhast) return;
-    parentVorhast->setActualListener(self());
     parts::undim(*this, "backDisable");
     if (result == 1) {
         isNewUser = true;
@@ -528,7 +525,6 @@ void VHLogin::requestLoadPassWithCode() {
 void VHLogin::requestPassClosed(int result) {
     (void)result;
     if (!parentVorhast) return;
-    parentVorhast->setActualListener(self());
     showButton(true);
     setStatus("VHLogin.INFO1");
     setForgotControlsVisibility(true);

@@ -19,14 +19,14 @@ class KitLabel;
 // address, offers to register it; the password recovery opens from it.
 class VHLogin : public VHScreen {
   public:
-    using VHScreen::VHScreen;
+    explicit VHLogin(Vorhast* app) : VHScreen(app) { replies.listen(); }
 
     // How many login screens were opened in this run.
     static inline int timesLoaded = 0;
 
     void startLoad() override;
     void unLoad() override;
-    void dataReceived(const APIPackage& package) override;
+    void loginAnswered(const APIPackage& package);
     void serverMapFetched(bool known) override;
     void notifyConnectionError() override;
     void dialogClosed() override;

@@ -103,23 +103,21 @@ void VHLossPasswordAdv::submitReady() {
                                "&locale=" + VHLocale::currentLanguage;
     if (isSoundChecked) {
         showDialogWait(app.getNlsString("MSG_SENDING_CODE_TOMAIL"), false);
-        app.sendRequest("user.generateresetcode", params, {weak_from_this(), "code"});
+        app.ask("user.generateresetcode", params, self<VHLossPasswordAdv>(),
+                [](VHLossPasswordAdv& s, const APIPackage& p) { s.recoveryAnswered(p, true); });
         awaitAnswer("user.generateresetcode");
     } else {
         showDialogWait(app.getNlsString("MSG_SENDING_INFO_TOMAIL"), false);
-        app.sendRequest("user.sendpasswordtoemail", params, {weak_from_this(), "info"});
+        app.ask("user.sendpasswordtoemail", params, self<VHLossPasswordAdv>(),
+                [](VHLossPasswordAdv& s, const APIPackage& p) { s.recoveryAnswered(p, false); });
         awaitAnswer("user.sendpasswordtoemail");
     }
     setVisible(false);
 }
 
-void VHLossPasswordAdv::dataReceived(const APIPackage& package) {
+void VHLossPasswordAdv::recoveryAnswered(const APIPackage& package, bool code) {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    const bool code = package.rule() == "user.generateresetcode";
-    const bool info = package.rule() == "user.sendpasswordtoemail";
-    if (!code && !info) return;
-    if (!app.answers().isDeliveringAnswerFor(weak_from_this(), code ? "code" : "info")) return;
     answerArrived();
     closeDialogWait();
     if (!package.rc()) {

@@ -20,7 +20,8 @@ class VHLossPasswordAdv : public RecoveryDialog {
     static inline std::string defaultMail;
 
     void startLoad() override;
-    void dataReceived(const APIPackage& package) override;
+    // The answer of the code (true) or of the password by mail.
+    void recoveryAnswered(const APIPackage& package, bool code);
     void dialogClosed() override;
     // Taps on the reset-code and the login-information option.
     void muteSoundsButtonClicked();

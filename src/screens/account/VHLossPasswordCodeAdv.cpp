@@ -81,19 +81,18 @@ void VHLossPasswordCodeAdv::submitReady() {
         return;
     }
     showDialogWait(app.getNlsString("MSG_RESETTING_WITH_CODE"), true);
-    app.sendRequest("user.resetpasswithcode",
-                    "newpass=" + withoutRequestSeparators(pass1) +
-                        "&code=" + withoutRequestSeparators(code) +
-                        "&email=" + withoutRequestSeparators(VHLossPasswordAdv::defaultMail) +
-                        "&locale=" + VHLocale::currentLanguage,
-                    {weak_from_this(), "reset"});
+    app.ask("user.resetpasswithcode",
+            "newpass=" + withoutRequestSeparators(pass1) +
+                "&code=" + withoutRequestSeparators(code) +
+                "&email=" + withoutRequestSeparators(VHLossPasswordAdv::defaultMail) +
+                "&locale=" + VHLocale::currentLanguage,
+            self<VHLossPasswordCodeAdv>(), &VHLossPasswordCodeAdv::resetAnswered);
     awaitAnswer("user.resetpasswithcode");
 }
 
-void VHLossPasswordCodeAdv::dataReceived(const APIPackage& package) {
-    if (!parentVorhast || package.rule() != "user.resetpasswithcode") return;
+void VHLossPasswordCodeAdv::resetAnswered(const APIPackage& package) {
+    if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    if (!app.answers().isDeliveringAnswerFor(weak_from_this(), "reset")) return;
     answerArrived();
     closeDialogWait();
     if (!package.rc()) {

@@ -16,7 +16,7 @@ class VHLossPasswordCodeAdv : public RecoveryDialog {
         : RecoveryDialog(parent, "VHLossPasswordCodeAdv") {}
 
     void startLoad() override;
-    void dataReceived(const APIPackage& package) override;
+    void resetAnswered(const APIPackage& package);
     void dialogClosed() override;
 
     bool passwordSetted = false;

@@ -15,7 +15,6 @@ namespace vh {
 void VHNewUser::startLoad() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    app.setActualListener(self());
     account::buildDialogBox(app, *this, "NEW_USER");
 
     // The question is the one text of the table with markup: a text field
@@ -98,11 +97,11 @@ void VHNewUser::btnSubmitClicked() {
     // its own.
     if (!app.connectedPrimary()) app.connectPrimary();
     const std::string email = withoutRequestSeparators(userName.value_or(""));
-    app.sendRequest("createuser",
-                    "nick=" + email + "&pass=" + withoutRequestSeparators(*passName) +
-                        "&email=" + email + "&locale=" + VHLocale::currentLanguage +
-                        "&platform=" + account::platformWord(app.flags()),
-                    {weak_from_this(), "create"});
+    app.ask("createuser",
+            "nick=" + email + "&pass=" + withoutRequestSeparators(*passName) + "&email=" + email +
+                "&locale=" + VHLocale::currentLanguage +
+                "&platform=" + account::platformWord(app.flags()),
+            self<VHNewUser>(), &VHNewUser::createAnswered);
     answerWait_ = replyWait(app.timers(), self<VHNewUser>(), &VHNewUser::answerLate);
 }
 
@@ -112,9 +111,8 @@ void VHNewUser::answerLate() {
     notifyConnectionError();
 }
 
-void VHNewUser::dataReceived(const APIPackage& package) {
-    if (!parentVorhast || package.rule() != "createuser") return;
-    if (!parentVorhast->answers().isDeliveringAnswerFor(weak_from_this(), "create")) return;
+void VHNewUser::createAnswered(const APIPackage& package) {
+    if (!parentVorhast) return;
     answerWait_.reset();
     closeDialogWait();
     if (!package.rc()) {

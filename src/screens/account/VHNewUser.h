@@ -18,11 +18,11 @@ class VHLogin;
 // account.
 class VHNewUser : public VHScreen {
   public:
-    using VHScreen::VHScreen;
+    explicit VHNewUser(Vorhast* app) : VHScreen(app) { replies.listen(); }
 
     void startLoad() override;
     void unLoad() override;
-    void dataReceived(const APIPackage& package) override;
+    void createAnswered(const APIPackage& package);
     void notifyConnectionError() override;
 
     void setUser(const std::string& email);

@@ -33,7 +33,6 @@ float frameX(float offset) {
 void VHNewPlayer::startLoad() {
     if (!parentVorhast) return;
     setName("VHNewPlayer");
-    parentVorhast->setActualListener(self());
     build();
     setSelectedProfession(Vorhast::PRF_WARLORD);
 }
@@ -122,10 +121,10 @@ void VHNewPlayer::btnSubmitClicked() {
     app.playSound("btnPressed");
     sending_ = true;
     showDialogWait(app.getNlsString("MSG_CREATING_PLAYER"), true);
-    app.sendRequest("player.rcreateplayer",
-                    "nick=" + withoutRequestSeparators(name) +
-                        "&profession=" + lastSelectedProfession + "&city=CITY-VORHAST",
-                    {weak_from_this(), "create"});
+    app.ask("player.rcreateplayer",
+            "nick=" + withoutRequestSeparators(name) + "&profession=" + lastSelectedProfession +
+                "&city=CITY-VORHAST",
+            self<VHNewPlayer>(), &VHNewPlayer::createAnswered);
     answerWait_ = replyWait(app.timers(), self<VHNewPlayer>(), &VHNewPlayer::answerLate);
 }
 
@@ -135,11 +134,8 @@ void VHNewPlayer::answerLate() {
     notifyConnectionError();
 }
 
-void VHNewPlayer::dataReceived(const APIPackage& package) {
-    if (!parentVorhast || package.rule() != "player.rcreateplayer" ||
-        !parentVorhast->answers().isDeliveringAnswerFor(weak_from_this(), "create")) {
-        return;
-    }
+void VHNewPlayer::createAnswered(const APIPackage& package) {
+    if (!parentVorhast) return;
     sending_ = false;
     answerWait_.reset();
     closeDialogWait();

@@ -16,13 +16,13 @@ class VHPlayers;
 // to the account server; the list behind is told how it ended.
 class VHNewPlayer : public VHScreen {
   public:
-    using VHScreen::VHScreen;
+    explicit VHNewPlayer(Vorhast* app) : VHScreen(app) { replies.listen(); }
 
     static constexpr float kBoxW = 320;
     static constexpr float kBoxH = 280;
 
     void startLoad() override;
-    void dataReceived(const APIPackage& package) override;
+    void createAnswered(const APIPackage& package);
     void notifyConnectionError() override;
     void unLoad() override;
 

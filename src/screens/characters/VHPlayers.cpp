@@ -41,7 +41,6 @@ void VHPlayers::startLoad() {
     app.tryReconnect = false;
     setName("VHPlayers");
     buildControls();
-    app.setActualListener(self());
     refreshPlayers();
     if (app.isAppObsolete && !app.isAppObsoleteMSGShown) {
         app.isAppObsoleteMSGShown = true;
@@ -117,31 +116,13 @@ void VHPlayers::buildControls() {
 
 void VHPlayers::refreshPlayers() {
     if (!parentVorhast) return;
-    parentVorhast->sendRequest("player.getuserplayers", "", {weak_from_this(), "players"});
+    parentVorhast->ask("player.getuserplayers", "", self<VHPlayers>(),
+                       [](VHPlayers& s, const APIPackage& p) {
+                           s.answerWait_.reset();
+                           s.listArrived_ = true;
+                           s.playersArrived(p);
+                       });
     answerWait_ = replyWait(parentVorhast->timers(), self<VHPlayers>(), &VHPlayers::answerLate);
-}
-
-void VHPlayers::dataReceived(const APIPackage& package) {
-    if (!parentVorhast || !package.rule()) return;
-    const auto& answers = parentVorhast->answers();
-    const std::string& rule = *package.rule();
-    if (rule == "player.getuserplayers" &&
-        answers.isDeliveringAnswerFor(weak_from_this(), "players")) {
-        answerWait_.reset();
-        listArrived_ = true;
-        playersArrived(package);
-    } else if (rule == "login" && answers.isDeliveringAnswerFor(weak_from_this(), "relogin")) {
-        reloginAnswered(package);
-    } else if (rule == "rlogin" && answers.isDeliveringAnswerFor(weak_from_this(), "rlogin")) {
-        answerWait_.reset();
-        worldLoginAnswered(package);
-    } else if (rule == "player.rdeleteplayer" &&
-               answers.isDeliveringAnswerFor(weak_from_this(), "delete")) {
-        answerWait_.reset();
-        deleting_ = false;
-        closeDialogWait();
-        parentVorhast->transitionTo("VHPlayers", "VHPlayers");
-    }
 }
 
 void VHPlayers::playersArrived(const APIPackage& package) {
@@ -180,10 +161,10 @@ void VHPlayers::retryClicked() {
     // The account server knows the account on the connection it logged in
     // on: a new one logs in again before it asks for the list.
     app.connectPrimary();
-    app.sendRequest("login",
-                    GameConnection::primaryLoginParams(app.globalUser.value_or(""),
-                                                       app.globalPassword.value_or("")),
-                    {weak_from_this(), "relogin"});
+    app.ask("login",
+            GameConnection::primaryLoginParams(app.globalUser.value_or(""),
+                                               app.globalPassword.value_or("")),
+            self<VHPlayers>(), &VHPlayers::reloginAnswered);
     refreshPlayers();
 }
 
@@ -253,7 +234,11 @@ void VHPlayers::initSecondaryConnection() {
     worldLoginPending_ = true;
     // The connection builds the parameters from the nick, the account and
     // its password, without the characters that would end or split them.
-    app.sendRequest("rlogin", app.getSecondaryLoginRequest(), {weak_from_this(), "rlogin"});
+    app.ask("rlogin", app.getSecondaryLoginRequest(), self<VHPlayers>(),
+            [](VHPlayers& s, const APIPackage& p) {
+                s.answerWait_.reset();
+                s.worldLoginAnswered(p);
+            });
     answerWait_ = replyWait(app.timers(), self<VHPlayers>(), &VHPlayers::answerLate);
 }
 
@@ -371,7 +356,6 @@ void VHPlayers::addButtonClicked() {
 
 void VHPlayers::newPlayerClosed(int result) {
     if (!parentVorhast) return;
-    parentVorhast->setActualListener(self());
     parts::undim(*this, "backDisable");
     if (result == 1) parentVorhast->transitionTo("VHPlayers", "VHPlayers");
 }
@@ -415,9 +399,14 @@ void VHPlayers::deletePlayerStep2(const std::string& nick) {
     if (!parentVorhast || !acceptClicks || deleting_ || !nickToDelete) return;
     deleting_ = true;
     showDialogWait(parentVorhast->getNlsString("MSG_DELETEING_PLAYER"), true);
-    parentVorhast->sendRequest("player.rdeleteplayer",
-                               "nick=" + withoutRequestSeparators(*nickToDelete),
-                               {weak_from_this(), "delete"});
+    parentVorhast->ask("player.rdeleteplayer", "nick=" + withoutRequestSeparators(*nickToDelete),
+                       self<VHPlayers>(), [](VHPlayers& s, const APIPackage&) {
+                           s.answerWait_.reset();
+                           s.deleting_ = false;
+                           s.closeDialogWait();
+                           if (s.parentVorhast)
+                               s.parentVorhast->transitionTo("VHPlayers", "VHPlayers");
+                       });
     answerWait_ = replyWait(parentVorhast->timers(), self<VHPlayers>(), &VHPlayers::answerLate);
 }
 

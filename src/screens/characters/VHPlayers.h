@@ -18,7 +18,7 @@ namespace vh {
 // puts the connection under the entry screens' policy.
 class VHPlayers : public VHScreen {
   public:
-    using VHScreen::VHScreen;
+    explicit VHPlayers(Vorhast* app) : VHScreen(app) { replies.listen(); }
 
     static constexpr int kSlots = 3;
     // Ticks of the catalogue wait after which the hub opens regardless.
@@ -26,7 +26,6 @@ class VHPlayers : public VHScreen {
     static constexpr int64_t kWaitTickMs = 1000;
 
     void startLoad() override;
-    void dataReceived(const APIPackage& package) override;
     void notifyConnectionError() override;
     void dialogOptionClosed(bool confirmed) override;
     void unLoad() override;

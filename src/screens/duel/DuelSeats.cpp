@@ -472,7 +472,6 @@ void VHDuelEx::infoPlayerClickedDown() {
 
 void VHDuelEx::playerInfoClosed() {
     if (!parentVorhast) return;
-    parentVorhast->setActualListenerEx(self());
     if (auto dim = childByName("backDisablePINFO")) dim->removeFromParent(true);
     openedPlayerInfo.reset();
     parentVorhast->allowChatBallonClicks = true;

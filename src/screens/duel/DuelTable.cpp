@@ -146,7 +146,6 @@ void VHDuelEx::drawSkeleton() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     const auto s = [&app](float design) { return app.scaleVNumber(design); };
-    app.setActualListenerEx(self());
     playerHandCards.assign(2, {});
     playerCards.assign(2, {});
 

@@ -15,6 +15,7 @@
 namespace vh {
 
 VHDuelEx::VHDuelEx(Vorhast* app) : DuelScreen(app) {
+    registerRows();
     if (!app) return;
     // Made with the screen, started only when their time comes.
     timerRules2 = std::make_unique<Timer>(app->timers(), kPumpMs);

@@ -103,18 +103,9 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     void printStackTraceVH() {}
 
     // ----- the dispatch
-    // Drops another duel's packages, then runs the branch of the rule.
+    // Drops another duel's packages, then runs the row of the rule.
     void processRule(const APIPackage& package);
-    // Which wire form a branch answers: some rules have a reply and an event
-    // of the same name, and only one of them means what the branch does.
-    enum class Form { Any, Pushed, Reply, Collection };
-    struct Branch {
-        std::string_view rule;
-        Form form;
-        void (*run)(VHDuelEx&, const APIPackage&);
-    };
-    // One branch per rule the duel knows.
-    static const std::vector<Branch>& branches();
+    using Form = ReplyTable::Form;
 
     // ----- clean-up of passing visuals
     void completeTextIndicator(const std::shared_ptr<DisplayObject>& label);
@@ -720,7 +711,17 @@ class VHDuelEx : public DuelScreen, public SubWindowHost, public ICardInfoOwner 
     void wire(const std::shared_ptr<DisplayObject>& control, void (VHDuelEx::*handler)());
 
   private:
-    void dispatch(const APIPackage& p, const std::string& rule);
+    // The rows of the duel's reply table, one area of the duel each.
+    void registerRows();
+    void row(std::string_view rule, Form form, void (*run)(VHDuelEx&, const APIPackage&));
+    void seatRows();
+    void turnRows();
+    void cardRows();
+    void paymentRows();
+    void combatRows();
+    void lifeRows();
+    void selectorRows();
+    void statusRows();
     void replayAvatars(const APIPackage& p);
     void replayBoard(const APIPackage& p);
     void buildDeckChooser(const APIPackage& p);

@@ -37,7 +37,6 @@ void VHCampaignEx::startLoad() {
     if (!parentVorhast) return;
     parentVorhast->playSound("popUp");
     setName(kName);
-    parentVorhast->setActualListenerEx(self());
 }
 
 void VHCampaignEx::startAnim() {
@@ -65,13 +64,12 @@ void VHCampaignEx::startAnim() {
     txtExit->setPosition(0, app.scaleVNumber(3 + kExit - 4));
     addChild(txtExit);
 
-    app.sendRequest("player.getplayerquests", "vh=1&filter=QUEST-VH-CAMPAIGN",
-                    {weak_from_this(), "quests"});
+    app.ask("player.getplayerquests", "vh=1&filter=QUEST-VH-CAMPAIGN", self<VHCampaignEx>(),
+            &VHCampaignEx::questsArrived);
 }
 
-void VHCampaignEx::dataReceived(const APIPackage& package) {
-    if (!parentVorhast || package.rule().value_or("") != "player.getplayerquests") return;
-    if (!parentVorhast->answers().isDeliveringAnswerFor(weak_from_this(), "quests")) return;
+void VHCampaignEx::questsArrived(const APIPackage& package) {
+    if (!parentVorhast) return;
     questsStatusVector.push_back(package);
     activeQuestStep = CampaignSteps::activeStepOf(package);
     if (activeQuestStep.empty() || activeQuestStep.find("-MAP2-") != std::string::npos) {
@@ -283,7 +281,6 @@ void VHCampaignEx::btnExitClicked() {
 
 void VHCampaignEx::subWindowClosed() {
     if (!parentVorhast || isUnloaded) return;
-    parentVorhast->setActualListenerEx(self());
     if (auto cover = childByName(kCover)) removeChild(cover, true);
     acceptClicks_ = true;
 }

@@ -27,7 +27,7 @@ class VHCampaignEx : public VHScreenEx, public IVHImageExListener {
     static constexpr const char* kName = "VHCampaignEx";
     static constexpr const char* kCover = "backDisableSub";
 
-    explicit VHCampaignEx(Vorhast* parent) : VHScreenEx(parent) {}
+    explicit VHCampaignEx(Vorhast* parent) : VHScreenEx(parent) { replies.listen(); }
     ~VHCampaignEx() override;
 
     // The map picture to show instead of the one the progress chooses; set
@@ -54,7 +54,7 @@ class VHCampaignEx : public VHScreenEx, public IVHImageExListener {
 
     void startLoad() override;
     void startAnim() override;
-    void dataReceived(const APIPackage& package) override;
+    void questsArrived(const APIPackage& package);
     void imageExLoaded(VHImageEx& image) override;
     void unLoad() override;
 

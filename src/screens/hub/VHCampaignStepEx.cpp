@@ -27,7 +27,6 @@ constexpr float kPictureX = 20;
 constexpr float kPictureY = 45;
 constexpr float kFight = 40;
 
-constexpr const char* kCreatePurpose = "create";
 // Texts on the panel's parchment are black; the title on its plate white.
 constexpr uint32_t kInk = 0x000000;
 
@@ -44,7 +43,9 @@ std::string createParams(const std::string& trainer) {
 
 }  // namespace
 
-VHCampaignStepEx::VHCampaignStepEx(Vorhast* parent) : VHScreenEx(parent) {}
+VHCampaignStepEx::VHCampaignStepEx(Vorhast* parent) : VHScreenEx(parent) {
+    replies.listen();
+}
 
 VHCampaignStepEx::~VHCampaignStepEx() = default;
 
@@ -52,7 +53,6 @@ void VHCampaignStepEx::startLoad() {
     if (!parentVorhast) return;
     parentVorhast->playSound("popUp");
     setName(kName);
-    parentVorhast->setActualListenerEx(self());
 }
 
 float VHCampaignStepEx::panelX() const {
@@ -190,18 +190,13 @@ void VHCampaignStepEx::btnFightClicked() {
     const std::string& room = (*step)[CampaignSteps::Room];
     if (room != app.globalLastRoom)
         app.sendRequest("cityroom.switchprincipalroom", "room_code=" + room + "&");
-    app.sendRequest("duel.createduel", createParams((*step)[CampaignSteps::Trainer]),
-                    {weak_from_this(), kCreatePurpose});
+    app.ask("duel.createduel", createParams((*step)[CampaignSteps::Trainer]),
+            self<VHCampaignStepEx>(), &VHCampaignStepEx::createAnswered);
     createTimeout_ = replyWait(app.timers(), self<VHCampaignStepEx>(), &VHCampaignStepEx::timedOut);
 }
 
-void VHCampaignStepEx::dataReceived(const APIPackage& package) {
-    if (!parentVorhast || package.rule().value_or("") != "duel.createduel") return;
-    // A chat challenge's creation answers on this rule too: only the duel
-    // FIGHT asked for is entered.
-    if (!creating_ ||
-        !parentVorhast->answers().isDeliveringAnswerFor(weak_from_this(), kCreatePurpose))
-        return;
+void VHCampaignStepEx::createAnswered(const APIPackage& package) {
+    if (!parentVorhast || !creating_) return;
     creating_ = false;
     createTimeout_.reset();
     closeDialogWait();

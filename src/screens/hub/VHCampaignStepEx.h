@@ -51,7 +51,7 @@ class VHCampaignStepEx : public VHScreenEx {
     void pictureArrived(std::optional<PixelImage> pixels);
     void btnFightClicked();
     void btnCloseClicked();
-    void dataReceived(const APIPackage& package) override;
+    void createAnswered(const APIPackage& package);
     void gotoDuel(const std::string& duelId);
     void unLoad() override;
 

@@ -23,7 +23,6 @@ constexpr float kBoxH = 210;
 void VHDuelResult::startAnim() {
     if (!parentVorhast) return;
     setName("VHDuelResult");
-    parentVorhast->setActualListener(self());
     build();
 }
 
@@ -71,30 +70,16 @@ void VHDuelResult::fetchResults(const std::weak_ptr<DuelScreen>& duel, const std
 void VHDuelResult::fetchResults(const std::string& duelId) {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    app.sendRequest("duel.getduelresultsext",
-                    "id=" + withoutRequestSeparators(duelId) +
-                        "&nick=" + withoutRequestSeparators(app.globalPlayer.value_or("")),
-                    {weak_from_this(), "results"});
+    app.ask("duel.getduelresultsext",
+            "id=" + withoutRequestSeparators(duelId) +
+                "&nick=" + withoutRequestSeparators(app.globalPlayer.value_or("")),
+            self<VHDuelResult>(), [](VHDuelResult& s, const APIPackage& p) {
+                if (s.resultsAnswered_) return;
+                s.resultsAnswered_ = true;
+                if (p.rc()) s.resultsArrived(p);
+                if (s.leaveWait_) s.leave();
+            });
     previousLevel = app.globalPlayerLevel;
-}
-
-void VHDuelResult::dataReceived(const APIPackage& p) {
-    if (!parentVorhast) return;
-    Vorhast& app = *parentVorhast;
-    const std::string rule = p.rule().value_or("");
-    auto mine = [&](std::string_view purpose) {
-        return app.answers().isDeliveringAnswerFor(weak_from_this(), purpose);
-    };
-    if (rule == "duel.getduelresultsext" && mine("results") && !resultsAnswered_) {
-        resultsAnswered_ = true;
-        if (p.rc()) resultsArrived(p);
-        if (leaveWait_) leave();
-    } else if (rule == "player.getplayerinfo" && mine("level") &&
-               p.getParam("nick") == app.globalPlayer) {
-        // The duel asks about the opponent too; only the own record tells
-        // the level reached.
-        levelArrived();
-    }
 }
 
 void VHDuelResult::resultsArrived(const APIPackage& p) {
@@ -123,7 +108,13 @@ void VHDuelResult::resultsArrived(const APIPackage& p) {
         if (seated && inTournament) announceRoundToBracket(true);
     }
     xp4NextLevel = p.getParam("xptolevelup").value_or("0");
-    app.sendRequest("player.getplayerinfo", "", {weak_from_this(), "level"});
+    // The duel asks about the opponent too; only the own record tells the
+    // level reached.
+    app.ask("player.getplayerinfo", "", self<VHDuelResult>(),
+            [](VHDuelResult& s, const APIPackage& info) {
+                if (s.parentVorhast && info.getParam("nick") == s.parentVorhast->globalPlayer)
+                    s.levelArrived();
+            });
 }
 
 void VHDuelResult::reportQuest(const std::string& quest) {

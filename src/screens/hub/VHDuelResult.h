@@ -18,10 +18,9 @@ class KitLabel;
 // lost tournament and tells the bracket what to say; OK leaves the duel.
 class VHDuelResult : public VHScreen, public DuelResults {
   public:
-    using VHScreen::VHScreen;
+    explicit VHDuelResult(Vorhast* app) : VHScreen(app) { replies.listen(); }
 
     void startAnim() override;
-    void dataReceived(const APIPackage& package) override;
     void fetchResults(const std::string& duelId);
     // The duel's way in: the duel it lies over, then its results.
     void fetchResults(const std::weak_ptr<DuelScreen>& duel, const std::string& duelId) override;

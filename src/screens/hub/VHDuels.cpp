@@ -169,7 +169,6 @@ void VHDuels::startLoad() {
     Vorhast& app = *parentVorhast;
     app.playSound("popUp");
     setName("VHDuels");
-    app.setActualListener(self());
     build();
     fetchDuels();
 }
@@ -223,8 +222,8 @@ void VHDuels::startAnim() {
     launchTutorialStep("CREATEDUEL");
 }
 
-void VHDuels::send(const std::string& rule, const std::string& params, const char* purpose) {
-    parentVorhast->sendRequest(rule, params, {weak_from_this(), purpose});
+void VHDuels::send(const std::string& rule, const std::string& params, Answered answered) {
+    parentVorhast->ask(rule, params, self<VHDuels>(), answered);
 }
 
 void VHDuels::fetchDuels() {
@@ -234,8 +233,8 @@ void VHDuels::fetchDuels() {
     // Only the answers to this fetch are shown: those still to come to an
     // earlier one are dropped.
     parentVorhast->markStale("duel.getduels", weak_from_this());
-    send("duel.getduels", "state=1&getextinfo=1&onlyvh=1&avoidsieges=1", "list");
-    send("duel.getduels", "state=3&getextinfo=1&onlyvh=1", "list");
+    send("duel.getduels", "state=1&getextinfo=1&onlyvh=1&avoidsieges=1", &VHDuels::listArrived);
+    send("duel.getduels", "state=3&getextinfo=1&onlyvh=1", &VHDuels::listArrived);
 }
 
 void VHDuels::showDuels(size_t first) {
@@ -260,53 +259,52 @@ void VHDuels::showDuels(size_t first) {
     }
 }
 
-void VHDuels::dataReceived(const APIPackage& p) {
-    if (!parentVorhast) return;
+void VHDuels::listArrived(const APIPackage& p) {
     Vorhast& app = *parentVorhast;
-    const std::string rule = p.rule().value_or("");
-    auto mine = [&](std::string_view purpose) {
-        return app.answers().isDeliveringAnswerFor(weak_from_this(), purpose);
-    };
-    if (rule == "duel.getduels" && mine("list")) {
-        if (!tournamentIdFilter) setCreateShown(true);
-        if (auto l = childByName("loadingLabel")) l->setVisible(false);
-        serverDuels.merge(parts::rowsOf(p), {app.globalPlayerLevel, tournamentIdFilter});
-        showDuels(duelIdx);
-    } else if (rule == "duel.createduel" && mine("create")) {
-        stopWaiting();
+    if (!tournamentIdFilter) setCreateShown(true);
+    if (auto l = childByName("loadingLabel")) l->setVisible(false);
+    serverDuels.merge(parts::rowsOf(p), {app.globalPlayerLevel, tournamentIdFilter});
+    showDuels(duelIdx);
+}
+
+void VHDuels::createAnswered(const APIPackage& p) {
+    stopWaiting();
+    closeDialogWait();
+    const auto id = p.getParam("duelid");
+    if (p.rc() && id && !id->empty()) {
+        gotoDuel(*id);
+    } else {
+        showError(p.rc() ? std::nullopt : p.getParam("error"));
+        setVisible(true);
+    }
+    allowClicks = true;
+    if (parentVorhast) parentVorhast->allowChatBallonClicks = true;
+}
+
+void VHDuels::roomAnswered(const APIPackage& p) {
+    if (!queuedDuelId) return;
+    stopWaiting();
+    if (p.rc() || p.getParam("error") == "CITYROOM_ERROR_ROOM_IS_THE_SAME") {
+        const std::string id = *queuedDuelId;
+        joinDuel(id, parentVorhast->globalLastRoom, asObserver);
+    } else if (isSearchMode) {
+        queuedDuelId.reset();
+        searchStep(false);
+    } else {
+        joinFailed(p.getParam("error"), false);
+    }
+}
+
+void VHDuels::joinAnswered(const APIPackage& p, bool join) {
+    stopWaiting();
+    const auto id = p.getParam("duelid");
+    if (p.rc() && id && !id->empty()) {
         closeDialogWait();
-        const auto id = p.getParam("duelid");
-        if (p.rc() && id && !id->empty()) {
-            gotoDuel(*id);
-        } else {
-            showError(p.rc() ? std::nullopt : p.getParam("error"));
-            setVisible(true);
-        }
-        allowClicks = true;
-        if (parentVorhast) parentVorhast->allowChatBallonClicks = true;
-    } else if (rule == "cityroom.switchprincipalroom" && mine("room") && queuedDuelId) {
-        stopWaiting();
-        if (p.rc() || p.getParam("error") == "CITYROOM_ERROR_ROOM_IS_THE_SAME") {
-            const std::string id = *queuedDuelId;
-            joinDuel(id, app.globalLastRoom, asObserver);
-        } else if (isSearchMode) {
-            queuedDuelId.reset();
-            searchStep(false);
-        } else {
-            joinFailed(p.getParam("error"), false);
-        }
-    } else if ((rule == "duel.join" && mine("join")) ||
-               (rule == "duel.joinasobserver" && mine("watch"))) {
-        stopWaiting();
-        const auto id = p.getParam("duelid");
-        if (p.rc() && id && !id->empty()) {
-            closeDialogWait();
-            gotoDuel(*id);
-        } else if (isSearchMode && rule == "duel.join") {
-            searchStep(false);
-        } else {
-            joinFailed(p.rc() ? std::nullopt : p.getParam("error"), true);
-        }
+        gotoDuel(*id);
+    } else if (isSearchMode && join) {
+        searchStep(false);
+    } else {
+        joinFailed(p.rc() ? std::nullopt : p.getParam("error"), true);
     }
 }
 
@@ -330,7 +328,8 @@ void VHDuels::createDuel(bool trainers, bool broadcast, const std::optional<std:
     Vorhast& app = *parentVorhast;
     app.allowChatBallonClicks = false;
     showDialogWait(app.getNlsString("CREATING_DUEL"), true);
-    createDuelStatic(trainers, broadcast, app, pattern, {weak_from_this(), "create"});
+    createDuelStatic(trainers, broadcast, app, pattern,
+                     Vorhast::askedBy(self<VHDuels>(), &VHDuels::createAnswered));
     waitForAnswer();
 }
 
@@ -356,14 +355,16 @@ void VHDuels::joinDuel(const std::string& duelId, const std::string& room, bool 
         queuedDuelId.reset();
         const std::string params = "id=" + withoutRequestSeparators(duelId) + "&";
         if (observer) {
-            send("duel.joinasobserver", params, "watch");
+            send("duel.joinasobserver", params,
+                 [](VHDuels& s, const APIPackage& p) { s.joinAnswered(p, false); });
         } else {
-            send("duel.join", params, "join");
+            send("duel.join", params,
+                 [](VHDuels& s, const APIPackage& p) { s.joinAnswered(p, true); });
         }
     } else {
         queuedDuelId = duelId;
         send("cityroom.switchprincipalroom", "room_code=" + withoutRequestSeparators(room) + "&",
-             "room");
+             &VHDuels::roomAnswered);
     }
     waitForAnswer();
 }

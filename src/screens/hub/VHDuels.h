@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,7 +70,7 @@ class VHDuelsSlot : public Container, public IVHClanLogoLoaderCaller {
 // hands the player over to the duel screen.
 class VHDuels : public VHScreen, public HubPopUp {
   public:
-    using VHScreen::VHScreen;
+    explicit VHDuels(Vorhast* app) : VHScreen(app) { replies.listen(); }
     ~VHDuels() override;
 
     // The tournament whose duels the list shows; none: every open duel. Set
@@ -81,7 +82,6 @@ class VHDuels : public VHScreen, public HubPopUp {
     void startLoad() override;
     void startAnim() override;
     void unLoad() override;
-    void dataReceived(const APIPackage& package) override;
     void dialogOptionClosed(bool confirmed) override;
     void launchTutorialStep(const std::string& code) override;
     void tutorialStepDone(const std::string& code) override;
@@ -139,7 +139,13 @@ class VHDuels : public VHScreen, public HubPopUp {
     void waitForAnswer();
     void stopWaiting();
     void answerLate();
-    void send(const std::string& rule, const std::string& params, const char* purpose);
+    // What an answer to this list does.
+    using Answered = std::function<void(VHDuels&, const APIPackage&)>;
+    void send(const std::string& rule, const std::string& params, Answered answered);
+    void listArrived(const APIPackage& p);
+    void createAnswered(const APIPackage& p);
+    void roomAnswered(const APIPackage& p);
+    void joinAnswered(const APIPackage& p, bool join);
     template <class F>
     void wire(const std::shared_ptr<DisplayObject>& control, F f);
 

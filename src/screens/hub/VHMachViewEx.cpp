@@ -55,6 +55,23 @@ std::string param(const APIPackage& p, std::string_view key) {
 
 VHMachViewEx::VHMachViewEx(Vorhast* parent) : VHScreenEx(parent) {
     if (openOnMatch) matchId = *std::exchange(openOnMatch.get(), std::nullopt);
+    using P = const APIPackage&;
+    using F = ReplyTable::Form;
+    replies.on(
+        "match.evt.fetchround", [this](P p) { askRounds(param(p, "round"), false); }, F::Pushed);
+    replies.on(
+        "match.evt.refreshmathround", [this](P p) { resultPushed(p); }, F::Pushed);
+    replies.on(
+        "match.evt.refreshplayerslife", [this](P p) { updatePlayerLife(p); }, F::Pushed);
+    replies.on(
+        "match.evt.calculatinground", [this](P p) { roundCalculating(p); }, F::Pushed);
+    replies.on(
+        "match.evt.playerjoined", [this](P p) { playerJoined(p); }, F::Pushed);
+    replies.on(
+        "match.evt.cancelmatch", [this](P) { matchEnded("MATCH_S_CANCELLED", nullptr); },
+        F::Pushed);
+    replies.on(
+        "match.evt.end.matchended", [this](P p) { matchEnded("MATCH_S_ENDED", &p); }, F::Pushed);
 }
 
 VHMachViewEx::~VHMachViewEx() = default;
@@ -167,13 +184,16 @@ std::string VHMachViewEx::matchParam() const {
     return withoutRequestSeparators(matchId);
 }
 
-void VHMachViewEx::send(const std::string& rule, const std::string& params, const char* purpose) {
-    if (parentVorhast) parentVorhast->sendRequest(rule, params, {weak_from_this(), purpose});
-}
-
-bool VHMachViewEx::owed(std::string_view purpose) const {
-    return parentVorhast &&
-           parentVorhast->answers().isDeliveringAnswerFor(weak_from_this(), purpose);
+void VHMachViewEx::send(const std::string& rule, const std::string& params, Answered answered) {
+    if (!parentVorhast) return;
+    if (!answered) {
+        parentVorhast->sendRequest(rule, params, {weak_from_this()});
+        return;
+    }
+    parentVorhast->ask(rule, params, self<VHMachViewEx>(),
+                       [answered](VHMachViewEx& s, const APIPackage& p) {
+                           if (!s.foreign(p)) answered(s, p);
+                       });
 }
 
 bool VHMachViewEx::foreign(const APIPackage& p) const {
@@ -189,7 +209,6 @@ void VHMachViewEx::startLoad() {
     if (!parentVorhast) return;
     parentVorhast->playSound("popUp");
     setName(kName);
-    parentVorhast->setActualListenerEx(self());
 }
 
 void VHMachViewEx::startAnim() {
@@ -268,8 +287,12 @@ void VHMachViewEx::initializeInfo() {
     send("match.ismatchplayer",
          "matchid=" + matchParam() +
              "&nick=" + withoutRequestSeparators(app.globalPlayer.value_or("")),
-         "player");
-    send("match.getmatchinfo", "playercnt=1&matchid=" + matchParam(), "info");
+         [](VHMachViewEx& s, const APIPackage& p) {
+             if (param(p, "isplayer") == "0")
+                 s.send("match.joinasobserver", "matchid=" + s.matchParam());
+         });
+    send("match.getmatchinfo", "playercnt=1&matchid=" + matchParam(),
+         [](VHMachViewEx& s, const APIPackage& p) { s.matchInfoArrived(p); });
 
     buildBracket();
 
@@ -369,59 +392,37 @@ void VHMachViewEx::fitComponentsToBox(Box& b) {
 // ----- replies and pushes
 
 void VHMachViewEx::dataReceived(const APIPackage& p) {
-    if (!parentVorhast || isUnloaded) return;
-    const std::string rule = p.rule().value_or("");
-    if (foreign(p)) return;
-    if (rule == "match.getmatchinfo" && owed("info")) {
-        matchInfoArrived(p);
-    } else if (rule == "match.getmatchduelrounds" && owed("rounds")) {
-        roundsArrived(p, false);
-    } else if (rule == "match.getmatchduelrounds" && owed("semis")) {
-        roundsArrived(p, true);
-    } else if (rule == "match.getmatchduelround" && owed("result")) {
-        refreshMatchDuelRound(p);
-    } else if (rule == "match.getsiegeinfo" && owed("siege")) {
-        siegeInfoArrived(p);
-    } else if (rule == "match.ismatchplayer" && owed("player")) {
-        if (param(p, "isplayer") == "0") {
-            send("match.joinasobserver", "matchid=" + matchParam(), "watch");
-        }
-    } else if (!p.isExec()) {
-        return;
-    } else if (rule == "match.evt.fetchround") {
-        askRounds(param(p, "round"), "rounds");
-    } else if (rule == "match.evt.refreshmathround") {
-        resultPushed(p);
-    } else if (rule == "match.evt.refreshplayerslife") {
-        updatePlayerLife(p);
-    } else if (rule == "match.evt.calculatinground") {
-        Vorhast& app = *parentVorhast;
-        setDuelsInfoVisibility(true);
-        currentRound = matches::numberOf(param(p, "round"));
-        runningDuels = 0;
-        refreshDuelsInfo();
-        const std::string t =
-            VHLocale::fillMarkers(app.getNlsString("MATCH_S_CALCULATING"), {param(p, "round")});
-        setStatus(t);
-        showFlushMessage(t);
-        if (isSiege) fetchSiegeInfo();
-    } else if (rule == "match.evt.playerjoined") {
-        if (isSiege) fetchSiegeInfo();
-        ++totalPlayers;
-        refreshPlayersInfo();
-        showFlushMessage(
-            VHLocale::fillMarkers(parentVorhast->getNlsString("JOINED_MATCH"), {param(p, "nick")}));
-    } else if (rule == "match.evt.cancelmatch") {
-        const std::string t = parentVorhast->getNlsString("MATCH_S_CANCELLED");
-        setStatus(t);
-        showFlushMessage(t);
-    } else if (rule == "match.evt.end.matchended") {
-        const std::string t = parentVorhast->getNlsString("MATCH_S_ENDED");
-        setStatus(t);
-        setLabel(winnerName_, param(p, "winner"));
-        showFlushMessage(t);
-        setDuelsInfoVisibility(false);
-    }
+    if (!parentVorhast || isUnloaded || foreign(p)) return;
+    replies.dispatch(p);
+}
+
+void VHMachViewEx::roundCalculating(const APIPackage& p) {
+    Vorhast& app = *parentVorhast;
+    setDuelsInfoVisibility(true);
+    currentRound = matches::numberOf(param(p, "round"));
+    runningDuels = 0;
+    refreshDuelsInfo();
+    const std::string t =
+        VHLocale::fillMarkers(app.getNlsString("MATCH_S_CALCULATING"), {param(p, "round")});
+    setStatus(t);
+    showFlushMessage(t);
+    if (isSiege) fetchSiegeInfo();
+}
+
+void VHMachViewEx::playerJoined(const APIPackage& p) {
+    if (isSiege) fetchSiegeInfo();
+    ++totalPlayers;
+    refreshPlayersInfo();
+    showFlushMessage(
+        VHLocale::fillMarkers(parentVorhast->getNlsString("JOINED_MATCH"), {param(p, "nick")}));
+}
+
+void VHMachViewEx::matchEnded(const char* statusKey, const APIPackage* ended) {
+    const std::string t = parentVorhast->getNlsString(statusKey);
+    setStatus(t);
+    if (ended) setLabel(winnerName_, param(*ended, "winner"));
+    showFlushMessage(t);
+    if (ended) setDuelsInfoVisibility(false);
 }
 
 void VHMachViewEx::matchInfoArrived(const APIPackage& p) {
@@ -467,12 +468,15 @@ void VHMachViewEx::matchInfoArrived(const APIPackage& p) {
     }
     // Without a state the reply says nothing about the match (a failure):
     // there is no round to ask for.
-    if (state) askRounds(param(p, "round"), "rounds");
+    if (state) askRounds(param(p, "round"), false);
 }
 
-void VHMachViewEx::askRounds(const std::string& round, const char* purpose) {
+void VHMachViewEx::askRounds(const std::string& round, bool semis) {
+    const Answered arrived =
+        semis ? [](VHMachViewEx& s, const APIPackage& p) { s.roundsArrived(p, true); }
+              : [](VHMachViewEx& s, const APIPackage& p) { s.roundsArrived(p, false); };
     send("match.getmatchduelrounds",
-         "round=" + withoutRequestSeparators(round) + "&matchid=" + matchParam(), purpose);
+         "round=" + withoutRequestSeparators(round) + "&matchid=" + matchParam(), arrived);
 }
 
 void VHMachViewEx::roundsArrived(const APIPackage& p, bool followUp) {
@@ -509,7 +513,7 @@ void VHMachViewEx::roundsArrived(const APIPackage& p, bool followUp) {
         if (!isSemiFilled && round > 1) {
             // Asked once: a second final's reply does not ask again.
             isSemiFilled = true;
-            askRounds(std::to_string(round - 1), "semis");
+            askRounds(std::to_string(round - 1), true);
         }
     }
 }
@@ -614,7 +618,7 @@ void VHMachViewEx::resultPushed(const APIPackage& p) {
              std::to_string(playersAlive) + " " + app.getNlsString("PLAYERS_PLAYING"));
     send("match.getmatchduelround",
          "roundid=" + withoutRequestSeparators(param(p, "id")) + "&matchid=" + matchParam(),
-         "result");
+         [](VHMachViewEx& s, const APIPackage& answer) { s.refreshMatchDuelRound(answer); });
     if (isSiege) fetchSiegeInfo();
 }
 
@@ -646,7 +650,10 @@ void VHMachViewEx::updatePlayerLife(const APIPackage& p) {
 }
 
 void VHMachViewEx::fetchSiegeInfo() {
-    if (isSiege) send("match.getsiegeinfo", "matchid=" + matchParam(), "siege");
+    if (isSiege) {
+        send("match.getsiegeinfo", "matchid=" + matchParam(),
+             [](VHMachViewEx& s, const APIPackage& p) { s.siegeInfoArrived(p); });
+    }
 }
 
 void VHMachViewEx::siegeInfoArrived(const APIPackage& p) {
@@ -804,7 +811,6 @@ void VHMachViewEx::showFlushMessage(const std::string& message) {
 void VHMachViewEx::subWindowClosed() {
     if (!parentVorhast || isUnloaded) return;
     if (auto cover = childByName(kCover)) removeChild(cover, true);
-    parentVorhast->setActualListenerEx(self());
 }
 
 void VHMachViewEx::btnExitClicked() {
@@ -812,7 +818,7 @@ void VHMachViewEx::btnExitClicked() {
     Vorhast& app = *parentVorhast;
     if (!isSiege) VHRooms::PARAM_showTournaments = true;
     app.playSound("btnLPressed");
-    send("match.unjoinasobserver", "matchid=" + matchParam(), "leave");
+    send("match.unjoinasobserver", "matchid=" + matchParam());
     auto keep = self();
     const bool siege = isSiege;
     app.unloadAllScreens();

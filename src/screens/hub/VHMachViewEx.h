@@ -59,6 +59,7 @@ class VHMachViewEx : public VHScreenEx, public SubWindowHost, public IVHClanLogo
     void afterStart() override { initializeInfo(); }
     void initializeInfo();
     void unLoad() override;
+    // Another match's packages are dropped; the rest go to the table.
     void dataReceived(const APIPackage& package) override;
     void subWindowClosed() override;
     void imageLoaded(const std::shared_ptr<const BitmapData>& emblem,
@@ -125,7 +126,11 @@ class VHMachViewEx : public VHScreenEx, public SubWindowHost, public IVHClanLogo
     void fillPair(int first, int second, const matches::MatchRow& row, bool noSecond);
     void settle(int first, int second, bool firstWon);
     void askEmblem(Box& b, const std::string& kingdom);
-    void askRounds(const std::string& round, const char* purpose);
+    void askRounds(const std::string& round, bool semis);
+    void roundCalculating(const APIPackage& p);
+    void playerJoined(const APIPackage& p);
+    // A cancelled match (no package) or an ended one, with its winner.
+    void matchEnded(const char* statusKey, const APIPackage* ended);
     void setStatus(const std::string& text);
     void setLabel(const std::shared_ptr<BitmapTextField>& label, const std::string& text);
     void setShown(std::string_view name, bool shown);
@@ -133,9 +138,10 @@ class VHMachViewEx : public VHScreenEx, public SubWindowHost, public IVHClanLogo
                                       float y, float w, float h);
     std::shared_ptr<BitmapTextField> text(const std::string& name, float x, float y, float w,
                                           float h, float size, uint32_t color = 0x000000);
-    void send(const std::string& rule, const std::string& params, const char* purpose);
+    // What an answer of this match does; none: the answer is not acted on.
+    using Answered = void (*)(VHMachViewEx&, const APIPackage&);
+    void send(const std::string& rule, const std::string& params, Answered answered = nullptr);
     std::string matchParam() const;
-    bool owed(std::string_view purpose) const;
     bool foreign(const APIPackage& p) const;
     void openTutorial(const std::string& code, float w, float h);
 

@@ -154,7 +154,6 @@ void VHMatches::startLoad() {
     Vorhast& app = *parentVorhast;
     app.playSound("popUp");
     setName("VHMatches");
-    app.setActualListener(self());
     build();
     fetchDuels();
 }
@@ -239,8 +238,8 @@ void VHMatches::setLoadingShown(bool shown) {
     if (auto l = childByName("loadingDuelsLabel")) l->setVisible(shown);
 }
 
-void VHMatches::send(const std::string& rule, const std::string& params, const char* purpose) {
-    parentVorhast->sendRequest(rule, params, {weak_from_this(), purpose});
+void VHMatches::send(const std::string& rule, const std::string& params, Answered answered) {
+    parentVorhast->ask(rule, params, self<VHMatches>(), answered);
 }
 
 void VHMatches::fetchDuels() {
@@ -256,17 +255,19 @@ void VHMatches::fetchDuels() {
         parentVorhast->markStale(rule, weak_from_this());
     }
     if (fetchHistorical) {
-        send("match.getlastmatches", "max=50&hidesieges=1", "list");
+        send("match.getlastmatches", "max=50&hidesieges=1",
+             [](VHMatches& s, const APIPackage& p) { s.listArrived(p, true); });
     } else {
-        send("match.getmatches", "state=0&hidesieges=1", "list");
-        send("match.getmatches", "state=5&hidesieges=1", "list");
+        const auto current = [](VHMatches& s, const APIPackage& p) { s.listArrived(p, false); };
+        send("match.getmatches", "state=0&hidesieges=1", current);
+        send("match.getmatches", "state=5&hidesieges=1", current);
     }
 }
 
 void VHMatches::fetchNextRoundTime() {
     if (!parentVorhast) return;
     setLoadingShown(true);
-    send("match.getnextofficalround", "", "next");
+    send("match.getnextofficalround", "", &VHMatches::nextRoundArrived);
 }
 
 void VHMatches::btnRefreshClicked() {
@@ -313,23 +314,6 @@ void VHMatches::showMatches(size_t first) {
     }
 }
 
-void VHMatches::dataReceived(const APIPackage& p) {
-    if (!parentVorhast) return;
-    const std::string rule = p.rule().value_or("");
-    auto mine = [&](std::string_view purpose) {
-        return parentVorhast->answers().isDeliveringAnswerFor(weak_from_this(), purpose);
-    };
-    if ((rule == "match.getmatches" || rule == "match.getlastmatches") && mine("list")) {
-        listArrived(p, rule == "match.getlastmatches");
-    } else if (rule == "match.getnextofficalround" && mine("next")) {
-        nextRoundArrived(p);
-    } else if (rule == "cityroom.switchprincipalroom" && queuedDuelId && mine("room")) {
-        roomArrived(p);
-    } else if (rule == "match.join" && queuedDuelId && mine("join")) {
-        joinArrived(p);
-    }
-}
-
 void VHMatches::listArrived(const APIPackage& p, bool historical) {
     setViewButtonsShown(true);
     setLoadingShown(false);
@@ -365,10 +349,15 @@ void VHMatches::subscribeMatch(const std::string& matchId, const std::string& ro
     showDialogWait(app.getNlsString("JOINNING_TOURNAMENT"), true);
     queuedDuelId = matchId;
     if (room == app.globalLastRoom) {
-        send("match.join", "matchid=" + withoutRequestSeparators(matchId) + "&", "join");
+        send("match.join", "matchid=" + withoutRequestSeparators(matchId) + "&",
+             [](VHMatches& s, const APIPackage& p) {
+                 if (s.queuedDuelId) s.joinArrived(p);
+             });
     } else {
         send("cityroom.switchprincipalroom", "room_code=" + withoutRequestSeparators(room) + "&",
-             "room");
+             [](VHMatches& s, const APIPackage& p) {
+                 if (s.queuedDuelId) s.roomArrived(p);
+             });
     }
     waitForAnswer();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,7 +53,7 @@ class VHMatchSlot : public Container {
 // ones played: subscribe to one, see its prizes or leave for its bracket.
 class VHMatches : public VHScreen, public HubPopUp {
   public:
-    using VHScreen::VHScreen;
+    explicit VHMatches(Vorhast* app) : VHScreen(app) { replies.listen(); }
     ~VHMatches() override;
 
     // The prizes button's face, which the bracket and the rankings take too.
@@ -62,7 +63,6 @@ class VHMatches : public VHScreen, public HubPopUp {
 
     void startLoad() override;
     void unLoad() override;
-    void dataReceived(const APIPackage& package) override;
     void launchTutorialStep(const std::string& code) override;
     void tutorialStepDone(const std::string& code) override;
 
@@ -98,7 +98,9 @@ class VHMatches : public VHScreen, public HubPopUp {
     void roomArrived(const APIPackage& p);
     void joinArrived(const APIPackage& p);
     void subscriptionFailed(const std::optional<std::string>& error);
-    void send(const std::string& rule, const std::string& params, const char* purpose);
+    // What an answer to this list does.
+    using Answered = std::function<void(VHMatches&, const APIPackage&)>;
+    void send(const std::string& rule, const std::string& params, Answered answered);
     void waitForAnswer();
     void answerLate();
     template <class F>

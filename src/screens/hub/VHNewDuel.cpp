@@ -157,7 +157,6 @@ void VHNewDuel::friendsClosed(const std::string& chosen) {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     allowClicks = true;
-    if (auto list = parentDuels.lock(); list && !list->isUnloaded) app.setActualListener(list);
     parts::undim(*this, "backDisableDonate");
     if (chosen.size() > 1) {
         setInviteText(chosen);

@@ -54,6 +54,13 @@ float VHRooms::picTop() const {
     return (usableH() - static_cast<float>(Vorhast::originalH)) / 2;
 }
 
+VHRooms::VHRooms(Vorhast* app) : VHScreen(app) {
+    // The core asked and has set the attack flags; the alert follows them.
+    replies.on("player.getplayerliveevents", [this](const APIPackage& p) {
+        if (p.hasParam("isonlyattacks")) checkIfHasAttacks();
+    });
+}
+
 void VHRooms::startLoad() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
@@ -66,7 +73,6 @@ void VHRooms::startLoad() {
     app.tryReconnectRetried = false;
     app.tryReconnect = true;
     setName("VHRooms");
-    app.setActualListener(self());
     tweens_ = std::make_unique<ScreenTweens>(app.timers(), app.clock());
     app.placePicture(*this, app.useLowQuality ? "roomLandscape_low" : "roomLandscape",
                      {.name = "background2",
@@ -157,25 +163,6 @@ void VHRooms::unLoad() {
     VHScreen::unLoad();
 }
 
-void VHRooms::dataReceived(const APIPackage& p) {
-    if (!parentVorhast) return;
-    const auto& answers = parentVorhast->answers();
-    const std::string rule = p.rule().value_or("");
-    auto mine = [&](std::string_view purpose) {
-        return answers.isDeliveringAnswerFor(weak_from_this(), purpose);
-    };
-    if (rule == "message.rhasnew" && mine("mail")) {
-        setShown("newMessage", p.hasParam("hasnew"));
-    } else if (rule == "player.getplayerinfo" && mine("info")) {
-        playerInfoArrived();
-    } else if (rule == "player.getplayerliveevents" && p.hasParam("isonlyattacks")) {
-        // The core asked and has set the attack flags; the alert follows them.
-        checkIfHasAttacks();
-    } else if (rule == "top.rgetmypos" && p.rc() && mine("tops")) {
-        updateTopControls();
-    }
-}
-
 void VHRooms::playerInfoArrived() {
     Vorhast& app = *parentVorhast;
     checkIfIsDeath();
@@ -231,8 +218,6 @@ void VHRooms::subWindowOpened() {
 
 void VHRooms::subWindowClosed() {
     if (!parentVorhast || isUnloaded) return;
-    Vorhast& app = *parentVorhast;
-    app.setActualListener(self());
     applyKingdomRule();
     checkIfHasAttacks();
     refreshLevelAndGold();
@@ -275,13 +260,15 @@ bool VHRooms::isShown(std::string_view name) const {
 
 void VHRooms::fetchPlayerInfo() {
     if (!parentVorhast || isUnloaded) return;
-    parentVorhast->sendRequest("player.getplayerinfo", "getboards=1&getcardbacks=1",
-                               {weak_from_this(), "info"});
+    parentVorhast->ask("player.getplayerinfo", "getboards=1&getcardbacks=1", self<VHRooms>(),
+                       [](VHRooms& s, const APIPackage&) { s.playerInfoArrived(); });
 }
 
 void VHRooms::fetchHasNewMessages() {
     if (!parentVorhast || isUnloaded) return;
-    parentVorhast->sendRequest("message.rhasnew", "", {weak_from_this(), "mail"});
+    parentVorhast->ask("message.rhasnew", "", self<VHRooms>(), [](VHRooms& s, const APIPackage& p) {
+        s.setShown("newMessage", p.hasParam("hasnew"));
+    });
 }
 
 void VHRooms::fetchPlayerTops() {
@@ -290,10 +277,13 @@ void VHRooms::fetchPlayerTops() {
     const int64_t now = app.clock().nowMs();
     if (!dueAgain(lastTopUpdate, now, kTopsThrottleMs)) return;
     const std::string nick = withoutRequestSeparators(app.globalPlayer.value_or(""));
-    app.sendRequest("top.rgetmypos", "player=" + nick + "&season=current&top_code=GLOBAL",
-                    {weak_from_this(), "tops"});
-    app.sendRequest("top.rgetmypos", "player=" + nick + "&season=0&top_code=GLOBAL_T",
-                    {weak_from_this(), "tops"});
+    const auto topsArrived = [](VHRooms& s, const APIPackage& p) {
+        if (p.rc()) s.updateTopControls();
+    };
+    app.ask("top.rgetmypos", "player=" + nick + "&season=current&top_code=GLOBAL", self<VHRooms>(),
+            topsArrived);
+    app.ask("top.rgetmypos", "player=" + nick + "&season=0&top_code=GLOBAL_T", self<VHRooms>(),
+            topsArrived);
     lastTopUpdate = now;
 }
 

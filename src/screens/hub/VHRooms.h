@@ -25,7 +25,7 @@ class ScreenTweens;
 // entry.
 class VHRooms : public VHScreen, public SubWindowHost, public HubHost {
   public:
-    using VHScreen::VHScreen;
+    explicit VHRooms(Vorhast* app);
     ~VHRooms() override;
 
     // What the next entry reopens, set by the screens that send the player
@@ -64,7 +64,6 @@ class VHRooms : public VHScreen, public SubWindowHost, public HubHost {
     void startLoad() override;
     void startAnim() override;
     void unLoad() override;
-    void dataReceived(const APIPackage& package) override;
 
     // The pop-up protocol.
     void subWindowOpened();

@@ -669,6 +669,10 @@ TEST_F(Switcher, LastListenerWinsAcrossLayers) {
     EXPECT_EQ(Vorhast::fetchParentVorhastFromCR(), app.get());
     app->setActualListener(rooms);
     EXPECT_EQ(app->getActualListenerEx(), nullptr);
+    // The listener goes back to an earlier one still open; with none, the
+    // ended one keeps the slot and knows no application.
+    shop->unLoad();
+    EXPECT_EQ(app->getActualListener(), rooms);
     rooms->unLoad();
     EXPECT_EQ(Vorhast::fetchParentVorhastFromCR(), nullptr);
 }
@@ -771,10 +775,14 @@ TEST_F(Switcher, RepliesAndConnectionFailuresReachOnlyTheLoadedListener) {
     app->sockectErr();
     shop->unLoad();
     deliver(reply);
-    EXPECT_THAT(
-        *log,
-        ElementsAre("VHRooms.dataReceived(player.getplayerinfo)", "VHRooms.notifyConnectionError",
-                    "VHShopEx.dataReceived(player.getplayerinfo)", "VHShopEx.unLoad"));
+    // The ended listener hears nothing: the one before it has the slot back.
+    EXPECT_THAT(*log, ElementsAre("VHRooms.dataReceived(player.getplayerinfo)",
+                                  "VHRooms.notifyConnectionError",
+                                  "VHShopEx.dataReceived(player.getplayerinfo)", "VHShopEx.unLoad",
+                                  "VHRooms.dataReceived(player.getplayerinfo)"));
+    rooms->unLoad();
+    deliver(reply);
+    EXPECT_EQ(log->back(), "VHRooms.unLoad");
 }
 
 TEST_F(Switcher, ResetLeavesOnlyTheLoginScreenWithTheResetMessage) {

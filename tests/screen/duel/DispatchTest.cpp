@@ -162,7 +162,7 @@ bool showsAny(const std::set<std::string>& seen, const std::string& alternatives
 
 TEST_F(Dispatch, EachRuleRunsItsBranchInItsFormsAndNothingInTheOthers) {
     ASSERT_EQ(std::size(kRules), 59u);
-    ASSERT_EQ(VHDuelEx::branches().size(), 59u);
+    ASSERT_EQ(VHDuelEx(nullptr).replies.rules().size(), 59u);
     for (const auto& c : kRules) {
         for (int form : {kPushed, kReply, kCollection}) {
             SCOPED_TRACE(std::string(c.rule) + " form " + std::to_string(form));

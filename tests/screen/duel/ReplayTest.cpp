@@ -20,8 +20,9 @@ TEST_F(Replay, TheRecordingHoldsEveryRuleOfTheTable) {
     for (const auto& m : scenarioMessages(scenario)) {
         if (auto rule = APIPackage(m).rule()) recorded.insert(*rule);
     }
-    for (const auto& b : VHDuelEx::branches()) {
-        EXPECT_TRUE(recorded.contains(std::string(b.rule))) << b.rule;
+    const auto rules = VHDuelEx(nullptr).replies.rules();
+    for (const auto& rule : rules) {
+        EXPECT_TRUE(recorded.contains(rule)) << rule;
     }
 }
 

@@ -289,6 +289,7 @@ TEST_F(Commands, APopUpDimsTheHubHidesTheBottomBarAndHandsBackOnClosing) {
     EXPECT_TRUE(shown("btnBackTournaments")) << "its banner stays, without its text";
     EXPECT_TRUE(shown("btnBackMarket"));
     app->setActualListener(app->getPreviousVHScreen("VHFriends"));
+    app->unloadPreviousVHScreen("VHFriends");
     hub->subWindowClosed();
     EXPECT_EQ(app->getActualListener(), hub);
     EXPECT_FALSE(hub->subWindowOpnenedFlag);

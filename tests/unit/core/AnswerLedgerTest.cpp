@@ -216,6 +216,52 @@ TEST_F(AnswerLedgerTest, ARuleThatIsNeverAnsweredDropsItsOldestRequests) {
     EXPECT_EQ(purposesOf({answer("duel.ping")}), Purposes{"duel"});
 }
 
+TEST_F(AnswerLedgerTest, ANamedHandlerRunsOnlyForAFreshAnswerWhileItsOwnerLives) {
+    struct Case {
+        const char* name;
+        bool stale;
+        bool ownerGone;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"fresh", false, false, true},
+        {"stale", true, false, false},
+        {"owner gone", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerLedger fresh;
+        auto owner = std::make_shared<int>(3);
+        int runs = 0;
+        RequestTag tag{owner, "join"};
+        tag.handler = [&runs](const APIPackage&) { ++runs; };
+        fresh.recordRequest("duel.join", std::move(tag));
+        if (c.stale) fresh.markStale("duel.join", owner);
+        if (c.ownerGone) owner.reset();
+        auto match = fresh.takeAnswer(answer("duel.join"));
+        ASSERT_TRUE(match);
+        EXPECT_TRUE(match->isAsked());
+        match->answer(answer("duel.join"));
+        EXPECT_EQ(runs, c.runs ? 1 : 0);
+    }
+}
+
+TEST_F(AnswerLedgerTest, TheHandlerHoldsItsOwnerWhileItRuns) {
+    auto owner = std::make_shared<int>(4);
+    std::weak_ptr<int> seen = owner;
+    RequestTag tag{owner};
+    tag.handler = [&](const APIPackage&) {
+        // The last outside holder lets go inside the call.
+        owner.reset();
+        EXPECT_FALSE(seen.expired());
+    };
+    ledger.recordRequest("duel.join", std::move(tag));
+    auto match = ledger.takeAnswer(answer("duel.join"));
+    ASSERT_TRUE(match);
+    match->answer(answer("duel.join"));
+    EXPECT_TRUE(seen.expired());
+}
+
 TEST_F(AnswerLedgerTest, TheAnswerBeingDeliveredIsKnownUntilItsDispatchEnds) {
     ledger.recordRequest("duel.createduel", {chat, "challenge"});
     ledger.recordRequest("duel.getduels", {list, "refresh"});
