@@ -202,6 +202,13 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
+size_t GlRenderer::bufferBytes() const {
+    if (!ok_) return 0;
+    size_t bytes = kMaxQuads * 6 * sizeof(uint16_t);
+    for (std::ptrdiff_t c : capacity_) bytes += static_cast<size_t>(c);
+    return bytes;
+}
+
 void GlRenderer::setWindowSize(int w, int h) {
     if (w != winW_ || h != winH_) invalid_ = true;
     winW_ = w, winH_ = h;

@@ -49,6 +49,8 @@ class GlRenderer : public Renderer, private Painter {
     // Quads drawn and dropped as out of sight in the last frame recorded.
     int quadsDrawn() const { return quads_; }
     int quadsCulled() const { return culled_; }
+    // Bytes of the vertex and index buffers the renderer holds in the driver.
+    size_t bufferBytes() const;
     // Off: every quad is drawn, for comparing pictures.
     void setCulling(bool on) { culling_ = on; }
     // Off: opaque quads are blended as the rest, for comparing pictures.

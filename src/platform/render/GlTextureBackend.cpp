@@ -58,6 +58,10 @@ std::vector<uint8_t> premultipliedCopy(const std::vector<uint8_t>& rgba) {
     return out;
 }
 
+size_t rgbaBytes(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
 // Drops a texture the GL refused; 0 tells the caller.
 uint32_t checked(GLuint id) {
     if (glGetError() == GL_NO_ERROR) return id;
@@ -103,6 +107,17 @@ void GlTextureBackend::writeOwn() {
     deferred_.clear();
 }
 
+uint32_t GlTextureBackend::held(uint32_t id, size_t bytes) {
+    if (id == 0) return 0;
+    // A name the driver hands out again replaces what it stood for.
+    auto it = sizes_.try_emplace(id, 0).first;
+    bytesHeld_ -= it->second;
+    it->second = bytes;
+    bytesHeld_ += bytes;
+    peakBytesHeld_ = std::max(peakBytesHeld_, bytesHeld_);
+    return id;
+}
+
 void GlTextureBackend::refuse(TextureFormat format) {
     if (format == TextureFormat::Etc1Rgb8) etc1_ = false;
     if (format == TextureFormat::Etc2Rgb8) etc2_ = false;
@@ -123,7 +138,7 @@ uint32_t GlTextureBackend::uploadBlank(int width, int height) {
     GLuint id = newTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     ++pixelUploads_;
-    return checked(id);
+    return held(checked(id), rgbaBytes(width, height));
 }
 
 uint32_t GlTextureBackend::uploadPremultiplied(int width, int height, const uint8_t* pixels) {
@@ -133,7 +148,7 @@ uint32_t GlTextureBackend::uploadPremultiplied(int width, int height, const uint
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     ++pixelUploads_;
-    return checked(id);
+    return held(checked(id), rgbaBytes(width, height));
 }
 
 uint32_t GlTextureBackend::uploadGreys(int width, int height, int channels, const uint8_t* bytes) {
@@ -152,7 +167,7 @@ uint32_t GlTextureBackend::uploadGreys(int width, int height, int channels, cons
                  channels == 1 ? GL_RED : GL_RG, GL_UNSIGNED_BYTE, bytes);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     ++pixelUploads_;
-    return checked(id);
+    return held(checked(id), rgbaBytes(width, height) / 4 * static_cast<size_t>(channels));
 }
 
 bool GlTextureBackend::updatePixels(uint32_t id, const PixelRegion& r) {
@@ -186,10 +201,14 @@ uint32_t GlTextureBackend::uploadCompressed(const CompressedImage& image) {
                            static_cast<GLsizei>(etcLevelSize(image.width, image.height)),
                            image.data.data());
     ++compressedUploads_;
-    return checked(id);
+    return held(checked(id), static_cast<size_t>(etcLevelSize(image.width, image.height)));
 }
 
 void GlTextureBackend::release(uint32_t id) {
+    if (auto it = sizes_.find(id); it != sizes_.end()) {
+        bytesHeld_ -= it->second;
+        sizes_.erase(it);
+    }
     if (abandoned_) return;
     // A write into a texture that is going would name whatever reuses its name.
     std::erase_if(deferred_, [id](const Write& w) { return w.id == id; });

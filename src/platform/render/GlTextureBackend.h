@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gpu/TextureBackend.h"
@@ -43,6 +45,12 @@ class GlTextureBackend : public TextureBackend {
     int pixelUploads() const { return pixelUploads_; }
     int compressedUploads() const { return compressedUploads_; }
     int pixelUpdates() const { return pixelUpdates_; }
+    // Bytes of the textures made and not yet released, as the driver stores
+    // them (no mipmaps), and the most they came to since the last reset.
+    size_t bytesHeld() const { return bytesHeld_; }
+    size_t peakBytesHeld() const { return peakBytesHeld_; }
+    size_t texturesHeld() const { return sizes_.size(); }
+    void resetPeakBytes() { peakBytesHeld_ = bytesHeld_; }
     // Pretend the GL lacks a format (tests of the fallbacks).
     void refuse(TextureFormat format);
     // The context is gone: its names mean nothing now and may be reused by
@@ -57,6 +65,8 @@ class GlTextureBackend : public TextureBackend {
         std::vector<uint8_t> pixels;
     };
     void writeOwn();
+    // Counts a texture made (0: none was).
+    uint32_t held(uint32_t id, size_t bytes);
 
     std::vector<Write> deferred_;
     bool abandoned_ = false;
@@ -66,6 +76,9 @@ class GlTextureBackend : public TextureBackend {
     int pixelUploads_ = 0;
     int compressedUploads_ = 0;
     int pixelUpdates_ = 0;
+    std::unordered_map<uint32_t, size_t> sizes_;
+    size_t bytesHeld_ = 0;
+    size_t peakBytesHeld_ = 0;
     int pageSide_ = 2048;  // a side every GLES 3.0 context takes
 };
 

@@ -522,5 +522,72 @@ TEST_F(GlScene, AWaitingWriteDiesWithItsTexture) {
     expectNear(gl.pixel(8 + 12, 12), {0, 0, 255}, "the rest");
 }
 
+// What the backend counts as held follows every kind of texture made and
+// released, so a bench's figure of the client's texture bytes is what the
+// driver was given; the peak stays after a release.
+TEST_F(GlScene, HeldTextureBytesFollowWhatIsMadeAndReleased) {
+    GlTextureBackend& backend = device->glBackend();
+    const size_t before = backend.bytesHeld();
+    const size_t texturesBefore = backend.texturesHeld();
+    // ETC1 data is ETC2 data too, and every GLES 3.0 context takes ETC2.
+    CompressedImage etc = etc1Solid(1, 2, 3, 8, 8);
+    etc.format = TextureFormat::Etc2Rgb8;
+    const std::vector<uint8_t> pixels(8 * 4 * 4, 255);
+    const std::vector<uint8_t> greys(8 * 4 * 2, 255);
+    struct Made {
+        const char* what;
+        uint32_t id;
+        size_t bytes;
+    };
+    const Made made[] = {
+        {"blank", backend.uploadBlank(16, 8), 16 * 8 * 4},
+        {"premultiplied", backend.uploadPremultiplied(8, 4, pixels.data()), 8 * 4 * 4},
+        {"straight", backend.uploadPixels(solid(3, 5, {1, 2, 3})), 3 * 5 * 4},
+        {"one grey channel", backend.uploadGreys(8, 4, 1, greys.data()), 8 * 4},
+        {"two grey channels", backend.uploadGreys(8, 4, 2, greys.data()), 8 * 4 * 2},
+        {"compressed", backend.uploadCompressed(etc), 32},
+    };
+    size_t sum = before;
+    for (const Made& m : made) {
+        ASSERT_NE(m.id, 0u) << m.what;
+        sum += m.bytes;
+    }
+    EXPECT_EQ(backend.bytesHeld(), sum);
+    EXPECT_EQ(backend.texturesHeld(), texturesBefore + std::size(made));
+    const size_t peak = backend.peakBytesHeld();
+    EXPECT_GE(peak, sum);
+    for (const Made& m : made) {
+        backend.release(m.id);
+        sum -= m.bytes;
+        EXPECT_EQ(backend.bytesHeld(), sum) << m.what;
+    }
+    // Released twice, or a name never made: nothing more comes off.
+    backend.release(made[0].id);
+    backend.release(987654);
+    EXPECT_EQ(backend.bytesHeld(), before);
+    EXPECT_EQ(backend.peakBytesHeld(), peak);
+    backend.resetPeakBytes();
+    EXPECT_EQ(backend.peakBytesHeld(), before);
+}
+
+// The renderer's buffers: the index buffer from the start, and a vertex
+// buffer for each frame drawn, kept at the largest size it held.
+TEST_F(GlScene, BufferBytesGrowWithTheLargestFrameOnly) {
+    const size_t start = renderer->bufferBytes();
+    EXPECT_GT(start, 0u);
+    for (int i = 0; i < 20; ++i) place(std::make_shared<GpuQuad>(2, 2, 0xFF0000), i * 2.0f, 0);
+    std::vector<size_t> seen;
+    for (int f = 0; f < 8; ++f) {
+        renderer->invalidate();
+        while (!renderer->readyForFrame())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        draw();
+        seen.push_back(renderer->bufferBytes());
+    }
+    EXPECT_GT(seen.back(), start);
+    // Three buffers taken in turn: from the third frame on nothing grows.
+    for (size_t f = 3; f < seen.size(); ++f) EXPECT_EQ(seen[f], seen[2]) << "frame " << f;
+}
+
 }  // namespace
 }  // namespace vh
