@@ -1,5 +1,7 @@
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,9 +16,12 @@
 #include <vector>
 
 #include "Seconds.h"
+#include "core/tutorial/VHTutorialMsg.h"
 #include "platform/classic/ClassicPresenter.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/GlTextureBackend.h"
 #include "screens/ScreenTable.h"
+#include "screens/hub/VHRooms.h"
 #include "support/CardClientRig.h"
 #include "support/DuelReplay.h"
 
@@ -55,6 +60,68 @@ double rssKb() {
     return statusKb("VmRSS");
 }
 
+// The heap the allocator has handed out now, in kB: its arenas' blocks in
+// use and the large blocks it mapped alone.
+double heapInUseKb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / 1024;
+}
+
+// What the client holds as it runs, over every client of one benchmark:
+// sampled after each drawn frame and once a virtual second. At the highest
+// anonymous memory seen, the client's own share: the bytes of its textures
+// and of the renderer's buffers in the driver, and its heap. After the
+// first hundred frames the resident memory is taken as the level, and the
+// kernel's peak counts from there on (`growth`, how far it rose above it).
+struct Meter {
+    void sample(const vh::GlTextureBackend& textures, const vh::GlRenderer& renderer) {
+        const double anon = anonRssKb();
+        peakTextureKb =
+            std::max(peakTextureKb, static_cast<double>(textures.peakBytesHeld()) / 1000);
+        peakHeapKb = std::max(peakHeapKb, heapInUseKb());
+        if (anon <= peakAnonKb) return;
+        peakAnonKb = anon;
+        textureKbAtPeak = static_cast<double>(textures.bytesHeld()) / 1000;
+        bufferKbAtPeak = static_cast<double>(renderer.bufferBytes()) / 1000;
+        heapKbAtPeak = heapInUseKb();
+    }
+    // Counts a frame of the loop; the hundredth sets the level.
+    void frameRan() {
+        if (++frames != 100) return;
+        peakBeforeLevelKb = peakRssKb();
+        resetPeakRss();
+        levelKb = rssKb();
+    }
+    void report(benchmark::State& state) const {
+        const double peak = std::max(peakBeforeLevelKb, peakRssKb());
+        state.counters["peak_rss_kb"] = peak;
+        // Sampled, so at most the true peak of the anonymous part.
+        state.counters["peak_anon_kb"] = peakAnonKb;
+        state.counters["texture_kb_at_peak"] = textureKbAtPeak;
+        state.counters["peak_texture_kb"] = peakTextureKb;
+        state.counters["buffer_kb_at_peak"] = bufferKbAtPeak;
+        state.counters["heap_kb_at_peak"] = heapKbAtPeak;
+        state.counters["peak_heap_kb"] = peakHeapKb;
+        if (levelKb > 0) {
+            state.counters["level_at_frame_100_kb"] = levelKb;
+            state.counters["growth_after_frame_100_kb"] = peakRssKb() - levelKb;
+        }
+    }
+    // Runs the floor's program for that many frames: its peak, and the
+    // client's beyond it.
+    void reportFloor(benchmark::State& state, int framesDrawn) const;
+
+    int frames = 0;
+    double peakAnonKb = 0;
+    double textureKbAtPeak = 0;
+    double peakTextureKb = 0;
+    double bufferKbAtPeak = 0;
+    double heapKbAtPeak = 0;
+    double peakHeapKb = 0;
+    double peakBeforeLevelKb = 0;
+    double levelKb = 0;
+};
+
 // The floor beneath the client's memory: the peak resident memory of the
 // textured-quad program drawing and swapping that many frames on the same
 // driver, as a process of its own, which reports it (a child's own usage
@@ -85,6 +152,25 @@ double floorPeakKb(int frames) {
     const size_t line = printed.find('\n');
     return line == std::string::npos ? 0 : std::strtod(printed.c_str() + line + 1, nullptr);
 }
+
+void Meter::reportFloor(benchmark::State& state, int framesDrawn) const {
+    const double floorKb = floorPeakKb(framesDrawn);
+    state.counters["floor_peak_rss_kb"] = floorKb;
+    const double peak = std::max(peakBeforeLevelKb, peakRssKb());
+    state.counters["above_floor_kb"] = floorKb > 0 ? peak - floorKb : 0;
+}
+
+// How the client's frames are drawn.
+enum class Pace {
+    // As fast as the process can, drawn at most 30 times a second of wall time.
+    Wall,
+    // Every step drawn, waiting only while the driver has two frames queued.
+    EveryStep,
+    // As a player sees it: every virtual 1/30 s drawn, and the driver done
+    // with a frame before the next, as it would be within the loop's sleep
+    // until the next frame is due (a frame takes it well under 1/30 s here).
+    RealTime,
+};
 
 // A recorded duel from the waiting room to its end, every animation running
 // on the virtual clock, five times (each starts a client, outside the time):
@@ -123,26 +209,66 @@ void BM_FullDuelHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_FullDuelHeadless)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The client as it runs: the GLES renderer on the offscreen driver, the
-// media layer's real caches on the stand-in's content pictures and the
-// packaged catalogue's card views, the world server played from the
-// scenario on the headless socket. The duel is applied as fast as the
-// process can, one virtual frame a step; the frame is drawn as the client's
-// own loop draws it: recorded, drawn and presented only when it changed,
-// and at most 30 times a second of wall time, as the loop never draws
-// faster than that. (Every step drawing would measure 30 pictures a virtual
-// second that no player could be shown at this speed.)
-struct GlReplay : vh::test::CardClientRig {
-    explicit GlReplay(bool everyStepDrawn) : CardClientRig(960, 540), everyStep(everyStepDrawn) {
+// The client on the GLES renderer and the offscreen driver, with the media
+// layer's real caches on the stand-in's content pictures and the packaged
+// catalogue's card views, drawing its frames at the pace given.
+struct GlClient : vh::test::CardClientRig {
+    GlClient(Pace pace, Meter& meter) : CardClientRig(960, 540), pace(pace), meter(meter) {
+        loop.addClock(anim);
+        loop.setDraw([this] { draw(); });
+    }
+    vh::VorhastScreenPlatform platform() {
         vh::VorhastScreenPlatform p;
         p.flags.isAndroid = true;
-        loop.addClock(anim);
         p.gpuClock = anim;
         vh::addAllScreens(p.screens);
+        return p;
+    }
+    // The loop's drawing phase, as the client's scene and window do it.
+    void draw() {
+        meter.frameRan();
+        const double now = vh::bench::seconds(CLOCK_MONOTONIC);
+        if (pace == Pace::Wall && now - lastDrawAt < 1.0 / 30) return;
+        lastDrawAt = now;
+        // Every step drawn waits for the driver to take the frame, where the
+        // client's loop would skip it.
+        while (pace == Pace::EveryStep && !renderer.readyForFrame())
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        renderer.renderFrame(app->gpuLayer(),
+                             renderer.readyForFrame() ? presenter.present(classic) : nullptr);
+        if (!renderer.drewLastFrame()) return;
+        gl.swap();
+        if (pace == Pace::RealTime) glFinish();
+        sample();
+        ++drawn;
+        drawnSeconds += vh::bench::seconds(CLOCK_MONOTONIC) - now;
+    }
+    void sample() { meter.sample(device->glBackend(), renderer); }
+
+    Pace pace;
+    Meter& meter;
+    double lastDrawAt = -1;
+    int drawn = 0;
+    double drawnSeconds = 0;
+    std::shared_ptr<vh::AnimClock> anim = std::make_shared<vh::AnimClock>();
+    vh::ClassicPresenter presenter{device};
+    vh::GlRenderer renderer{960, 540};
+};
+
+// The client as it runs, the world server played from the scenario on the
+// headless socket. The duel is applied one virtual frame a step; at the
+// wall's pace the frame is drawn as the client's own loop draws it when the
+// process runs far faster than the duel's time: recorded, drawn and
+// presented only when it changed, and at most 30 times a second of wall
+// time, as the loop never draws faster than that. (Every step drawing would
+// measure 30 pictures a virtual second that no player could be shown at
+// this speed.)
+struct GlReplay : GlClient {
+    GlReplay(Pace pace, Meter& meter) : GlClient(pace, meter) {
+        auto p = platform();
         p.screens.addGpu("VHDuelEx",
                          [](vh::Vorhast& v) { return std::make_shared<vh::test::SeatedDuel>(&v); });
         startCards(std::move(p));
-        loop.setDraw([this] { draw(); });
     }
     bool start(const std::string& path) {
         auto loaded = vh::standin::Scenario::load(path);
@@ -170,67 +296,40 @@ struct GlReplay : vh::test::CardClientRig {
         clock.advance(33);
         loop.step();
     }
-    // The loop's drawing phase, as the client's scene and window do it.
-    void draw() {
-        const double now = vh::bench::seconds(CLOCK_MONOTONIC);
-        if (!everyStep && now - lastDrawAt < 1.0 / 30) return;
-        lastDrawAt = now;
-        // Every step drawn waits for the driver to take the frame, where the
-        // client's loop would skip it.
-        while (everyStep && !renderer.readyForFrame())
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        renderer.renderFrame(app->gpuLayer(),
-                             renderer.readyForFrame() ? presenter.present(classic) : nullptr);
-        if (!renderer.drewLastFrame()) return;
-        gl.swap();
-        sampleAnon();
-        ++drawn;
-        drawnSeconds += vh::bench::seconds(CLOCK_MONOTONIC) - now;
-    }
     // Frames until the duel ended and the server has sent everything (or
     // two virtual minutes); the virtual ms played.
     int64_t playToTheEnd() {
         const int64_t start = clock.nowMs();
         for (int f = 0; f < 30 * 120; ++f) {
             frame();
-            if (f % 30 == 0) sampleAnon();
+            if (f % 30 == 0) sample();
             if (duel->loadedResults && duel->pendingRules.empty() && !server->hasPending()) break;
         }
         return clock.nowMs() - start;
     }
 
-    void sampleAnon() { peakAnonKb = std::max(peakAnonKb, anonRssKb()); }
-
-    bool everyStep;
-    double peakAnonKb = 0;
-    double lastDrawAt = -1;
-    int drawn = 0;
-    double drawnSeconds = 0;
-    std::shared_ptr<vh::AnimClock> anim = std::make_shared<vh::AnimClock>();
-    vh::ClassicPresenter presenter{device};
-    vh::GlRenderer renderer{960, 540};
     std::unique_ptr<vh::test::ScenarioServer> server;
     std::shared_ptr<vh::test::SeatedDuel> duel;
 };
 
 // The full duel on the GLES path; `frames_drawn` and `ms_per_drawn_frame`
-// say what the drawing cost, beside the speed and the peak memory of this
-// benchmark alone. With `floor`, the textured-quad program draws as many
-// frames afterwards (`floor_peak_rss_kb`), and `above_floor_kb` is what the
-// client held beyond it. Each duel's resident memory at its end is
+// say what the drawing cost, beside the speed and the memory of this
+// benchmark alone (Meter). With `floor`, the textured-quad program draws as
+// many frames afterwards (`floor_peak_rss_kb`), and `above_floor_kb` is what
+// the client held beyond it. Each duel's resident memory at its end is
 // `rss_after_duel_<n>`, so duels played one after another in one process
 // show whether it grows.
-void replayGles(benchmark::State& state, bool everyStepDrawn, bool floor = false) {
+void replayGles(benchmark::State& state, Pace pace, bool floor = false) {
     resetPeakRss();
+    Meter meter;
     double virtualMs = 0;
     double wallMs = 0;
     double drawn = 0;
     int duels = 0;
     double skipped = 0;
     double drawnSeconds = 0;
-    double peakAnonKb = 0;
     for (auto _ : state) {
-        GlReplay rig(everyStepDrawn);
+        GlReplay rig(pace, meter);
         if (!rig.gl.ok() || !rig.renderer.ok()) {
             state.SkipWithError("no GLES context on this display driver");
             return;
@@ -250,7 +349,6 @@ void replayGles(benchmark::State& state, bool everyStepDrawn, bool floor = false
         state.counters["rss_after_duel_" + std::to_string(duels)] = rssKb();
         skipped += rig.renderer.framesSkipped();
         drawnSeconds += rig.drawnSeconds;
-        peakAnonKb = std::max(peakAnonKb, rig.peakAnonKb);
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["virtual_to_wall"] = wallMs > 0 ? virtualMs / wallMs : 0;
@@ -259,19 +357,12 @@ void replayGles(benchmark::State& state, bool everyStepDrawn, bool floor = false
     // Frames the renderer left out while the driver was two frames behind.
     state.counters["frames_skipped"] = skipped / runs;
     state.counters["ms_per_drawn_frame"] = drawn > 0 ? 1000 * drawnSeconds / drawn : 0;
-    const double peak = peakRssKb();
-    state.counters["peak_rss_kb"] = peak;
-    // Sampled once a virtual second and after each drawn frame, so at most
-    // the true peak of the anonymous part.
-    state.counters["peak_anon_kb"] = peakAnonKb;
-    if (!floor) return;
-    const double floorKb = floorPeakKb(static_cast<int>(drawn / runs));
-    state.counters["floor_peak_rss_kb"] = floorKb;
-    state.counters["above_floor_kb"] = floorKb > 0 ? peak - floorKb : 0;
+    meter.report(state);
+    if (floor) meter.reportFloor(state, static_cast<int>(drawn / runs));
 }
 
 void BM_FullDuelGles(benchmark::State& state) {
-    replayGles(state, false);
+    replayGles(state, Pace::Wall);
 }
 BENCHMARK(BM_FullDuelGles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -279,22 +370,82 @@ BENCHMARK(BM_FullDuelGles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMil
 // and the driver, not a speed the player would see. The replay waits for
 // the driver to take each frame, so no more than two are in flight.
 void BM_FullDuelGlesEveryStepDrawn(benchmark::State& state) {
-    replayGles(state, true, true);
+    replayGles(state, Pace::EveryStep, true);
 }
 BENCHMARK(BM_FullDuelGlesEveryStepDrawn)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The full duel as a player is shown it, 30 frames a virtual second.
+void BM_FullDuelGlesRealTime(benchmark::State& state) {
+    replayGles(state, Pace::RealTime, true);
+}
+BENCHMARK(BM_FullDuelGlesRealTime)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Three such duels in one process, one client after another: the memory
 // after each must not climb with the duels played.
 void BM_ThreeFullDuelsGlesEveryStepDrawn(benchmark::State& state) {
-    replayGles(state, true);
+    replayGles(state, Pace::EveryStep);
 }
 BENCHMARK(BM_ThreeFullDuelsGlesEveryStepDrawn)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// The hub of a kingdom member with news and mail waiting, its reveals,
+// pulsing buttons and chat balloon running, for 10,000 frames of 1/30 s,
+// every frame that changed drawn as in real time.
+struct HubRun : GlClient {
+    explicit HubRun(Meter& meter) : GlClient(Pace::RealTime, meter) {
+        startCards(platform());
+        vh::VHRooms::resetClassWide();
+        vh::VHTutorialMsg::flushTutorialStepsDone();
+        enterWorld();
+        app->globalPlayer = "Mirabel";
+        app->globalPlayerProfession = "PRF-WIZARD";
+        app->globalPlayerLevel = 4;
+        app->globalPlayerGold = 1250;
+        app->globalKingdomId = "K1";
+        app->hasActiveAttacks = true;
+        app->newsPending = true;
+        app->globalForbidenSkills.emplace();
+        app->serverFriends.emplace();
+        hub = std::dynamic_pointer_cast<vh::VHRooms>(app->transitionTo(std::nullopt, "VHRooms"));
+        tcp->last()->pushData("rc,message.rhasnew,0,0,\"rc=true&hasnew=1&\"@#@");
+    }
+    void frame() {
+        clock.advance(33);
+        loop.step();
+    }
+    std::shared_ptr<vh::VHRooms> hub;
+};
+
+void BM_HubGles10000Frames(benchmark::State& state) {
+    resetPeakRss();
+    Meter meter;
+    int drawn = 0;
+    for (auto _ : state) {
+        HubRun rig(meter);
+        if (!rig.gl.ok() || !rig.renderer.ok() || !rig.hub) {
+            state.SkipWithError("no GLES context on this display driver, or no hub");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < 10000; ++f) {
+            rig.frame();
+            if (f % 30 == 0) rig.sample();
+        }
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        drawn = rig.drawn;
+        state.counters["ms_per_drawn_frame"] = drawn > 0 ? 1000 * rig.drawnSeconds / drawn : 0;
+    }
+    state.counters["frames_drawn"] = drawn;
+    meter.report(state);
+    meter.reportFloor(state, drawn);
+}
+BENCHMARK(BM_HubGles10000Frames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
