@@ -29,35 +29,6 @@ class CombatReplay : public DuelReplayRig {
         std::string error;
         ASSERT_TRUE(startReplay(VH_SCENARIO_DIR "/duel-combat.txt", &error)) << error;
     }
-
-    // The fewest, or the most, of each count over a run of frames.
-    struct Extremes {
-        bool fewest;
-        std::optional<HeldCounts> seen;
-        void see(const HeldCounts& h) {
-            if (!seen) {
-                seen = h;
-                return;
-            }
-            const auto keep = [this](auto& kept, auto now) {
-                kept = fewest ? std::min(kept, now) : std::max(kept, now);
-            };
-            keep(seen->textures, h.textures);
-            keep(seen->uploads, h.uploads);
-            keep(seen->quads, h.quads);
-            keep(seen->texturesDrawn, h.texturesDrawn);
-            keep(seen->displayObjects, h.displayObjects);
-        }
-    };
-
-    static void expectNoMore(const Extremes& later, const Extremes& earlier,
-                             const std::string& run) {
-        ASSERT_TRUE(later.seen && earlier.seen) << run;
-        EXPECT_LE(later.seen->textures, earlier.seen->textures) << run;
-        EXPECT_LE(later.seen->quads, earlier.seen->quads) << run;
-        EXPECT_LE(later.seen->texturesDrawn, earlier.seen->texturesDrawn) << run;
-        EXPECT_LE(later.seen->displayObjects, earlier.seen->displayObjects) << run;
-    }
 };
 
 TEST_F(CombatReplay, EveryFightAndMagicEventPlaysToTheDuelsEndWithoutAStall) {

@@ -242,5 +242,25 @@ TEST_F(Entry, NewsPendingShowsTheBalloonUntilTheNewsOpen) {
     EXPECT_FALSE(hub->childByName("newsNumber"));
 }
 
+// The hub left open with its animations running for 10,000 frames: the
+// display objects of both layers, what the renderer is handed and what
+// the GPU holds in the later half are no more than in the earlier, and
+// nothing more is uploaded once it stands.
+TEST_F(Entry, TheOpenHubHoldsNoMoreAsTheFramesGoOn) {
+    app->newsPending = true;
+    ASSERT_TRUE(enter());
+    playerInfo();
+    runFrames(100);
+    const int frames = 10000;
+    Extremes earlier{false, std::nullopt}, later{false, std::nullopt};
+    for (int f = 0; f < frames; ++f) {
+        runFrames(1);
+        (f < frames / 2 ? earlier : later).see(heldCounts());
+    }
+    expectNoMore(later, earlier, "the open hub");
+    EXPECT_EQ(later.seen->uploads, earlier.seen->uploads);
+    EXPECT_EQ(app->getPreviousVHScreen("VHRooms"), hub) << "the hub is still the one shown";
+}
+
 }  // namespace
 }  // namespace vh::test
