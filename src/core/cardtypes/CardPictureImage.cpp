@@ -35,10 +35,14 @@ void CardPictureImage::draw(Painter& painter, const RenderState& state) {
         const float shown =
             std::hypot(q.corners[3].x - q.corners[0].x, q.corners[3].y - q.corners[0].y);
         const bool large = shown > static_cast<float>(small_->height()) * kStretchShown;
+        // A picture that came for a smaller size is asked for again once
+        // drawn noticeably taller than that; one that failed is not.
+        const bool taller = full_ && shown > static_cast<float>(askedRows_) * kStretchShown;
         auto self = std::static_pointer_cast<CardPictureImage>(weak_from_this().lock());
-        if (large && !request_ && self) {
+        if (large && (!request_ || taller) && self) {
             request_ = std::make_shared<FullRequest>(self);
-            askFull_(request_);
+            askedRows_ = static_cast<int>(std::lround(shown));
+            askFull_(request_, askedRows_);
         } else if (!large && request_) {
             request_.reset();
             full_.reset();

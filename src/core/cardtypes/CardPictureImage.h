@@ -15,8 +15,9 @@ namespace vh {
 // again, so only a card shown large keeps a full picture on the GPU.
 class CardPictureImage : public GpuImage {
   public:
-    // Asks for the full picture for the receiver, which may answer at once.
-    using AskFull = std::function<void(std::weak_ptr<IVHCardLoaderCaller>)>;
+    // Asks for the full picture for the receiver, which may answer at once,
+    // with at least that many rows (it is drawn that tall).
+    using AskFull = std::function<void(std::weak_ptr<IVHCardLoaderCaller>, int rows)>;
     CardPictureImage(std::shared_ptr<Texture> texture, AskFull askFull);
 
     // Drawn from the full picture now.
@@ -35,6 +36,8 @@ class CardPictureImage : public GpuImage {
     // While asked; kept after a failure so a card shown large does not ask
     // again every frame.
     std::shared_ptr<FullRequest> request_;
+    // The rows last asked for.
+    int askedRows_ = 0;
     AskFull askFull_;
 };
 

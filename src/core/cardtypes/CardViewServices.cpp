@@ -21,8 +21,9 @@ void ClientCardViewServices::fetchTexture(const std::string& name,
 }
 
 void ClientCardViewServices::fetchFullTexture(const std::string& name,
-                                              std::weak_ptr<IVHCardLoaderCaller> caller) {
-    if (auto media = media_.lock()) media->textures().fetchFullTexture(name, std::move(caller));
+                                              std::weak_ptr<IVHCardLoaderCaller> caller, int rows) {
+    if (auto media = media_.lock())
+        media->textures().fetchFullTexture(name, std::move(caller), rows);
 }
 
 std::shared_ptr<GpuImage> ClientCardViewServices::selfLoadingImage(const std::string& name) {

@@ -29,10 +29,11 @@ class CardViewServices {
     // Asks for a picture by name; the answer may come inside the call.
     virtual void fetchTexture(const std::string& name,
                               std::weak_ptr<IVHCardLoaderCaller> caller) = 0;
-    // The picture at every texel it has, for a view that shows it larger
-    // than the texture fetchTexture gave (which may be smaller).
+    // The picture with at least `rows` rows of its own (every texel it has
+    // when it has fewer), for a view that shows it that tall, larger than
+    // the texture fetchTexture gave (which may be smaller).
     virtual void fetchFullTexture(const std::string& name,
-                                  std::weak_ptr<IVHCardLoaderCaller> caller) {
+                                  std::weak_ptr<IVHCardLoaderCaller> caller, int /*rows*/) {
         fetchTexture(name, std::move(caller));
     }
     // A picture by name that shows a placeholder until it arrives.
@@ -63,8 +64,8 @@ class ClientCardViewServices : public CardViewServices {
 
     CardPtr getCardDefinition(std::string_view code) const override;
     void fetchTexture(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller) override;
-    void fetchFullTexture(const std::string& name,
-                          std::weak_ptr<IVHCardLoaderCaller> caller) override;
+    void fetchFullTexture(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller,
+                          int rows) override;
     std::shared_ptr<GpuImage> selfLoadingImage(const std::string& name) override;
     std::shared_ptr<Texture> packagedTexture(std::string_view name) override;
     int cardsWScaled() const override;

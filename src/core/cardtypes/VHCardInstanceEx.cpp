@@ -273,8 +273,10 @@ void VHCardInstanceEx::pictureArrived(const PictureRequest* request,
     if (image) image->removeFromParent(true);
     std::weak_ptr<CardViewServices> services = services_;
     image = std::make_shared<CardPictureImage>(
-        texture, [services, name = pictureName()](std::weak_ptr<IVHCardLoaderCaller> caller) {
-            if (auto s = services.lock(); s && name) s->fetchFullTexture(*name, std::move(caller));
+        texture,
+        [services, name = pictureName()](std::weak_ptr<IVHCardLoaderCaller> caller, int rows) {
+            if (auto s = services.lock(); s && name)
+                s->fetchFullTexture(*name, std::move(caller), rows);
         });
     image->setName("cardimage");
     image->setPosition(3, 2);

@@ -131,7 +131,7 @@ void TextureCache::loaded(const std::string& name, std::optional<LoadedPicture> 
 }
 
 void TextureCache::fetchFullTexture(const std::string& name,
-                                    std::weak_ptr<IVHCardLoaderCaller> caller) {
+                                    std::weak_ptr<IVHCardLoaderCaller> caller, int rows) {
     // Every other picture is stored at its full size.
     if (!shrinksForTheTable(name)) {
         fetchTexture(name, std::move(caller));
@@ -139,11 +139,14 @@ void TextureCache::fetchFullTexture(const std::string& name,
     }
     MediaHost& host = source_.host();
     if (host.gpuContextLoading() || !host.textures()) return;
+    const int need = rows > 0 ? rows : kFullSize;
     if (auto it = full_.find(name); it != full_.end()) {
-        if (auto t = it->second.lock(); t && t->valid()) {
+        if (auto t = it->second.texture.lock();
+            t && t->valid() && (it->second.whole || t->height() >= need)) {
             tell(caller, t);
             return;
         }
+        // Too small for this view: the views showing it keep it.
         full_.erase(it);
     }
     if (!PictureNames::acceptsPicture(name)) {
@@ -151,7 +154,8 @@ void TextureCache::fetchFullTexture(const std::string& name,
         return;
     }
     auto [it, first] = fullWaiting_.try_emplace(name);
-    it->second.push_back(std::move(caller));
+    it->second.rows = std::max(it->second.rows, need);
+    it->second.callers.push_back(std::move(caller));
     if (!first) return;
     std::weak_ptr<int> alive = alive_;
     source_.load(name, [this, alive, name](std::optional<LoadedPicture> p) {
@@ -167,10 +171,14 @@ void TextureCache::fullLoaded(const std::string& name, std::optional<LoadedPictu
     std::shared_ptr<Texture> texture;
     // A texture made now would belong to no context, or to the one going.
     if (picture && !host.gpuContextLoading() && pool) {
-        texture = pool->fromPixels(picture->pixels);
-        full_[name] = texture;
+        const int rows = node.mapped().rows;
+        const int factor = rows == kFullSize ? 1 : std::max(1, picture->pixels.height / rows);
+        // Not through a copy when nothing is left out: it is the largest picture there is.
+        texture = factor > 1 ? pool->fromPixels(shrinkPixels(picture->pixels, factor))
+                             : pool->fromPixels(picture->pixels);
+        full_[name] = {texture, factor == 1};
     }
-    for (auto& caller : node.mapped()) {
+    for (auto& caller : node.mapped().callers) {
         if (auto c = caller.lock()) {
             runGuarded([&] { texture ? c->textureLoaded(texture) : c->textureFailed(); });
         }

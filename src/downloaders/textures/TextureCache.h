@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,10 +40,13 @@ class TextureCache {
     // table and the hand show them at a fraction of their size.
     void fetchTexture(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller,
                       bool cache = true);
-    // The picture at its full size, read again from where it is kept (the
-    // packaged files, the device cache, the host) for a view that shows it
-    // large; not stored, so it goes once no view shows it.
-    void fetchFullTexture(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller);
+    // The picture read again from where it is kept (the packaged files, the
+    // device cache, the host) for a view that shows it large, shrunk by the
+    // largest whole factor that leaves it at least `rows` tall (0: at its
+    // full size); not stored, so it goes once no view shows it. The views
+    // asking for one picture at once share the tallest they need.
+    void fetchFullTexture(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller,
+                          int rows = 0);
     static bool isCardPicture(const std::string& name);
     static constexpr int kCardPictureTexels = 256;
     bool isTextureCached(const std::string& name) const { return textures_.count(name) != 0; }
@@ -63,6 +67,18 @@ class TextureCache {
         bool cache = true;
         std::vector<std::weak_ptr<IVHCardLoaderCaller>> callers;
     };
+    // A full picture: kept weakly while views show it; `whole` when nothing
+    // was left out of it, so it serves a view of any size.
+    struct Full {
+        std::weak_ptr<Texture> texture;
+        bool whole = true;
+    };
+    struct FullWaiting {
+        // The rows the views need, kFullSize for every row.
+        int rows = 0;
+        std::vector<std::weak_ptr<IVHCardLoaderCaller>> callers;
+    };
+    static constexpr int kFullSize = std::numeric_limits<int>::max();
     bool matches(const std::string& name, const std::optional<std::string>& filter,
                  const std::optional<std::string>& exclusion) const;
     void loaded(const std::string& name, std::optional<LoadedPicture> picture);
@@ -81,8 +97,8 @@ class TextureCache {
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     std::unordered_map<std::string, int> timesUsed_;
     std::unordered_map<std::string, Waiting> waiting_;
-    std::unordered_map<std::string, std::weak_ptr<Texture>> full_;
-    std::unordered_map<std::string, std::vector<std::weak_ptr<IVHCardLoaderCaller>>> fullWaiting_;
+    std::unordered_map<std::string, Full> full_;
+    std::unordered_map<std::string, FullWaiting> fullWaiting_;
     std::unordered_map<std::string, std::optional<PixelImage>> embedded_;
     TexturePool noContext_{nullptr};
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

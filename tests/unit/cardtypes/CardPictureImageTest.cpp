@@ -16,11 +16,13 @@ struct CardPictureImageTest : ::testing::Test {
     std::shared_ptr<Texture> small = texture(10, 20);
     std::shared_ptr<Texture> full = texture(40, 80);
     std::vector<std::weak_ptr<IVHCardLoaderCaller>> asks;
+    std::vector<int> askedRows;
     bool answerAtOnce = false;
     std::shared_ptr<Container> holder = std::make_shared<Container>();
-    std::shared_ptr<CardPictureImage> image =
-        std::make_shared<CardPictureImage>(small, [this](std::weak_ptr<IVHCardLoaderCaller> c) {
+    std::shared_ptr<CardPictureImage> image = std::make_shared<CardPictureImage>(
+        small, [this](std::weak_ptr<IVHCardLoaderCaller> c, int rows) {
             asks.push_back(c);
+            askedRows.push_back(rows);
             if (auto caller = c.lock(); caller && answerAtOnce) caller->textureLoaded(full);
         });
 
@@ -59,6 +61,22 @@ TEST_F(CardPictureImageTest, AsksForTheFullPictureOnceWhileShownLargeAndLetsItGo
     answerAtOnce = true;
     EXPECT_EQ(drawnAt(3), full.get()) << "an answer inside the ask is drawn in that frame";
     EXPECT_EQ(asks.size(), 2u);
+}
+
+// The full picture is asked for at the rows it is drawn with, and again
+// only once it is drawn a tenth taller than that, as a zoom grows it.
+TEST_F(CardPictureImageTest, AsksForTheRowsItIsDrawnWithAndAgainOnlyWhenDrawnTaller) {
+    drawnAt(2);
+    ASSERT_EQ(askedRows, std::vector<int>{40});
+    asks[0].lock()->textureLoaded(full);
+    drawnAt(2.1f);
+    drawnAt(2.2f);
+    EXPECT_EQ(askedRows.size(), 1u) << "within a tenth of what was asked";
+    EXPECT_EQ(drawnAt(3), full.get()) << "the one it has, until the taller one comes";
+    EXPECT_EQ(askedRows, (std::vector<int>{40, 60}));
+    EXPECT_TRUE(asks[0].expired()) << "the answer to the first ask reaches nothing now";
+    drawnAt(3);
+    EXPECT_EQ(askedRows.size(), 2u) << "asked once for that size";
 }
 
 TEST_F(CardPictureImageTest, AFailedOrDisposedPictureNeitherAsksAgainNorDrawsAnother) {

@@ -161,6 +161,59 @@ TEST_F(Textures, WithoutTheDevicesFilesACardPictureIsKeptWholeAndNeverFetchedTwi
     EXPECT_EQ(requestsOf("card-clp-tall.jpg"), 1);
 }
 
+// A view that says how tall it draws the picture gets it shrunk by the
+// largest whole factor that still gives it that many rows: a zoomed card
+// is drawn a third as tall as its file. Views asking together share the
+// tallest they need; a view that needs more than the one shown has gets a
+// new one, and one that needs less takes what is there.
+TEST_F(Textures, AFullPictureComesAtTheSizeTheViewDrawsIt) {
+    struct Case {
+        const char* what;
+        int rows;
+        int w, h;
+    } cases[] = {
+        {"every row", 0, 712, 944},
+        {"drawn 285 rows tall", 285, 238, 315},
+        {"drawn a third as tall", 944 / 3, 238, 315},
+        {"drawn a little under half", 470, 356, 472},
+        {"drawn more than half as tall", 473, 712, 944},
+        {"drawn taller than the file", 2000, 712, 944},
+    };
+    http->setBody(url("card-clp-tall.jpg"), png(712, 944));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto zoom = receiver();
+        media->textures().fetchFullTexture("card-clp-tall.jpg", zoom, c.rows);
+        settle();
+        ASSERT_EQ(zoom->textures.size(), 1u);
+        EXPECT_EQ(zoom->textures[0]->width(), c.w);
+        EXPECT_EQ(zoom->textures[0]->height(), c.h);
+    }
+
+    auto small = receiver(), large = receiver();
+    media->textures().fetchFullTexture("card-clp-tall.jpg", small, 200);
+    media->textures().fetchFullTexture("card-clp-tall.jpg", large, 400);
+    settle();
+    ASSERT_EQ(small->textures.size(), 1u);
+    ASSERT_EQ(large->textures.size(), 1u);
+    EXPECT_EQ(small->textures[0], large->textures[0]) << "one texture for both";
+    EXPECT_EQ(large->textures[0]->height(), 472);
+    auto smaller = receiver();
+    media->textures().fetchFullTexture("card-clp-tall.jpg", smaller, 300);
+    ASSERT_EQ(smaller->textures.size(), 1u) << "answered at once";
+    EXPECT_EQ(smaller->textures[0], large->textures[0]);
+    auto taller = receiver();
+    media->textures().fetchFullTexture("card-clp-tall.jpg", taller, 600);
+    settle();
+    ASSERT_EQ(taller->textures.size(), 1u);
+    EXPECT_EQ(taller->textures[0]->height(), 944);
+    EXPECT_TRUE(large->textures[0]->valid()) << "the view showing the smaller one keeps it";
+    auto any = receiver();
+    media->textures().fetchFullTexture("card-clp-tall.jpg", any, 5000);
+    ASSERT_EQ(any->textures.size(), 1u) << "a whole picture serves any size at once";
+    EXPECT_EQ(any->textures[0], taller->textures[0]);
+}
+
 TEST_F(Textures, AFullPictureGoesWithItsLastViewAndIsNotMadeDuringARebuild) {
     http->setBody(url("card-clp-a.jpg"), png(712, 944));
     auto table = receiver();
