@@ -6,7 +6,10 @@
 //
 // With "--frames N" the quad is drawn and swapped N times, and a second line
 // gives the process's peak resident memory in kB: the driver's own memory
-// for that many frames, the floor beneath a client's.
+// for that many frames, the floor beneath a client's. Like the client's
+// renderer it ends each frame with a fence and waits while two are not
+// finished: unbounded, the driver's queue grew by about 7.5 kB a frame
+// here, a floor that rose with the frames drawn.
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -109,11 +112,19 @@ int main(int argc, char** argv) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    std::vector<GLsync> inFlight;
     for (long f = 1; f < frames; ++f) {
         SDL_GL_SwapWindow(w.window);
+        if (GLsync sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) inFlight.push_back(sync);
+        if (inFlight.size() >= 2) {
+            glClientWaitSync(inFlight.front(), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+            glDeleteSync(inFlight.front());
+            inFlight.erase(inFlight.begin());
+        }
         glClear(GL_COLOR_BUFFER_BIT);
         glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     }
+    for (GLsync sync : inFlight) glDeleteSync(sync);
     first_frame::swapAndClose(w);
     if (frames > 1) std::printf("%ld\n", peakRssKb());
     return 0;
