@@ -86,11 +86,13 @@ struct Meter {
         heapKbAtPeak = heapInUseKb();
     }
     // Counts a frame of the loop; the hundredth sets the level.
-    void frameRan() {
+    void frameRan(const vh::GlTextureBackend& textures) {
         if (++frames != 100) return;
         peakBeforeLevelKb = peakRssKb();
         resetPeakRss();
         levelKb = rssKb();
+        textureKbAtLevel = static_cast<double>(textures.bytesHeld()) / 1000;
+        heapKbAtLevel = heapInUseKb();
     }
     void report(benchmark::State& state) const {
         const double peak = std::max(peakBeforeLevelKb, peakRssKb());
@@ -104,6 +106,8 @@ struct Meter {
         state.counters["peak_heap_kb"] = peakHeapKb;
         if (levelKb > 0) {
             state.counters["level_at_frame_100_kb"] = levelKb;
+            state.counters["texture_kb_at_frame_100"] = textureKbAtLevel;
+            state.counters["heap_kb_at_frame_100"] = heapKbAtLevel;
             state.counters["growth_after_frame_100_kb"] = peakRssKb() - levelKb;
         }
     }
@@ -120,6 +124,8 @@ struct Meter {
     double peakHeapKb = 0;
     double peakBeforeLevelKb = 0;
     double levelKb = 0;
+    double textureKbAtLevel = 0;
+    double heapKbAtLevel = 0;
 };
 
 // The floor beneath the client's memory: the peak resident memory of the
@@ -226,7 +232,7 @@ struct GlClient : vh::test::CardClientRig {
     }
     // The loop's drawing phase, as the client's scene and window do it.
     void draw() {
-        meter.frameRan();
+        meter.frameRan(device->glBackend());
         const double now = vh::bench::seconds(CLOCK_MONOTONIC);
         if (pace == Pace::Wall && now - lastDrawAt < 1.0 / 30) return;
         lastDrawAt = now;
