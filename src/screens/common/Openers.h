@@ -33,14 +33,13 @@ std::shared_ptr<ScreenBase> openHub(Vorhast& app, std::optional<std::string_view
 // back.
 void reopenDuelsOnNextHub(bool reopen);
 
-// The open-duel list over the current screens, limited to one tournament's
-// duels (none: the open ones); told, besides the hub, the bracket it lies
-// over, which it calls back when it closes.
+// The open-duel list over `opener`, limited to one tournament's duels
+// (none: the open ones); `onClosed` when it closes.
 struct DuelsOpening {
     std::optional<std::string> tournament;
-    std::weak_ptr<ScreenBase> bracket;
 };
-std::shared_ptr<ScreenBase> openDuels(Vorhast& app, DuelsOpening opening = {});
+std::shared_ptr<ScreenBase> openDuels(Vorhast& app, ScreenBase& opener, DuelsOpening opening,
+                                      std::function<void()> onClosed);
 
 // A tournament's bracket in place of `from`, given its match before it
 // starts. Null, and nothing left, when the client cannot build it.

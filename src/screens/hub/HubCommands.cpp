@@ -7,7 +7,7 @@
 #include "platform/classic/SimpleButton.h"
 #include "screens/common/Openers.h"
 #include "screens/hub/HubLayout.h"
-#include "screens/hub/VHDuels.h"
+#include "screens/hub/HubPopUps.h"
 #include "screens/hub/VHRooms.h"
 
 namespace vh {
@@ -112,8 +112,9 @@ bool VHRooms::openDuelList() {
     if (!parentVorhast || !parentVorhast->screenFactory().hasClassic("VHDuels")) return false;
     DuelScreen::comesFromMatch = false;
     if (activeTutorialStep) tutorialStepDone("WELCOME2");
-    VHDuels::tournamentIdFilter.reset();
-    return openPopUp("VHDuels");
+    return openPopUp("VHDuels", [this] {
+        return openDuels(*parentVorhast, *this, {}, [this] { subWindowClosed(); });
+    });
 }
 
 void VHRooms::campaignClicked() {
@@ -121,7 +122,15 @@ void VHRooms::campaignClicked() {
 }
 
 void VHRooms::matchesClicked() {
-    if (allowClicks || allowDuelClicks) openPopUp("VHMatches");
+    if (allowClicks || allowDuelClicks) openMatchList();
+}
+
+bool VHRooms::openMatchList() {
+    return openPopUp("VHMatches", [this] {
+        return openCallingBack(*parentVorhast, *this, "VHMatches",
+                               {.closed = [this] { subWindowClosed(); },
+                                .joined = [this] { checkTournamentBallon(); }});
+    });
 }
 
 void VHRooms::btnTopClicked() {

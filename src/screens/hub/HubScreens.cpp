@@ -6,6 +6,7 @@
 #include "core/Vorhast.h"
 #include "screens/common/Openers.h"
 #include "screens/common/ScreenTweens.h"  // the hub's tweens, which its maker ends
+#include "screens/hub/HubPopUps.h"
 #include "screens/hub/VHCampaignEx.h"
 #include "screens/hub/VHCampaignStepEx.h"
 #include "screens/hub/VHDuelResult.h"
@@ -26,11 +27,30 @@ void reopenDuelsOnNextHub(bool reopen) {
     VHRooms::PARAM_showDuels = reopen;
 }
 
-std::shared_ptr<ScreenBase> openDuels(Vorhast& app, DuelsOpening opening) {
+std::shared_ptr<ScreenBase> openCallingBack(Vorhast& app, ScreenBase& opener, std::string_view name,
+                                            OpenerCalls calls) {
+    auto screen = app.transitionTo(std::nullopt, name);
+    auto* popUp = dynamic_cast<CallsItsOpener*>(screen.get());
+    if (!popUp) return screen;
+    calls.closed = whileOwnerLives(opener, std::move(calls.closed));
+    calls.joined = whileOwnerLives(opener, std::move(calls.joined));
+    if (calls.covered) {
+        std::weak_ptr<ScreenBase> weak =
+            std::static_pointer_cast<ScreenBase>(opener.weak_from_this().lock());
+        calls.covered = [weak = std::move(weak), covered = std::move(calls.covered)] {
+            bool is = false;
+            callOwner(weak, [&](ScreenBase&) { is = covered(); });
+            return is;
+        };
+    }
+    popUp->callOpener(std::move(calls));
+    return screen;
+}
+
+std::shared_ptr<ScreenBase> openDuels(Vorhast& app, ScreenBase& opener, DuelsOpening opening,
+                                      std::function<void()> onClosed) {
     VHDuels::tournamentIdFilter = std::move(opening.tournament);
-    auto list = app.transitionTo<VHDuels>(std::nullopt, "VHDuels");
-    if (list) list->parentMatch = std::move(opening.bracket);
-    return list;
+    return openCallingBack(app, opener, "VHDuels", {.closed = std::move(onClosed)});
 }
 
 bool canOpenBracket(const Vorhast& app) {
@@ -98,8 +118,9 @@ void addHubScreens(ScreenFactory& factory) {
     factory.addClassic<VHRooms>("VHRooms", openRooms);
     factory.addGpu<VHCampaignEx>("VHCampaignEx", openCampaign);
     factory.addGpu<VHCampaignStepEx>("VHCampaignStepEx", openCampaignStep);
-    factory.addClassic<VHDuels>(
-        "VHDuels", [](Vorhast& app, ScreenBase&, const std::string&) { openDuels(app); });
+    factory.addClassic<VHDuels>("VHDuels", [](Vorhast& app, ScreenBase& host, const std::string&) {
+        openDuels(app, host, {}, {});
+    });
     factory.addClassic<VHNewDuel>("VHNewDuel", openNewDuelAlone);
     factory.addClassic<VHDuelResult>("VHDuelResult", openDuelResult);
     factory.addClassic<VHMatches>("VHMatches", openMatches);

@@ -13,7 +13,6 @@
 #include "platform/runtime/Timer.h"
 #include "screens/common/PagedLists.h"
 #include "screens/common/ScreenParts.h"
-#include "screens/common/SubWindowHost.h"
 #include "screens/hub/ListParts.h"
 #include "screens/hub/VHNewDuel.h"
 #include "screens/hub/VHRooms.h"
@@ -504,11 +503,7 @@ void VHDuels::btnCloseClicked() {
     Vorhast& app = *parentVorhast;
     app.playSound("btnLPressed");
     auto keep = self();
-    for (const auto& opener : {parentRooms, parentMatch}) {
-        callOwner(opener, [](ScreenBase& s) {
-            if (auto* host = dynamic_cast<SubWindowHost*>(&s)) host->subWindowClosed();
-        });
-    }
+    if (opener_.closed) opener_.closed();
     app.unloadScreen("VHDuels");
     unLoad();
 }

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/AnswerLedger.h"
-#include "core/NeighbourOpeners.h"
 #include "core/VHScreen.h"
 #include "downloaders/files/LoaderCallers.h"
 #include "screens/hub/DuelRows.h"
+#include "screens/hub/HubPopUps.h"
 
 namespace vh {
 
@@ -68,7 +68,7 @@ class VHDuelsSlot : public Container, public IVHClanLogoLoaderCaller {
 // The open duels of the world server, six a page: join a free seat, watch
 // a running duel, let a search find one, or create one. Every success
 // hands the player over to the duel screen.
-class VHDuels : public VHScreen, public HubPopUp {
+class VHDuels : public VHScreen, public CallsItsOpener {
   public:
     explicit VHDuels(Vorhast* app) : VHScreen(app) { replies.listen(); }
     ~VHDuels() override;
@@ -77,7 +77,7 @@ class VHDuels : public VHScreen, public HubPopUp {
     // by the opener before the list opens.
     static inline std::optional<std::string> tournamentIdFilter;
 
-    void linkHub(const std::weak_ptr<ScreenBase>& hub) override { parentRooms = hub; }
+    void callOpener(OpenerCalls calls) override { opener_ = std::move(calls); }
 
     void startLoad() override;
     void startAnim() override;
@@ -106,8 +106,6 @@ class VHDuels : public VHScreen, public HubPopUp {
     void scrollerDownLClicked();
     void scrollerDownRClicked();
 
-    std::weak_ptr<ScreenBase> parentRooms;
-    std::weak_ptr<ScreenBase> parentMatch;
     duels::DuelList serverDuels;
     std::vector<std::shared_ptr<VHDuelsSlot>> duels;
     size_t duelIdx = 0;
@@ -125,6 +123,7 @@ class VHDuels : public VHScreen, public HubPopUp {
     std::shared_ptr<VHNewDuel> tmpParentNewDuel;
 
   private:
+    OpenerCalls opener_;
     void build();
     void setCreateShown(bool shown);
     void searchStep(bool fresh);

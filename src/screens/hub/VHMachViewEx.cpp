@@ -848,7 +848,7 @@ void VHMachViewEx::btnLupaClicked() {
     DuelScreen::comesFromMatch = true;
     coverStage();
     auto keep = self();
-    openDuels(app, {.tournament = matchId, .bracket = self()});
+    openDuels(app, *this, {.tournament = matchId}, [this] { subWindowClosed(); });
 }
 
 // ----- tutorial

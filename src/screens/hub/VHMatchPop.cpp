@@ -88,8 +88,7 @@ void VHMatchPop::btnSubmitClicked() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     app.playSound("btnLPressed");
-    auto hub = std::dynamic_pointer_cast<HubHost>(parentRooms.lock());
-    if (hub && hub->popUpShown()) return;
+    if (opener_.covered && opener_.covered()) return;
     if (!app.hasTournamentId() || !canOpenBracket(app)) return;
     const std::string matchId = *app.globalTournamentId;
     auto keep = self();

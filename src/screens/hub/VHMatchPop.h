@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/NeighbourOpeners.h"
 #include "core/VHScreen.h"
+#include "screens/hub/HubPopUps.h"
 
 namespace vh {
 
@@ -16,7 +16,7 @@ class VHBitmap;
 // for a tournament or a siege: the minutes to its start or the round being
 // played, read again from the client's tournament state every tick; a tap
 // leaves the hub for the tournament's bracket.
-class VHMatchPop : public VHScreen, public HubPopUp {
+class VHMatchPop : public VHScreen, public CallsItsOpener {
   public:
     using VHScreen::VHScreen;
     ~VHMatchPop() override;
@@ -25,7 +25,7 @@ class VHMatchPop : public VHScreen, public HubPopUp {
     // The banner's own backing picture.
     static constexpr const char* backmeswsage2 = "backmeswsage2";
 
-    void linkHub(const std::weak_ptr<ScreenBase>& hub) override { parentRooms = hub; }
+    void callOpener(OpenerCalls calls) override { opener_ = std::move(calls); }
 
     void startAnim() override;
     void unLoad() override;
@@ -34,7 +34,6 @@ class VHMatchPop : public VHScreen, public HubPopUp {
     void updateText();
     void btnSubmitClicked();
 
-    std::weak_ptr<ScreenBase> parentRooms;
     std::unique_ptr<Timer> timer;
     std::shared_ptr<KitLabel> msgLabel;
     std::shared_ptr<DisplayObject> tournamentIcon;
@@ -42,6 +41,7 @@ class VHMatchPop : public VHScreen, public HubPopUp {
     std::shared_ptr<DisplayObject> btnSubmit;
 
   private:
+    OpenerCalls opener_;
     std::shared_ptr<DisplayObject> icon(const char* name, float x);
 };
 

@@ -14,7 +14,6 @@
 #include "screens/common/Openers.h"
 #include "screens/common/PagedLists.h"
 #include "screens/common/ScreenParts.h"
-#include "screens/common/SubWindowHost.h"
 #include "screens/hub/ListParts.h"
 #include "screens/hub/VHDuels.h"
 #include "screens/hub/VHMachViewEx.h"
@@ -388,9 +387,7 @@ void VHMatches::joinArrived(const APIPackage& p) {
     queuedDuelId.reset();
     showDialogInfo(app.getNlsString("MATCH_SUBS_SUCESS"));
     btnRefreshClicked();
-    callOwner(parentRooms, [](ScreenBase& s) {
-        if (auto* hub = dynamic_cast<HubHost*>(&s)) hub->checkTournamentBallon();
-    });
+    if (opener_.joined) opener_.joined();
     if (!parentVorhast) return;
     launchTutorialStep(kJoinedStep);
     if (parentVorhast) parentVorhast->playSound("matchJoin");
@@ -444,9 +441,7 @@ void VHMatches::btnCloseClicked() {
     Vorhast& app = *parentVorhast;
     app.playSound("btnLPressed");
     auto keep = self();
-    callOwner(parentRooms, [](ScreenBase& s) {
-        if (auto* host = dynamic_cast<SubWindowHost*>(&s)) host->subWindowClosed();
-    });
+    if (opener_.closed) opener_.closed();
     app.unloadScreen("VHMatches");
     unLoad();
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/NeighbourOpeners.h"
 #include "core/VHScreen.h"
+#include "screens/hub/HubPopUps.h"
 #include "screens/hub/MatchRows.h"
 
 namespace vh {
@@ -51,7 +51,7 @@ class VHMatchSlot : public Container {
 
 // The tournaments open for subscription and those running, or the last
 // ones played: subscribe to one, see its prizes or leave for its bracket.
-class VHMatches : public VHScreen, public HubPopUp {
+class VHMatches : public VHScreen, public CallsItsOpener {
   public:
     explicit VHMatches(Vorhast* app) : VHScreen(app) { replies.listen(); }
     ~VHMatches() override;
@@ -59,7 +59,7 @@ class VHMatches : public VHScreen, public HubPopUp {
     // The prizes button's face, which the bracket and the rankings take too.
     static constexpr const char* prizes = "prizes";
 
-    void linkHub(const std::weak_ptr<ScreenBase>& hub) override { parentRooms = hub; }
+    void callOpener(OpenerCalls calls) override { opener_ = std::move(calls); }
 
     void startLoad() override;
     void unLoad() override;
@@ -79,7 +79,6 @@ class VHMatches : public VHScreen, public HubPopUp {
     void scrollerDownLClicked();
     void scrollerDownRClicked();
 
-    std::weak_ptr<ScreenBase> parentRooms;
     std::vector<std::shared_ptr<VHMatchSlot>> duels;
     matches::MatchList serverMatches;
     size_t duelIdx = 0;
@@ -89,6 +88,7 @@ class VHMatches : public VHScreen, public HubPopUp {
     bool allowClicks = true;
 
   private:
+    OpenerCalls opener_;
     void build();
     void setViewButtonsShown(bool shown);
     void setNextRoundShown(bool shown);

@@ -8,6 +8,7 @@
 #include "screens/common/ScreenParts.h"
 #include "screens/common/ScreenTweens.h"
 #include "screens/hub/HubLayout.h"
+#include "screens/hub/HubPopUps.h"
 #include "utils/RequestText.h"
 
 namespace vh {
@@ -140,7 +141,7 @@ void VHRooms::applyReturnTo() {
             reopenedChat = app.globalVHChat != nullptr;
         }
         if (PARAM_showTournaments) {
-            reopenedTournaments = openPopUp("VHMatches");
+            reopenedTournaments = openMatchList();
             PARAM_showDuels = false;
         }
         if (PARAM_showDuels && !PARAM_showChat && parentVorhast) reopenedDuels = openDuelList();
@@ -319,9 +320,9 @@ void VHRooms::checkTournamentBallon() {
     if (app.getPreviousVHScreen("VHMatchPop") || !app.screenFactory().hasClassic("VHMatchPop")) {
         return;
     }
-    auto banner = app.transitionTo(std::nullopt, "VHMatchPop");
+    auto banner = openCallingBack(app, *this, "VHMatchPop",
+                                  {.covered = [this] { return subWindowOpnenedFlag; }});
     if (!banner) return;
-    if (auto* popUp = dynamic_cast<HubPopUp*>(banner.get())) popUp->linkHub(self());
     banner->setPosition((app.stageW - banner->width()) / 2, -app.scaleVNumber(5));
 }
 

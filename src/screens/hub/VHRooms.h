@@ -10,7 +10,6 @@
 
 #include "core/VHScreen.h"
 #include "screens/common/SubWindowHost.h"
-#include "screens/hub/HubHost.h"
 
 namespace vh {
 
@@ -23,7 +22,7 @@ class ScreenTweens;
 // as a pop-up laid over it or as a full screen that replaces it. Every full
 // screen comes back to a new hub, so only the class-wide fields outlive one
 // entry.
-class VHRooms : public VHScreen, public SubWindowHost, public HubHost {
+class VHRooms : public VHScreen, public SubWindowHost {
   public:
     explicit VHRooms(Vorhast* app);
     ~VHRooms() override;
@@ -78,8 +77,7 @@ class VHRooms : public VHScreen, public SubWindowHost, public HubHost {
     // During the entry the mission notice also waits while a list was
     // reopened.
     void checkQuestsDone(bool duringEntry = false);
-    void checkTournamentBallon() override;
-    bool popUpShown() const override { return subWindowOpnenedFlag; }
+    void checkTournamentBallon();
     void removeNewsBallon();
 
     // The buildings, their sub-buttons and the bars.
@@ -156,6 +154,8 @@ class VHRooms : public VHScreen, public SubWindowHost, public HubHost {
     void openFullScreen(std::string_view name, bool gpu);
     // The duel list as its button opens it; false when it cannot be built.
     bool openDuelList();
+    // The tournament list; false when it cannot be built.
+    bool openMatchList();
     void openTutorialBox(const std::string& code);
     // Keeps a screen laid over the hub, and forgets those already gone.
     void rememberLaidOver(const std::shared_ptr<ScreenBase>& screen);

@@ -188,7 +188,7 @@ TEST_F(Commands, OpeningTheDuelListResetsWhatTheListAndTheDuelRead) {
     EXPECT_TRUE(opened("VHDuels"));
     EXPECT_FALSE(DuelScreen::comesFromMatch);
     EXPECT_FALSE(VHDuels::tournamentIdFilter);
-    EXPECT_THAT(*log, ::testing::Contains("VHDuels.linkHub"));
+    EXPECT_THAT(*log, ::testing::Contains("VHDuels.callOpener"));
 }
 
 TEST_F(Commands, ARevealFoldsTheOtherOneAndFadesItsButtonsInOnTop) {
@@ -340,17 +340,33 @@ TEST_F(Commands, EachPopUpsCloseShowsWhatChangedWhileItWasOpen) {
              EXPECT_FALSE(app->globalHasBeenReseted);
          }},
     };
+    // Each pop-up closes as it does: the hub's own lists and the options by
+    // the call their opener gave them, the others through their link.
+    struct PopUp {
+        const char* button;
+        const char* name;
+    };
+    const PopUp popUps[] = {{"btnFriends", "VHFriends"},
+                            {"btnMessages", "VHMessages"},
+                            {"btnTournaments", "VHMatches"},
+                            {"btnDuels1", "VHDuels"},
+                            {"btnPreferences", "VHConfig"}};
     for (const Case& c : cases) {
-        for (const char* opener : {"btnFriends", "btnMessages", "btnTournaments"}) {
-            SCOPED_TRACE(std::string(c.what) + " under " + opener);
+        for (const PopUp& p : popUps) {
+            SCOPED_TRACE(std::string(c.what) + " under " + p.name);
             app->hasActiveAttacks = false;
             app->globalHasBeenReseted = false;
             app->globalSeasonTopPoints = app->globalTotalTopPoints = 0;
             freshHub(3);
-            press(opener);
+            press(p.button);
             ASSERT_TRUE(hub->subWindowOpnenedFlag);
             c.change(*app);
-            hub->subWindowClosed();
+            if (auto recorded = classic<RecordingPopUp>(p.name)) {
+                recorded->close();
+            } else {
+                press("btnSubmit");
+            }
+            EXPECT_FALSE(hub->subWindowOpnenedFlag);
             c.expect();
             app->unloadPreviousVHScreen("VHDialogInfo");
         }

@@ -2,7 +2,6 @@
 
 #include "DuelsFixture.h"
 #include "core/ReplyWait.h"
-#include "screens/common/SubWindowHost.h"
 #include "screens/hub/DuelRows.h"
 
 namespace vh::test {
@@ -289,14 +288,9 @@ TEST_F(Duels, JoinsSwitchRoomsFirstAndHandOverOnce) {
 }
 
 TEST_F(Duels, WatchingAsksFirstAndCloseTellsTheOpener) {
-    struct Host : RecordingScreen, SubWindowHost {
-        using RecordingScreen::RecordingScreen;
-        void subWindowClosed() override { closed = true; }
-        bool closed = false;
-    };
     open();
-    auto host = std::make_shared<Host>(app.get(), ScreenLayer::Classic, log);
-    list->linkHub(host);
+    bool closed = false;
+    list->callOpener({.closed = [&closed] { closed = true; }});
     rows({"R1,,,,1,9,,,ann,5,,bob,,,3,ROOM-A"});
     rows({});
     requests();
@@ -314,7 +308,7 @@ TEST_F(Duels, WatchingAsksFirstAndCloseTellsTheOpener) {
     list->closeDialogOption();
     app->unloadScreen("VHDialogInfo");
     list->btnCloseClicked();
-    EXPECT_TRUE(host->closed);
+    EXPECT_TRUE(closed);
     EXPECT_TRUE(list->isUnloaded);
 }
 

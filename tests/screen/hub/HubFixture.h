@@ -14,6 +14,8 @@
 #include "core/tutorial/VHTutorialMsg.h"
 #include "locale/VHLocale.h"
 #include "screens/ScreenTable.h"
+#include "screens/common/SubWindowHost.h"
+#include "screens/hub/HubPopUps.h"
 #include "screens/hub/VHDuels.h"
 #include "screens/hub/VHRooms.h"
 #include "support/RecordingChats.h"
@@ -59,16 +61,31 @@ inline constexpr const char* kHubPopUps[] = {
 inline constexpr const char* kHubFullScreens[] = {
     "VHMarketBuyEx", "VHShopEx", "VHDeckEx", "VHAlbumEx", "VHCampaignEx", "VHConquestMapEx"};
 
-// A pop-up of the hub that records the link it is given, and the character
+// A pop-up of the hub that records the link or the calls it is given and
+// closes as it would (by its calls, or through its link), and the character
 // sheet that also records whose information it was asked for.
-class RecordingPopUp : public RecordingScreen, public HubPopUp {
+class RecordingPopUp : public RecordingScreen, public HubPopUp, public CallsItsOpener {
   public:
     using RecordingScreen::RecordingScreen;
     void linkHub(const std::weak_ptr<ScreenBase>& hub) override {
         link = hub;
         note("linkHub");
     }
+    void callOpener(OpenerCalls given) override {
+        calls = std::move(given);
+        called = true;
+        note("callOpener");
+    }
+    void close() {
+        if (called) {
+            if (calls.closed) calls.closed();
+        } else if (auto* host = dynamic_cast<SubWindowHost*>(link.lock().get())) {
+            host->subWindowClosed();
+        }
+    }
     std::weak_ptr<ScreenBase> link;
+    OpenerCalls calls;
+    bool called = false;
 };
 class RecordingSheet : public RecordingScreen, public CharacterSheet {
   public:
