@@ -12,6 +12,7 @@
 #include "platform/gputext/BitmapTextField.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/runtime/Random.h"
+#include "screens/duel/DuelReplyRows.h"
 #include "screens/duel/VHDuelEx.h"
 #include "utils/gpuparticles/GpuParticles.h"
 
@@ -670,6 +671,63 @@ void VHDuelEx::processRuneInjectRefresh(const APIPackage& p) {
         .onComplete(guarded([weak](VHDuelEx& d) {
             if (auto m = weak.lock()) d.completeImageDestroy(m);
         }));
+}
+
+// Cards: drawn, invoked, destroyed, changed and discarded.
+void VHDuelEx::cardRows() {
+    using P = const APIPackage&;
+    row("duel.evt.shownewrune", Form::Any, [](VHDuelEx& d, P p) {
+        const auto who = p.getParam("nick");
+        CardView card = d.processNewCard(who, p.getParam("definition_code"), p.getParam("id"), true,
+                                         p.getParam("ismulligan"));
+        if (card && !d.isObserver && who == d.ownNick() && p.hasParam("freezed")) {
+            card->isFreezed = true;
+            if (p.hasParam("petrify")) card->isPetrified = true;
+            if (p.hasParam("stun")) card->isStuned = true;
+            card->showIsFreezed();
+        }
+    });
+    row("duel.evt.invokerune", Form::Pushed, [](VHDuelEx& d, P p) {
+        d.processInvokeCard(p.getParam("nick"), p.getParam("definition_code"), p.getParam("id"),
+                            true);
+    });
+    row("duel.evt.destroyrune", Form::Any, [](VHDuelEx& d, P p) {
+        if ((!d.isObserver && p.getParam("nick") == d.ownNick()) || !p.hasParam("handrune")) {
+            d.destroyCard(p.getParam("runeid"), p.getParam("handrune"));
+        } else {
+            d.opponentHandCardLeaves(p);
+        }
+    });
+    row("duel.evt.activaterune", Form::Any, [](VHDuelEx& d, P p) { d.processActivateCard(p); });
+    row("duel.evt.deactivaterune", Form::Any, [](VHDuelEx& d, P p) { d.processDeActivateCard(p); });
+    row("duel.evt.setcriaturepv", Form::Any, [](VHDuelEx& d, P p) { d.processSetCriaturePv(p); });
+    row("duel.evt.runeinjectrefresh", Form::Any,
+        [](VHDuelEx& d, P p) { d.processRuneInjectRefresh(p); });
+    row("duel.advduel.getruneinfo", Form::Any,
+        [](VHDuelEx& d, P p) { d.processRuneInjectRefresh(p); });
+    row("duel.evt.freezerune", Form::Any, [](VHDuelEx& d, P p) {
+        CardView card = d.getCardById(duelrows::text(p, "id"));
+        if (!card) return;
+        card->isFreezed = true;
+        if (p.hasParam("petrify")) card->isPetrified = true;
+        if (p.hasParam("stun")) card->isStuned = true;
+    });
+    row("duel.evt.unfreezerune", Form::Any, [](VHDuelEx& d, P p) {
+        d.duelWait(
+            1, d.guarded([id = p.getParam("cardid")](VHDuelEx& later) { later.unfreezeCard(id); }));
+    });
+    row("duel.evt.unfreezerunes", Form::Any, [](VHDuelEx& d, P p) { d.unfreezeSeat(p); });
+    row("duel.evt.activaterunes", Form::Any, [](VHDuelEx& d, P p) { d.activateSeat(p); });
+    row("duel.advduel.invokerune", Form::Answer, [](VHDuelEx& d, P p) {
+        if (!p.rc()) {
+            d.reorderHandCards(d.ownNick(), nullptr);
+            d.setAcceptClicks(true);
+        } else if (d.isMulliganActive()) {
+            d.unloadMulligan();
+        }
+    });
+    row("duel.advduel.discardcards", Form::Any, [](VHDuelEx& d, P p) { d.discardAnswer(p); });
+    row("duel.evt.handfull", Form::Any, [](VHDuelEx& d, P p) { d.handFull(p); });
 }
 
 }  // namespace vh

@@ -12,6 +12,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/runtime/Random.h"
 #include "screens/duel/DuelEffects.h"
+#include "screens/duel/DuelReplyRows.h"
 #include "screens/duel/VHDuelEx.h"
 #include "utils/gpuparticles/GpuParticles.h"
 
@@ -729,6 +730,24 @@ void VHDuelEx::forgetUnresolvedAttack() {
         burning->setName("");
         completeParticle(burning);
     }
+}
+
+// Attacks, defences, their results and the magic between.
+void VHDuelEx::combatRows() {
+    using P = const APIPackage&;
+    row("duel.evt.vorhast.attack", Form::Any, [](VHDuelEx& d, P p) { d.processAttack(p); });
+    row("duel.evt.vorhast.defense", Form::Any, [](VHDuelEx& d, P p) {
+        if (p.hasParam("iscritical")) d.isLastDefenseCritical = true;
+    });
+    row("duel.evt.vorhast.combatresult", Form::Any,
+        [](VHDuelEx& d, P p) { d.processCombatResult(p); });
+    row("duel.evt.effectavoided", Form::Any, [](VHDuelEx& d, P p) { d.processEffectAvoided(p); });
+    row("duel.advduel.vorhast.attack", Form::Answer, [](VHDuelEx& d, P p) { d.attackAnswer(p); });
+    row("duel.evt.magicevent", Form::Any, [](VHDuelEx& d, P p) {
+        // The ball's completion resumes the pump whether it paused or not.
+        if (duelrows::isDestroyingMagic(p.getParam("magiccode"))) d.setTimerRulesState(false);
+        d.processMagicEvent(p);
+    });
 }
 
 }  // namespace vh

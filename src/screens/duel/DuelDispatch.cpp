@@ -8,6 +8,7 @@
 #include "platform/anim/AnimClock.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "platform/runtime/Guarded.h"
+#include "screens/duel/DuelReplyRows.h"
 #include "screens/duel/VHDuelEx.h"
 #include "utils/RequestText.h"
 #include "utils/TextNumbers.h"
@@ -30,22 +31,13 @@ std::set<std::string> indexedValues(const APIPackage& p, const std::string& pref
     return values;
 }
 
-bool isDestroyingMagic(const std::optional<std::string>& code) {
-    static constexpr std::array<std::string_view, 5> kDestroying = {
-        "SKILL-O-CREATUREDESTR", "SKILL-O-OBJECTDESTR", "SKILL-O-POWERDESTR", "SKILL-O-RUNEDESTR",
-        "SKILL-O-RECALL"};
-    return code && std::find(kDestroying.begin(), kDestroying.end(), *code) != kDestroying.end();
-}
-
 // A column of a row; none past its end.
 std::optional<std::string> column(const APIPackage::Row& row, size_t c) {
     if (c >= row.size()) return std::nullopt;
     return std::string(row[c]);
 }
 
-std::string text(const APIPackage& p, std::string_view key) {
-    return p.getParam(key).value_or("");
-}
+using duelrows::text;
 
 }  // namespace
 
@@ -59,8 +51,9 @@ void VHDuelEx::processRule(const APIPackage& p) {
     });
 }
 
-// Each area of the duel gives the rows of the rules it handles. The pump
-// hands each package to its row; the rows run on this duel alone.
+// Each area of the duel gives the rows of the rules it handles, in its own
+// file. The pump hands each package to its row; the rows run on this duel
+// alone.
 void VHDuelEx::registerRows() {
     seatRows();
     turnRows();
@@ -75,235 +68,6 @@ void VHDuelEx::registerRows() {
 void VHDuelEx::row(std::string_view rule, Form form, void (*run)(VHDuelEx&, const APIPackage&)) {
     replies.on(
         rule, [this, run](const APIPackage& p) { run(*this, p); }, form);
-}
-
-// The seats, the waiting room and its start.
-void VHDuelEx::seatRows() {
-    using P = const APIPackage&;
-    row("duel.getduelinfo", Form::Any, [](VHDuelEx& d, P p) { d.processDuelInfo(p); });
-    row("duel.getduelplayers", Form::Any, [](VHDuelEx& d, P p) { d.processDuelPlayers(p); });
-    row("duel.advduel.getplayingavatars", Form::Any, [](VHDuelEx& d, P p) { d.replayAvatars(p); });
-    row("duel.advduel.getplayingrunes", Form::Any, [](VHDuelEx& d, P p) { d.replayBoard(p); });
-    row("duel.evt.playerjoined", Form::Any, [](VHDuelEx& d, P) {
-        show(d.btnConcedeTurn, true);
-        show(d.btnConcedeTurnLabel, true);
-        d.fetchDuelPlayers();
-    });
-    row("duel.evt.playerunjoined", Form::Any, [](VHDuelEx& d, P) {
-        for (const auto& c :
-             {d.concededTurnBack, d.concededTurnText, d.btnConcedeTurn, d.btnConcedeTurnLabel}) {
-            show(c, false);
-        }
-        d.fetchDuelPlayers();
-    });
-    row("duel.evt.playerstatechanged", Form::Pushed, [](VHDuelEx& d, P) { d.fetchDuelPlayers(); });
-    row("duel.kick", Form::Any, [](VHDuelEx& d, P p) {
-        if (p.rc()) {
-            d.fetchDuelPlayers();
-        } else {
-            d.showKick(true);
-        }
-    });
-    row("duel.advduel.start", Form::Answer, [](VHDuelEx& d, P p) {
-        const auto error = p.getParam("error");
-        if (p.rc() || error == "DUEL_ALREADY_STARTED") {
-            d.isRunning = true;
-            return;
-        }
-        for (const auto& c : {d.btnStart, d.btnStartLabel, d.btnKick, d.btnKickLabel})
-            show(c, true);
-        show(d.startingDuelLabel, false);
-        if (error == "ADV_DUEL_ERROR_PLAYERS_NOT_READY" ||
-            error == "ADV_DUEL_ERROR_NOT_ENOUGHT_TEAMS") {
-            d.showDialogInfo(d.parentVorhast->getNlsString("VHDuel." + *error));
-        } else {
-            d.endOnDialog("MSG_CANCELLED");
-        }
-    });
-    row("duel.isranked", Form::Any, [](VHDuelEx& d, P p) { d.setRankedState(p); });
-    row("rune.getdeckconfigs", Form::Any, [](VHDuelEx& d, P p) {
-        if (p.getRowCnt() > 1) d.buildDeckChooser(p);
-    });
-    row("player.getplayerinfo", Form::Any, [](VHDuelEx& d, P p) { d.playerInformation(p); });
-    row("duel.evt.kick", Form::Any, [](VHDuelEx& d, P p) {
-        if (p.getParam("kicked_nick") == d.ownNick()) {
-            d.isCancelled = true;
-            d.showDialogInfo(d.parentVorhast->getNlsString("MSG_DISMISSED_DUEL"));
-        }
-    });
-}
-
-// Turns and the running duel.
-void VHDuelEx::turnRows() {
-    using P = const APIPackage&;
-    row("duel.evt.duelrunning", Form::Pushed, [](VHDuelEx& d, P p) {
-        if (!d.isObserver) d.fetchPlayingCards();
-        d.processDuelRunning(p);
-    });
-    row("duel.evt.beginteamturn", Form::Any,
-        [](VHDuelEx& d, P p) { d.turnBegins(p, p.getParam("team")); });
-    row("duel.evt.beginplayerturn", Form::Any, [](VHDuelEx& d, P p) {
-        if (d.isObserver || p.getParam("nick") != d.ownNick()) d.unloadMulligan();
-        d.turnBegins(p, p.getParam("nick"));
-    });
-    row("duel.evt.vorhast.updateturntime", Form::Any, [](VHDuelEx& d, P p) {
-        d.currentTurnTime = textToIntTruncated(text(p, "time"));
-        d.currentTurnTimeHalf = d.currentTurnTime / 2;
-    });
-    row("duel.evt.concededturn", Form::Any, [](VHDuelEx& d, P p) { d.concededTurn(p); });
-    row("duel.advduel.endturn", Form::Answer, [](VHDuelEx& d, P p) {
-        d.stopShowingMulligan = true;
-        if (!p.rc()) {
-            d.setAcceptClicks(true);
-            show(d.btnEndTurn, true);
-            show(d.btnEndTurnLabel, true);
-        }
-    });
-    row("duel.advduel.getplayerskillsvalues", Form::Collection,
-        [](VHDuelEx& d, P p) { d.processPlayerSkills(p); });
-    row("duel.evt.totalrunes", Form::Any, [](VHDuelEx& d, P p) { d.processTotalCards(p); });
-}
-
-// Cards: drawn, invoked, destroyed, changed and discarded.
-void VHDuelEx::cardRows() {
-    using P = const APIPackage&;
-    row("duel.evt.shownewrune", Form::Any, [](VHDuelEx& d, P p) {
-        const auto who = p.getParam("nick");
-        CardView card = d.processNewCard(who, p.getParam("definition_code"), p.getParam("id"), true,
-                                         p.getParam("ismulligan"));
-        if (card && !d.isObserver && who == d.ownNick() && p.hasParam("freezed")) {
-            card->isFreezed = true;
-            if (p.hasParam("petrify")) card->isPetrified = true;
-            if (p.hasParam("stun")) card->isStuned = true;
-            card->showIsFreezed();
-        }
-    });
-    row("duel.evt.invokerune", Form::Pushed, [](VHDuelEx& d, P p) {
-        d.processInvokeCard(p.getParam("nick"), p.getParam("definition_code"), p.getParam("id"),
-                            true);
-    });
-    row("duel.evt.destroyrune", Form::Any, [](VHDuelEx& d, P p) {
-        if ((!d.isObserver && p.getParam("nick") == d.ownNick()) || !p.hasParam("handrune")) {
-            d.destroyCard(p.getParam("runeid"), p.getParam("handrune"));
-        } else {
-            d.opponentHandCardLeaves(p);
-        }
-    });
-    row("duel.evt.activaterune", Form::Any, [](VHDuelEx& d, P p) { d.processActivateCard(p); });
-    row("duel.evt.deactivaterune", Form::Any, [](VHDuelEx& d, P p) { d.processDeActivateCard(p); });
-    row("duel.evt.setcriaturepv", Form::Any, [](VHDuelEx& d, P p) { d.processSetCriaturePv(p); });
-    row("duel.evt.runeinjectrefresh", Form::Any,
-        [](VHDuelEx& d, P p) { d.processRuneInjectRefresh(p); });
-    row("duel.advduel.getruneinfo", Form::Any,
-        [](VHDuelEx& d, P p) { d.processRuneInjectRefresh(p); });
-    row("duel.evt.freezerune", Form::Any, [](VHDuelEx& d, P p) {
-        CardView card = d.getCardById(text(p, "id"));
-        if (!card) return;
-        card->isFreezed = true;
-        if (p.hasParam("petrify")) card->isPetrified = true;
-        if (p.hasParam("stun")) card->isStuned = true;
-    });
-    row("duel.evt.unfreezerune", Form::Any, [](VHDuelEx& d, P p) {
-        d.duelWait(
-            1, d.guarded([id = p.getParam("cardid")](VHDuelEx& later) { later.unfreezeCard(id); }));
-    });
-    row("duel.evt.unfreezerunes", Form::Any, [](VHDuelEx& d, P p) { d.unfreezeSeat(p); });
-    row("duel.evt.activaterunes", Form::Any, [](VHDuelEx& d, P p) { d.activateSeat(p); });
-    row("duel.advduel.invokerune", Form::Answer, [](VHDuelEx& d, P p) {
-        if (!p.rc()) {
-            d.reorderHandCards(d.ownNick(), nullptr);
-            d.setAcceptClicks(true);
-        } else if (d.isMulliganActive()) {
-            d.unloadMulligan();
-        }
-    });
-    row("duel.advduel.discardcards", Form::Any, [](VHDuelEx& d, P p) { d.discardAnswer(p); });
-    row("duel.evt.handfull", Form::Any, [](VHDuelEx& d, P p) { d.handFull(p); });
-}
-
-// The powers paid for.
-void VHDuelEx::paymentRows() {
-    using P = const APIPackage&;
-    row("duel.evt.discountpoweruse", Form::Any,
-        [](VHDuelEx& d, P p) { d.processDiscountPowerUse(p); });
-    row("duel.advduel.activatepower", Form::Any,
-        [](VHDuelEx& d, P p) { d.activatePowerAnswer(p); });
-}
-
-// Attacks, defences, their results and the magic between.
-void VHDuelEx::combatRows() {
-    using P = const APIPackage&;
-    row("duel.evt.vorhast.attack", Form::Any, [](VHDuelEx& d, P p) { d.processAttack(p); });
-    row("duel.evt.vorhast.defense", Form::Any, [](VHDuelEx& d, P p) {
-        if (p.hasParam("iscritical")) d.isLastDefenseCritical = true;
-    });
-    row("duel.evt.vorhast.combatresult", Form::Any,
-        [](VHDuelEx& d, P p) { d.processCombatResult(p); });
-    row("duel.evt.effectavoided", Form::Any, [](VHDuelEx& d, P p) { d.processEffectAvoided(p); });
-    row("duel.advduel.vorhast.attack", Form::Answer, [](VHDuelEx& d, P p) { d.attackAnswer(p); });
-    row("duel.evt.magicevent", Form::Any, [](VHDuelEx& d, P p) {
-        // The ball's completion resumes the pump whether it paused or not.
-        if (isDestroyingMagic(p.getParam("magiccode"))) d.setTimerRulesState(false);
-        d.processMagicEvent(p);
-    });
-}
-
-// Life points and deaths.
-void VHDuelEx::lifeRows() {
-    using P = const APIPackage&;
-    row("duel.evt.maxpv", Form::Pushed,
-        [](VHDuelEx& d, P p) { d.processInitPlayerPv(p.getParam("nick"), p.getParam("pv")); });
-    row("duel.evt.setpv", Form::Pushed, [](VHDuelEx& d, P p) {
-        auto who = p.getParam("nick");
-        auto pv = p.getParam("pv");
-        if (!p.hasParam("delay")) {
-            d.processSetPlayerPv(who, pv, true);
-        } else {
-            d.duelWait(2, d.guarded([who, pv](VHDuelEx& later) {
-                later.processSetPlayerPv(who, pv, true);
-            }));
-        }
-    });
-    row("duel.evt.playerisdeath", Form::Any, [](VHDuelEx& d, P p) { d.playerIsDeath(p); });
-}
-
-// Selectors.
-void VHDuelEx::selectorRows() {
-    using P = const APIPackage&;
-    row("duel.advduel.activateselector", Form::Any,
-        [](VHDuelEx& d, P p) { d.processActivatedSelector(p); });
-    row("duel.evt.selectorrefresh", Form::Any,
-        [](VHDuelEx& d, P) { d.sendDuelRequest("duel.advduel.getselectors", d.idParam()); });
-    row("duel.advduel.getselectors", Form::Any,
-        [](VHDuelEx& d, P p) { d.processSelectorRefresh(p); });
-    row("duel.evt.selectorremoved", Form::Any,
-        [](VHDuelEx& d, P p) { d.processRemovedSelector(p); });
-}
-
-// The connection's health, the ends of a duel and warnings.
-void VHDuelEx::statusRows() {
-    using P = const APIPackage&;
-    row("duel.ping", Form::Any, [](VHDuelEx& d, P p) {
-        if (p.rc()) {
-            d.pingErrors = 0;
-        } else if (++d.pingErrors > 3 && d.isRunning) {
-            d.loadDuelResults();
-        }
-    });
-    row("duel.evt.end.dead", Form::Any, [](VHDuelEx& d, P p) {
-        if (d.ownsDuel(p))
-            d.duelWait(3.5, d.guarded([](VHDuelEx& later) { later.loadDuelResults(); }));
-    });
-    row("duel.evt.end.surrender", Form::Any, [](VHDuelEx& d, P) { d.loadDuelResults(); });
-    row("duel.evt.end.usertimedout", Form::Any, [](VHDuelEx& d, P) { d.loadDuelResults(); });
-    row("duel.evt.duelcanceled", Form::Any, [](VHDuelEx& d, P p) {
-        if (d.ownsDuel(p)) d.endOnDialog(d.isSiege ? "MSG_CANCELLED_SIEGE" : "MSG_CANCELLED");
-    });
-    row("duel.evt.advduel.siegeundeefended", Form::Any, [](VHDuelEx& d, P p) {
-        if (d.ownsDuel(p)) d.endOnDialog("MSG_SIEGEUNDEFENDED");
-    });
-    row("duel.evt.showwarnmessage", Form::Any, [](VHDuelEx& d, P p) { d.warning(p); });
-    row("duel.evt.setyellowcards", Form::Pushed, [](VHDuelEx& d, P p) { d.yellowCards(p); });
 }
 
 // ----- inline branches -----

@@ -417,4 +417,23 @@ void VHDuelEx::processEffectAvoided(const APIPackage& p) {
         }));
 }
 
+// Life points and deaths.
+void VHDuelEx::lifeRows() {
+    using P = const APIPackage&;
+    row("duel.evt.maxpv", Form::Pushed,
+        [](VHDuelEx& d, P p) { d.processInitPlayerPv(p.getParam("nick"), p.getParam("pv")); });
+    row("duel.evt.setpv", Form::Pushed, [](VHDuelEx& d, P p) {
+        auto who = p.getParam("nick");
+        auto pv = p.getParam("pv");
+        if (!p.hasParam("delay")) {
+            d.processSetPlayerPv(who, pv, true);
+        } else {
+            d.duelWait(2, d.guarded([who, pv](VHDuelEx& later) {
+                later.processSetPlayerPv(who, pv, true);
+            }));
+        }
+    });
+    row("duel.evt.playerisdeath", Form::Any, [](VHDuelEx& d, P p) { d.playerIsDeath(p); });
+}
+
 }  // namespace vh

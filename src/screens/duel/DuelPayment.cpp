@@ -298,4 +298,13 @@ void VHDuelEx::showPowerActivationDecrease(const std::string& text) {
         }));
 }
 
+// The powers paid for.
+void VHDuelEx::paymentRows() {
+    using P = const APIPackage&;
+    row("duel.evt.discountpoweruse", Form::Any,
+        [](VHDuelEx& d, P p) { d.processDiscountPowerUse(p); });
+    row("duel.advduel.activatepower", Form::Any,
+        [](VHDuelEx& d, P p) { d.activatePowerAnswer(p); });
+}
+
 }  // namespace vh

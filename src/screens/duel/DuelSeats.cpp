@@ -477,4 +477,60 @@ void VHDuelEx::playerInfoClosed() {
     parentVorhast->allowChatBallonClicks = true;
 }
 
+// The seats, the waiting room and its start.
+void VHDuelEx::seatRows() {
+    using P = const APIPackage&;
+    row("duel.getduelinfo", Form::Any, [](VHDuelEx& d, P p) { d.processDuelInfo(p); });
+    row("duel.getduelplayers", Form::Any, [](VHDuelEx& d, P p) { d.processDuelPlayers(p); });
+    row("duel.advduel.getplayingavatars", Form::Any, [](VHDuelEx& d, P p) { d.replayAvatars(p); });
+    row("duel.advduel.getplayingrunes", Form::Any, [](VHDuelEx& d, P p) { d.replayBoard(p); });
+    row("duel.evt.playerjoined", Form::Any, [](VHDuelEx& d, P) {
+        show(d.btnConcedeTurn, true);
+        show(d.btnConcedeTurnLabel, true);
+        d.fetchDuelPlayers();
+    });
+    row("duel.evt.playerunjoined", Form::Any, [](VHDuelEx& d, P) {
+        for (const auto& c :
+             {d.concededTurnBack, d.concededTurnText, d.btnConcedeTurn, d.btnConcedeTurnLabel}) {
+            show(c, false);
+        }
+        d.fetchDuelPlayers();
+    });
+    row("duel.evt.playerstatechanged", Form::Pushed, [](VHDuelEx& d, P) { d.fetchDuelPlayers(); });
+    row("duel.kick", Form::Any, [](VHDuelEx& d, P p) {
+        if (p.rc()) {
+            d.fetchDuelPlayers();
+        } else {
+            d.showKick(true);
+        }
+    });
+    row("duel.advduel.start", Form::Answer, [](VHDuelEx& d, P p) {
+        const auto error = p.getParam("error");
+        if (p.rc() || error == "DUEL_ALREADY_STARTED") {
+            d.isRunning = true;
+            return;
+        }
+        for (const auto& c : {d.btnStart, d.btnStartLabel, d.btnKick, d.btnKickLabel})
+            show(c, true);
+        show(d.startingDuelLabel, false);
+        if (error == "ADV_DUEL_ERROR_PLAYERS_NOT_READY" ||
+            error == "ADV_DUEL_ERROR_NOT_ENOUGHT_TEAMS") {
+            d.showDialogInfo(d.parentVorhast->getNlsString("VHDuel." + *error));
+        } else {
+            d.endOnDialog("MSG_CANCELLED");
+        }
+    });
+    row("duel.isranked", Form::Any, [](VHDuelEx& d, P p) { d.setRankedState(p); });
+    row("rune.getdeckconfigs", Form::Any, [](VHDuelEx& d, P p) {
+        if (p.getRowCnt() > 1) d.buildDeckChooser(p);
+    });
+    row("player.getplayerinfo", Form::Any, [](VHDuelEx& d, P p) { d.playerInformation(p); });
+    row("duel.evt.kick", Form::Any, [](VHDuelEx& d, P p) {
+        if (p.getParam("kicked_nick") == d.ownNick()) {
+            d.isCancelled = true;
+            d.showDialogInfo(d.parentVorhast->getNlsString("MSG_DISMISSED_DUEL"));
+        }
+    });
+}
+
 }  // namespace vh

@@ -240,4 +240,17 @@ void VHDuelEx::processRemovedSelector(const APIPackage& p) {
     (void)p;
 }
 
+// Selectors.
+void VHDuelEx::selectorRows() {
+    using P = const APIPackage&;
+    row("duel.advduel.activateselector", Form::Any,
+        [](VHDuelEx& d, P p) { d.processActivatedSelector(p); });
+    row("duel.evt.selectorrefresh", Form::Any,
+        [](VHDuelEx& d, P) { d.sendDuelRequest("duel.advduel.getselectors", d.idParam()); });
+    row("duel.advduel.getselectors", Form::Any,
+        [](VHDuelEx& d, P p) { d.processSelectorRefresh(p); });
+    row("duel.evt.selectorremoved", Form::Any,
+        [](VHDuelEx& d, P p) { d.processRemovedSelector(p); });
+}
+
 }  // namespace vh

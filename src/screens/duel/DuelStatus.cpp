@@ -142,4 +142,30 @@ void VHDuelEx::bringUpTopControls() {
     }
 }
 
+// The connection's health, the ends of a duel and warnings.
+void VHDuelEx::statusRows() {
+    using P = const APIPackage&;
+    row("duel.ping", Form::Any, [](VHDuelEx& d, P p) {
+        if (p.rc()) {
+            d.pingErrors = 0;
+        } else if (++d.pingErrors > 3 && d.isRunning) {
+            d.loadDuelResults();
+        }
+    });
+    row("duel.evt.end.dead", Form::Any, [](VHDuelEx& d, P p) {
+        if (d.ownsDuel(p))
+            d.duelWait(3.5, d.guarded([](VHDuelEx& later) { later.loadDuelResults(); }));
+    });
+    row("duel.evt.end.surrender", Form::Any, [](VHDuelEx& d, P) { d.loadDuelResults(); });
+    row("duel.evt.end.usertimedout", Form::Any, [](VHDuelEx& d, P) { d.loadDuelResults(); });
+    row("duel.evt.duelcanceled", Form::Any, [](VHDuelEx& d, P p) {
+        if (d.ownsDuel(p)) d.endOnDialog(d.isSiege ? "MSG_CANCELLED_SIEGE" : "MSG_CANCELLED");
+    });
+    row("duel.evt.advduel.siegeundeefended", Form::Any, [](VHDuelEx& d, P p) {
+        if (d.ownsDuel(p)) d.endOnDialog("MSG_SIEGEUNDEFENDED");
+    });
+    row("duel.evt.showwarnmessage", Form::Any, [](VHDuelEx& d, P p) { d.warning(p); });
+    row("duel.evt.setyellowcards", Form::Pushed, [](VHDuelEx& d, P p) { d.yellowCards(p); });
+}
+
 }  // namespace vh

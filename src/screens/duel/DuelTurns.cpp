@@ -8,6 +8,7 @@
 #include "platform/anim/AnimClock.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "platform/particles/ParticleSystem.h"
+#include "screens/duel/DuelReplyRows.h"
 #include "screens/duel/VHDuelEx.h"
 #include "utils/RequestText.h"
 #include "utils/TextNumbers.h"
@@ -326,6 +327,37 @@ void VHDuelEx::discountCard(int seat, const std::string& who, bool backToDeck) {
         !nick.empty() && who == nick[0] ? nick[0] : std::optional<std::string>{};
     seatParticle(seatNick, GpuParticles::DeathModeConfig, GpuParticles::DeathModeParticle, 2,
                  0.45f);
+}
+
+// Turns and the running duel.
+void VHDuelEx::turnRows() {
+    using P = const APIPackage&;
+    row("duel.evt.duelrunning", Form::Pushed, [](VHDuelEx& d, P p) {
+        if (!d.isObserver) d.fetchPlayingCards();
+        d.processDuelRunning(p);
+    });
+    row("duel.evt.beginteamturn", Form::Any,
+        [](VHDuelEx& d, P p) { d.turnBegins(p, p.getParam("team")); });
+    row("duel.evt.beginplayerturn", Form::Any, [](VHDuelEx& d, P p) {
+        if (d.isObserver || p.getParam("nick") != d.ownNick()) d.unloadMulligan();
+        d.turnBegins(p, p.getParam("nick"));
+    });
+    row("duel.evt.vorhast.updateturntime", Form::Any, [](VHDuelEx& d, P p) {
+        d.currentTurnTime = textToIntTruncated(duelrows::text(p, "time"));
+        d.currentTurnTimeHalf = d.currentTurnTime / 2;
+    });
+    row("duel.evt.concededturn", Form::Any, [](VHDuelEx& d, P p) { d.concededTurn(p); });
+    row("duel.advduel.endturn", Form::Answer, [](VHDuelEx& d, P p) {
+        d.stopShowingMulligan = true;
+        if (!p.rc()) {
+            d.setAcceptClicks(true);
+            show(d.btnEndTurn, true);
+            show(d.btnEndTurnLabel, true);
+        }
+    });
+    row("duel.advduel.getplayerskillsvalues", Form::Collection,
+        [](VHDuelEx& d, P p) { d.processPlayerSkills(p); });
+    row("duel.evt.totalrunes", Form::Any, [](VHDuelEx& d, P p) { d.processTotalCards(p); });
 }
 
 }  // namespace vh
