@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/OwnerCallback.h"
 #include "core/Vorhast.h"
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/gpu/GpuButton.h"
@@ -268,6 +269,7 @@ void VHCampaignEx::btnStepClicked(const std::string& questCode) {
     auto step = app.transitionToEx<VHCampaignStepEx>(std::nullopt, VHCampaignStepEx::kName);
     if (!step) return;
     step->parentVHScreenEx = self<VHCampaignEx>();
+    step->onClosed = whileOwnerLives(*this, std::function<void()>([this] { subWindowClosed(); }));
     step->showDetails();
 }
 

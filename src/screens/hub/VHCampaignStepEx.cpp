@@ -1,5 +1,7 @@
 #include "screens/hub/VHCampaignStepEx.h"
 
+#include <utility>
+
 #include "core/DuelScreen.h"
 #include "core/ReplyWait.h"
 #include "core/Vorhast.h"
@@ -247,6 +249,7 @@ void VHCampaignStepEx::gotoDuel(const std::string& duelId) {
     VHRooms::PARAM_showChat = false;
     app.unloadPreviousVHScreen("VHRooms");
     parentVHScreenEx.reset();
+    onClosed = nullptr;
     map.reset();
     app.unloadPreviousVHScreenEx(VHCampaignEx::kName);
     app.transitionToEx<DuelScreen>(kName, "VHDuelEx", true,
@@ -256,9 +259,8 @@ void VHCampaignStepEx::gotoDuel(const std::string& duelId) {
 void VHCampaignStepEx::btnCloseClicked() {
     if (!parentVorhast || isUnloaded) return;
     auto keep = self();
-    auto map = parentVHScreenEx.lock();
     parentVorhast->unloadPreviousVHScreenEx(kName);
-    if (map) map->subWindowClosed();
+    if (auto closed = std::exchange(onClosed, nullptr)) closed();
 }
 
 void VHCampaignStepEx::unLoad() {
@@ -268,7 +270,7 @@ void VHCampaignStepEx::unLoad() {
     imgquest.reset();
     if (picture_) picture_->dispose();
     picture_.reset();
-    if (auto map = parentVHScreenEx.lock()) map->subWindowClosed();
+    if (auto closed = std::exchange(onClosed, nullptr)) closed();
     VHScreenEx::unLoad();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,9 +31,12 @@ class VHCampaignStepEx : public VHScreenEx {
     explicit VHCampaignStepEx(Vorhast* parent);
     ~VHCampaignStepEx() override;
 
-    // The map that opened the pop-up; told when it closes; dropped just
-    // before the hand-over, so the pop-up's own end calls it no more.
+    // The map that opened the pop-up, whose chosen step it shows, and what
+    // the map is told when the pop-up closes, held while the map lives;
+    // both dropped just before the hand-over, so the pop-up's own end calls
+    // it no more.
     std::weak_ptr<VHCampaignEx> parentVHScreenEx;
+    std::function<void()> onClosed;
 
     std::shared_ptr<GpuImage> back;
     std::shared_ptr<BitmapTextField> title;
