@@ -34,7 +34,6 @@ constexpr float kStateX = 28;
 constexpr float kLevelsX = 150;
 constexpr float kPlayersX = 225;
 constexpr float kPrizesX = 285;
-constexpr float kActionX = kRowW - 95;
 constexpr const char* kIcon = "ext/state_match_icon.png";
 constexpr const char* kJoinedStep = "MATCH_JOINED";
 
