@@ -20,6 +20,7 @@
 #include "screens/hub/VHDuels.h"
 #include "screens/hub/VHNewDuel.h"
 #include "screens/hub/VHRooms.h"
+#include "screens/social/SocialScreens.h"
 
 namespace vh {
 
@@ -32,6 +33,7 @@ void addAllScreens(ScreenFactory& factory) {
     addCardScreens(factory);
     addDuelScreens(factory);
     addHubScreens(factory);
+    addSocialScreens(factory);
 }
 
 void resetClassWideState() {

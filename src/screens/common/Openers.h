@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/AnswerLedger.h"
+
 namespace vh {
 
 class ScreenBase;
@@ -48,5 +50,13 @@ std::shared_ptr<ScreenBase> openBracket(Vorhast& app, std::optional<std::string_
                                         const std::string& matchId);
 // What the bracket says when it opens next: the round was won or lost.
 void announceRoundToBracket(bool won);
+
+// A duel for a challenge of that nick, created as the open-duel list
+// creates one (trainers allowed for a trainer, no broadcast); its answer
+// goes by `tag`.
+void createChallengeDuel(Vorhast& app, const std::string& nick, RequestTag tag);
+// Leaves the hub for the duel screen on a duel the chat created or joined;
+// the hub's next entry shows the chat again.
+void openDuelFromChat(Vorhast& app, const std::string& duelId);
 
 }  // namespace vh

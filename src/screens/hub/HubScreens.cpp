@@ -67,6 +67,18 @@ void announceRoundToBracket(bool won) {
     (won ? VHMachViewEx::showWinMsg : VHMachViewEx::showLooseMsg) = true;
 }
 
+void createChallengeDuel(Vorhast& app, const std::string& nick, RequestTag tag) {
+    VHDuels::createDuelStatic(nick.starts_with("TRAIN"), false, app, nick, std::move(tag));
+}
+
+void openDuelFromChat(Vorhast& app, const std::string& duelId) {
+    if (!app.screenFactory().hasGpu("VHDuelEx")) return;
+    VHRooms::PARAM_showChat = true;
+    app.unloadPreviousVHScreen("VHRooms");
+    app.transitionToEx<DuelScreen>("VHDuels", "VHDuelEx", true,
+                                   [duelId](DuelScreen& duel) { duel.duelId = duelId; });
+}
+
 namespace {
 
 // The duel list opens over the current screens as the hub opens it; the

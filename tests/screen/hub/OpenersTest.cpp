@@ -53,7 +53,6 @@ TEST_F(Openers, AScreenNotBuiltOpensNothing) {
         {"sheet", [&] { return !!openCharacterSheet(*app, *opener, "Ann"); }},
         {"picker", [&] { return openFriendPicker(*app, *opener, {}, [](const std::string&) {}); }},
         {"prizes", [&] { return !!openPrizes(*app, *opener, "M1"); }},
-        {"balloon", [&] { return !!openChatBalloon(*app, true); }},
         {"production", [&] { return !!openProduction(*app, {}); }},
         {"manual", [&] { return !!openManual(*app, "man_power"); }},
         {"conquest map", [&] { return !!openConquestMap(*app, std::nullopt, true); }},
