@@ -274,10 +274,14 @@ void VHChat::drawEntry(const social::ChatEntry& entry) {
                                 .width = kW / 2 + kWrapExtra,
                                 .color = entry.colour,
                                 .wrap = true});
-    const float textW = std::min(bubble.text->textWidth() + app.scaleVNumber(5),
-                                 app.scaleVNumber(kW / 2 + kWrapExtra));
-    const float textH = bubble.text->textHeight() + app.scaleVNumber(4);
-    bubble.text->setBoxSize(textW, textH);
+    // The box in the label's own units: as wide as its longest line needs,
+    // never wider than the wrap, and as tall as its wrapped text.
+    const float wrap = kW / 2 + kWrapExtra;
+    bubble.text->setBoxSize(std::min(bubble.text->textWidth() + 5, wrap), 0);
+    bubble.text->setBoxSize(std::min(bubble.text->textWidth() + 5, wrap),
+                            bubble.text->textHeight() + 4);
+    const float textW = bubble.text->width();
+    const float textH = bubble.text->height();
     fill->setWidth(textW);
     fill->setHeight(textH);
     const float a = app.scaleVNumber(anchors);

@@ -122,7 +122,7 @@ void VHSimpleChat::addText(const std::string& sender, const std::string& text, u
     auto line =
         parts::label(app, *this, app.diminuteFormat, lineText(sender, text),
                      {.name = "line", .x = kPad, .width = kLineW, .color = colour, .wrap = true});
-    line->setBoxSize(line->width(), line->textHeight() + app.scaleVNumber(kPad));
+    line->setBoxSize(kLineW, line->textHeight() + kPad);
     line->setVisible(isExpanded);
     msgs.push_back(line);
     reorderMsgs();
