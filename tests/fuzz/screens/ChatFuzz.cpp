@@ -1,0 +1,94 @@
+// Bytes become the chat rules a server sends while the player uses the
+// chat, through the real client: the first byte chooses what the player
+// does between the halves (a tab, a row, a challenge, an accept, a typed
+// line, the panel hidden), the rest arrives on the world connection as
+// whatever packages it frames into, heard by the chat panel and the compact
+// chat. Nothing may crash, and the pane, its challenges and both histories
+// never hold more than twelve, the compact chat more than six lines.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ClientLoop.h"
+#include "platform/classic/InputField.h"
+#include "screens/social/VHChat.h"
+#include "screens/social/VHSimpleChat.h"
+
+namespace {
+
+// The client, built once.
+struct ChatClient {
+    vh::fuzz::ClientLoop run;
+    vh::fuzz::SharedClient client{run, {}};
+};
+
+void checkBounded(const vh::VHChat& chat) {
+    if (chat.msgs.size() > vh::VHChat::maxMsgCnt) std::abort();
+    if (chat.duelMaps.size() > chat.msgs.size()) std::abort();
+    if (chat.model.chatMsgs.size() > vh::VHChat::maxMsgCnt) std::abort();
+    if (chat.model.duelMsgs.size() > vh::VHChat::maxMsgCnt) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t mode = data[0];
+    static ChatClient shared;
+    auto& c = shared.client;
+    auto& app = c.app;
+    const vh::fuzz::RunScope scope(c);
+    auto socket = c.begin();
+    if (!socket) return 0;
+    // Something listens, as every screen the chat opens over.
+    app->setActualListener(app->transitionTo(std::nullopt, "VHLogin"));
+    app->initializeSimpleChat();
+    app->showChat();
+    auto chat = std::dynamic_pointer_cast<vh::VHChat>(app->globalVHChat);
+    if (!chat) std::abort();
+    if (mode & 1) app->setChatDuelId("D1");
+
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const size_t half = text.size() / 2;
+    auto feed = [&](std::string_view part) {
+        socket->pushData(std::string(part) + "@#@");
+        for (int i = 0; i < 4; ++i) c.frame();
+        checkBounded(*chat);
+    };
+    feed(std::string_view(text).substr(0, half));
+    switch ((mode >> 1) % 8) {
+        case 0:
+            chat->switchToDuelMode();
+            break;
+        case 1:
+            chat->switchToChannelsMode();
+            break;
+        case 2:
+            if (chat->model.list.select(mode % vh::VHChat::kRows)) chat->btnChallengeClicked();
+            break;
+        case 3:
+            for (const auto& [key, duel] : chat->duelMaps) chat->acceptChallenge(key);
+            break;
+        case 4:
+            if (chat->input) chat->input->setInputText(text.substr(0, half));
+            chat->submitLine();
+            break;
+        case 5:
+            app->hiddeChat();
+            break;
+        case 6:
+            chat->btnSheetClicked();
+            break;
+        default:
+            chat->renderPlayers();
+            break;
+    }
+    feed(std::string_view(text).substr(half));
+    // Past the compact chat's countdown.
+    c.frame(vh::VHSimpleChat::kCollapseMs + 1);
+    if (auto compact = std::dynamic_pointer_cast<vh::VHSimpleChat>(app->getSimpleChat())) {
+        if (compact->msgs.size() > vh::VHSimpleChat::kMaxLines) std::abort();
+    }
+    return 0;
+}
