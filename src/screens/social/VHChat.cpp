@@ -457,7 +457,12 @@ void VHChat::notifyChatState(bool open) {
         app.unloadPreviousVHScreen("VHPJView");
     }
     apply(model.notifyChatState(open));
-    if (open && app.flags().isFash && input) FocusManager::giveFocus(input);
+    if (!input) return;
+    // The typing goes where the panel is: to its line while it shows (on
+    // the desktop, where a keyboard is always there), nowhere once hidden.
+    if (open && app.flags().isFash) FocusManager::giveFocus(input);
+    auto* focus = FocusManager::of(app.classicScreens().stage().get());
+    if (!open && focus && focus->focus() == input) focus->setFocus(nullptr);
 }
 
 void VHChat::listenForKeys(bool on) {

@@ -230,6 +230,24 @@ TEST_F(ChatChallenge, ACreatedDuelSendsTheChallengeAndHandsOver) {
     EXPECT_THAT(gpuNames(), Contains("VHDuelEx"));
 }
 
+TEST_F(ChatChallenge, TheChallengeGoesToTheNickChosenAtThePress) {
+    players({{.nick = "Cy"}});
+    press("btnChallenge");
+    press("pos0");
+    ASSERT_EQ(chat->model.list.selectedPlayerCode, "Cy");
+    sentRequests();
+    answer("duel.createduel", std::string("rc=true&duelid=") + kDuel + "&");
+    EXPECT_THAT(sentRequests(),
+                Contains(std::string("cityroom.sendchallenge to=Bob&duelid=") + kDuel));
+}
+
+TEST_F(ChatChallenge, ASecondPressWhileTheDuelIsCreatedSendsNothing) {
+    press("btnChallenge");
+    sentRequests();
+    chat->btnChallengeClicked();
+    EXPECT_THAT(sentRequests(), IsEmpty());
+}
+
 TEST_F(ChatChallenge, ARefusedDuelShowsTheErrorAndGivesTheButtonBack) {
     press("btnChallenge");
     sentRequests();
