@@ -125,6 +125,26 @@ TEST_F(Chat, ThePaneAndTheHistoriesKeepTheNewestTwelve) {
     EXPECT_EQ(bubbleTexts().front(), "<Bob>: l1");
 }
 
+TEST_F(Chat, ManyLinesAndChallengesLeaveTheClientHoldingNoMore) {
+    open();
+    auto burst = [&](int from) {
+        for (int i = from; i < from + 60; ++i) {
+            std::string id = "0123456789abcdef0123456789" + std::to_string(1000 + i);
+            id.resize(32, 'a');
+            push("cityroom.playersaid", "nick=Bob&text=line " + std::to_string(i) + "&");
+            push("cityroom.challengereceived", "nick=Cy&level=3&duelid=" + id + "&");
+        }
+    };
+    burst(0);
+    const auto settled = heldCounts().displayObjects;
+    burst(60);
+    runFrames(100);
+    EXPECT_EQ(heldCounts().displayObjects, settled);
+    EXPECT_EQ(chat->msgs.size(), 12u);
+    EXPECT_EQ(chat->duelMaps.size(), 6u);
+    EXPECT_EQ(chat->model.chatMsgs.size(), 12u);
+}
+
 TEST_F(Chat, ALineOfTheOtherTabIsKeptForIt) {
     open();
     press("tabDuel");
