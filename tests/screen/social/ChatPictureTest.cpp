@@ -7,6 +7,7 @@
 #include "client/ClientAssembly.h"
 #include "core/Vorhast.h"
 #include "locale/VHLocale.h"
+#include "platform/classic/BitmapData.h"
 #include "platform/classic/InputField.h"
 #include "platform/classic/Sprite.h"
 #include "screens/ScreenTable.h"
@@ -82,6 +83,12 @@ TEST(ChatPicture, SavesThePanelTheCompactChatAndTheBalloon) {
             ASSERT_TRUE(chat);
             client.feed(players(14));
             chat->renderPlayers();
+            // The kingdoms' emblems as the emblem host would give them.
+            const uint32_t colours[] = {0xFFB0302A, 0xFF2A6FB0, 0xFF3C9A3C};
+            for (int i = 1; i < 14; i += 2) {
+                chat->imageLoaded(std::make_shared<BitmapData>(20, 20, colours[i % 3]),
+                                  "Knight" + std::to_string(i));
+            }
             client.push("cityroom.playersaid", "nick=ADMIN&text=The arena opens at dawn.&");
             client.push("cityroom.playersaid", "nick=Bob&text=<b>Anyone</b> for a duel tonight?&");
             client.push("cityroom.playersaid", "nick=Ann&text=Count me in, after supper.&");
