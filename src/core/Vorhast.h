@@ -253,6 +253,8 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings, pu
     // screen); null when nothing animates there.
     const std::shared_ptr<AnimClock>& gpuAnimClock() const { return platform_.gpuClock; }
     TimerService& timers() { return services_.timers; }
+    // Downloads of content that no cache keeps (the news).
+    HttpClient& http() { return services_.http; }
     // The client's one uniform random source (never null once built).
     Random& randomSource() const { return *platform_.random; }
 

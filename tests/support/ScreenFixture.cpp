@@ -153,6 +153,22 @@ void ScreenFixture::tapAt(Point windowPoint) {
     router_.handle({PointerInput::Kind::Up, 0, windowPoint});
 }
 
+void ScreenFixture::dragFinger(Point from, Point to, int frames) {
+    router_.setClassicStage(stage);
+    if (GpuLayer* layer = app->gpuLayer()) {
+        router_.setGpuStage(layer->stage(), {static_cast<float>(app->displacementW), 0});
+    }
+    router_.handle({PointerInput::Kind::Down, 0, from});
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        router_.handle({PointerInput::Kind::Move,
+                        0,
+                        {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
+        runFrames(1);
+    }
+    router_.handle({PointerInput::Kind::Up, 0, to});
+}
+
 void ScreenFixture::type(std::string_view name, std::string_view text) {
     auto field = std::dynamic_pointer_cast<InputField>(find(name));
     ASSERT_TRUE(field) << "no input field named " << name << " in\n" << dumpTree();

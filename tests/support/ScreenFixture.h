@@ -73,6 +73,9 @@ class ScreenFixture : public HeadlessFixture {
     void press(const std::shared_ptr<DisplayObject>& target);
     // A tap at a point of the window.
     void tapAt(Point windowPoint);
+    // A finger pressed at `from`, drawn to `to` in even steps one frame
+    // apart, and lifted there.
+    void dragFinger(Point from, Point to, int frames);
     // Types a text into the named input field as a player would, letter by
     // letter after focusing it.
     void type(std::string_view name, std::string_view text);

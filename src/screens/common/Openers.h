@@ -59,4 +59,16 @@ void createChallengeDuel(Vorhast& app, const std::string& nick, RequestTag tag);
 // the hub's next entry shows the chat again.
 void openDuelFromChat(Vorhast& app, const std::string& duelId);
 
+// ----- social
+
+// The news over `opener` (the hub, dimmed); `onClosed` when the player
+// closes it.
+class NewsPopUp {
+  public:
+    virtual ~NewsPopUp() = default;
+    virtual void whenClosed(std::function<void()> onClosed) = 0;
+};
+std::shared_ptr<ScreenBase> openNews(Vorhast& app, ScreenBase& opener,
+                                     std::function<void()> onClosed);
+
 }  // namespace vh

@@ -153,7 +153,7 @@ void VHRooms::pjFrameImgClick() {
 
 void VHRooms::btnNewsClicked() {
     if (!(allowClicks || allowDuelClicks)) return;
-    if (openPopUp("VHNews")) removeNewsBallon();
+    openNewsPopUp();
 }
 
 void VHRooms::btnPreferencesClicked() {

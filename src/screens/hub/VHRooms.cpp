@@ -5,6 +5,7 @@
 #include "core/Vorhast.h"
 #include "downloaders/widgets/VHBitmap.h"
 #include "screens/common/ContentPictures.h"
+#include "screens/common/Openers.h"
 #include "screens/common/ScreenParts.h"
 #include "screens/common/ScreenTweens.h"
 #include "screens/hub/HubLayout.h"
@@ -175,7 +176,7 @@ void VHRooms::playerInfoArrived() {
     if (!parentVorhast) return;
     if (app.globalPlayerLevel > 2) {
         if (app.newsPending && !reopenedChat && !reopenedDuels) {
-            if (openPopUp("VHNews")) removeNewsBallon();
+            openNewsPopUp();
         } else {
             checkPlayerResetMessage();
         }
@@ -330,6 +331,14 @@ void VHRooms::removeNewsBallon() {
     for (std::string_view n : {"newsBackground", "newsNumber"}) {
         if (auto o = childByName(n)) removeChild(o);
     }
+}
+
+void VHRooms::openNewsPopUp() {
+    if (!parentVorhast) return;
+    const bool opened = openPopUp("VHNews", [this] {
+        return openNews(*parentVorhast, *this, [this] { subWindowClosed(); });
+    });
+    if (opened) removeNewsBallon();
 }
 
 bool VHRooms::openPopUp(std::string_view name,

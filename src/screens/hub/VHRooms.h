@@ -79,6 +79,8 @@ class VHRooms : public VHScreen, public SubWindowHost {
     void checkQuestsDone(bool duringEntry = false);
     void checkTournamentBallon();
     void removeNewsBallon();
+    // The news over the dimmed hub, its badge removed.
+    void openNewsPopUp();
 
     // The buildings, their sub-buttons and the bars.
     void buyCardsClicked();

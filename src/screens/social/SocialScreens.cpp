@@ -1,9 +1,12 @@
 #include "screens/social/SocialScreens.h"
 
+#include "core/OwnerCallback.h"
 #include "core/ScreenFactory.h"
 #include "core/Vorhast.h"
+#include "screens/common/Openers.h"
 #include "screens/social/VHChat.h"
 #include "screens/social/VHChatBallon.h"
+#include "screens/social/VHNews.h"
 #include "screens/social/VHSimpleChat.h"
 
 namespace vh {
@@ -26,10 +29,22 @@ void openBalloon(Vorhast& app, ScreenBase&, const std::string&) {
 
 }  // namespace
 
+std::shared_ptr<ScreenBase> openNews(Vorhast& app, ScreenBase& opener,
+                                     std::function<void()> onClosed) {
+    auto news = app.transitionTo(std::nullopt, "VHNews");
+    if (auto* popUp = dynamic_cast<NewsPopUp*>(news.get())) {
+        popUp->whenClosed(whileOwnerLives(opener, std::move(onClosed)));
+    }
+    return news;
+}
+
 void addSocialScreens(ScreenFactory& factory) {
     factory.addClassic<VHChat>("VHChat", showChatPanel);
     factory.addClassic<VHSimpleChat>("VHSimpleChat", openCompactChat);
     factory.addClassic<VHChatBallon>("VHChatBallon", openBalloon);
+    factory.addClassic<VHNews>("VHNews", [](Vorhast& app, ScreenBase& host, const std::string&) {
+        openNews(app, host, {});
+    });
 }
 
 }  // namespace vh
