@@ -1,11 +1,13 @@
 #include "screens/social/SocialScreens.h"
 
+#include "core/NeighbourOpeners.h"
 #include "core/OwnerCallback.h"
 #include "core/ScreenFactory.h"
 #include "core/Vorhast.h"
 #include "screens/common/Openers.h"
 #include "screens/social/VHChat.h"
 #include "screens/social/VHChatBallon.h"
+#include "screens/social/VHManual.h"
 #include "screens/social/VHNews.h"
 #include "screens/social/VHSimpleChat.h"
 
@@ -44,6 +46,9 @@ void addSocialScreens(ScreenFactory& factory) {
     factory.addClassic<VHChatBallon>("VHChatBallon", openBalloon);
     factory.addClassic<VHNews>("VHNews", [](Vorhast& app, ScreenBase& host, const std::string&) {
         openNews(app, host, {});
+    });
+    factory.addClassic<VHManual>("VHManual", [](Vorhast& app, ScreenBase&, const std::string&) {
+        openManual(app, std::nullopt);
     });
 }
 

@@ -8,8 +8,10 @@ namespace {
 // What lies outside the stage on purpose.
 bool meantToOverhang(const std::string& name) {
     // Dimming layers reach past the stage so no edge shows; side bars fill
-    // the margins.
-    return name.starts_with("backDisable") || name == "lBlack" || name == "rBlack";
+    // the margins; the manual's backing is the whole design stage, cut by a
+    // screen of another shape.
+    return name.starts_with("backDisable") || name == "lBlack" || name == "rBlack" ||
+           name == "manbackground";
 }
 
 class Layout : public CoreScreens {

@@ -46,6 +46,10 @@ TEST_F(Openers, TheOptionsWindowTellsItsOpenerOnceAndNeverAfterItIsGone) {
 }
 
 TEST_F(Openers, AScreenNotBuiltOpensNothing) {
+    // The manual is built; a client without it is what this asks about.
+    factory.remove("VHManual");
+    startClient(1024, 768);
+    opener = app->transitionTo(std::nullopt, "VHRooms");
     const struct {
         const char* name;
         std::function<bool()> open;
