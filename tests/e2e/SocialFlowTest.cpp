@@ -1,0 +1,61 @@
+#include <filesystem>
+
+#include "e2e/support/AccountScreens.h"
+
+namespace vh::e2e {
+namespace {
+
+// The hub's bottom bar, and the manual over it: its right arrow, its
+// caption and its close button (the manual's stage is centred on the
+// window, 12.5 units below its top).
+constexpr DesignBox kNews{270, 322, 40, 40};
+constexpr DesignBox kGuide{380, 322, 40, 40};
+constexpr DesignBox kManualRight{456, 331, 40, 40};
+constexpr DesignBox kManualCaption{122, 24, 335, 22};
+constexpr DesignBox kManualClose{461, 4, 35, 35};
+constexpr DesignBox kNewsBox{50, 58, 400, 280};
+
+// The demo character Wren in the hub against the stand-in playing the demo
+// session, whose content host serves the news and the manual's slides.
+class SocialFlow : public AccountScreens {};
+
+// Guide opens the manual at its first slide; the right arrow twice loads
+// the third slide from the content host (its counter then reads
+// "(3 of 28)"); Close returns to the hub, whose News downloads the news of
+// the player's language.
+TEST_F(SocialFlow, TheManualPagesThroughItsSlidesAndNewsDownloadsTheNews) {
+    auto& standin = startStandin();
+    ASSERT_TRUE(standin.ok());
+    auto& client = openLogin(standin);
+    openList(standin, client, "demo@vorhast.test", "demo1234");
+    enterWorld(standin, client, kFirstSlot, "Wren");
+    ASSERT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+    EXPECT_TRUE(waitForStill(client, kGuide));
+
+    clickDesign(client, centreX(kGuide), centreY(kGuide));
+    EXPECT_TRUE(standin.waitForJournal("http GET /vh/man_objetive.jpg?"));
+    EXPECT_TRUE(waitForStill(client, kManualCaption));
+    step("manual at its first slide");
+    clickDesign(client, centreX(kManualRight), centreY(kManualRight));
+    EXPECT_TRUE(standin.waitForJournal("http GET /vh/man_city.jpg?"));
+    EXPECT_TRUE(waitForStill(client, kManualRight));
+    const Screenshot second = shot();
+    clickDesign(client, centreX(kManualRight), centreY(kManualRight));
+    EXPECT_TRUE(standin.waitForJournal("http GET /vh/man_deck.jpg?"));
+    EXPECT_TRUE(waitForChange(client, second, kManualCaption, 0.05)) << "the caption stayed";
+    EXPECT_TRUE(waitForStill(client, kManualCaption));
+    step("manual at its third slide");
+    std::filesystem::create_directories(VH_E2E_ARTIFACTS);
+    shot().savePng(std::filesystem::path(VH_E2E_ARTIFACTS) / "manual_third_slide.png");
+
+    const Screenshot manual = shot();
+    clickDesign(client, centreX(kManualClose), centreY(kManualClose));
+    EXPECT_TRUE(waitForChange(client, manual, kNewsBox, 0.3)) << "the manual stayed";
+    EXPECT_TRUE(waitForStill(client, kNews));
+    clickDesign(client, centreX(kNews), centreY(kNews));
+    EXPECT_TRUE(standin.waitForJournal("http GET /vh/news_en.txt?"));
+    step("news");
+}
+
+}  // namespace
+}  // namespace vh::e2e
