@@ -22,12 +22,14 @@ class Manual : public Social {
         return manual;
     }
     std::string counter(int position) const {
-        return "(" + std::to_string(position) + " " + VHLocale::getNlsString("OF") + " 28)";
+        std::string text = "(";
+        text += std::to_string(position) + " " + VHLocale::getNlsString("OF") + " 28)";
+        return text;
     }
     std::string caption(int position) const {
-        return "- " +
-               VHLocale::getNlsString(std::string(VHManual::slides.at(position - 1)) + "_desc") +
-               " - ";
+        std::string text = "- ";
+        text += VHLocale::getNlsString(std::string(VHManual::slides.at(position - 1)) + "_desc");
+        return text + " - ";
     }
     // The position shown, checked against the caption, the counter and the
     // arrows.

@@ -37,7 +37,10 @@ class News : public Social {
     }
     static std::string lines(int n) {
         std::string text;
-        for (int i = 1; i <= n; ++i) text += "Line " + std::to_string(i) + " of the news\n";
+        for (int i = 1; i <= n; ++i) {
+            text += "Line ";
+            text += std::to_string(i) + " of the news\n";
+        }
         return text;
     }
     int closings = 0;

@@ -92,7 +92,7 @@ TEST(SocialPicture, TheNewsOverTheHubAndThreeSlidesOfTheManual) {
             ASSERT_TRUE(text);
             EXPECT_NE(text->text().find('\n'), std::string::npos) << "the news arrived";
             EXPECT_LE(text->textHeight(), VHNews::kTextH);
-            c.draw("news" + suffix);
+            c.draw(std::string("news").append(suffix));
             std::static_pointer_cast<VHNews>(news)->btnCloseClicked();
             c.settle();
             for (int position : {1, 12, 28}) {
@@ -113,7 +113,7 @@ TEST(SocialPicture, TheNewsOverTheHubAndThreeSlidesOfTheManual) {
                 const float captionLeft =
                     caption->x() + (caption->width() - captionText->textWidth() * ratio) / 2;
                 EXPECT_LT(counter->x() + counterText->textWidth() * ratio, captionLeft);
-                c.draw("manual_" + std::to_string(position) + suffix);
+                c.draw(std::string("manual_").append(std::to_string(position)).append(suffix));
                 manual->btnCloseClicked();
             }
         });
