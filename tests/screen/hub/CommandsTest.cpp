@@ -454,5 +454,30 @@ TEST_F(UnbuiltCommands, TheTutorialWaitsForADuelListThatCanOpen) {
     EXPECT_TRUE(overlay());
 }
 
+// The hub with the real news pop-up.
+class HubNews : public Commands {
+  protected:
+    bool real(std::string_view name) const override { return name == "VHNews"; }
+};
+
+TEST_F(HubNews, NewsOpenOverTheDimmedHubTakeItsBadgeForGoodAndCloseRestoresIt) {
+    app->newsPending = true;
+    app->newsVersion = std::string("9");
+    freshHub(2);
+    EXPECT_TRUE(hub->childByName("newsBackground"));
+    press("btnNews");
+    ASSERT_TRUE(app->getPreviousVHScreen("VHNews"));
+    EXPECT_EQ(dimmers(), 1);
+    EXPECT_FALSE(hub->childByName("newsBackground"));
+    EXPECT_EQ(app->getPreference("so.data.nversion"), "9");
+    EXPECT_EQ(app->getActualListener(), hub) << "replies keep going to the hub";
+    press("btnClose");
+    EXPECT_FALSE(app->getPreviousVHScreen("VHNews"));
+    EXPECT_EQ(dimmers(), 0);
+    EXPECT_FALSE(hub->subWindowOpnenedFlag);
+    freshHub(2);
+    EXPECT_FALSE(hub->childByName("newsBackground")) << "no badge at the next entry";
+}
+
 }  // namespace
 }  // namespace vh::test

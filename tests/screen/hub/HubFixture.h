@@ -112,6 +112,7 @@ class Hub : public ScreenFixture {
         addAllScreens(factory);
         addRecording("VHLogin");
         for (const char* n : kHubPopUps) {
+            if (real(n)) continue;
             if (unbuilt(n)) {
                 factory.remove(n);
                 continue;
@@ -153,6 +154,8 @@ class Hub : public ScreenFixture {
     }
     // Names the factory is to know nothing of in a test.
     virtual bool unbuilt(std::string_view) const { return false; }
+    // Names whose real screen a test keeps instead of a recording one.
+    virtual bool real(std::string_view) const { return false; }
 
     // A new hub, entered as a full screen leaves for it; no time passes.
     std::shared_ptr<VHRooms> enter() {
