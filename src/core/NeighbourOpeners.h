@@ -50,6 +50,9 @@ struct FriendPicking {
 struct FriendPickerSeam {
     static inline ClassWide<bool> selectionMode{false};
     static inline ClassWide<bool> uniqueSelectionMode{false};
+    // The choice as it stands: emptied when the picker opens and by its
+    // Close, kept by OK until the next opening.
+    static inline ClassWide<std::string> selectedIds{std::string()};
 };
 // False when no picker opened, so nothing will come back.
 bool openFriendPicker(Vorhast& app, ScreenBase& opener, FriendPicking picking,

@@ -10,4 +10,12 @@ class SubWindowHost {
     virtual void subWindowClosed() = 0;
 };
 
+// The hub as the mail reaches it when it closes: the mark of new mail is
+// asked for again, the mail read or deleted meanwhile.
+class MailHost {
+  public:
+    virtual ~MailHost() = default;
+    virtual void fetchHasNewMessages() = 0;
+};
+
 }  // namespace vh

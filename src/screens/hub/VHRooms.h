@@ -22,7 +22,7 @@ class ScreenTweens;
 // as a pop-up laid over it or as a full screen that replaces it. Every full
 // screen comes back to a new hub, so only the class-wide fields outlive one
 // entry.
-class VHRooms : public VHScreen, public SubWindowHost {
+class VHRooms : public VHScreen, public SubWindowHost, public MailHost {
   public:
     explicit VHRooms(Vorhast* app);
     ~VHRooms() override;
@@ -71,7 +71,7 @@ class VHRooms : public VHScreen, public SubWindowHost {
 
     // State refreshers.
     void fetchPlayerInfo();
-    void fetchHasNewMessages();
+    void fetchHasNewMessages() override;
     void fetchPlayerTops();
     void updateTopControls();
     // During the entry the mission notice also waits while a list was

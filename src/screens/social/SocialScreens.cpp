@@ -7,7 +7,9 @@
 #include "screens/common/Openers.h"
 #include "screens/social/VHChat.h"
 #include "screens/social/VHChatBallon.h"
+#include "screens/social/VHFriends.h"
 #include "screens/social/VHManual.h"
+#include "screens/social/VHMessages.h"
 #include "screens/social/VHNews.h"
 #include "screens/social/VHSimpleChat.h"
 
@@ -27,6 +29,16 @@ void openCompactChat(Vorhast& app, ScreenBase&, const std::string&) {
 
 void openBalloon(Vorhast& app, ScreenBase&, const std::string&) {
     openChatBalloon(app, false);
+}
+
+// The friends list opens over the current screens as the hub opens it.
+void openFriends(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionTo(std::nullopt, "VHFriends");
+}
+
+// The mailbox opens over the current screens as the hub opens it.
+void openMail(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionTo(std::nullopt, "VHMessages");
 }
 
 }  // namespace
@@ -50,6 +62,8 @@ void addSocialScreens(ScreenFactory& factory) {
     factory.addClassic<VHManual>("VHManual", [](Vorhast& app, ScreenBase&, const std::string&) {
         openManual(app, std::nullopt);
     });
+    factory.addClassic<VHFriends>("VHFriends", openFriends);
+    factory.addClassic<VHMessages>("VHMessages", openMail);
 }
 
 }  // namespace vh

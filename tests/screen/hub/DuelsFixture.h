@@ -76,6 +76,8 @@ class Duels : public HubList {
             factory.addClassic("VHFriends", [log = log](Vorhast& v) {
                 return std::make_shared<RecordingPicker>(&v, ScreenLayer::Classic, log);
             });
+        } else {
+            factory.remove("VHFriends");
         }
         factory.addGpu("VHDuelEx", [log = log](Vorhast& v) {
             return std::make_shared<RecordingDuel>(&v, log);

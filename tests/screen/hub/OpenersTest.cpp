@@ -12,12 +12,14 @@
 namespace vh::test {
 namespace {
 
-// The client with every built screen and a recording screen "VHRooms" to
-// open the options window from.
+// The client with every built screen but the friends list and a recording
+// screen "VHRooms" to open the options window from.
 class Openers : public ScreenFixture {
   protected:
     void SetUp() override {
         addAllScreens(factory);
+        // Left out, so that each opener finds its screen not built.
+        factory.remove("VHFriends");
         addRecording("VHRooms");
         startClient(1024, 768);
         opener = app->transitionTo(std::nullopt, "VHRooms");

@@ -1,0 +1,77 @@
+#include "screens/social/FriendRows.h"
+
+#include <algorithm>
+
+namespace vh::social {
+
+void KeyedRows::merge(const std::vector<std::vector<std::string>>& rows) {
+    for (const auto& row : rows) {
+        if (row.size() <= keyColumn_) continue;
+        if (!keys_.emplace(row[keyColumn_], rows_.size()).second) continue;
+        rows_.push_back(row);
+    }
+}
+
+void KeyedRows::clear() {
+    rows_.clear();
+    keys_.clear();
+}
+
+const std::vector<std::string>* KeyedRows::find(std::string_view key) const {
+    const auto it = keys_.find(std::string(key));
+    return it == keys_.end() ? nullptr : &rows_[it->second];
+}
+
+const std::string& columnOf(const std::vector<std::string>& row, size_t index) {
+    static const std::string kEmpty;
+    return index < row.size() ? row[index] : kEmpty;
+}
+
+ListPage listPageAt(size_t rows, size_t first, size_t perPage) {
+    ListPage page;
+    page.pages = std::max<size_t>(1, (rows + perPage - 1) / perPage);
+    // A reload that took the last page's rows away shows the last page
+    // rather than an empty one only the left arrow leads back from.
+    page.first = first - first % perPage;
+    if (page.first >= rows) page.first = (page.pages - 1) * perPage;
+    page.count = std::min(perPage, rows - std::min(rows, page.first));
+    page.number = page.first / perPage + 1;
+    page.left = page.first > 0;
+    page.right = page.first + perPage < rows;
+    return page;
+}
+
+std::vector<std::string> nicksOf(std::string_view list) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at <= list.size()) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        if (comma > at) out.emplace_back(list.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return out;
+}
+
+bool isChosen(std::string_view chosen, std::string_view nick, bool unique) {
+    if (unique) return chosen == nick;
+    const auto nicks = nicksOf(chosen);
+    return std::find(nicks.begin(), nicks.end(), nick) != nicks.end();
+}
+
+std::string choose(std::string chosen, const std::string& nick, bool unique) {
+    if (unique) return nick;
+    if (isChosen(chosen, nick, false)) return chosen;
+    chosen.append(nick).append(",");
+    return chosen;
+}
+
+std::string unchoose(std::string_view chosen, std::string_view nick, bool unique) {
+    if (unique) return chosen == nick ? std::string() : std::string(chosen);
+    std::string out;
+    for (const auto& n : nicksOf(chosen)) {
+        if (n != nick) out.append(n).append(",");
+    }
+    return out;
+}
+
+}  // namespace vh::social
