@@ -24,6 +24,8 @@
 #include "screens/hub/VHMatches.h"
 #include "screens/hub/VHNewDuel.h"
 #include "screens/hub/VHRooms.h"
+#include "screens/social/VHFriends.h"
+#include "screens/social/VHMessages.h"
 #include "support/PlaceholderMedia.h"
 #include "support/ScreenFixture.h"
 
@@ -240,6 +242,45 @@ TEST_F(DemoSession, WrenEntersAsALevelFourNobleWithEverythingWaiting) {
     advance(GameConnection::kPingerDelayMs);
     serve();
     EXPECT_THAT(written(), Contains("world.ping ")) << "the keep-alive";
+}
+
+// Wren's mail: a page and a half with an invitation to Elmgard, whose
+// kingdom lines come, an entry request and mail with markup shown as
+// text; a mail written to two friends chosen in the picker goes out.
+TEST_F(DemoSession, WrensMailHoldsAnInvitationAndGoesToPickedFriends) {
+    enterAs("Wren");
+    press("btnMessages");
+    serve();
+    auto box = std::dynamic_pointer_cast<VHMessages>(app->getPreviousVHScreen("VHMessages"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(label("main_pagesText"), "- " + text("PAGE") + " 1/2-");
+    box->viewMessage("I1");
+    serve();
+    EXPECT_THAT(box->bodyText(), ::testing::EndsWith(text("KING") + ": Hild"));
+    box->viewMessage("N2");
+    EXPECT_EQ(box->bodyText(), "<font size=40>big</font> stays as written");
+    press("view_btnReply");
+    press("write_firneds");
+    serve();
+    auto picker = std::dynamic_pointer_cast<VHFriends>(app->getPreviousVHScreen("VHFriends"));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(label("pagesText"), "- " + text("PAGE") + " 1/2-");
+    press(picker->duels[0]->childByName("btnSelectButton"));
+    press(picker->duels[1]->childByName("btnSelectButton"));
+    press("btnOk");
+    EXPECT_EQ(box->toText(), "Bran,Tordek,Mira,");
+    std::dynamic_pointer_cast<InputField>(box->childByName("write_msgContent"))
+        ->setInputText("See you");
+    press("write_btnReply");
+    serve();
+    EXPECT_THAT(
+        written(),
+        Contains("message.rcreatemessage to=Bran,Tordek,Mira,&subject=RE: Big&text=See you"));
+    closeInfo();
+    EXPECT_TRUE(box->isListMode);
+    press("btnClose");
+    serve();
+    EXPECT_THAT(written(), Contains("message.rhasnew "));
 }
 
 // The duel list at level 4: the free duels of her level, the novice's left
