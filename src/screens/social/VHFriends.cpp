@@ -383,15 +383,15 @@ void VHFriends::finishMovement() {
 void VHFriends::btnCloseClicked() {
     if (!allowClicks) return;
     FriendPickerSeam::selectedIds = std::string();
-    close(false);
+    close();
 }
 
 void VHFriends::btnOkClieced() {
     if (!allowClicks) return;
-    close(true);
+    close();
 }
 
-void VHFriends::close(bool) {
+void VHFriends::close() {
     if (!parentVorhast || isUnloaded) return;
     Vorhast& app = *parentVorhast;
     app.playSound("btnLPressed");

@@ -101,7 +101,8 @@ class VHFriends : public VHScreen, public HubPopUp, public FriendPicker, public 
     void sendChange(const std::string& rule, const std::string& nick, bool adding);
     void changeLate();
     void markRows();
-    void close(bool keepChoice);
+    // Close and OK: the openers are told, then the pop-up goes.
+    void close();
 
     bool picker_ = false;
     bool unique_ = false;

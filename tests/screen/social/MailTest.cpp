@@ -276,6 +276,23 @@ TEST_F(Mail, MarkAllAsksAndMarksOnlyUnread) {
     EXPECT_THAT(sent(), IsEmpty());
 }
 
+// Drawing the same pages for many frames holds nothing more; paging back
+// and forth refills the same rows.
+TEST_F(Mail, HoldsNoMoreOverManyFramesAndPages) {
+    openMail();
+    list(mails(20));
+    runFrames(10);
+    const HeldCounts before = heldCounts();
+    for (int i = 0; i < 30; ++i) {
+        box->scrollerDownRClicked();
+        box->scrollerDownLClicked();
+        runFrames(10);
+    }
+    const HeldCounts after = heldCounts();
+    EXPECT_EQ(after.displayObjects, before.displayObjects);
+    EXPECT_EQ(after.textures, before.textures);
+}
+
 TEST_F(Mail, AnUnansweredSendFreesSendAfterTheWait) {
     openMail();
     list({});
