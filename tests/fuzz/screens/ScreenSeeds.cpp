@@ -153,6 +153,27 @@ void matchesSeeds(const Scenario& s, const std::string& name, const fs::path& ou
     }
 }
 
+// The mailbox and the friends list: a mode byte (a kingdom or not, the
+// bytes as they come, the move), then the mail lists, then the answers and
+// the friend lists.
+void mailSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto lists = blocksFor(s, {"message.rgetmessages"});
+    const auto answers =
+        blocksFor(s, {"message.rmarkasviewed", "message.rdelete", "message.rcreatemessage",
+                      "clan.rgetclaninfo", "clan.racceptinvitation", "clan.racceptrequestentry",
+                      "player.getfriends", "player.addfriend", "player.removeplayertag"});
+    // Only a scenario of the mailbox plays these screens.
+    if (lists.empty()) return;
+    const std::string first = joined(lists, kMaxSeedBytes / 2 - 8);
+    const std::string second = joined(answers, kMaxSeedBytes / 2 - 8);
+    for (int move = 0; move < 4; ++move) {
+        // Bit 1 clear: the target feeds the bytes as the server framed them.
+        const auto mode = static_cast<uint8_t>(1 + move * 4 + (move % 2) * 16);
+        write(out / "fuzz_mail", name + "-" + std::to_string(move),
+              std::string(1, static_cast<char>(mode)) + halves(first, second));
+    }
+}
+
 // The campaign map: a mode byte that asks for the rows as they are after
 // the reply's head (and which map is forced), then the quest reply's rows.
 void campaignSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
@@ -251,6 +272,7 @@ int main(int argc, char** argv) {
         const std::string name = file.stem().string();
         duelListSeeds(*scenario, name, out);
         matchesSeeds(*scenario, name, out);
+        mailSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);
         if (name == "duel-recorded") duelStreamSeeds(*scenario, out);
     }
