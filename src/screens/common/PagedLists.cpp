@@ -15,6 +15,11 @@ std::vector<std::vector<std::string>> rowsOf(const APIPackage& p) {
     return rows;
 }
 
+std::string pageLine(const Vorhast& app, size_t number, size_t pages) {
+    return "- " + app.getNlsString("PAGE") + " " + std::to_string(number) + "/" +
+           std::to_string(pages) + "-";
+}
+
 Arrows pageArrows(Vorhast& app, Container& box, float boxW, float rowsTop, float rowsH) {
     const float y = rowsTop + (rowsH - 60) / 2;
     Arrows a;

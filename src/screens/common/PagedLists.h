@@ -18,6 +18,9 @@ namespace parts {
 // out.
 std::vector<std::vector<std::string>> rowsOf(const APIPackage& p);
 
+// The page line over a list's rows: "- Page 2/5-".
+std::string pageLine(const Vorhast& app, size_t number, size_t pages);
+
 // The two page arrows at the sides of the rows of a box, hidden until the
 // first page is laid out: left first, then right.
 struct Arrows {

@@ -2,6 +2,7 @@
 
 #include "core/Vorhast.h"
 #include "screens/common/ContentPictures.h"
+#include "screens/common/PagedLists.h"
 #include "screens/common/ScreenParts.h"
 #include "screens/hub/VHDuels.h"
 
@@ -52,8 +53,8 @@ std::shared_ptr<DisplayObject> labelledButton(Vorhast& app, Container& box, cons
 }
 
 void showPage(Vorhast& app, Container& box, KitLabel& label, const duels::Page& page) {
-    label.setText("- " + app.getNlsString("PAGE") + " " + std::to_string(page.number) + "/" +
-                  std::to_string(page.pages) + "-");
+    label.setText(
+        parts::pageLine(app, static_cast<size_t>(page.number), static_cast<size_t>(page.pages)));
     if (auto r = box.childByName("scrollerDownR")) r->setVisible(page.right);
     if (auto l = box.childByName("scrollerDownL")) l->setVisible(page.left);
 }

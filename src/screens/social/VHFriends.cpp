@@ -250,8 +250,7 @@ void VHFriends::showMatches(size_t first) {
     Vorhast& app = *parentVorhast;
     const social::ListPage page = social::listPageAt(serverMatches.size(), first, kPerPage);
     duelIdx = page.first;
-    pagesText_->setText("- " + app.getNlsString("PAGE") + " " + std::to_string(page.number) + "/" +
-                        std::to_string(page.pages) + "-");
+    pagesText_->setText(parts::pageLine(app, page.number, page.pages));
     if (auto r = childByName("scrollerDownR")) r->setVisible(page.right);
     if (auto l = childByName("scrollerDownL")) l->setVisible(page.left);
     for (size_t i = 0; i < duels.size(); ++i) {

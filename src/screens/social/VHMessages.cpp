@@ -339,8 +339,7 @@ void VHMessages::showMatches(size_t first) {
     Vorhast& app = *parentVorhast;
     const ListPage page = listPageAt(serverMatches.size(), first, kPerPage);
     duelIdx = page.first;
-    pagesText_->setText("- " + app.getNlsString("PAGE") + " " + std::to_string(page.number) + "/" +
-                        std::to_string(page.pages) + "-");
+    pagesText_->setText(parts::pageLine(app, page.number, page.pages));
     for (auto& slot : duels) {
         slot->setVisible(false);
         slot->parentMatches = self<VHMessages>();
