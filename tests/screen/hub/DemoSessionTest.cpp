@@ -283,6 +283,30 @@ TEST_F(DemoSession, WrensMailHoldsAnInvitationAndGoesToPickedFriends) {
     EXPECT_THAT(written(), Contains("message.rhasnew "));
 }
 
+// Wren's friends from the hub's Friends: seven on two pages, each with its
+// state's picture; a nick the server does not know is refused by name.
+TEST_F(DemoSession, WrensFriendsListHasTwoPagesAndRefusesAStranger) {
+    enterAs("Wren");
+    press("btnFriends");
+    serve();
+    auto friends = std::dynamic_pointer_cast<VHFriends>(app->getPreviousVHScreen("VHFriends"));
+    ASSERT_TRUE(friends);
+    EXPECT_FALSE(friends->pickerMode());
+    EXPECT_EQ(label("pagesText"), "- " + text("PAGE") + " 1/2-");
+    press("scrollerDownR");
+    EXPECT_EQ(friends->duels[0]->duelId, "jimbob");
+    std::dynamic_pointer_cast<InputField>(friends->childByName("txtFriend"))
+        ->setInputText("Nobody");
+    press("btnAddNew");
+    serve();
+    EXPECT_EQ(infoText().value_or(""), inDialog(text("VHFriends.ERROR_PLAYER_NOTEXISTS")));
+    closeInfo();
+    press("btnClose");
+    serve();
+    EXPECT_FALSE(app->getPreviousVHScreen("VHFriends"));
+    EXPECT_FALSE(hub->childByName("backDisable"));
+}
+
 // The duel list at level 4: the free duels of her level, the novice's left
 // out, the full ones after them on two pages, and Create. A join in the
 // next room switches there first; the join itself is the director's.
