@@ -9,13 +9,19 @@ namespace vh::social {
 namespace {
 
 void replaceFirstN(std::string& text, std::string_view mark, std::string_view by, int times) {
-    size_t at = 0;
+    // Built anew rather than replaced in place: g++ 12 at -O3 misreads an
+    // in-place replace by a short literal as an overlapping copy.
+    std::string out;
+    size_t from = 0;
     for (int i = 0; i < times; ++i) {
-        at = text.find(mark, at);
-        if (at == std::string::npos) return;
-        text.replace(at, mark.size(), by);
-        at += by.size();
+        const size_t at = text.find(mark, from);
+        if (at == std::string::npos) break;
+        out.append(text, from, at - from);
+        out.append(by);
+        from = at + mark.size();
     }
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
 }
 
 }  // namespace
