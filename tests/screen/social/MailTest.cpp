@@ -22,7 +22,10 @@ std::string mail(const std::string& id, const std::string& from = "Bob",
 
 std::vector<std::string> mails(int n) {
     std::vector<std::string> out;
-    for (int i = 0; i < n; ++i) out.push_back(mail("M" + std::to_string(i)));
+    for (int i = 0; i < n; ++i) {
+        std::string id = "M";
+        out.push_back(mail(id.append(std::to_string(i))));
+    }
     return out;
 }
 
