@@ -45,7 +45,8 @@ const std::vector<vh::APIPackage>& lines() {
         for (int i = 0; i < kLines; ++i) {
             const std::string n = std::to_string(i);
             if (i % 10 == 0) {
-                std::string id = "0123456789abcdef0123456789" + n;
+                std::string id = "0123456789abcdef0123456789";
+                id.append(n);
                 id.resize(32, 'a');
                 out.emplace_back(
                     "exec,cityroom.challengereceived,0,0,\"nick=Bob&level=7&duelid=" + id + "&\"");
@@ -64,10 +65,13 @@ const std::string& listReply() {
     static const std::string text = [] {
         std::string t = "col,cityroom.getcityroomplayers,0,0,0,0," + std::to_string(kRows) + "@@@";
         for (int i = 0; i < kRows; ++i) {
-            const std::string nick = (i % 20 == 0 ? "TRAIN" : "Player") + std::to_string(i);
-            t += "0,0,0,0,0,0,\"" + nick + "\",\"x\",\"x\",\"" + std::to_string(i % 50) +
-                 "\",\"x\",\"" + (i % 3 ? "" : "K" + std::to_string(i % 40)) + "\",\"" +
-                 std::to_string(1 + i % 8) + "\"@@@";
+            std::string nick = i % 20 == 0 ? "TRAIN" : "Player";
+            nick.append(std::to_string(i));
+            std::string kingdom;
+            if (i % 3 == 0) kingdom.append("K").append(std::to_string(i % 40));
+            t.append("0,0,0,0,0,0,\"").append(nick).append("\",\"x\",\"x\",\"");
+            t.append(std::to_string(i % 50)).append("\",\"x\",\"").append(kingdom);
+            t.append("\",\"").append(std::to_string(1 + i % 8)).append("\"@@@");
         }
         return t;
     }();
