@@ -4,6 +4,12 @@
 set(VH_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND VH_WARNINGS -Wshadow=local)
+  # g++ 12 at -O3 reports overlapping copies inside the standard string's own
+  # concatenation of a literal and a string, which cannot overlap; it stays a
+  # warning there, so an optimised build does not fail on the library's code.
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND VH_WARNINGS -Wno-error=restrict)
+  endif()
 endif()
 if(VH_WERROR)
   list(APPEND VH_WARNINGS -Werror)
