@@ -11,7 +11,6 @@ namespace vh {
 std::shared_ptr<Vorhast> assembleClient(ClientParts parts, Stage& stage) {
     // No client sees another one's fonts, scale or particle settings.
     GpuFonts::reset();
-    GpuHelper::reset();
     GpuParticles::reset();
     auto v = std::make_shared<Vorhast>(
         Vorhast::Services{parts.clock, parts.loop.timers(), *parts.tcp, *parts.http},

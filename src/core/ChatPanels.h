@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ClassWide.h"
 #include "core/VHScreen.h"
 
 namespace vh {
@@ -76,7 +77,7 @@ class SimpleChat : public VHScreen {
     // the compact chat has built it.
     std::shared_ptr<DisplayObject> chatTab;
     // Whether the compact chat is unfolded, client-wide.
-    static inline bool isExpanded = false;
+    static inline ClassWide<bool> isExpanded{false};
 };
 
 }  // namespace vh

@@ -5,14 +5,6 @@
 
 namespace vh {
 
-void DuelScreen::resetClassWide() {
-    comesFromMatch = false;
-    myMaxLife = 0;
-    finalLife = 0;
-    campaignHero.reset();
-    campaignHeroQuest.reset();
-}
-
 void DuelScreen::abortSilently() {
     if (!parentVorhast) return;
     const std::string id = withoutRequestSeparators(duelId.value_or(""));

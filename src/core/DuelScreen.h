@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ClassWide.h"
 #include "core/VHScreenEx.h"
 
 namespace vh {
@@ -33,17 +34,15 @@ class DuelScreen : public VHScreenEx {
     bool doProcessRules = true;
     // The duel was entered from a tournament round: its ways out lead back
     // to the bracket. Client-wide.
-    static inline bool comesFromMatch = false;
+    static inline ClassWide<bool> comesFromMatch{false};
     // The local player's maximum and last life in the last duel, for the
     // result screen laid over it.
-    static inline int myMaxLife = 0;
-    static inline int finalLife = 0;
+    static inline ClassWide<int> myMaxLife{0};
+    static inline ClassWide<int> finalLife{0};
     // The campaign opponent's display name and the quest of the step fought;
     // none outside a campaign duel.
-    static inline std::optional<std::string> campaignHero;
-    static inline std::optional<std::string> campaignHeroQuest;
-    // Every client starts the hand-over fields afresh.
-    static void resetClassWide();
+    static inline ClassWide<std::optional<std::string>> campaignHero{};
+    static inline ClassWide<std::optional<std::string>> campaignHeroQuest{};
 };
 
 // The duel result screen as the duel reaches it by name: told the duel it

@@ -60,10 +60,7 @@ void ownedList(const APIPackage& p, std::string_view key, std::string& field) {
 
 }  // namespace
 
-GlobalReplies::GlobalReplies(Vorhast& app) : app_(app) {
-    // Client-wide state starts afresh with each client.
-    DuelScreen::resetClassWide();
-}
+GlobalReplies::GlobalReplies(Vorhast& app) : app_(app) {}
 
 bool GlobalReplies::handle(const APIPackage& p) {
     const std::string rule = p.rule().value_or("");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ClassWide.h"
 #include "core/VHStockDialog.h"
 
 namespace vh {
@@ -10,7 +11,7 @@ class VHDialogInfo : public VHStockDialog {
     using VHStockDialog::VHStockDialog;
     // Long-message hint some callers set around an opening; the layout does
     // not depend on it.
-    static inline bool showLarge = false;
+    static inline ClassWide<bool> showLarge{false};
 
     void startAnim() override;
     // A null text shows the text of "UNKNOW_MSG".

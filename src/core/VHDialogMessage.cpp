@@ -37,12 +37,12 @@ void VHDialogMessage::startAnim() {
 
 void VHDialogMessage::showTextValue() {
     if (isUnloaded) return;
-    if (msgQueue.empty()) {
+    if (msgQueue->empty()) {
         unLoad();
         return;
     }
-    if (msgLabel) msgLabel->setText(msgQueue.front());
-    msgQueue.pop_front();
+    if (msgLabel) msgLabel->setText(msgQueue->front());
+    msgQueue->pop_front();
 }
 
 void VHDialogMessage::unLoad() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ClassWide.h"
 #include "core/OwnerCallback.h"
 #include "core/ScreenKit.h"
 #include "core/VHScreen.h"
@@ -17,8 +18,8 @@ class VHDialogMessage : public VHScreen, public OwnedWindow {
     using VHScreen::VHScreen;
 
     // Messages waiting, oldest first; outlives every box.
-    static inline std::deque<std::string> msgQueue;
-    static void addMessage(std::string text) { msgQueue.push_back(std::move(text)); }
+    static inline ClassWide<std::deque<std::string>> msgQueue{};
+    static void addMessage(std::string text) { msgQueue->push_back(std::move(text)); }
 
     std::shared_ptr<KitLabel> msgLabel;
 

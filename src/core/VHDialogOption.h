@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ClassWide.h"
 #include "core/VHStockDialog.h"
 
 namespace vh {
@@ -9,7 +10,7 @@ namespace vh {
 class VHDialogOption : public VHStockDialog {
   public:
     using VHStockDialog::VHStockDialog;
-    static inline bool showLarge = false;
+    static inline ClassWide<bool> showLarge{false};
 
     bool valueRtr = false;
 

@@ -4,11 +4,7 @@
 
 #include "core/ClassWide.h"
 #include "core/GpuStarter.h"
-#include "core/VHDialogInfo.h"
-#include "core/VHDialogMessage.h"
-#include "core/VHDialogOption.h"
 #include "core/sound/SoundNames.h"
-#include "core/tutorial/VHTutorialMsg.h"
 #include "locale/VHLocale.h"
 #include "platform/audio/Audio.h"
 #include "platform/display/Stage.h"
@@ -93,13 +89,9 @@ Vorhast* Vorhast::getParentVorhastFromLocal() {
 
 void Vorhast::initScreenPart() {
     if (!platform_.kit) throw std::invalid_argument("a client needs a screen kit");
-    // Class-wide state starts afresh with each client: the text table, the
-    // tutorial counts, the queued messages and the dialogs' sizes.
+    // The text table is no class-wide field, yet starts afresh with each
+    // client too.
     VHLocale::reset();
-    VHTutorialMsg::flushTutorialStepsDone();
-    VHDialogMessage::msgQueue.clear();
-    VHDialogInfo::showLarge = false;
-    VHDialogOption::showLarge = false;
     g_current = this;
     addListener(EventType::AddedToStage, [this](Event& e) {
         if (e.target.get() == this && !startup_.started()) onAdded();

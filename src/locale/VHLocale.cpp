@@ -11,6 +11,7 @@
 namespace vh {
 
 std::unordered_map<std::string, std::string> VHLocale::dictionary;
+std::string VHLocale::currentLanguage = "en";
 
 namespace {
 

@@ -17,8 +17,9 @@ class VHLocale {
     static inline const std::string defaultLanguage = "en";
     static inline const std::string supportedLanguage_en = "en";
     static inline const std::string supportedLanguage_es = "es";
-    // The language in use, "en" or "es"; only initData() writes it.
-    static inline std::string currentLanguage = "en";
+    // The language in use, "en" or "es"; only initData() writes it. It goes
+    // with the table, which a client keeps from its start to its end.
+    static std::string currentLanguage;
 
     // Chooses the language from the device's language code and stores the
     // start-up message, so the splash can show it before anything else loads.

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "Seconds.h"
-#include "core/tutorial/VHTutorialMsg.h"
 #include "platform/classic/ClassicPresenter.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/GlTextureBackend.h"
@@ -405,8 +404,6 @@ BENCHMARK(BM_ThreeFullDuelsGlesEveryStepDrawn)
 struct HubRun : GlClient {
     explicit HubRun(Meter& meter) : GlClient(Pace::RealTime, meter) {
         startCards(platform());
-        vh::VHRooms::resetClassWide();
-        vh::VHTutorialMsg::flushTutorialStepsDone();
         enterWorld();
         app->globalPlayer = "Mirabel";
         app->globalPlayerProfession = "PRF-WIZARD";

@@ -8,8 +8,8 @@
 namespace vh {
 
 int VHTutorialMsg::isStepDone(std::string_view code) {
-    auto it = stepsDone.find(code);
-    if (it == stepsDone.end()) return 0;
+    auto it = stepsDone->find(code);
+    if (it == stepsDone->end()) return 0;
     int n = 0;
     const std::string& v = it->second;
     std::from_chars(v.data(), v.data() + v.size(), n);

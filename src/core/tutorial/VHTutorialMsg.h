@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/ClassWide.h"
 #include "core/OwnerCallback.h"
 #include "core/ScreenKit.h"
 #include "core/VHScreen.h"
@@ -22,9 +23,10 @@ class VHTutorialMsg : public VHScreen, public OwnedWindow {
 
     // How often each step was shown since the character list last opened,
     // as decimal text.
-    static inline std::map<std::string, std::string, std::less<>> stepsDone;
+    static inline ClassWide<std::map<std::string, std::string, std::less<>>> stepsDone{};
     static int isStepDone(std::string_view code);
-    static void flushTutorialStepsDone() { stepsDone.clear(); }
+    // Each character chosen meets the tutorial's steps afresh.
+    static void forgetStepsShown() { stepsDone->clear(); }
 
     // Set by the opener before showTutorial; design units.
     int msgW = 0;

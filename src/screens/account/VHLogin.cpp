@@ -65,7 +65,7 @@ void VHLogin::startLoad() {
         if (auto s = weak.lock(); s && s->parentVorhast) s->completeBright();
     });
     app.playSound("whos1");
-    ++timesLoaded;
+    ++timesLoaded.get();
 }
 
 void VHLogin::buildBackdrop() {

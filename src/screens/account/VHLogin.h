@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "core/ClassWide.h"
 #include "core/VHScreen.h"
 #include "platform/display/Subscription.h"
 #include "platform/runtime/Timer.h"
@@ -22,7 +23,7 @@ class VHLogin : public VHScreen {
     explicit VHLogin(Vorhast* app) : VHScreen(app) { replies.listen(); }
 
     // How many login screens were opened in this run.
-    static inline int timesLoaded = 0;
+    static inline ClassWide<int> timesLoaded{0};
 
     void startLoad() override;
     void unLoad() override;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ClassWide.h"
 #include "platform/text/TextFormat.h"
 #include "screens/account/RecoveryDialog.h"
 
@@ -17,7 +18,7 @@ class VHLossPasswordAdv : public RecoveryDialog {
     explicit VHLossPasswordAdv(Vorhast* parent) : RecoveryDialog(parent, "VHLossPasswordAdv") {}
 
     // The address carried between the login form and the two dialogs.
-    static inline std::string defaultMail;
+    static inline ClassWide<std::string> defaultMail{};
 
     void startLoad() override;
     // The answer of the code (true) or of the password by mail.

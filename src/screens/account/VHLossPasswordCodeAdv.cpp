@@ -84,7 +84,7 @@ void VHLossPasswordCodeAdv::submitReady() {
     app.ask("user.resetpasswithcode",
             "newpass=" + withoutRequestSeparators(pass1) +
                 "&code=" + withoutRequestSeparators(code) +
-                "&email=" + withoutRequestSeparators(VHLossPasswordAdv::defaultMail) +
+                "&email=" + withoutRequestSeparators(VHLossPasswordAdv::defaultMail.get()) +
                 "&locale=" + VHLocale::currentLanguage,
             self<VHLossPasswordCodeAdv>(), &VHLossPasswordCodeAdv::resetAnswered);
     awaitAnswer("user.resetpasswithcode");

@@ -81,7 +81,7 @@ void VHZoom3DCardEx::showCard() {
     cardInstance.reset();
     const auto& services = app.cardViews();
     if (!services) return;
-    const std::string code = definitionCode.value_or(std::string());
+    const std::string code = definitionCode->value_or(std::string());
     auto card = makeCardView(services, code);
     card->contructCard(code);
     card->initMe();

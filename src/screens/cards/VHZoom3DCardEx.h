@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ClassWide.h"
 #include "core/VHScreenEx.h"
 
 namespace vh {
@@ -25,7 +26,7 @@ class VHZoom3DCardEx : public VHScreenEx {
     ~VHZoom3DCardEx() override;
 
     // The card to show; set by the opener before showCard.
-    static inline std::optional<std::string> definitionCode;
+    static inline ClassWide<std::optional<std::string>> definitionCode{};
 
     void startLoad() override;
     void startAnim() override {}

@@ -32,7 +32,7 @@ std::string withoutWrappingQuotes(std::string_view text) {
 void VHPlayers::startLoad() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    VHTutorialMsg::flushTutorialStepsDone();
+    VHTutorialMsg::forgetStepsShown();
     app.roomsTutorialSkipped = false;
     app.duelsTutorialSkipped = false;
     app.duelTutorialSkipped = false;

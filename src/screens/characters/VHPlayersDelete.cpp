@@ -26,7 +26,7 @@ void VHPlayersDelete::fillInfo() {
     Vorhast& app = *parentVorhast;
     setName("VHPlayersDelete");
     static SystemRandom deviceRandom;
-    securityCode = drawCode(codeRandom ? *codeRandom : deviceRandom);
+    securityCode = drawCode(codeRandom ? *codeRandom.get() : deviceRandom);
     // One pass: a nick holding "%2" must not swallow the code to type.
     const std::string about = VHLocale::fillMarkers(app.getNlsString("MSG_DELETE_PLAYER_ABOUT"),
                                                     {playerToDelete, securityCode});
@@ -72,7 +72,7 @@ void VHPlayersDelete::btnSubmitClicked() {
         return;
     }
     if (!app.connectedPrimary()) app.connectPrimary();
-    if (typed != securityCode) {
+    if (typed != securityCode.get()) {
         showDialogInfo(app.getNlsString("INVALID_DEL_CODE"));
         return;
     }

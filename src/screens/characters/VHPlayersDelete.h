@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ClassWide.h"
 #include "core/VHScreen.h"
 
 namespace vh {
@@ -23,10 +24,10 @@ class VHPlayersDelete : public VHScreen {
 
     // The nick to delete, set by the list before fillInfo, and the code of
     // the dialog now open.
-    static inline std::string playerToDelete;
-    static inline std::string securityCode;
+    static inline ClassWide<std::string> playerToDelete{};
+    static inline ClassWide<std::string> securityCode{};
     // Where the code's digits are drawn from; null: the device's source.
-    static inline Random* codeRandom = nullptr;
+    static inline ClassWide<Random*> codeRandom{nullptr};
     // Four digits from 1 to 8, each the nearest whole number to r x 7 plus 1.
     static std::string drawCode(Random& random);
 

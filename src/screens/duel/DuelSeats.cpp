@@ -280,7 +280,7 @@ void VHDuelEx::fillDuelPlayer(int seat, const std::string& who, const std::strin
     nick[i] = who;
     nickTeam[i] = team;
     const std::string shown =
-        campaignHero && seat == 1 ? *campaignHero : Vorhast::filterNickName(who);
+        campaignHero && seat == 1 ? *campaignHero.get() : Vorhast::filterNickName(who);
     if (auto name = std::dynamic_pointer_cast<BitmapTextField>(playerName[i])) {
         // A nick of any length stays over its seat: set smaller, then cut
         // before the level.

@@ -474,11 +474,12 @@ void VHDuelEx::buildWaitingRoom() {
         return l;
     };
     btnReadyLabel = onReady("btnReadyLabel", 17, app.getNlsString("ARE_YOU_READY"), 23);
-    const bool campaign = campaignHero.has_value();
-    waitingPlayersLabel = onReady("waitingPlayersLabel", 17,
-                                  campaign ? duelText("WAITING_OPPONENT_CAMPAIGN", {*campaignHero})
-                                           : app.getNlsString("WAITING_OPPONENT"),
-                                  8);
+    const bool campaign = campaignHero->has_value();
+    waitingPlayersLabel =
+        onReady("waitingPlayersLabel", 17,
+                campaign ? duelText("WAITING_OPPONENT_CAMPAIGN", {*campaignHero.get()})
+                         : app.getNlsString("WAITING_OPPONENT"),
+                8);
     if (campaign) {
         timerHero = std::make_unique<Timer>(app.timers(), 15000);
         timerHero->onTick([this] { timeHeroActions(); });

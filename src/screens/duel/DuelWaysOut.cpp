@@ -103,7 +103,7 @@ void VHDuelEx::leaveDuel(bool reopenDuels, bool fromDialog, bool reachedLevel2) 
         // A siege falls back to the hub while no conquest map is built:
         // switching to a screen nobody makes would leave an empty stage.
         if (reopenDuels) reopenDuelsOnNextHub(true);
-        const bool campaign = campaignHeroQuest.has_value();
+        const bool campaign = campaignHeroQuest->has_value();
         auto hub = openHub(app, kName);
         if (hub && reachedLevel2 && !campaign) hub->launchTutorialStep("WELCOME3");
     } else {
@@ -117,7 +117,7 @@ void VHDuelEx::timeHeroActions() {
     auto name =
         playerName.size() > 1 ? std::dynamic_pointer_cast<BitmapTextField>(playerName[1]) : nullptr;
     if (name && name->text().size() >= 2) return;
-    showDialogInfo(duelText("MSG_HERO_TIMEOUT", {campaignHero.value_or("")}));
+    showDialogInfo(duelText("MSG_HERO_TIMEOUT", {campaignHero->value_or("")}));
 }
 
 }  // namespace vh

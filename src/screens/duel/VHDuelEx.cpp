@@ -51,8 +51,8 @@ void VHDuelEx::startAnim() {
 }
 
 void VHDuelEx::unLoad() {
-    campaignHero.reset();
-    campaignHeroQuest.reset();
+    campaignHero->reset();
+    campaignHeroQuest->reset();
     if (attackAllTime && attackAllTime->running()) attackAllTime->stop();
     attackRequestsPending = 0;
     if (Vorhast* app = parentVorhast) {

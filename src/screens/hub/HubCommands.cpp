@@ -179,7 +179,7 @@ void VHRooms::exitClicked() {
     app.globalSeasonTop = "99999";
     app.globalTotalTopPoints = 0;
     app.globalSeasonTopPoints = 0;
-    lastTopUpdate.reset();
+    lastTopUpdate->reset();
     app.playSound("btnLPressed");
     app.unloadChat();
     app.unloadScreen("VHChatBallon");

@@ -80,7 +80,7 @@ void VHCampaignEx::questsArrived(const APIPackage& package) {
         isInFirstPhase = true;
     }
     // Only the client's two names ever reach the picture's address.
-    if (forceMap == CampaignSteps::kFirstMap || forceMap == CampaignSteps::kSecondMap)
+    if (forceMap.get() == CampaignSteps::kFirstMap || forceMap.get() == CampaignSteps::kSecondMap)
         activeMap = forceMap;
     if (backImage) return;
     auto media = std::dynamic_pointer_cast<MediaLayer>(parentVorhast->mediaCaches());
@@ -276,7 +276,7 @@ void VHCampaignEx::btnStepClicked(const std::string& questCode) {
 void VHCampaignEx::btnExitClicked() {
     if (!parentVorhast || !acceptClicks_) return;
     parentVorhast->playSound("btnLPressed");
-    forceMap.reset();
+    forceMap->reset();
     auto keep = self();
     parentVorhast->transitionTo(kName, "VHRooms");
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ClassWide.h"
 #include "core/VHScreenEx.h"
 #include "downloaders/widgets/VHImageEx.h"
 #include "screens/hub/CampaignSteps.h"
@@ -32,7 +33,7 @@ class VHCampaignEx : public VHScreenEx, public IVHImageExListener {
 
     // The map picture to show instead of the one the progress chooses; set
     // by the arrows, cleared by Back, kept across a campaign duel.
-    static inline std::optional<std::string> forceMap;
+    static inline ClassWide<std::optional<std::string>> forceMap{};
 
     // The step to fight next ("" when every step is won) and the step last
     // tapped, by quest code.

@@ -102,7 +102,7 @@ void VHDuelResult::resultsArrived(const APIPackage& p) {
             announceRoundToBracket(false);
         }
     } else {
-        if (DuelScreen::campaignHeroQuest) reportQuest(*DuelScreen::campaignHeroQuest);
+        if (DuelScreen::campaignHeroQuest) reportQuest(*DuelScreen::campaignHeroQuest.get());
         app.playMusic(Vorhast::AMBIENT_W);
         setLabel("resultLabel", app.getNlsString("VICTORY") + "!");
         if (seated && inTournament) announceRoundToBracket(true);

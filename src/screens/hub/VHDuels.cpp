@@ -208,7 +208,7 @@ void VHDuels::build() {
     auto filtered = parts::label(
         app, *this, app.littleCenterFormat, app.getNlsString("FILTERED_DUELS"),
         {.name = "filteredLabel", .x = 0, .y = kBoxH - 10, .width = kBoxW, .color = 0x000000});
-    filtered->setVisible(tournamentIdFilter.has_value());
+    filtered->setVisible(tournamentIdFilter->has_value());
 }
 
 void VHDuels::setCreateShown(bool shown) {

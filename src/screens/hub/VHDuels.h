@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/AnswerLedger.h"
+#include "core/ClassWide.h"
 #include "core/VHScreen.h"
 #include "downloaders/files/LoaderCallers.h"
 #include "screens/hub/DuelRows.h"
@@ -75,7 +76,7 @@ class VHDuels : public VHScreen, public CallsItsOpener {
 
     // The tournament whose duels the list shows; none: every open duel. Set
     // by the opener before the list opens.
-    static inline std::optional<std::string> tournamentIdFilter;
+    static inline ClassWide<std::optional<std::string>> tournamentIdFilter{};
 
     void callOpener(OpenerCalls calls) override { opener_ = std::move(calls); }
 

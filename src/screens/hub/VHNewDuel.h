@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ClassWide.h"
 #include "core/VHScreen.h"
 
 namespace vh {
@@ -22,10 +23,9 @@ class VHNewDuel : public VHScreen {
     ~VHNewDuel() override;
 
     // The choices outlive the dialog for the run of the client.
-    static inline bool isSoundChecked = true;
-    static inline bool isMusicChecked = true;
-    static inline bool isSearchChecked = true;
-    static void resetClassWide() { isSoundChecked = isMusicChecked = isSearchChecked = true; }
+    static inline ClassWide<bool> isSoundChecked{true};
+    static inline ClassWide<bool> isMusicChecked{true};
+    static inline ClassWide<bool> isSearchChecked{true};
 
     void startAnim() override;
     void unLoad() override;

@@ -30,15 +30,6 @@ bool dueAgain(const std::optional<int64_t>& last, int64_t now, int64_t freshMs) 
 
 VHRooms::~VHRooms() = default;
 
-void VHRooms::resetClassWide() {
-    PARAM_showDuels = false;
-    PARAM_showChat = false;
-    PARAM_showTournaments = false;
-    lastMsgUpdate.reset();
-    lastTopUpdate.reset();
-    campaignEnabledMessage = false;
-}
-
 AnimClock* VHRooms::tweens() {
     return tweens_ ? &tweens_->clock() : nullptr;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ClassWide.h"
 #include "core/VHScreen.h"
 #include "screens/common/SubWindowHost.h"
 
@@ -29,17 +30,15 @@ class VHRooms : public VHScreen, public SubWindowHost, public MailHost {
 
     // What the next entry reopens, set by the screens that send the player
     // away (into a duel, out of a bracket) and cleared by every entry.
-    static inline bool PARAM_showDuels = false;
-    static inline bool PARAM_showChat = false;
-    static inline bool PARAM_showTournaments = false;
+    static inline ClassWide<bool> PARAM_showDuels{false};
+    static inline ClassWide<bool> PARAM_showChat{false};
+    static inline ClassWide<bool> PARAM_showTournaments{false};
     // When an entry last asked for new mail and for the ranking positions
     // (the clock's ms); none: never since start (the ranks: since logout).
-    static inline std::optional<int64_t> lastMsgUpdate;
-    static inline std::optional<int64_t> lastTopUpdate;
+    static inline ClassWide<std::optional<int64_t>> lastMsgUpdate{};
+    static inline ClassWide<std::optional<int64_t>> lastTopUpdate{};
     // The campaign's opening was announced in this run.
-    static inline bool campaignEnabledMessage = false;
-    // Starts the class-wide fields afresh, as a new run has them.
-    static void resetClassWide();
+    static inline ClassWide<bool> campaignEnabledMessage{false};
 
     // Click gates: every gated control while allowClicks, else only those
     // the tutorial opened one by one.

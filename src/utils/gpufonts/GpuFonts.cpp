@@ -34,6 +34,9 @@ struct State {
     std::string folder;
     GpuFonts::TextureSource textures;
     std::shared_ptr<FontRegistry> registry = std::make_shared<FontRegistry>();
+    // Kept with the registry they were registered in, so a new registry
+    // starts with none.
+    std::map<std::string, std::string, std::less<>> initialized;
     State() { registry->setFallbackFamily("noborder"); }
 };
 
@@ -53,7 +56,12 @@ const std::shared_ptr<FontRegistry>& GpuFonts::registry() {
     return state().registry;
 }
 
+const std::map<std::string, std::string, std::less<>>& GpuFonts::initializedFonts() {
+    return state().initialized;
+}
+
 void GpuFonts::initializeFont(std::string_view name) {
+    auto& initializedFonts = state().initialized;
     if (initializedFonts.count(name)) return;
     if (isPackagedFont(name)) {
         TexturePool* pool = state().textures ? state().textures() : nullptr;
@@ -64,11 +72,10 @@ void GpuFonts::initializeFont(std::string_view name) {
 }
 
 void GpuFonts::resetFonts() {
-    initializedFonts.clear();
+    state().initialized.clear();
 }
 
 void GpuFonts::reset() {
-    initializedFonts.clear();
     state() = State{};
 }
 

@@ -22,7 +22,7 @@ class GpuFonts {
     using TextureSource = std::function<TexturePool*()>;
 
     // The names already registered on the current context, each with "1".
-    static inline std::map<std::string, std::string, std::less<>> initializedFonts;
+    static const std::map<std::string, std::string, std::less<>>& initializedFonts();
 
     // Where the fonts' descriptions and pictures are, and what makes their
     // textures.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ClassWide.h"
 #include "utils/gpufonts/GpuFonts.h"
 
 namespace vh {
@@ -21,7 +22,7 @@ class GpuHelper {
   public:
     // The scale ratio as the start-up wrote it; the operations below read
     // the application's own.
-    static inline float rescaleRatio = 0;
+    static inline ClassWide<float> rescaleRatio{0};
 
     // Width x stageW / 500, the height by the same factor; nothing when
     // either is missing. Scales again on each call.
@@ -56,9 +57,6 @@ class GpuHelper {
     // The textures of the application's current GPU layer, for GpuFonts;
     // gives null once the application is gone or while it has no context.
     static GpuFonts::TextureSource texturesOf(std::weak_ptr<const Vorhast> app);
-
-    // The copy of the ratio back to 0.
-    static void reset() { rescaleRatio = 0; }
 };
 
 }  // namespace vh

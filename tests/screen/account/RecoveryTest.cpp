@@ -113,7 +113,7 @@ TEST_F(Recovery, ResetCodeRouteLeadsToTheCodeDialog) {
     reply("user.generateresetcode", "rc=true&");
     EXPECT_EQ(waitText(), "");
     EXPECT_EQ(infoText(), shown(text("MSG_LOSTPASS_CODE_SENT")));
-    EXPECT_EQ(VHLossPasswordAdv::defaultMail, " bob @mail.test");
+    EXPECT_EQ(VHLossPasswordAdv::defaultMail.get(), " bob @mail.test");
     closeInfo();
     EXPECT_FALSE(firstDialog());
     ASSERT_TRUE(codeDialog());
@@ -172,7 +172,7 @@ TEST_F(Recovery, RefusalsBringTheDialogBackAsItWas) {
         EXPECT_FALSE(codeDialog());
         EXPECT_EQ(field("pjPass")->inputText(), "lost@mail.test");
         EXPECT_EQ(dialog->isSoundChecked, c.code);
-        EXPECT_EQ(VHLossPasswordAdv::defaultMail, "lost@mail.test");
+        EXPECT_EQ(VHLossPasswordAdv::defaultMail.get(), "lost@mail.test");
         press("btnSubmit");
         EXPECT_THAT(requests(), ElementsAre("exec," + std::string(rule) +
                                             ",SID,NONE,\"email=lost@mail.test&locale=en\""));
@@ -408,7 +408,7 @@ TEST_F(Recovery, CloseLeavesTheFormAsItWas) {
         EXPECT_THAT(audio->effects(), IsEmpty());
         EXPECT_EQ(login->userName->inputText(), "bob@mail.test");
         EXPECT_EQ(login->passWord->inputText(), "pw1");
-        EXPECT_EQ(VHLossPasswordAdv::defaultMail, "bob@mail.test");
+        EXPECT_EQ(VHLossPasswordAdv::defaultMail.get(), "bob@mail.test");
         EXPECT_THAT(requests(), IsEmpty());
         // A new recovery starts again from the first dialog.
         press("forgotButton");

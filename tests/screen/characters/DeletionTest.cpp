@@ -83,11 +83,11 @@ TEST_F(Deletion, AWrongCodeIsRefusedThenTheRightOneDeletesOnceAndTheListReloads)
     VHPlayersDelete::codeRandom = &r;
     askToDelete();
     ASSERT_TRUE(app->getPreviousVHScreen("VHPlayersDelete"));
-    EXPECT_EQ(VHPlayersDelete::securityCode, "3518");
+    EXPECT_EQ(VHPlayersDelete::securityCode.get(), "3518");
     list->dialogOptionClosed(true);
     auto names = classicNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "VHPlayersDelete"), 1);
-    EXPECT_EQ(VHPlayersDelete::securityCode, "3518") << "no second dialog drew a code";
+    EXPECT_EQ(VHPlayersDelete::securityCode.get(), "3518") << "no second dialog drew a code";
     EXPECT_TRUE(list->childByName("backDisable2"));
     EXPECT_NE(labelText("DescriptionHeader").find("3518"), std::string::npos);
     EXPECT_NE(labelText("DescriptionHeader").find("Bo"), std::string::npos);
@@ -98,7 +98,7 @@ TEST_F(Deletion, AWrongCodeIsRefusedThenTheRightOneDeletesOnceAndTheListReloads)
         EXPECT_EQ(infoText(), inDialog(VHLocale::getNlsString("INVALID_DEL_CODE")));
         app->unloadPreviousVHScreen("VHDialogInfo");
         EXPECT_TRUE(app->getPreviousVHScreen("VHPlayersDelete"));
-        EXPECT_EQ(VHPlayersDelete::securityCode, "3518");
+        EXPECT_EQ(VHPlayersDelete::securityCode.get(), "3518");
     }
     retype("3518");
     EXPECT_FALSE(app->getPreviousVHScreen("VHPlayersDelete"));
@@ -142,7 +142,7 @@ TEST_F(Deletion, ANewDialogDrawsANewCodeAndClosingSendsNothing) {
     EXPECT_TRUE(sent("player.rdeleteplayer").empty());
     press("deleteButton2");
     press("btnSubmit");
-    EXPECT_EQ(VHPlayersDelete::securityCode, "2222");
+    EXPECT_EQ(VHPlayersDelete::securityCode.get(), "2222");
 }
 
 TEST_F(Deletion, AfterAFailedWorldLoginTheDeletionWaitsForTheAccountServer) {

@@ -215,7 +215,7 @@ TEST_F(Dialogs, MessageBoxShowsTheQueueInOrderThenCloses) {
     press("btnSubmit");
     EXPECT_THAT(*log, ElementsAre("VHRooms.dialogClosed"));
     EXPECT_FALSE(app->getPreviousVHScreen("VHDialogMessage"));
-    EXPECT_TRUE(VHDialogMessage::msgQueue.empty());
+    EXPECT_TRUE(VHDialogMessage::msgQueue->empty());
 }
 
 TEST_F(Dialogs, MessageBoxHangsFromTheTopEdgeAtEveryScale) {

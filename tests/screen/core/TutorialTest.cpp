@@ -60,7 +60,7 @@ TEST_F(Tutorial, StepCountsAreWholeCodesAndFlushForgetsThem) {
     EXPECT_EQ(VHTutorialMsg::isStepDone("WELCOME"), 2);
     EXPECT_EQ(VHTutorialMsg::isStepDone("WELCOME2"), 1);
     EXPECT_EQ(VHTutorialMsg::isStepDone("welcome"), 0);
-    VHTutorialMsg::flushTutorialStepsDone();
+    VHTutorialMsg::forgetStepsShown();
     EXPECT_EQ(VHTutorialMsg::isStepDone("WELCOME"), 0);
 }
 

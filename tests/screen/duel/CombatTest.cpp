@@ -339,7 +339,7 @@ TEST_F(CombatAnswer, ALevelOnePlayerFirstAttackedGetsTheChoice) {
         freshDuel();
         app->globalPlayerLevel = 1;
         duel->isDuelOwner = owner;
-        VHTutorialMsg::flushTutorialStepsDone();
+        VHTutorialMsg::forgetStepsShown();
         creature("A", 1);
         attack("Rival", "A");
         advance(600);
@@ -407,7 +407,7 @@ TEST_F(CombatAnswer, AnAttackNeverResolvedIsClosedByTheNextTurn) {
 TEST_F(CombatAnswer, AGuidedStepHoldsTheFightUntilItsConfirmationReentersIt) {
     app->globalPlayerLevel = 1;
     duel->isDuelOwner = true;
-    VHTutorialMsg::flushTutorialStepsDone();
+    VHTutorialMsg::forgetStepsShown();
     VHTutorialMsg::stepsDone["ATTACKINGTOYOU"] = "1";
     creature("A", 1);
     creature("D", 0);

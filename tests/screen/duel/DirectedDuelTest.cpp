@@ -22,8 +22,6 @@ using ::testing::Contains;
 class DirectedDuel : public DuelReplayRig {
   protected:
     void SetUp() override {
-        VHRooms::resetClassWide();
-        VHTutorialMsg::flushTutorialStepsDone();
         standInTaps = false;
         recordedScreens = {"VHRooms"};
         auto services = catalogueCardViews("Hero");

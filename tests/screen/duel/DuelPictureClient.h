@@ -44,7 +44,6 @@ struct DuelClient : CardClientRig {
         p.gpuClock = anim;
         addAllScreens(p.screens);
         startCards(std::move(p));
-        DuelScreen::resetClassWide();
         enterWorld();
         app->globalPlayer = "Mirabel";
         app->globalPlayerLevel = 12;

@@ -15,7 +15,6 @@ using ::testing::Not;
 class DuelScenarios : public DuelReplayRig {
   protected:
     void play(const std::string& file, const std::string& id) {
-        VHRooms::resetClassWide();
         ConquestMapSeam::focusOnLastConstruction = false;
         standInTaps = false;
         recordedScreens = {"VHRooms", "VHDuelResult"};

@@ -62,8 +62,6 @@ class TableScreens : public DuelScreens {
     // Whether a conquest map is registered for a siege to go back to.
     bool conquestMapBuilt = true;
     void start(float w = 1024, float h = 768) {
-        VHRooms::resetClassWide();
-        DuelScreen::resetClassWide();
         ConquestMapSeam::focusOnLastConstruction = false;
         VHMachViewEx::openOnMatch = std::nullopt;
         addAllScreens(factory);

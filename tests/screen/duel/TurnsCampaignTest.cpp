@@ -27,9 +27,6 @@ class TurnsCampaignRoundTrip : public DuelReplayRig {
     static constexpr const char* kBase = "http://content.test/vh/";
 
     void SetUp() override {
-        VHRooms::resetClassWide();
-        DuelScreen::resetClassWide();
-        VHCampaignEx::forceMap.reset();
         standInTaps = false;
         recordedScreens = {"VHRooms"};
         // The maps and step pictures come from the content host.
@@ -86,7 +83,7 @@ TEST_F(TurnsCampaignRoundTrip, StepOneWonAtFullLifeComesBackDoneWithStepTwoToFig
         << dumpTree();
     auto duel = table();
     EXPECT_EQ(duel->duelId, "C1");
-    EXPECT_EQ(DuelScreen::campaignHeroQuest, step(1));
+    EXPECT_EQ(DuelScreen::campaignHeroQuest.get(), step(1));
     press("btnStart");
     ASSERT_TRUE(playUntil(
         [&] { return duel->btnEndTurn && duel->btnEndTurn->visible() && duel->acceptClicks2; },

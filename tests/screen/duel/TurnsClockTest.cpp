@@ -210,7 +210,7 @@ TEST_F(TurnsRunning, TheConcedeButtonSendsItsRequestAndChangesNothing) {
 
 TEST_F(TurnsRunning, ALastCardDrawnStartsDeathModeAndTheNextTurnHasNoBanner) {
     app->globalPlayerLevel = 1;
-    VHTutorialMsg::flushTutorialStepsDone();
+    VHTutorialMsg::forgetStepsShown();
     apply(event("duel.evt.totalrunes", "nick=Hero&count=1&"));
     EXPECT_EQ(textOf(duel->playerCardsLeftCnt[0]), "(1)");
     EXPECT_TRUE(shown(duel->playerCardsLeftCnt[0]));

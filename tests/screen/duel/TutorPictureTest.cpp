@@ -64,7 +64,6 @@ void eachPicture(const std::function<void(TutorClient&, const std::string& suffi
         for (const char* language : kLanguages) {
             const std::string suffix = std::string("_") + d.name + "_" + language + ".png";
             SCOPED_TRACE(suffix);
-            VHTutorialMsg::flushTutorialStepsDone();
             TutorClient c(d, language);
             ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
             ASSERT_TRUE(c.duel);

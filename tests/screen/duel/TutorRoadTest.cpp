@@ -23,8 +23,6 @@ using ::testing::StartsWith;
 class TutorRoad : public DuelReplayRig {
   protected:
     void SetUp() override {
-        VHRooms::resetClassWide();
-        VHTutorialMsg::flushTutorialStepsDone();
         standInTaps = false;
         recordedScreens = {"VHRooms", "VHDuelResult"};
         // The scenario's cards are the game's own: a card the services do not

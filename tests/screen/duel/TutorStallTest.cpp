@@ -112,7 +112,7 @@ TEST_F(TutorStall, TapsAndLaunchesAmongRandomPacketsNeverLeaveThePumpOrACombatWa
             duel->btnZoomClicked();
         } else if (roll == 17) {
             // A new character: the counters and the skip go.
-            VHTutorialMsg::flushTutorialStepsDone();
+            VHTutorialMsg::forgetStepsShown();
             app->duelTutorialSkipped = false;
         }
         const bool armed = !duel->launchTutorialStepDelayedExec.empty();

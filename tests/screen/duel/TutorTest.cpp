@@ -66,7 +66,7 @@ TEST_F(TutorGate, TournamentAndSiegeDuelsMakeTheOwnerWithoutTheWelcome) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        VHTutorialMsg::flushTutorialStepsDone();
+        VHTutorialMsg::forgetStepsShown();
         duel->isDuelOwner = false;
         duel->matchId.reset();
         duel->processRule(APIPackage(answer("duel.getduelinfo", std::string("id=D1&") + c.info)));
@@ -108,7 +108,7 @@ TEST_F(TutorInformation, TheObserverHelpOpensOnceForLevels1To3AndMarksTheMenu) {
     duel->isDuelOwner = false;
     for (int level : {1, 2, 3, 4}) {
         SCOPED_TRACE(level);
-        VHTutorialMsg::flushTutorialStepsDone();
+        VHTutorialMsg::forgetStepsShown();
         app->globalPlayerLevel = level;
         for (int watched = 0; watched < 2; ++watched) {
             duel->isObserver = true;
@@ -393,7 +393,7 @@ TEST_F(TutorSteps, AnEmptyBoardCountsAsEveryCardUsed) {
     duel->tutorialOnCombatEnd();
     EXPECT_THAT(boxes(), ElementsAre("REMEMBERENDTURN"));
     // Not before the second own turn.
-    VHTutorialMsg::flushTutorialStepsDone();
+    VHTutorialMsg::forgetStepsShown();
     duel->closeTutorialBoxes();
     duel->myCurrentTurn = 1;
     duel->tutorialOnCombatEnd();
@@ -543,7 +543,7 @@ TEST_F(TutorCombat, APauseWhoseBoxGoesOtherwiseStillResumesTheCombat) {
     };
     for (const auto& [name, closer] : cases) {
         SCOPED_TRACE(name);
-        VHTutorialMsg::flushTutorialStepsDone();
+        VHTutorialMsg::forgetStepsShown();
         VHTutorialMsg::stepsDone["ATTACKING_DEFENDER"] = "1";
         app->duelTutorialSkipped = false;
         fight(true);

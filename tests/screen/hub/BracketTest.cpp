@@ -345,7 +345,7 @@ TEST_F(Bracket, TheWonRoundsStepShowsOncePerLoginAndTheFlagsClear) {
     bracket->tutorialStepDone("MATCH_WIN_ROUND");
     EXPECT_EQ(app->getPreference("so.data.tutostepx2").value_or(""), "1");
     VHMachViewEx::showLooseMsg = true;
-    VHTutorialMsg::flushTutorialStepsDone();
+    VHTutorialMsg::forgetStepsShown();
     enter();
     EXPECT_FALSE(VHMachViewEx::showLooseMsg);
     EXPECT_TRUE(app->getPreviousVHScreen("VHTutorialMsg"));
@@ -355,7 +355,7 @@ TEST_F(Bracket, TheMagnifierOpensTheDuelsOfThisMatch) {
     enter("M9");
     bracket->btnLupaClicked();
     EXPECT_TRUE(DuelScreen::comesFromMatch);
-    EXPECT_EQ(VHDuels::tournamentIdFilter.value_or(""), "M9");
+    EXPECT_EQ(VHDuels::tournamentIdFilter->value_or(""), "M9");
     EXPECT_TRUE(bracket->childByName("backDisable"));
     auto duels = std::dynamic_pointer_cast<VHDuels>(app->getPreviousVHScreen("VHDuels"));
     ASSERT_TRUE(duels);

@@ -33,7 +33,7 @@ class CampaignDuel : public DuelScreen {
     void startLoad() override {
         setName("VHDuelEx");
         log_->push_back("VHDuelEx.startLoad(" + duelId.value_or("") + "," +
-                        campaignHero.value_or("") + "," + campaignHeroQuest.value_or("") + ")");
+                        campaignHero->value_or("") + "," + campaignHeroQuest->value_or("") + ")");
     }
 
   private:
@@ -52,9 +52,6 @@ class Campaign : public ScreenFixture {
     static constexpr const char* kBase = "http://content.test/vh/";
 
     void SetUp() override {
-        VHRooms::resetClassWide();
-        DuelScreen::resetClassWide();
-        VHCampaignEx::forceMap.reset();
         addAllScreens(factory);
         addRecording("VHRooms");
         factory.addGpu("VHDuelEx",

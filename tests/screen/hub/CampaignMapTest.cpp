@@ -195,7 +195,7 @@ TEST_F(CampaignMap, TheArrowsRebuildTheMapOnTheOtherPictureAndBackForgetsIt) {
     audio->clearEffects();
     press("btnArrowL");
     EXPECT_THAT(audio->effects(), ElementsAre("btnLPressed"));
-    EXPECT_EQ(VHCampaignEx::forceMap.value_or(""), "map_section1.jpg");
+    EXPECT_EQ(VHCampaignEx::forceMap->value_or(""), "map_section1.jpg");
     runFrames(3);
     auto next =
         std::dynamic_pointer_cast<VHCampaignEx>(app->getPreviousVHScreenEx(VHCampaignEx::kName));

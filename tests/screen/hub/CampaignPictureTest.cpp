@@ -35,7 +35,7 @@ struct CampaignClient : test::MediaClientRig {
         startMedia(std::move(p));
         app->baseURL = kBase;
         app->unloadPreviousVHScreen("VHLogin");
-        VHCampaignEx::forceMap.reset();
+        VHCampaignEx::forceMap->reset();
         enterWorld();
         app->globalPlayer = "Mirabel";
         app->globalPlayerLevel = 20;

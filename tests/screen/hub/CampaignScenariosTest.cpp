@@ -77,8 +77,9 @@ TEST_F(CampaignScenarios, FightInAndOutOfTheStepsRoom) {
                   0u);
         EXPECT_EQ(app->globalLastRoom, step == 4 ? "CRM-ZVK-VH-MAIN-1" : "CRM-ZVK-VH-MAIN");
         EXPECT_EQ(answer().size(), 6u);
-        EXPECT_THAT(*log, Contains("VHDuelEx.startLoad(C1," +
-                                   DuelScreen::campaignHero.value_or("") + "," + code(step) + ")"));
+        EXPECT_THAT(
+            *log, Contains("VHDuelEx.startLoad(C1," + DuelScreen::campaignHero->value_or("") + "," +
+                           code(step) + ")"));
         app->unloadPreviousVHScreenEx("VHDuelEx");
         app->globalLastRoom = "CRM-ZVK-VH-MAIN";
     }

@@ -135,8 +135,8 @@ TEST_F(CampaignStep, FightCreatesTheDuelChallengesTheTrainersAndHandsOver) {
         EXPECT_THAT(sent(), ElementsAreArray(challenges));
         EXPECT_THAT(*log, testing::Contains(std::string("VHDuelEx.startLoad(D7,") + c.hero + "," +
                                             code(c.tapped) + ")"));
-        EXPECT_EQ(DuelScreen::campaignHero.value_or(""), c.hero);
-        EXPECT_EQ(DuelScreen::campaignHeroQuest.value_or(""), code(c.tapped));
+        EXPECT_EQ(DuelScreen::campaignHero->value_or(""), c.hero);
+        EXPECT_EQ(DuelScreen::campaignHeroQuest->value_or(""), code(c.tapped));
         EXPECT_TRUE(VHRooms::PARAM_showDuels);
         EXPECT_FALSE(VHRooms::PARAM_showChat);
         EXPECT_FALSE(app->getPreviousVHScreenEx(VHCampaignEx::kName));
@@ -145,7 +145,8 @@ TEST_F(CampaignStep, FightCreatesTheDuelChallengesTheTrainersAndHandsOver) {
         EXPECT_TRUE(step->isUnloaded);
         EXPECT_FALSE(app->getPreviousVHScreen("VHDialogWait"));
         app->unloadPreviousVHScreenEx("VHDuelEx");
-        DuelScreen::resetClassWide();
+        DuelScreen::campaignHero = std::nullopt;
+        DuelScreen::campaignHeroQuest = std::nullopt;
     }
 }
 

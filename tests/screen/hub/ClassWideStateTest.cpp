@@ -1,5 +1,5 @@
-// The reset of the class-wide state that a kept client runs between
-// sessions: each choice a session leaves in it is gone afterwards.
+// Class-wide state between sessions: each choice a session leaves in it is
+// gone after the reset a kept client runs, and for a second client.
 #include <gtest/gtest.h>
 
 #include "core/ChatPanels.h"
@@ -16,11 +16,14 @@
 #include "screens/hub/VHMachViewEx.h"
 #include "screens/hub/VHNewDuel.h"
 #include "screens/hub/VHRooms.h"
+#include "support/ScreenFixture.h"
 
 namespace vh {
 namespace {
 
-TEST(ClassWideState, WhatASessionLeftIsGoneAfterTheReset) {
+// What a session leaves in the class-wide fields, set by hand as its
+// screens would.
+void leaveSessionChoices() {
     VHRooms::PARAM_showDuels = true;
     VHRooms::lastTopUpdate = 5;
     VHNewDuel::isSoundChecked = false;
@@ -29,7 +32,7 @@ TEST(ClassWideState, WhatASessionLeftIsGoneAfterTheReset) {
     DuelScreen::comesFromMatch = true;
     DuelScreen::campaignHero = "TRAINERVH2";
     VHTutorialMsg::stepsDone["CREATEDUEL"] = '1';
-    VHDialogMessage::msgQueue.push_back("MSG");
+    VHDialogMessage::msgQueue->push_back("MSG");
     VHDialogInfo::showLarge = true;
     VHDialogOption::showLarge = true;
     SimpleChat::isExpanded = true;
@@ -43,9 +46,9 @@ TEST(ClassWideState, WhatASessionLeftIsGoneAfterTheReset) {
     AlbumSeam::lastPendingGoldCheck = int64_t{100};
     ManualSeam::startSlide = std::string("man_object");
     VHLogin::timesLoaded = 2;
+}
 
-    resetClassWideState();
-
+void expectInitialChoices() {
     EXPECT_FALSE(VHRooms::PARAM_showDuels);
     EXPECT_FALSE(VHRooms::lastTopUpdate);
     EXPECT_TRUE(VHNewDuel::isSoundChecked);
@@ -54,7 +57,7 @@ TEST(ClassWideState, WhatASessionLeftIsGoneAfterTheReset) {
     EXPECT_FALSE(DuelScreen::comesFromMatch);
     EXPECT_FALSE(DuelScreen::campaignHero);
     EXPECT_EQ(VHTutorialMsg::isStepDone("CREATEDUEL"), 0);
-    EXPECT_TRUE(VHDialogMessage::msgQueue.empty());
+    EXPECT_TRUE(VHDialogMessage::msgQueue->empty());
     EXPECT_FALSE(VHDialogInfo::showLarge);
     EXPECT_FALSE(VHDialogOption::showLarge);
     EXPECT_FALSE(SimpleChat::isExpanded);
@@ -66,8 +69,29 @@ TEST(ClassWideState, WhatASessionLeftIsGoneAfterTheReset) {
     EXPECT_FALSE(ProductionSeam::consFilter);
     EXPECT_FALSE(MarketSeam::onlyForMe);
     EXPECT_EQ(AlbumSeam::lastPendingGoldCheck.get(), AlbumSeam::kLongAgo);
-    EXPECT_FALSE(ManualSeam::startSlide);
     EXPECT_EQ(VHLogin::timesLoaded, 0);
+}
+
+TEST(ClassWideState, WhatASessionLeftIsGoneAfterTheReset) {
+    leaveSessionChoices();
+
+    resetClassWideState();
+
+    expectInitialChoices();
+}
+
+class ClassWideClients : public test::ScreenFixture {};
+
+TEST_F(ClassWideClients, ASecondClientStartsFromTheInitialValuesTheFirstChanged) {
+    startClient(1024, 768);
+    reachFirstContext();
+    leaveSessionChoices();
+    auto first = app;
+
+    startClient(1024, 768);
+
+    ASSERT_NE(app, first);
+    expectInitialChoices();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class Commands : public Hub {
         app->unloadAllScreens();
         if (!app->connectedSecondary()) connectWorld("W");
         app->transitionTo(std::nullopt, "VHLogin");
-        VHTutorialMsg::flushTutorialStepsDone();
+        VHTutorialMsg::forgetStepsShown();
         app->roomsTutorialSkipped = false;
         app->globalKingdomId = "K1";
         app->globalForbidenSkills.emplace();

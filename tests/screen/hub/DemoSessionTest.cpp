@@ -61,14 +61,6 @@ class DemoSession : public ScreenFixture {
         "@@content.test,account.test,7001,843,world.test,7002,844@@\n";
 
     void SetUp() override {
-        VHRooms::resetClassWide();
-        DuelScreen::resetClassWide();
-        VHNewDuel::resetClassWide();
-        VHTutorialMsg::flushTutorialStepsDone();
-        VHDuels::tournamentIdFilter.reset();
-        VHCampaignEx::forceMap.reset();
-        VHMachViewEx::showWinMsg = false;
-        VHMachViewEx::showLooseMsg = false;
         addAllScreens(factory);
         content = placeholderMedia(loop, clock, http);
         media = content.layer;

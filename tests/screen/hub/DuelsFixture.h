@@ -62,13 +62,6 @@ class RecordingPicker : public RecordingScreen, public FriendPicker {
 class Duels : public HubList {
   protected:
     void SetUp() override {
-        VHRooms::resetClassWide();
-        VHNewDuel::resetClassWide();
-        VHDuels::tournamentIdFilter.reset();
-        VHMachViewEx::showWinMsg = false;
-        VHMachViewEx::showLooseMsg = false;
-        DuelScreen::resetClassWide();
-        VHTutorialMsg::flushTutorialStepsDone();
         addAllScreens(factory);
         addRecording("VHLogin");
         addRecording("VHRooms");

@@ -41,9 +41,6 @@ const char* const kPage[] = {
 struct DuelsClient : test::HubGlRig {
     DuelsClient(const Device& d, const char* language)
         : HubGlRig(d.w, d.h, d.phone, language, "duelspicture") {
-        VHRooms::resetClassWide();
-        VHNewDuel::resetClassWide();
-        VHTutorialMsg::flushTutorialStepsDone();
         app->globalPlayer = "Mirabel";
         app->globalPlayerProfession = "PRF-WIZARD";
         app->globalPlayerLevel = 4;
@@ -94,7 +91,7 @@ TEST(DuelsPicture, TheListTheDialogAndAVictoryAtTwoSizes) {
                 ->btnCancelClicked();
 
             list->btnCloseClicked();
-            DuelScreen::campaignHeroQuest.reset();
+            DuelScreen::campaignHeroQuest->reset();
             auto result = std::dynamic_pointer_cast<VHDuelResult>(
                 c.app->transitionTo(std::nullopt, "VHDuelResult"));
             ASSERT_TRUE(result);

@@ -416,7 +416,10 @@ TEST_F(Duels, CreationDialogCasesBecomeTheirRequests) {
          "duel.createduel allowtrain=1&" + tail},
     };
     for (const Case& c : cases) {
-        VHNewDuel::resetClassWide();
+        // Every case starts from the dialog's first ticks.
+        VHNewDuel::isSoundChecked = true;
+        VHNewDuel::isMusicChecked = true;
+        VHNewDuel::isSearchChecked = true;
         app->unloadAllScreens();
         open();
         rows({});

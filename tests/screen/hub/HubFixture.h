@@ -100,15 +100,6 @@ class RecordingSheet : public RecordingScreen, public CharacterSheet {
 class Hub : public ScreenFixture {
   protected:
     void SetUp() override {
-        VHRooms::resetClassWide();
-        DuelScreen::comesFromMatch = true;
-        VHDuels::tournamentIdFilter = "old";
-        ManualSeam::startSlide = std::string("man_power");
-        MarketSeam::onlyForMe = true;
-        MarketSeam::minLevelFilter = std::string("3");
-        AlbumSeam::lastPendingGoldCheck = int64_t{0};
-        ProductionSeam::showNoClan = true;
-        ProductionSeam::consFilter = std::string("CNS-1");
         addAllScreens(factory);
         addRecording("VHLogin");
         for (const char* n : kHubPopUps) {
@@ -137,6 +128,15 @@ class Hub : public ScreenFixture {
             return std::make_shared<RecordingSimpleChat>(&v, log);
         });
         startAt(screenW, screenH);
+        // What earlier screens of this client left for the hub to clear.
+        DuelScreen::comesFromMatch = true;
+        VHDuels::tournamentIdFilter = "old";
+        ManualSeam::startSlide = std::string("man_power");
+        MarketSeam::onlyForMe = true;
+        MarketSeam::minLevelFilter = std::string("3");
+        AlbumSeam::lastPendingGoldCheck = int64_t{0};
+        ProductionSeam::showNoClan = true;
+        ProductionSeam::consFilter = std::string("CNS-1");
     }
     // A fresh client on a device screen of that size, on the login screen
     // with the world connection open and the compact chat made.

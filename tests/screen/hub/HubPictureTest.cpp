@@ -28,9 +28,7 @@ struct HubClient : test::MediaClientRig {
         p.deviceLanguage = language;
         addAllScreens(p.screens);
         startMedia(std::move(p));
-        VHRooms::resetClassWide();
         VHRooms::campaignEnabledMessage = true;
-        VHTutorialMsg::flushTutorialStepsDone();
         enterWorld();
         app->globalPlayer = "Mirabel";
         app->globalPlayerProfession = "PRF-WIZARD";

@@ -27,14 +27,6 @@ namespace vh::test {
 class Matches : public HubList {
   protected:
     void SetUp() override {
-        VHRooms::resetClassWide();
-        VHDuels::tournamentIdFilter.reset();
-        VHMachViewEx::showWinMsg = false;
-        VHMachViewEx::showLooseMsg = false;
-        VHMachViewEx::openOnMatch = std::nullopt;
-        ConquestMapSeam::focusOnLastConstruction = false;
-        DuelScreen::resetClassWide();
-        VHTutorialMsg::flushTutorialStepsDone();
         addAllScreens(factory);
         addRecording("VHLogin");
         if (recordHub) addRecording("VHRooms");

@@ -33,8 +33,6 @@ const char* const kRows[] = {
 struct MatchesClient : test::HubGlRig {
     MatchesClient(const Device& d, const char* language)
         : HubGlRig(d.w, d.h, d.phone, language, "matchespicture") {
-        VHRooms::resetClassWide();
-        VHTutorialMsg::flushTutorialStepsDone();
         app->globalPlayer = "Mirabel";
         app->globalPlayerProfession = "PRF-WIZARD";
         app->globalPlayerLevel = 6;

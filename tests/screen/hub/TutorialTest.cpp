@@ -7,7 +7,6 @@ class Tutorial : public Hub {
   protected:
     void SetUp() override {
         Hub::SetUp();
-        VHTutorialMsg::flushTutorialStepsDone();
         app->roomsTutorialSkipped = false;
     }
     std::string stepShown() const {
@@ -88,7 +87,7 @@ TEST_F(Tutorial, AtLevelTwoEachEntryResumesTheNextStep) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("launches ") + c.launches + " at level " +
                      std::to_string(c.level));
-        VHTutorialMsg::flushTutorialStepsDone();
+        VHTutorialMsg::forgetStepsShown();
         for (const char* s : c.shownBefore) VHTutorialMsg::stepsDone[s] = "1";
         app->globalPlayerLevel = c.level;
         enter();
@@ -213,7 +212,7 @@ TEST_F(Tutorial, SkipTakesThePopUpsOpenedDuringTheStepAlong) {
         app->unloadAllScreens();
         connectWorld("W");
         app->transitionTo(std::nullopt, "VHLogin");
-        VHTutorialMsg::flushTutorialStepsDone();
+        VHTutorialMsg::forgetStepsShown();
         app->roomsTutorialSkipped = false;
         app->globalPlayerLevel = 1;
         enter();

@@ -31,7 +31,6 @@ class GpuFontsTest : public ScreenFixture {
     }
     void TearDown() override {
         GpuFonts::reset();
-        GpuHelper::reset();
         ScreenFixture::TearDown();
     }
     std::shared_ptr<BitmapTextField> label(float size, uint32_t color) {
@@ -72,7 +71,6 @@ class GpuFontPagesTest : public ScreenFixture {
     }
     void TearDown() override {
         GpuFonts::reset();
-        GpuHelper::reset();
         ScreenFixture::TearDown();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
@@ -224,14 +222,14 @@ TEST_F(GpuFontsTest, FontsRegisterOncePerContextAndAgainAfterAReset) {
     EXPECT_EQ(GpuHelper::getBorderFont(15), "border15");
     const Texture* first = atlasOf("border15");
     ASSERT_TRUE(first);
-    EXPECT_EQ(GpuFonts::initializedFonts.at("border15"), "1");
+    EXPECT_EQ(GpuFonts::initializedFonts().at("border15"), "1");
     EXPECT_EQ(GpuFonts::registry()->size(), 1u) << "only the font asked for";
 
     GpuHelper::getBorderFont(15);
     EXPECT_EQ(atlasOf("border15"), first) << "a second ask registers nothing";
 
     GpuFonts::resetFonts();
-    EXPECT_TRUE(GpuFonts::initializedFonts.empty());
+    EXPECT_TRUE(GpuFonts::initializedFonts().empty());
     GpuHelper::getBorderFont(15);
     const Texture* second = atlasOf("border15");
     EXPECT_NE(second, first) << "registered again with a new texture";
@@ -242,7 +240,7 @@ TEST_F(GpuFontsTest, FontsRegisterOncePerContextAndAgainAfterAReset) {
 TEST_F(GpuFontsTest, AnUnknownNameIsRememberedButRegistersNothing) {
     for (const char* name : {"noborder12", "bold15", "nu", ""}) {
         GpuFonts::initializeFont(name);
-        EXPECT_EQ(GpuFonts::initializedFonts.count(name), 1u) << name;
+        EXPECT_EQ(GpuFonts::initializedFonts().count(name), 1u) << name;
     }
     EXPECT_EQ(GpuFonts::registry()->size(), 0u);
 }
@@ -251,7 +249,7 @@ TEST_F(GpuFontsTest, WithoutAContextAFontWaitsForTheFirstThatAsks) {
     GpuFonts::configure(VH_FONT_DIR, [] { return nullptr; });
     GpuHelper::getNoBorderFont(15);
     EXPECT_FALSE(GpuFonts::registry()->contains("noborder15"));
-    EXPECT_EQ(GpuFonts::initializedFonts.count("noborder15"), 0u);
+    EXPECT_EQ(GpuFonts::initializedFonts().count("noborder15"), 0u);
     GpuFonts::configure(VH_FONT_DIR, GpuHelper::texturesOf(app));
     GpuHelper::getNoBorderFont(15);
     EXPECT_TRUE(GpuFonts::registry()->contains("noborder15"));
