@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 namespace vh {
+
+class MediaLayer;
 
 // The picture, texture and compressed-texture caches, the device's picture
 // folder and the GPU layer's bitmap fonts, as the core drives them across
@@ -27,6 +31,11 @@ class MediaCaches {
     // indicator of the builds that have one).
     virtual int pendingImages() const { return 0; }
     virtual int pendingImagesEx() const { return 0; }
+
+    // The one way screens reach pictures, textures and emblems: the media
+    // layer their self-loading widgets are made on, or null when these
+    // caches are none (a headless client, a test's recording).
+    virtual std::shared_ptr<MediaLayer> screenMedia() { return nullptr; }
 };
 
 }  // namespace vh

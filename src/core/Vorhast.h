@@ -360,9 +360,13 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings, pu
     void scaleLabel(DisplayObject& object) const;
 
     ScreenKit& kit() { return *platform_.kit; }
-    // The media layer the client was given, for screens that load content
-    // pictures (they find the real one by its class).
+    // The caches the switcher and the start-up flush.
     const std::shared_ptr<MediaCaches>& mediaCaches() const { return platform_.caches; }
+    // What screens make their content pictures, textures and emblems on;
+    // null when the client has no media layer.
+    std::shared_ptr<MediaLayer> screenMedia() const {
+        return platform_.caches ? platform_.caches->screenMedia() : nullptr;
+    }
 
     // Where a packaged picture or button goes, all in design units: the
     // size it is scaled from (0 keeps the picture's own) and its position in

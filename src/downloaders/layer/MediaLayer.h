@@ -19,7 +19,7 @@ namespace vh {
 // placeholders of the self-loading widgets and their pending counts. It is
 // the core's MediaCaches, so the switcher's flushes and the start-up's wipe
 // of the device pictures land here.
-class MediaLayer : public MediaCaches {
+class MediaLayer : public MediaCaches, public std::enable_shared_from_this<MediaLayer> {
   public:
     struct Settings {
         // Only the phone and installer builds keep downloaded pictures.
@@ -59,6 +59,8 @@ class MediaLayer : public MediaCaches {
     bool packagedFilesReachable() const override;
     int pendingImages() const override { return pending_; }
     int pendingImagesEx() const override { return pendingEx_; }
+    // Null for a layer no shared pointer holds.
+    std::shared_ptr<MediaLayer> screenMedia() override { return weak_from_this().lock(); }
 
     // The classic placeholder's pixels (shared by every waiting picture).
     std::shared_ptr<const BitmapData> classicPlaceholder();

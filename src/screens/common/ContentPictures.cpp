@@ -9,7 +9,7 @@ std::shared_ptr<DisplayObject> contentButton(Vorhast& app, Container& parent, co
                                              const std::string& down, const Vorhast::Placement& at,
                                              std::vector<std::shared_ptr<VHBitmap>>& loaders) {
     auto button = app.placeButton(parent, MediaLayer::kPlaceholder, MediaLayer::kPlaceholder, at);
-    if (auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches())) {
+    if (auto media = app.screenMedia()) {
         loaders.push_back(VHBitmap::create(media, up, button));
         loaders.push_back(VHBitmap::create(media, down, button, "D"));
     }
@@ -19,7 +19,7 @@ std::shared_ptr<DisplayObject> contentButton(Vorhast& app, Container& parent, co
 std::shared_ptr<DisplayObject> contentPicture(Vorhast& app, Container& parent,
                                               const std::string& picture,
                                               const Vorhast::Placement& at) {
-    auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
+    auto media = app.screenMedia();
     if (!media) return app.placePicture(parent, MediaLayer::kPlaceholder, at);
     auto bitmap = VHBitmap::create(media, picture);
     bitmap->setName(at.name);

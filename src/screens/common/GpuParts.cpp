@@ -14,7 +14,7 @@ namespace vh::parts {
 namespace {
 
 std::shared_ptr<MediaLayer> mediaOf(Vorhast& app) {
-    return std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
+    return app.screenMedia();
 }
 
 std::shared_ptr<Texture> textureOf(Vorhast& app, std::string_view picture) {

@@ -87,7 +87,7 @@ std::shared_ptr<DisplayObject> VHDuelEx::content(const std::string& picture,
                                                  bool button) {
     Vorhast& app = *parentVorhast;
     std::shared_ptr<GpuImage> image;
-    if (auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches())) {
+    if (auto media = app.screenMedia()) {
         if (button) {
             image = VHButtonEx::create(media, picture);
         } else {

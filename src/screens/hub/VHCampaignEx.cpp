@@ -83,7 +83,7 @@ void VHCampaignEx::questsArrived(const APIPackage& package) {
     if (forceMap.get() == CampaignSteps::kFirstMap || forceMap.get() == CampaignSteps::kSecondMap)
         activeMap = forceMap;
     if (backImage) return;
-    auto media = std::dynamic_pointer_cast<MediaLayer>(parentVorhast->mediaCaches());
+    auto media = parentVorhast->screenMedia();
     // Without a media layer no picture ever comes: the screen stays loading.
     if (!media) return;
     backImage = VHImageEx::create(

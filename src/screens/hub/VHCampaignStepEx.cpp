@@ -123,7 +123,7 @@ void VHCampaignStepEx::showDetails() {
     Vorhast& app = *parentVorhast;
     if (title) title->setText(app.getNlsString("DEFEAT_TO") + " " + (*step)[CampaignSteps::Hero]);
     const std::string& picture = (*step)[CampaignSteps::Picture];
-    auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
+    auto media = app.screenMedia();
     if (!media || !PictureNames::acceptsFileName(picture)) return;
     std::weak_ptr<VHCampaignStepEx> weak = self<VHCampaignStepEx>();
     media->fetchUncached(app.baseURL + "campaign/" + picture,

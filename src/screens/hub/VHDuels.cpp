@@ -113,7 +113,7 @@ void VHDuelsSlot::setPlayer(int seat, const std::string& nick, const std::string
     picture->setPosition(app_->scaleVNumber(4 + (seat - 1) * kSeatW), app_->scaleVNumber(4));
     addChild(picture);
     if (!taken || !isPlainToken(kingdom)) return;
-    if (auto media = std::dynamic_pointer_cast<MediaLayer>(app_->mediaCaches())) {
+    if (auto media = app_->screenMedia()) {
         auto me = std::static_pointer_cast<VHDuelsSlot>(shared_from_this());
         media->emblems().fetchImage(kingdom, std::weak_ptr<IVHClanLogoLoaderCaller>(me), nick);
     }

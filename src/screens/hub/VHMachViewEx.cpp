@@ -597,7 +597,7 @@ void VHMachViewEx::settle(int first, int second, bool firstWon) {
 
 void VHMachViewEx::askEmblem(Box& b, const std::string& kingdom) {
     if (!isPlainToken(kingdom)) return;
-    auto media = std::dynamic_pointer_cast<MediaLayer>(parentVorhast->mediaCaches());
+    auto media = parentVorhast->screenMedia();
     if (!media) return;
     media->emblems().fetchTexture(
         kingdom,
@@ -663,7 +663,7 @@ void VHMachViewEx::siegeInfoArrived(const APIPackage& p) {
         for (const auto& [key, tag] :
              {std::pair{"clanid1", "siegeClan1"}, std::pair{"clanid2", "siegeClan2"}}) {
             const std::string id = param(p, key);
-            auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
+            auto media = app.screenMedia();
             if (media && isPlainToken(id)) {
                 media->emblems().fetchTexture(id,
                                               std::weak_ptr<IVHClanLogoLoaderCaller>(

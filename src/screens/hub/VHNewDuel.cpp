@@ -60,7 +60,7 @@ void VHNewDuel::build() {
     auto friends =
         app.placeButton(*this, MediaLayer::kPlaceholder, MediaLayer::kPlaceholder,
                         {.name = "btnFriends", .x = 230, .y = 158, .width = 36, .height = 36});
-    if (auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches())) {
+    if (auto media = app.screenMedia()) {
         friendsUp_ = VHBitmap::create(media, "ext/btn_friends.png", friends);
         friendsDown_ = VHBitmap::create(media, "ext/btn_friends_mo.png", friends, "D");
     }

@@ -502,7 +502,7 @@ void VHChat::assignRow(size_t row, const VHChatPlayer& player) {
     playerStates[row] = rowState(row, social::stateIcon(player.state));
     playerNames[row] = player.code;
     if (player.clanId.empty() || !isPlainToken(player.clanId)) return;
-    if (auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches())) {
+    if (auto media = app.screenMedia()) {
         media->emblems().fetchImage(
             player.clanId, std::weak_ptr<IVHClanLogoLoaderCaller>(self<VHChat>()), player.code);
     }
