@@ -87,12 +87,9 @@ bool GlobalReplies::handle(const APIPackage& p) {
         operatorBroadcast(p);
         return false;
     } else if (rule == "match.evt.beginmatch") {
-        if (isOwnTournament(p)) {
-            app_.globalTournamentStarted = true;
-            app_.globalTournamentCurrentRound.emplace("1");
-        }
+        if (isOwnTournament(p)) app_.tournament().begin();
     } else if (rule == "match.evt.calculatinground") {
-        if (isOwnTournament(p)) app_.globalTournamentCurrentRound = p.getParam("round");
+        if (isOwnTournament(p)) app_.tournament().reachRound(p.getParam("round"));
     } else if (rule == "match.evt.cancelmatch" || rule == "match.evt.end.matchended") {
         if (isOwnTournament(p)) endOwnTournament();
     } else if (rule == "player.getplayerliveevents") {
@@ -198,7 +195,7 @@ void GlobalReplies::moveIntoTournamentDuel(const APIPackage& p) {
 }
 
 bool GlobalReplies::isOwnTournament(const APIPackage& p) const {
-    return app_.hasTournamentId() && p.getParam("matchid") == app_.globalTournamentId;
+    return app_.hasTournamentId() && p.getParam("matchid") == app_.tournament()->id;
 }
 
 void GlobalReplies::endOwnTournament() {

@@ -23,6 +23,7 @@
 #include "core/ServerMap.h"
 #include "core/net/GameConnection.h"
 #include "core/player/PlayerRecord.h"
+#include "core/player/TournamentState.h"
 #include "core/prefs/VHPreferences.h"
 #include "core/sound/AmbientMusic.h"
 #include "core/stage/BuildFlags.h"
@@ -421,11 +422,17 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings, pu
     // Asks to move into the main room of the player's level band, unless the
     // player is in it; the room changes with the server's answer.
     void switchToMyRoom();
+    // The player's tournament; the operations below forward to it.
+    TournamentState& tournament() { return tournament_; }
+    const TournamentState& tournament() const { return tournament_; }
     void setTournamentId(std::string id, bool started, int timeToStart,
-                         std::optional<std::string> currentRound, bool isSiege);
+                         std::optional<std::string> currentRound, bool isSiege) {
+        tournament_.enter(std::move(id), started, timeToStart, std::move(currentRound), isSiege,
+                          clock().nowMs());
+    }
     // Keeps the time, round and siege fields as they were.
-    void unsetTournamentId();
-    bool hasTournamentId() const { return globalTournamentId.has_value(); }
+    void unsetTournamentId() { tournament_.leave(); }
+    bool hasTournamentId() const { return tournament_.has(); }
     // The trainer text for trainer nicks; the empty text for a nick that is
     // not clean text.
     static std::string filterNickName(std::string_view nick);
@@ -553,6 +560,7 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings, pu
 
     Services services_;
     VorhastScreenPlatform platform_;
+    TournamentState tournament_;
     std::unique_ptr<AmbientMusic> music_;
     ScreenSwitcher switcher_;
     GameConnection connection_;

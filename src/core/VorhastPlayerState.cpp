@@ -31,21 +31,6 @@ void Vorhast::switchToMyRoom() {
     sendRequest("cityroom.switchprincipalroom", "room_code=" + room + "&");
 }
 
-void Vorhast::setTournamentId(std::string id, bool started, int timeToStart,
-                              std::optional<std::string> currentRound, bool isSiege) {
-    globalTournamentId = std::move(id);
-    globalTournamentStarted = started;
-    globalTournamentTimeToStart = timeToStart;
-    globalTournamentCurrentRound = std::move(currentRound);
-    globalTournamentIsSiege = isSiege;
-    globalTournamentTimeStamp = clock().nowMs();
-}
-
-void Vorhast::unsetTournamentId() {
-    globalTournamentId.reset();
-    globalTournamentStarted = false;
-}
-
 std::string Vorhast::filterNickName(std::string_view nick) {
     return player::filterNickName(nick, VHLocale::getNlsString("TRAINER"));
 }

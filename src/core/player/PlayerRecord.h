@@ -47,15 +47,6 @@ struct PlayerRecord {
     std::string globalLastRoom;
     bool hasActiveAttacks = false;
     bool hasActiveAttacksOthers = false;
-
-    // The one tournament or siege the player is subscribed to.
-    std::optional<std::string> globalTournamentId;
-    bool globalTournamentStarted = false;
-    bool globalTournamentIsSiege = false;
-    int globalTournamentTimeToStart = 0;
-    // When setTournamentId ran (the clock's ms).
-    std::optional<int64_t> globalTournamentTimeStamp;
-    std::optional<std::string> globalTournamentCurrentRound;
 };
 
 }  // namespace vh

@@ -58,28 +58,32 @@ void VHMatchPop::startAnim() {
     parts::onClick(*btnSubmit, self<VHMatchPop>(), [](VHMatchPop& b) { b.btnSubmitClicked(); });
     updateText();
     timer = std::make_unique<Timer>(app.timers(), kTickMs, 0);
-    timer->onTick([weak = std::weak_ptr<VHMatchPop>(self<VHMatchPop>())] {
+    auto refresh = [weak = std::weak_ptr<VHMatchPop>(self<VHMatchPop>())] {
         if (auto banner = weak.lock(); banner && !banner->isUnloaded) banner->updateText();
-    });
+    };
+    timer->onTick(refresh);
     timer->start();
+    // A round reached or a tournament entered shows at once; the tick still
+    // counts the minutes down.
+    tournamentChanged_ = app.tournament().onChange(refresh);
 }
 
 void VHMatchPop::updateText() {
     if (!parentVorhast || !msgLabel) return;
     Vorhast& app = *parentVorhast;
     if (!app.hasTournamentId()) return;
+    const TournamentState::Fields& t = app.tournament().get();
     std::string text;
-    if (!app.globalTournamentStarted) {
+    if (!t.started) {
         const int left = matches::minutesLeft(
-            app.globalTournamentTimeToStart,
-            app.globalTournamentTimeStamp.value_or(app.clock().nowMs()), app.clock().nowMs());
-        text = VHLocale::fillMarkers(
-            app.getNlsString(app.globalTournamentIsSiege ? "SIEGE_STARTS" : "TOUNAMENT_STARTS"),
-            {std::to_string(left)});
+            t.timeToStart, t.timeStamp.value_or(app.clock().nowMs()), app.clock().nowMs());
+        text =
+            VHLocale::fillMarkers(app.getNlsString(t.isSiege ? "SIEGE_STARTS" : "TOUNAMENT_STARTS"),
+                                  {std::to_string(left)});
     } else {
-        text = VHLocale::fillMarkers(
-            app.getNlsString(app.globalTournamentIsSiege ? "SIEGE_IN_WIP" : "TOUNAMENT_IN_WIP"),
-            {app.globalTournamentCurrentRound.value_or("")});
+        text =
+            VHLocale::fillMarkers(app.getNlsString(t.isSiege ? "SIEGE_IN_WIP" : "TOUNAMENT_IN_WIP"),
+                                  {t.currentRound.value_or("")});
     }
     if (msgLabel->text() != text) msgLabel->setText(text);
 }
@@ -90,7 +94,7 @@ void VHMatchPop::btnSubmitClicked() {
     app.playSound("btnLPressed");
     if (opener_.covered && opener_.covered()) return;
     if (!app.hasTournamentId() || !canOpenBracket(app)) return;
-    const std::string matchId = *app.globalTournamentId;
+    const std::string matchId = *app.tournament()->id;
     auto keep = self();
     // One switch that leaves the hub: the hub's own unloading takes this
     // banner and the hub's chat balloon, its pictures are flushed, and the

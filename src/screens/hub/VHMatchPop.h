@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/VHScreen.h"
+#include "platform/display/Subscription.h"
 #include "screens/hub/HubPopUps.h"
 
 namespace vh {
@@ -14,8 +15,8 @@ class VHBitmap;
 
 // The banner hanging from the hub's top edge while the player is signed up
 // for a tournament or a siege: the minutes to its start or the round being
-// played, read again from the client's tournament state every tick; a tap
-// leaves the hub for the tournament's bracket.
+// played, read again from the client's tournament state at each change of it
+// and every tick; a tap leaves the hub for the tournament's bracket.
 class VHMatchPop : public VHScreen, public CallsItsOpener {
   public:
     using VHScreen::VHScreen;
@@ -43,6 +44,8 @@ class VHMatchPop : public VHScreen, public CallsItsOpener {
   private:
     OpenerCalls opener_;
     std::shared_ptr<DisplayObject> icon(const char* name, float x);
+
+    Subscription tournamentChanged_;
 };
 
 }  // namespace vh

@@ -95,7 +95,7 @@ void VHMatchSlot::setInfo(const std::string& state, const std::string& lowest,
     if (state == matches::kOpen) {
         levelIntervalText_->setText(
             VHLocale::fillMarkers(app.getNlsString("MATCH_STARTSIN"), {shownMinutes}));
-        const bool mine = app.globalTournamentId && *app.globalTournamentId == duelId;
+        const bool mine = app.tournament()->id == duelId;
         if (mine) {
             showAction(false, true, "MATCH_SUBSCRIBED");
         } else if (duels::levelWithin(std::to_string(app.globalPlayerLevel), lowest, highest)) {

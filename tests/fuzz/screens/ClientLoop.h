@@ -159,6 +159,7 @@ class SharedClient {
         run.http->renew();
         app->allowChatBallonClicks = true;
         static_cast<PlayerRecord&>(*app) = startRecord_;
+        app->tournament().clear();
         static_cast<ConnectionSettings&>(*app) = startSettings_;
         resetClassWideState();
     }

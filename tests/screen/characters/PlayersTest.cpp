@@ -142,7 +142,7 @@ TEST_F(Characters, TheWorldLoginReplySetsThePlayerAndTheTournamentThenOpensTheHu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app->globalTournamentId = "OLD";
+        app->setTournamentId("OLD", false, 0, std::nullopt, false);
         app->globalHasBeenReseted = false;
         openPlayers();
         reply(playersReply({"Ann"}));
@@ -154,12 +154,12 @@ TEST_F(Characters, TheWorldLoginReplySetsThePlayerAndTheTournamentThenOpensTheHu
         EXPECT_TRUE(app->globalHasBeenReseted);
         EXPECT_EQ(app->globalLastRoom, "ROOM-2");
         EXPECT_EQ(app->globalPlayerProfession, "PRF-WIZARD");
-        EXPECT_EQ(app->globalTournamentId, c.match);
+        EXPECT_EQ(app->tournament()->id, c.match);
         if (c.match) {
-            EXPECT_EQ(app->globalTournamentStarted, c.started);
-            EXPECT_EQ(app->globalTournamentTimeToStart, c.minutes);
-            EXPECT_EQ(app->globalTournamentCurrentRound, c.round);
-            EXPECT_EQ(app->globalTournamentIsSiege, c.siege);
+            EXPECT_EQ(app->tournament()->started, c.started);
+            EXPECT_EQ(app->tournament()->timeToStart, c.minutes);
+            EXPECT_EQ(app->tournament()->currentRound, c.round);
+            EXPECT_EQ(app->tournament()->isSiege, c.siege);
         }
         EXPECT_THAT(sent("player.getplayerliveevents"),
                     ElementsAre("exec,player.getplayerliveevents,W,NONE,\"hasattacks=1\""));

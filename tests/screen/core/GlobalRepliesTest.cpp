@@ -118,7 +118,7 @@ TEST_F(GlobalStep, EachRuleIsConsumedOrPassedOnAndChangesItsState) {
         std::function<void(const Vorhast&)> check;
     };
     auto none = [](Vorhast&) {};
-    auto tournament = [](Vorhast& v) { v.globalTournamentId = "M1"; };
+    auto tournament = [](Vorhast& v) { v.setTournamentId("M1", false, 0, std::nullopt, false); };
     const Case cases[] = {
         {"own player information",
          {answer("player.getplayerinfo",
@@ -200,8 +200,8 @@ TEST_F(GlobalStep, EachRuleIsConsumedOrPassedOnAndChangesItsState) {
          true,
          tournament,
          [](const Vorhast& v) {
-             EXPECT_TRUE(v.globalTournamentStarted);
-             EXPECT_EQ(v.globalTournamentCurrentRound, "1");
+             EXPECT_TRUE(v.tournament()->started);
+             EXPECT_EQ(v.tournament()->currentRound, "1");
          }},
         {"another match's events change nothing",
          {event("match.evt.beginmatch", "matchid=M2&"),
@@ -210,20 +210,20 @@ TEST_F(GlobalStep, EachRuleIsConsumedOrPassedOnAndChangesItsState) {
          true,
          tournament,
          [](const Vorhast& v) {
-             EXPECT_FALSE(v.globalTournamentStarted);
-             EXPECT_EQ(v.globalTournamentCurrentRound, std::nullopt);
-             EXPECT_EQ(v.globalTournamentId, "M1");
+             EXPECT_FALSE(v.tournament()->started);
+             EXPECT_EQ(v.tournament()->currentRound, std::nullopt);
+             EXPECT_EQ(v.tournament()->id, "M1");
          }},
         {"round events while no tournament is held",
          {event("match.evt.calculatinground", "matchid=M1&round=3&")},
          true,
          none,
-         [](const Vorhast& v) { EXPECT_EQ(v.globalTournamentCurrentRound, std::nullopt); }},
+         [](const Vorhast& v) { EXPECT_EQ(v.tournament()->currentRound, std::nullopt); }},
         {"own round",
          {event("match.evt.calculatinground", "matchid=M1&round=3&")},
          true,
          tournament,
-         [](const Vorhast& v) { EXPECT_EQ(v.globalTournamentCurrentRound, "3"); }},
+         [](const Vorhast& v) { EXPECT_EQ(v.tournament()->currentRound, "3"); }},
         {"own match cancelled",
          {event("match.evt.cancelmatch", "matchid=M1&")},
          true,

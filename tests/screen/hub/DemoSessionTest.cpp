@@ -338,7 +338,7 @@ TEST_F(DemoSession, WrenSubscribesToOneTournamentAndWatchesTheOthers) {
     ASSERT_TRUE(matchRow("M-8") && matchRow("M-4"));
     press(matchRow("M-8")->childByName("btnActionButton"));
     serve();
-    EXPECT_EQ(app->globalTournamentId.value_or(""), "M-8");
+    EXPECT_EQ(app->tournament()->id.value_or(""), "M-8");
     EXPECT_EQ(infoText().value_or(""), inDialog(text("MATCH_SUBS_SUCESS")));
     if (auto tip = app->getPreviousVHScreen("VHTutorialMsg")) press(tip->childByName("btnAddNew"));
     closeInfo();

@@ -298,9 +298,9 @@ TEST_F(Matches, SubscribingSwitchesRoomFirstAndSetsTheTournament) {
     answer("cityroom.switchprincipalroom", "rc=true&room_code=ROOM-B&");
     EXPECT_THAT(sent(), ElementsAre("match.join matchid=M1&"));
     answer("match.join", "rc=true&matchid=M1&timetostart=10&");
-    EXPECT_EQ(app->globalTournamentId.value_or(""), "M1");
-    EXPECT_EQ(app->globalTournamentTimeToStart, 10);
-    EXPECT_FALSE(app->globalTournamentStarted);
+    EXPECT_EQ(app->tournament()->id.value_or(""), "M1");
+    EXPECT_EQ(app->tournament()->timeToStart, 10);
+    EXPECT_FALSE(app->tournament()->started);
     EXPECT_FALSE(list->queuedDuelId);
     EXPECT_TRUE(played("matchJoin"));
     // The refresh shows Subscribed; the tutorial step blocks taps until
@@ -443,7 +443,7 @@ TEST_F(Matches, TheSubscriptionScenarioAnswersEachRow) {
     list->duels[4]->btnActionClicked();
     const auto asked = serve();
     EXPECT_THAT(asked, ::testing::Contains("match.join matchid=SWITCH&"));
-    EXPECT_EQ(app->globalTournamentId.value_or(""), "SWITCH");
+    EXPECT_EQ(app->tournament()->id.value_or(""), "SWITCH");
 }
 
 // ----- the banner
@@ -474,17 +474,23 @@ TEST_F(Banner, CountsDownWholeMinutesAndNeverBelowOne) {
     EXPECT_THAT(shown(), ::testing::Not(HasSubstr("0")));
 }
 
+TEST_F(Banner, FollowsANewRoundAtOnceWithoutWaitingForItsTick) {
+    app->setTournamentId("M1", true, 0, "1", false);
+    openBanner();
+    app->tournament().reachRound("4");
+    EXPECT_EQ(shown(), VHLocale::fillMarkers(app->getNlsString("TOUNAMENT_IN_WIP"), {"4"}));
+}
+
 TEST_F(Banner, ShowsTheRoundWithinTwoSecondsAndTheSiegeTexts) {
     app->setTournamentId("M1", false, 3, std::nullopt, true);
     openBanner();
     const std::string siegeStart = shown();
     EXPECT_EQ(siegeStart, VHLocale::fillMarkers(app->getNlsString("SIEGE_STARTS"), {"3"}));
-    app->globalTournamentStarted = true;
-    app->globalTournamentCurrentRound = "2";
+    app->tournament().begin();
+    app->tournament().reachRound("2");
     advance(VHMatchPop::kTickMs);
     EXPECT_EQ(shown(), VHLocale::fillMarkers(app->getNlsString("SIEGE_IN_WIP"), {"2"}));
-    app->globalTournamentIsSiege = false;
-    app->globalTournamentCurrentRound = "3";
+    app->setTournamentId("M1", true, 3, "3", false);
     advance(VHMatchPop::kTickMs);
     EXPECT_EQ(shown(), VHLocale::fillMarkers(app->getNlsString("TOUNAMENT_IN_WIP"), {"3"}));
     // A state cleared meanwhile leaves the text shown.

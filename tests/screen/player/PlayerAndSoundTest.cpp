@@ -44,7 +44,7 @@ TEST_F(PlayerAndSound, AFreshClientStartsFromTheInitialRecord) {
     EXPECT_FALSE(app->globalKingdomId);
     EXPECT_FALSE(app->serverFriends);
     EXPECT_FALSE(app->hasTournamentId());
-    EXPECT_FALSE(app->globalTournamentIsSiege);
+    EXPECT_FALSE(app->tournament()->isSiege);
     EXPECT_EQ(app->music().ambient, "");
     EXPECT_EQ(app->music().lastPlayedName, "");
 }
@@ -101,16 +101,16 @@ TEST_F(PlayerAndSound, TheTournamentIsForgottenButItsDetailsStay) {
     clock.advance(1234);
     app->setTournamentId("M7", false, 12, std::nullopt, true);
     EXPECT_TRUE(app->hasTournamentId());
-    EXPECT_EQ(app->globalTournamentTimeToStart, 12);
-    EXPECT_EQ(app->globalTournamentTimeStamp, clock.nowMs());
-    app->globalTournamentStarted = true;
-    app->globalTournamentCurrentRound = "3";
+    EXPECT_EQ(app->tournament()->timeToStart, 12);
+    EXPECT_EQ(app->tournament()->timeStamp, clock.nowMs());
+    app->tournament().begin();
+    app->tournament().reachRound("3");
     app->unsetTournamentId();
     EXPECT_FALSE(app->hasTournamentId());
-    EXPECT_FALSE(app->globalTournamentStarted);
-    EXPECT_TRUE(app->globalTournamentIsSiege);
-    EXPECT_EQ(app->globalTournamentCurrentRound, "3");
-    EXPECT_EQ(app->globalTournamentTimeToStart, 12);
+    EXPECT_FALSE(app->tournament()->started);
+    EXPECT_TRUE(app->tournament()->isSiege);
+    EXPECT_EQ(app->tournament()->currentRound, "3");
+    EXPECT_EQ(app->tournament()->timeToStart, 12);
 }
 
 TEST_F(PlayerAndSound, FriendsAreKnownOnceTheListArrived) {
