@@ -161,14 +161,14 @@ void GlobalReplies::forbiddenSkills(const APIPackage& p) {
 }
 
 void GlobalReplies::friends(const APIPackage& p) {
-    std::map<std::string, std::string> list;
+    FriendList::Nicks list;
     for (int i = 0; i < p.getRowCnt(); ++i) {
         const auto* row = p.getRow(i);
         if (!row || row->empty()) continue;
         std::string nick((*row)[0]);
         list[nick] = nick;
     }
-    app_.serverFriends = std::move(list);
+    app_.friends().replace(std::move(list));
 }
 
 void GlobalReplies::moveIntoTournamentDuel(const APIPackage& p) {

@@ -22,6 +22,7 @@
 #include "core/ScreenSwitcher.h"
 #include "core/ServerMap.h"
 #include "core/net/GameConnection.h"
+#include "core/player/FriendList.h"
 #include "core/player/PlayerRecord.h"
 #include "core/player/TournamentState.h"
 #include "core/prefs/VHPreferences.h"
@@ -444,7 +445,10 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings, pu
     // the generic one.
     static void showBanMessage(const std::optional<std::string>& reason, std::string_view banTime,
                                ScreenBase& screen);
-    bool isFriend(std::string_view nick) const;
+    // The player's friends; isFriend forwards to them.
+    FriendList& friends() { return friends_; }
+    const FriendList& friends() const { return friends_; }
+    bool isFriend(std::string_view nick) const { return friends_.contains(nick); }
     static bool isValidEmail(std::string_view text);
     static bool isValidPassword(std::string_view text);
     // New smoothed pictures: the kingdom role's (role 8 for any other text),
@@ -561,6 +565,7 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings, pu
     Services services_;
     VorhastScreenPlatform platform_;
     TournamentState tournament_;
+    FriendList friends_;
     std::unique_ptr<AmbientMusic> music_;
     ScreenSwitcher switcher_;
     GameConnection connection_;

@@ -57,10 +57,6 @@ void Vorhast::showBanMessage(const std::optional<std::string>& reason, std::stri
         {reason ? *reason : VHLocale::getNlsString("BAN_GENERIC"), std::string(banTime)}));
 }
 
-bool Vorhast::isFriend(std::string_view nick) const {
-    return serverFriends && serverFriends->count(std::string(nick)) > 0;
-}
-
 bool Vorhast::isValidEmail(std::string_view text) {
     return player::isValidEmail(text);
 }

@@ -413,7 +413,7 @@ struct HubRun : GlClient {
         app->hasActiveAttacks = true;
         app->newsPending = true;
         app->globalForbidenSkills.emplace();
-        app->serverFriends.emplace();
+        app->friends().replace({});
         hub = std::dynamic_pointer_cast<vh::VHRooms>(app->transitionTo(std::nullopt, "VHRooms"));
         tcp->last()->pushData("rc,message.rhasnew,0,0,\"rc=true&hasnew=1&\"@#@");
     }

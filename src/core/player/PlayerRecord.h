@@ -31,8 +31,6 @@ struct PlayerRecord {
     int deathSecondToRevive = 0;
     // Skill code to "1"; none until the server sent the list.
     std::optional<std::map<std::string, std::string>> globalForbidenSkills;
-    // Nick to nick; none until the friend list arrived.
-    std::optional<std::map<std::string, std::string>> serverFriends;
     std::string globalSeasonTop = "99999";
     int globalSeasonTopPoints = 0;
     std::string globalTotalTop = "99999";

@@ -109,7 +109,8 @@ void VHRooms::startAnim() {
     buildNewsBallon();
     buildPlayerFrame();
     fetchPlayerInfo();
-    if (!app.serverFriends) app.sendRequest("player.getfriends", "", {weak_from_this(), "friends"});
+    if (!app.friends().known())
+        app.sendRequest("player.getfriends", "", {weak_from_this(), "friends"});
     const int64_t now = app.clock().nowMs();
     if (dueAgain(lastMsgUpdate, now, kMailThrottleMs)) {
         fetchHasNewMessages();

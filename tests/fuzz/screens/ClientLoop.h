@@ -160,6 +160,7 @@ class SharedClient {
         app->allowChatBallonClicks = true;
         static_cast<PlayerRecord&>(*app) = startRecord_;
         app->tournament().clear();
+        app->friends().forget();
         static_cast<ConnectionSettings&>(*app) = startSettings_;
         resetClassWideState();
     }

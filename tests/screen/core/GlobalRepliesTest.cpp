@@ -192,8 +192,8 @@ TEST_F(GlobalStep, EachRuleIsConsumedOrPassedOnAndChangesItsState) {
          true,
          none,
          [](const Vorhast& v) {
-             ASSERT_TRUE(v.serverFriends);
-             EXPECT_EQ(*v.serverFriends, (std::map<std::string, std::string>{{"Cy", "Cy"}}));
+             ASSERT_TRUE(v.friends().known());
+             EXPECT_EQ(*v.friends().nicks(), (FriendList::Nicks{{"Cy", "Cy"}}));
          }},
         {"own tournament begins at round 1 whatever it says",
          {event("match.evt.beginmatch", "matchid=M1&round=4&")},

@@ -46,7 +46,7 @@ struct DuelsClient : test::HubGlRig {
         app->globalPlayerLevel = 4;
         app->globalLastRoom = "CRM-ZVK-VH-MAIN";
         app->globalForbidenSkills.emplace();
-        app->serverFriends.emplace();
+        app->friends().replace({});
         hub = std::dynamic_pointer_cast<VHRooms>(app->transitionTo(std::nullopt, "VHRooms"));
         settle();
     }

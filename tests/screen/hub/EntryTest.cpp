@@ -45,9 +45,9 @@ TEST_F(Entry, TheRequestsOfEachEntryAreInOrderAndThrottled) {
             app->globalForbidenSkills.reset();
         }
         if (c.friendsKnown) {
-            app->serverFriends.emplace();
+            app->friends().replace({});
         } else {
-            app->serverFriends.reset();
+            app->friends().forget();
         }
         enter();
         EXPECT_THAT(sentRules(), ElementsAreArray(c.rules));
@@ -76,7 +76,7 @@ TEST_F(Entry, TheRequestsCarryTheirParametersAndServerValuesLoseTheirSeparators)
 
 TEST_F(Entry, LogoutForgetsTheRanksThrottleButNotTheMailOne) {
     app->globalForbidenSkills.emplace();
-    app->serverFriends.emplace();
+    app->friends().replace({});
     app->globalSeasonTop = "4";
     app->globalSeasonTopPoints = 12;
     enter();

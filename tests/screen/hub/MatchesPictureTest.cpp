@@ -38,7 +38,7 @@ struct MatchesClient : test::HubGlRig {
         app->globalPlayerLevel = 6;
         app->globalLastRoom = "CRM-ZVK-VH-MAIN";
         app->globalForbidenSkills.emplace();
-        app->serverFriends.emplace();
+        app->friends().replace({});
         app->setTournamentId("M3", false, 3, std::nullopt, false);
         hub = std::dynamic_pointer_cast<VHRooms>(app->transitionTo(std::nullopt, "VHRooms"));
         settle();

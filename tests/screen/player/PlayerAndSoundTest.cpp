@@ -34,7 +34,7 @@ TEST_F(PlayerAndSound, AFreshClientStartsFromTheInitialRecord) {
     app->globalPlayerLevel = 40;
     app->globalSeasonTop = "3";
     app->globalKingdomId = "K1";
-    app->serverFriends.emplace();
+    app->friends().replace({});
     app->setTournamentId("M1", true, 5, "2", true);
     app->playMusic(Vorhast::AMBIENT_INTRO);
     start();
@@ -42,7 +42,7 @@ TEST_F(PlayerAndSound, AFreshClientStartsFromTheInitialRecord) {
     EXPECT_EQ(app->globalSeasonTop, "99999");
     EXPECT_EQ(app->globalTotalTop, "99999");
     EXPECT_FALSE(app->globalKingdomId);
-    EXPECT_FALSE(app->serverFriends);
+    EXPECT_FALSE(app->friends().known());
     EXPECT_FALSE(app->hasTournamentId());
     EXPECT_FALSE(app->tournament()->isSiege);
     EXPECT_EQ(app->music().ambient, "");
@@ -115,7 +115,7 @@ TEST_F(PlayerAndSound, TheTournamentIsForgottenButItsDetailsStay) {
 
 TEST_F(PlayerAndSound, FriendsAreKnownOnceTheListArrived) {
     EXPECT_FALSE(app->isFriend("ana"));
-    app->serverFriends = std::map<std::string, std::string>{{"ana", "ana"}};
+    app->friends().replace({{"ana", "ana"}});
     EXPECT_TRUE(app->isFriend("ana"));
     EXPECT_FALSE(app->isFriend("Ana"));
 }

@@ -28,7 +28,7 @@ TEST_F(CompactChat, ASeventhLineDropsTheOldest) {
 }
 
 TEST_F(CompactChat, AFriendsLineUnfoldsItForFiveSeconds) {
-    app->serverFriends = std::map<std::string, std::string>{{"Bob", ""}};
+    app->friends().replace({{"Bob", ""}});
     push("cityroom.playersaid", "nick=Bob&text=hi&");
     EXPECT_TRUE(SimpleChat::isExpanded);
     EXPECT_TRUE(look("chatTabClose"));
