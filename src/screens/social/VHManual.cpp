@@ -128,7 +128,7 @@ void VHManual::loadActiveSlide() {
     setCaption(app.getNlsString("LOADING") + "...");
     pageLabel_->setText("");
     const std::string name = pictureName(idx);
-    auto media = std::dynamic_pointer_cast<MediaLayer>(app.mediaCaches());
+    auto media = app.screenMedia();
     // A name the loader would refuse stays loading, as a missing picture.
     if (!media || !PictureNames::acceptsFileName(name)) return;
     media->pictures().fetchImage(name, std::weak_ptr<IVHCardLoaderCaller>(self<VHManual>()));

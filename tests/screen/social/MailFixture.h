@@ -28,7 +28,6 @@ class RecordingOpener : public RecordingScreen, public SubWindowHost {
 class FriendsAndMail : public HubList {
   protected:
     void SetUp() override {
-        resetClassWideState();
         addAllScreens(factory);
         addRecording("VHLogin");
         factory.addClassic("VHRooms", [log = log](Vorhast& v) {

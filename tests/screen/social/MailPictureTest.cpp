@@ -40,11 +40,10 @@ std::string collection(const std::string& rule, const char* const* rows, size_t 
 struct MailClient : test::HubGlRig {
     MailClient(const Device& d, const char* language)
         : HubGlRig(d.w, d.h, d.phone, language, "mailpicture") {
-        resetClassWideState();
         app->globalPlayer = "Wren";
         app->globalPlayerLevel = 4;
         app->globalKingdomId = "K7";
-        app->serverFriends.emplace();
+        app->friends().replace({});
         settle();
     }
     void settle(int frames = 20) {

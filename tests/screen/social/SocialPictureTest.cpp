@@ -26,7 +26,6 @@ struct SocialClient : test::MediaClientRig {
         p.deviceLanguage = language;
         addAllScreens(p.screens);
         startMedia(std::move(p));
-        VHRooms::resetClassWide();
         VHRooms::campaignEnabledMessage = true;
         enterWorld();
         app->globalPlayer = "Mirabel";
@@ -34,7 +33,7 @@ struct SocialClient : test::MediaClientRig {
         app->globalPlayerLevel = 4;
         app->newsPending = true;
         app->newsVersion = std::string("7");
-        app->serverFriends.emplace();
+        app->friends().replace({});
         const std::string lang = language;
         http->setFile(app->baseURL + "news_" + lang + ".txt",
                       std::string(VH_SOURCE_DIR) + "/tools/standin/content/news_" + lang + ".txt");
