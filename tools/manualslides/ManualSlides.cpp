@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/HtmlText.h"
+
 namespace {
+
+using vh::escapeHtml;
 
 namespace fs = std::filesystem;
 
@@ -24,29 +28,6 @@ std::string trimmed(const std::string& s) {
     const auto a = s.find_first_not_of(" \t\r");
     if (a == std::string::npos) return {};
     return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 // A language line ("en: text") as its language and text; none for others.
@@ -274,11 +255,11 @@ std::string drawing(const Slide& slide, const std::string& title,
          "<rect x=\"8\" y=\"8\" width=\"804\" height=\"60\" fill=\"#5a3a22\"/>"
          "<text x=\"410\" y=\"50\" font-size=\"32\" font-weight=\"bold\" text-anchor=\"middle\" "
          "fill=\"#efe2c2\">"
-      << escaped(title) << "</text>" << scene(slide.scene);
+      << escapeHtml(title) << "</text>" << scene(slide.scene);
     int y = 450;
     for (const auto& line : words) {
         s << "<text x=\"410\" y=\"" << y << "\" font-size=\"28\" text-anchor=\"middle\" "
-          << "fill=\"#3a2414\">" << escaped(line) << "</text>";
+          << "fill=\"#3a2414\">" << escapeHtml(line) << "</text>";
         y += 40;
     }
     s << "</svg>\n";
