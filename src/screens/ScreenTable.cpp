@@ -6,6 +6,7 @@
 #include "screens/characters/CharacterScreens.h"
 #include "screens/duel/DuelScreens.h"
 #include "screens/hub/HubScreens.h"
+#include "screens/progress/ProgressScreens.h"
 #include "screens/social/SocialScreens.h"
 
 namespace vh {
@@ -20,6 +21,7 @@ void addAllScreens(ScreenFactory& factory) {
     addDuelScreens(factory);
     addHubScreens(factory);
     addSocialScreens(factory);
+    addProgressScreens(factory);
 }
 
 void resetClassWideState() {
