@@ -39,10 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& c = shared.client;
     auto& app = c.app;
     const vh::fuzz::RunScope scope(c);
+    // Something listens, as every screen the chat opens over. The login
+    // closes every connection as it opens, so it comes before the world
+    // connection: opened after it, it left the chat's requests queued for a
+    // connection that never came, and the end of each run set the client
+    // back through a second login.
+    app->setActualListener(app->transitionTo(std::nullopt, "VHLogin"));
     auto socket = c.begin();
     if (!socket) return 0;
-    // Something listens, as every screen the chat opens over.
-    app->setActualListener(app->transitionTo(std::nullopt, "VHLogin"));
     app->initializeSimpleChat();
     app->showChat();
     auto chat = std::dynamic_pointer_cast<vh::VHChat>(app->globalVHChat);
