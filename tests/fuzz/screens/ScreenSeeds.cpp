@@ -174,6 +174,25 @@ void mailSeeds(const Scenario& s, const std::string& name, const fs::path& out) 
     }
 }
 
+// The chat: a mode byte (the duel's chat or not, the move), then the room's
+// players with the events that follow them, then the answers to the moves
+// and the lines and challenges they bring.
+void chatSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto lists = blocksFor(s, {"cityroom.getcityroomplayers"});
+    const auto answers = blocksFor(
+        s, {"cityroom.switchprincipalroom", "cityroom.say", "cityroom.saytoclan", "duel.say",
+            "cityroom.whisper", "cityroom.sendchallenge", "duel.createduel", "duel.join"});
+    // Only a scenario of the chat plays these panels.
+    if (lists.empty()) return;
+    const std::string first = joined(lists, kMaxSeedBytes / 2 - 8);
+    const std::string second = joined(answers, kMaxSeedBytes / 2 - 8);
+    for (int move = 0; move < 8; ++move) {
+        const auto mode = static_cast<uint8_t>(move * 2 + move % 2);
+        write(out / "fuzz_chat", name + "-" + std::to_string(move),
+              std::string(1, static_cast<char>(mode)) + halves(first, second));
+    }
+}
+
 // The campaign map: a mode byte that asks for the rows as they are after
 // the reply's head (and which map is forced), then the quest reply's rows.
 void campaignSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
@@ -273,6 +292,7 @@ int main(int argc, char** argv) {
         duelListSeeds(*scenario, name, out);
         matchesSeeds(*scenario, name, out);
         mailSeeds(*scenario, name, out);
+        chatSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);
         if (name == "duel-recorded") duelStreamSeeds(*scenario, out);
     }
