@@ -140,7 +140,7 @@ void VHCampaignEx::placeSteps() {
         const auto entry = CampaignSteps::split(step);
         const std::string& code = entry[CampaignSteps::Quest];
         if (CampaignSteps::onSecondMap(code) != secondMap) continue;
-        auto button = std::dynamic_pointer_cast<GpuButton>(childByName(code));
+        auto button = std::dynamic_pointer_cast<GpuButton>(placed(code));
         if (!button) {
             button = makeStepButton(code, passedActive, numberOf(entry[CampaignSteps::X]),
                                     numberOf(entry[CampaignSteps::Y]));
@@ -165,12 +165,13 @@ std::shared_ptr<GpuButton> VHCampaignEx::makeStepButton(const std::string& quest
     button->addListener(EventType::Triggered, self<VHCampaignEx>(),
                         [questCode](VHCampaignEx& map, Event&) { map.btnStepClicked(questCode); });
     addChild(button);
+    keep(button);
     return button;
 }
 
 void VHCampaignEx::addDoneMark(const DisplayObject& button, const std::string& questCode) {
     const std::string name = questCode + ".done";
-    if (childByName(name)) return;
+    if (placed(name)) return;
     Vorhast& app = *parentVorhast;
     auto mark = parts::gpuPackagedImage(app, "selected");
     if (!mark) return;
@@ -182,18 +183,19 @@ void VHCampaignEx::addDoneMark(const DisplayObject& button, const std::string& q
                       button.y() + (button.height() - mark->height()) / 2);
     mark->setTouchable(false);
     addChild(mark);
+    keep(mark);
 }
 
 void VHCampaignEx::addStars(const std::string& questCode) {
     if (!parentVorhast) return;
-    // One pass over the three: each look-up walks the map's children, and
-    // placing one star per pass walked them again for the stars before it.
-    auto button = childByName(questCode);
+    // One pass over the three: placing one star per pass looked up the
+    // stars before it again.
+    auto button = placed(questCode);
     if (!button) return;
     for (int i = 0; i < 3 && parentVorhast; ++i) {
         const std::string name = questCode + kStarNames[i];
-        if (childByName(name)) continue;
-        if (childByName(name + kEmptied)) return;
+        if (placed(name)) continue;
+        if (placed(name + kEmptied)) return;
         Vorhast& app = *parentVorhast;
         auto star = parts::gpuContentImage(*parentVorhast, "ext/star.png");
         star->setName(name);
@@ -208,14 +210,15 @@ void VHCampaignEx::addStars(const std::string& questCode) {
         star->setPosition(xs[i], ys[i]);
         star->setTouchable(false);
         addChild(star);
+        keep(star);
     }
 }
 
 void VHCampaignEx::removeStar(const std::string& questCode) {
-    if (!parentVorhast || !childByName(questCode)) return;
+    if (!parentVorhast || !placed(questCode)) return;
     for (int i = 2; i >= 0; --i) {
         const std::string name = questCode + kStarNames[i];
-        auto full = childByName(name);
+        auto full = placed(name);
         if (!full) continue;
         auto empty = parts::gpuContentImage(*parentVorhast, "ext/star_empty.png");
         empty->setName(name + kEmptied);
@@ -225,8 +228,21 @@ void VHCampaignEx::removeStar(const std::string& questCode) {
         empty->setTouchable(false);
         addChildAt(empty, childIndex(full.get()));
         removeChild(full, true);
+        keep(empty);
         return;
     }
+}
+
+void VHCampaignEx::keep(const std::shared_ptr<DisplayObject>& mark) {
+    placed_.insert_or_assign(mark->name(), std::weak_ptr<DisplayObject>(mark));
+}
+
+std::shared_ptr<DisplayObject> VHCampaignEx::placed(std::string_view name) const {
+    const auto it = placed_.find(name);
+    if (it == placed_.end()) return nullptr;
+    auto mark = it->second.lock();
+    if (!mark || mark->parent().get() != this || mark->name() != name) return nullptr;
+    return mark;
 }
 
 void VHCampaignEx::processPendingQuest() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,13 @@ class VHCampaignEx : public VHScreenEx, public IVHImageExListener {
     std::shared_ptr<GpuButton> makeStepButton(const std::string& questCode, bool disabled, float x,
                                               float y);
     void addDoneMark(const DisplayObject& button, const std::string& questCode);
+    // The steps, their done marks and their stars, full or emptied, by name:
+    // a reply's rows each look up a step and its stars, and a search of the
+    // map's children by name for each was a tenth of handling a long reply.
+    // A name counts only while its object is still on the map.
+    void keep(const std::shared_ptr<DisplayObject>& mark);
+    std::shared_ptr<DisplayObject> placed(std::string_view name) const;
+    std::map<std::string, std::weak_ptr<DisplayObject>, std::less<>> placed_;
     // Taps on the map's controls count only while no pop-up is over it.
     bool acceptClicks_ = true;
 };
