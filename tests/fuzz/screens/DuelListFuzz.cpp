@@ -7,15 +7,29 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ClientLoop.h"
+#include "core/DuelScreen.h"
 #include "core/ReplyWait.h"
-#include "screens/duel/VHDuelEx.h"
 #include "screens/hub/VHDuelResult.h"
 #include "screens/hub/VHDuels.h"
 
 namespace {
+
+// What the result reads of the duel it lies over, as the duel screen answers
+// it: whether the player only watched, and the tournament match. A whole
+// duel screen, made for each input only to answer these two and never
+// shown, was a twentieth of a run.
+class ReadDuel final : public vh::DuelScreen {
+  public:
+    using DuelScreen::DuelScreen;
+    bool watching() const override { return observer; }
+    std::optional<std::string> tournamentMatch() const override { return match; }
+    bool observer = false;
+    std::optional<std::string> match;
+};
 
 // The client, built once.
 struct DuelListClient {
@@ -72,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app->unloadAllScreens();
 
     // The result over a duel that is not shown, as it reads that duel.
-    auto duel = std::make_shared<vh::VHDuelEx>(app.get());
-    duel->isObserver = choice & 8;
-    if (choice & 16) duel->matchId = "MATCH-0001";
+    auto duel = std::make_shared<ReadDuel>(app.get());
+    duel->observer = choice & 8;
+    if (choice & 16) duel->match = "MATCH-0001";
     auto result = std::dynamic_pointer_cast<vh::VHDuelResult>(
         app->transitionTo(std::nullopt, "VHDuelResult"));
     if (!result) std::abort();
