@@ -14,6 +14,8 @@ constexpr DesignBox kManualRight{456, 331, 40, 40};
 constexpr DesignBox kManualCaption{122, 24, 335, 22};
 constexpr DesignBox kManualClose{461, 4, 35, 35};
 constexpr DesignBox kNewsBox{50, 58, 400, 280};
+constexpr DesignBox kNewsClose{424, 49, 35, 35};
+constexpr DesignBox kNewsText{70, 98, 295, 40};
 
 // The demo character Wren in the hub against the stand-in playing the demo
 // session, whose content host serves the news and the manual's slides.
@@ -55,6 +57,48 @@ TEST_F(SocialFlow, TheManualPagesThroughItsSlidesAndNewsDownloadsTheNews) {
     clickDesign(client, centreX(kNews), centreY(kNews));
     EXPECT_TRUE(standin.waitForJournal("http GET /vh/news_en.txt?"));
     step("news");
+}
+
+// A content host that fails the manual's second slide and the news: the
+// manual shows that slide's caption without its picture and pages on past
+// it; the news pop-up replaces its loading text and closes.
+TEST_F(SocialFlow, AMissingSlideAndFailingNewsLeaveTheClientGoing) {
+    auto& standin = startStandin({.contentFirst = {"failing", "missing-slide"}});
+    ASSERT_TRUE(standin.ok());
+    auto& client = openLogin(standin);
+    openList(standin, client, "demo@vorhast.test", "demo1234");
+    enterWorld(standin, client, kFirstSlot, "Wren");
+    ASSERT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+    EXPECT_TRUE(waitForStill(client, kGuide));
+
+    clickDesign(client, centreX(kGuide), centreY(kGuide));
+    EXPECT_TRUE(standin.waitForJournal("http answered 200 GET /vh/man_objetive.jpg?"));
+    EXPECT_TRUE(waitForStill(client, kManualCaption));
+    const Screenshot first = shot();
+    clickDesign(client, centreX(kManualRight), centreY(kManualRight));
+    EXPECT_TRUE(standin.waitForJournal("http answered 404 GET /vh/man_city.jpg?"));
+    EXPECT_TRUE(waitForChange(client, first, kManualCaption, 0.05)) << "the caption stayed";
+    EXPECT_TRUE(waitForStill(client, kManualRight));
+    step("manual at its second slide, without its picture");
+    clickDesign(client, centreX(kManualRight), centreY(kManualRight));
+    EXPECT_TRUE(standin.waitForJournal("http answered 200 GET /vh/man_deck.jpg?"))
+        << "the right arrow did not come back";
+    EXPECT_TRUE(waitForStill(client, kManualCaption));
+    step("manual at its third slide");
+
+    const Screenshot manual = shot();
+    clickDesign(client, centreX(kManualClose), centreY(kManualClose));
+    EXPECT_TRUE(waitForChange(client, manual, kNewsBox, 0.3)) << "the manual stayed";
+    EXPECT_TRUE(waitForStill(client, kNews));
+    clickDesign(client, centreX(kNews), centreY(kNews));
+    EXPECT_TRUE(standin.waitForJournal("http answered 500 GET /vh/news_en.txt?"));
+    EXPECT_TRUE(waitForStill(client, kNewsText));
+    step("news that could not be downloaded");
+    const Screenshot news = shot();
+    clickDesign(client, centreX(kNewsClose), centreY(kNewsClose));
+    EXPECT_TRUE(waitForChange(client, news, kNewsBox, 0.3)) << "the news stayed";
+    EXPECT_TRUE(waitForStill(client, kNews));
+    step("hub again");
 }
 
 }  // namespace

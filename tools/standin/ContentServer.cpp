@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace vh::standin {
 
 std::optional<ContentServer::MapMode> ContentServer::mapModeNamed(std::string_view name) {
@@ -22,6 +25,21 @@ std::string ContentServer::mapText(const Map& map) {
            std::to_string(map.worldPort) + "," + account + "@@\n";
 }
 
+std::map<std::string, int> ContentServer::readWithheld(const std::string& text) {
+    std::map<std::string, int> withheld;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        int status = 0;
+        std::string name;
+        if (!(words >> status >> name)) continue;
+        // Only what a status line can carry; a file name then stands as written.
+        if (status < 400 || status > 599) continue;
+        withheld.emplace(name, status);
+    }
+    return withheld;
+}
+
 ContentServer::ContentServer(Map map, MapMode mode, std::vector<std::string> contentDirs,
                              std::string contentFolder, std::shared_ptr<Journal> journal)
     : map_(map),
@@ -29,7 +47,16 @@ ContentServer::ContentServer(Map map, MapMode mode, std::vector<std::string> con
       contentDirs_(std::move(contentDirs)),
       contentFolder_(std::move(contentFolder)),
       journal_(std::move(journal)),
-      server_(std::make_unique<httplib::Server>()) {}
+      server_(std::make_unique<httplib::Server>()) {
+    // A tree given earlier withholds before one given later.
+    for (const auto& dir : contentDirs_) {
+        std::ifstream in(dir + "/withheld.txt", std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        withheld_.merge(readWithheld(text.str()));
+    }
+}
 
 ContentServer::~ContentServer() {
     stop();
@@ -63,8 +90,18 @@ bool ContentServer::start(int port, std::string* error) {
         }
     }
     // Written when the request arrives, so a request never answered is seen.
-    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+    // A withheld file fails whichever tree holds it.
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (journal_) journal_->write("http", req.method + " " + req.target);
+        const std::string folder = "/" + contentFolder_ + "/";
+        if (req.path.rfind(folder, 0) == 0) {
+            auto it = withheld_.find(req.path.substr(folder.size()));
+            if (it != withheld_.end()) {
+                res.status = it->second;
+                res.set_content("withheld\n", "text/plain");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     // And its status once answered, so a test tells a file served from one

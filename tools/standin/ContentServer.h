@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,6 +45,12 @@ class ContentServer {
     // line feed.
     static std::string mapText(const Map& map);
 
+    // A tree's "withheld.txt" names files the host fails, one a line: a
+    // status from 400 to 599, then the name under the folder
+    // ("404 man_city.jpg", "500 news_en.txt"), whichever tree holds them;
+    // other lines are passed over.
+    static std::map<std::string, int> readWithheld(const std::string& text);
+
     // The trees in `contentDirs` are served under the one folder, a file
     // from the first tree that has it: the content host carries both the
     // downloaded content and a mirror of the packaged files.
@@ -63,6 +70,7 @@ class ContentServer {
     MapMode mode_;
     std::vector<std::string> contentDirs_;
     std::string contentFolder_;
+    std::map<std::string, int> withheld_;
     std::shared_ptr<Journal> journal_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

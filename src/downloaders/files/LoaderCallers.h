@@ -16,6 +16,9 @@ class IVHCardLoaderCaller {
     virtual ~IVHCardLoaderCaller() = default;
     virtual void imageLoaded(const std::shared_ptr<const BitmapData>&) {}
     virtual void textureLoaded(const std::shared_ptr<Texture>&) {}
+    // A picture that could not be had (a failed or refused load); the
+    // receiver may show itself without it.
+    virtual void imageFailed() {}
     // A texture that could not be had (a failed or refused load); the
     // receiver may show itself without it.
     virtual void textureFailed() {}

@@ -15,6 +15,10 @@ void tell(const std::weak_ptr<IVHCardLoaderCaller>& caller,
     if (auto c = caller.lock()) runGuarded([&] { c->imageLoaded(data); });
 }
 
+void tellFailure(const std::weak_ptr<IVHCardLoaderCaller>& caller) {
+    if (auto c = caller.lock()) runGuarded([&] { c->imageFailed(); });
+}
+
 bool isProtected(const std::string& name) {
     // A name, not a piece of one: "ext/chat_say.png" protects no "t/chat_say.png".
     std::string_view list = PictureCache::kAvoidUnload;
@@ -39,7 +43,10 @@ void PictureCache::fetchImage(const std::string& name, std::weak_ptr<IVHCardLoad
         it->second.push_back(std::move(caller));
         return;
     }
-    if (!PictureNames::acceptsPicture(name)) return;
+    if (!PictureNames::acceptsPicture(name)) {
+        tellFailure(caller);
+        return;
+    }
     waiting_[name].push_back(std::move(caller));
     std::weak_ptr<int> alive = alive_;
     source_.load(name, [this, alive, name](std::optional<LoadedPicture> p) {
@@ -49,7 +56,13 @@ void PictureCache::fetchImage(const std::string& name, std::weak_ptr<IVHCardLoad
 
 void PictureCache::loaded(const std::string& name, std::optional<LoadedPicture> picture) {
     auto node = waiting_.extract(name);
-    if (!picture) return;
+    if (!picture) {
+        // The askers are told after the load is forgotten, so one that asks
+        // again starts a new one.
+        if (!node.empty())
+            for (const auto& caller : node.mapped()) tellFailure(caller);
+        return;
+    }
     auto& stored = bitmaps_[name];
     if (!stored) {
         stored = std::make_shared<BitmapData>(BitmapData::fromStraightRgba(

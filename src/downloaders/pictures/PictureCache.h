@@ -26,7 +26,8 @@ class PictureCache {
     PictureCache(PictureSource& source, int limit) : source_(source), limit_(limit) {}
 
     // A stored picture is delivered before this returns; others when their
-    // load ends. A refused name, or a load that fails, tells nobody.
+    // load ends. A refused name fails inside the call; a load that fails
+    // tells each of its askers.
     void fetchImage(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller);
     bool isImageCached(const std::string& name) const { return bitmaps_.count(name) != 0; }
     std::shared_ptr<const BitmapData> getCachedImage(const std::string& name) const;

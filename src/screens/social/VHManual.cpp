@@ -129,14 +129,27 @@ void VHManual::loadActiveSlide() {
     pageLabel_->setText("");
     const std::string name = pictureName(idx);
     auto media = app.screenMedia();
-    // A name the loader would refuse stays loading, as a missing picture.
-    if (!media || !PictureNames::acceptsFileName(name)) return;
+    // A name the loader would refuse is a missing picture.
+    if (!media || !PictureNames::acceptsFileName(name)) {
+        showSlide(nullptr);
+        return;
+    }
     media->pictures().fetchImage(name, std::weak_ptr<IVHCardLoaderCaller>(self<VHManual>()));
 }
 
 void VHManual::imageLoaded(const std::shared_ptr<const BitmapData>& data) {
+    if (data) showSlide(data);
+}
+
+void VHManual::imageFailed() {
+    // A slide without its picture still tells where the player is and lets
+    // them go on: one missing file does not end the guide.
+    showSlide(nullptr);
+}
+
+void VHManual::showSlide(const std::shared_ptr<const BitmapData>& data) {
     // Only the slide being loaded is shown, and nothing once closed.
-    if (!parentVorhast || isUnloaded || !loading_ || !data) return;
+    if (!parentVorhast || isUnloaded || !loading_) return;
     Vorhast& app = *parentVorhast;
     loading_ = false;
     btnLeft_->setVisible(idx > 0);
@@ -153,6 +166,7 @@ void VHManual::imageLoaded(const std::shared_ptr<const BitmapData>& data) {
     counter += std::to_string(slides.size());
     counter += ")";
     pageLabel_->setText(counter);
+    if (!data) return;
     auto slide = std::make_shared<Bitmap>(data, true);
     slide->setName("background2");
     // The stage less the margins, smaller on a screen too low for it, so

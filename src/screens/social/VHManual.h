@@ -61,6 +61,7 @@ class VHManual : public VHScreen, public IVHCardLoaderCaller {
     void unLoad() override;
 
     void imageLoaded(const std::shared_ptr<const BitmapData>& data) override;
+    void imageFailed() override;
     void textureLoaded(const std::shared_ptr<Texture>&) override {}
     void loadActiveSlide();
     void rClicked();
@@ -72,6 +73,9 @@ class VHManual : public VHScreen, public IVHCardLoaderCaller {
 
   private:
     void build();
+    // The current slide's caption, counter and arrows, and its picture when
+    // there is one.
+    void showSlide(const std::shared_ptr<const BitmapData>& data);
     void setCaption(const std::string& text);
     // The screen's height, the top of the design stage centred on it, and
     // the part of the stage the screen shows, all in design units.

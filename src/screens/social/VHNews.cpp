@@ -92,6 +92,11 @@ void VHNews::newsArrived(const std::string& text) {
     txtNews_->setText(fittingStart(*probe, text, kTextH));
 }
 
+void VHNews::newsLoaderError() {
+    if (!parentVorhast || !txtNews_) return;
+    txtNews_->setText(parentVorhast->getNlsString("NEWS_NOT_LOADED"));
+}
+
 std::string VHNews::shownText() const {
     return txtNews_ ? txtNews_->text() : std::string();
 }

@@ -35,8 +35,8 @@ class VHNews : public VHScreen, public NewsPopUp {
     void unLoad() override;
 
     void getNews();
-    // A failed download leaves the loading text.
-    void newsLoaderError() {}
+    // A failed download says so in place of the loading text.
+    void newsLoaderError();
     void btnCloseClicked();
 
     // Run once when the player closes the pop-up (the hub restores

@@ -30,12 +30,21 @@ Standin::Standin(const std::filesystem::path& workDir, const std::string& tag, O
         std::ofstream(scenario) << options.scenario;
     }
     const auto ports = workDir / ("standin-" + tag + "-out.txt");
-    process_ = std::make_unique<ChildProcess>(
-        ChildProcess::Options{{VH_E2E_STANDIN, "--scenario", scenario.string(), "--map",
-                               options.map, "--journal", journalPath_.string()},
-                              {},
-                              ports,
-                              workDir / ("standin-" + tag + "-err.txt")});
+    std::vector<std::string> args{VH_E2E_STANDIN, "--scenario", scenario.string(),    "--map",
+                                  options.map,    "--journal",  journalPath_.string()};
+    // A tree given replaces the default ones, which then follow it.
+    if (!options.contentFirst.empty()) {
+        for (const auto& tree : options.contentFirst) {
+            args.push_back("--content");
+            args.push_back((std::filesystem::path(VH_E2E_CONTENT_VARIANTS) / tree).string());
+        }
+        for (const char* tree : {VH_E2E_CONTENT_DIR, VH_E2E_PACKAGED_DIR}) {
+            args.push_back("--content");
+            args.push_back(tree);
+        }
+    }
+    process_ = std::make_unique<ChildProcess>(ChildProcess::Options{
+        std::move(args), {}, ports, workDir / ("standin-" + tag + "-err.txt")});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline && process_->running()) {
         const auto lines = linesOf(ports);

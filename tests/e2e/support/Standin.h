@@ -20,6 +20,9 @@ class Standin {
         std::string scenario;
         // What the server map address gives: ok, invalid, error, silent.
         std::string map = "ok";
+        // Content trees served before the build's own: the names of the
+        // trees under <build>/standin-news ("failing", "missing-slide"...).
+        std::vector<std::string> contentFirst;
     };
     // Its files in `workDir` are named after `tag`, so a test that starts
     // several keeps the logs of each.

@@ -116,11 +116,43 @@ TEST_F(Manual, WhileASlideLoadsBothArrowsHideAndNoSecondLoadStarts) {
     EXPECT_EQ(manual->idx, 12u);
 }
 
-TEST_F(Manual, AMissingPictureLeavesOnlyClose) {
+// A slide whose picture cannot be had shows its caption, counter and
+// arrows without it, so the slides after it stay within reach.
+TEST_F(Manual, AMissingPictureShowsTheRestOfItsSlideAndTheArrowsGoOn) {
+    const std::pair<const char*, HttpFailure> cases[] = {{"not found", HttpFailure::Status},
+                                                         {"refused", HttpFailure::Refused}};
+    for (const auto& [label, failure] : cases) {
+        SCOPED_TRACE(label);
+        http->setFailure(std::string(kBase) + "man_city.jpg", failure, 404);
+        auto manual = open(std::nullopt);
+        press("btnRight");
+        runFrames(10);
+        EXPECT_EQ(labelText("pageLabel"), counter(2));
+        EXPECT_EQ(labelText("statusLabel"), caption(2));
+        EXPECT_TRUE(shown("btnLeft"));
+        EXPECT_TRUE(shown("btnRight"));
+        EXPECT_FALSE(find("background2"));
+        press("btnRight");
+        runFrames(4);
+        expectShowing(3);
+        press("btnLeft");
+        runFrames(10);
+        EXPECT_EQ(labelText("pageLabel"), counter(2));
+        EXPECT_FALSE(find("background2")) << "the third slide's picture is gone";
+        press("btnClose");
+        EXPECT_FALSE(app->getPreviousVHScreen("VHManual"));
+        EXPECT_TRUE(manual->isUnloaded);
+    }
+}
+
+TEST_F(Manual, WithNoPictureAtAllEverySlideStillShowsItsCaptionAndClosing) {
     http->clearReplies();
-    auto manual = open(std::nullopt);
+    auto manual = open("man_conquering_fortress");
     runFrames(10);
-    expectLoading();
+    EXPECT_EQ(labelText("pageLabel"), counter(28));
+    EXPECT_EQ(labelText("statusLabel"), caption(28));
+    EXPECT_TRUE(shown("btnLeft"));
+    EXPECT_FALSE(shown("btnRight"));
     press("btnClose");
     EXPECT_FALSE(app->getPreviousVHScreen("VHManual"));
     EXPECT_TRUE(manual->isUnloaded);

@@ -78,8 +78,28 @@ TEST_F(News, OpeningMarksPendingNewsSeenBeforeTheDownloadWhateverItsOutcome) {
         EXPECT_FALSE(app->newsPending);
         runFrames(2);
         EXPECT_EQ(news->shownText(),
-                  c.downloadFails ? VHLocale::getNlsString("LOADING_NEWS") : "Fresh news");
+                  c.downloadFails ? VHLocale::getNlsString("NEWS_NOT_LOADED") : "Fresh news");
         press("btnClose");
+    }
+}
+
+// The player learns the news are not coming instead of waiting on the
+// loading text, and can still close the pop-up.
+TEST_F(News, AFailedDownloadSaysSoAndClosingStillCallsTheHubBack) {
+    const std::pair<const char*, HttpFailure> cases[] = {{"server error", HttpFailure::Status},
+                                                         {"refused", HttpFailure::Refused},
+                                                         {"timed out", HttpFailure::Timeout}};
+    for (const auto& [label, failure] : cases) {
+        SCOPED_TRACE(label);
+        http->setFailure(std::string(kBase) + "news_en.txt", failure, 500);
+        auto news = open();
+        EXPECT_EQ(news->shownText(), VHLocale::getNlsString("LOADING_NEWS"));
+        runFrames(2);
+        EXPECT_EQ(news->shownText(), VHLocale::getNlsString("NEWS_NOT_LOADED"));
+        const int before = closings;
+        press("btnClose");
+        EXPECT_EQ(closings, before + 1);
+        EXPECT_FALSE(app->getPreviousVHScreen("VHNews"));
     }
 }
 

@@ -31,7 +31,9 @@ struct Receiver : IVHCardLoaderCaller {
         if (log) log->push_back(name);
     }
     void textureFailed() override { ++failures; }
+    void imageFailed() override { ++imageFailures; }
     int failures = 0;
+    int imageFailures = 0;
 };
 
 // A picture of one colour, as a file or a download holds it.

@@ -73,11 +73,16 @@ TEST_F(Pictures, WaitersShareOneLoadAndAreToldInOrder) {
     EXPECT_EQ(media->pictures().timesUsed("ext/a.png"), 2);
 }
 
-TEST_F(Pictures, AFailedLoadTellsNobodyAndTheNextRequestLoadsAgain) {
+TEST_F(Pictures, AFailedLoadTellsEachAskerOnceAndTheNextRequestLoadsAgain) {
     auto r = receiver();
+    auto other = receiver();
     media->pictures().fetchImage("ext/missing.png", r);
+    media->pictures().fetchImage("ext/missing.png", other);
+    EXPECT_EQ(r->imageFailures, 0) << "told when the load ends, not before";
     settle();
     EXPECT_TRUE(r->images.empty());
+    EXPECT_EQ(r->imageFailures, 1);
+    EXPECT_EQ(other->imageFailures, 1);
     EXPECT_FALSE(media->pictures().isLoading("ext/missing.png"));
     http->setBody(url("ext/missing.png"), png(1, 1));
     media->pictures().fetchImage("ext/missing.png", r);
@@ -350,6 +355,7 @@ TEST_F(Pictures, NamesThatCouldLeaveTheirFolderOrBendTheAddressAreRefused) {
         EXPECT_FALSE(PictureNames::acceptsPicture(name)) << name;
         auto r = receiver();
         media->pictures().fetchImage(name, r);
+        EXPECT_EQ(r->imageFailures, 1) << "a refused name fails inside the call: " << name;
         media->textures().fetchTexture(name, r);
         EXPECT_FALSE(media->pictures().isLoading(name));
     }

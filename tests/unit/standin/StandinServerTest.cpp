@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -320,6 +321,35 @@ TEST(ContentServer, JournalsEachRequestAndTheStatusItWasAnsweredWith) {
               (std::vector<std::string>{"http GET /vh/card.jpg?2.1.1", "http GET /vh/missing.jpg",
                                         "http answered 200 GET /vh/card.jpg?2.1.1",
                                         "http answered 404 GET /vh/missing.jpg"}));
+}
+
+// A tree's list of withheld files fails them with their status whichever
+// tree holds them, queries and all; the rest of the trees is served.
+TEST(ContentServer, WithheldFilesFailWithTheirStatusWhicheverTreeHoldsThem) {
+    const auto first = std::filesystem::path(testing::TempDir()) / "standin-withheld";
+    const auto second = std::filesystem::path(testing::TempDir()) / "standin-withheld-full";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    std::ofstream(first / "withheld.txt") << "# gaps of the tree\n404 slide.jpg\n500 news_en.txt\n"
+                                             "200 fine.txt\nnot a line\n";
+    for (const char* name : {"slide.jpg", "news_en.txt", "fine.txt", "other.jpg"})
+        std::ofstream(second / name) << name;
+    ContentServer web({4001, 4002}, ContentServer::MapMode::Ok, {first.string(), second.string()},
+                      "vh", nullptr);
+    ASSERT_TRUE(web.start());
+    httplib::Client client("127.0.0.1", web.port());
+    const std::pair<const char*, int> cases[] = {{"/vh/slide.jpg?2.1.1", 404},
+                                                 {"/vh/news_en.txt?2.1.1&17", 500},
+                                                 {"/vh/fine.txt", 200},
+                                                 {"/vh/other.jpg", 200},
+                                                 {"/slide.jpg", 404}};
+    for (const auto& [target, status] : cases) {
+        auto got = client.Get(target);
+        ASSERT_TRUE(got) << target;
+        EXPECT_EQ(got->status, status) << target;
+    }
+    EXPECT_EQ(ContentServer::readWithheld("404 a.jpg\r\n404\n700 b.jpg\n"),
+              (std::map<std::string, int>{{"a.jpg", 404}}));
 }
 
 // A silent map keeps the request open until the server stops, and the
