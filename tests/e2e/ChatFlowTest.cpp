@@ -15,8 +15,9 @@ constexpr DesignBox kInput{22, 298, 300, 22};
 // session, once the entry's last request has been heard.
 class ChatFlow : public AccountScreens {
   protected:
+    // With the content host's emblems, as scripts/run gives them.
     ClientRun& enterHub(Standin& standin) {
-        auto& client = openLogin(standin);
+        auto& client = openLogin(standin, {"--emblem-url", standin.emblemsUrl()});
         openList(standin, client, "demo@vorhast.test", "demo1234");
         enterWorld(standin, client, kFirstSlot, "Wren");
         EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
@@ -24,16 +25,18 @@ class ChatFlow : public AccountScreens {
     }
 };
 
-// The balloon opens the chat panel, which asks for the room's players; a
-// line typed and sent with Enter reaches the world server as the room's
-// line, and its echo shows in the pane.
+// The balloon opens the chat panel, which asks for the room's players and
+// their kingdoms' emblems; a line typed and sent with Enter reaches the
+// world server as the room's line, and its echo shows in the pane.
 TEST_F(ChatFlow, TheBalloonOpensTheChatAndATypedLineComesBack) {
     auto& standin = startStandin({.scenario = scenario("demo.txt")});
     ASSERT_TRUE(standin.ok());
+    ASSERT_FALSE(standin.emblemsUrl().empty()) << "the stand-in printed no emblem address";
     auto& client = enterHub(standin);
     EXPECT_TRUE(waitForStill(client, kBalloon));
     EXPECT_TRUE(clickAndSettle(client, kBalloon, kPanel, 0.3)) << "no chat panel";
     EXPECT_TRUE(standin.waitForJournal("exec,cityroom.getcityroomplayers,"));
+    EXPECT_TRUE(standin.waitForJournal("http answered 200 GET /vh/clanlogos/K7?"));
     EXPECT_TRUE(waitForStill(client, kPane));
     step("chat panel");
     const Screenshot before = shot();

@@ -43,6 +43,15 @@ struct MediaClientRig : GlClientRig {
         reachFirstContext();
     }
 
+    // Frames of 33 ms each, for the files and downloads to arrive and the
+    // screens to settle.
+    void settle(int frames = 40) {
+        for (int i = 0; i < frames; ++i) {
+            clock.advance(33);
+            loop.step();
+        }
+    }
+
     std::filesystem::path storage;
     std::shared_ptr<DiskFileStore> files;
     std::shared_ptr<VorhastMediaHost> host;

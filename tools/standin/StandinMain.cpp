@@ -37,7 +37,8 @@ constexpr const char* kUsage =
     "  --journal FILE      append every connection and request received\n"
     "  --cards FILE        the card source the duel director reads the cards'\n"
     "                      numbers from (default: the project's assets/cards/cards.txt)\n"
-    "Prints the server map's address and the servers' ports, then \"ready\".\n";
+    "Prints the server map's address, the emblems' address and the servers'\n"
+    "ports, then \"ready\".\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -140,6 +141,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("map http://127.0.0.1:%d/servermap2.txt\n", web.port());
+    // The emblems' address, which the map does not carry: the client takes
+    // it as --emblem-url.
+    std::printf("emblems http://127.0.0.1:%d/" VH_STANDIN_CONTENT_FOLDER "/clanlogos/\n",
+                web.port());
     std::printf("account 127.0.0.1:%d\nworld 127.0.0.1:%d\nready\n", account.port(), world.port());
     std::fflush(stdout);
     while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/tapscroller/TapScroller.h"
 #include "core/NeighbourOpeners.h"
 #include "core/Vorhast.h"
 #include "downloaders/layer/MediaLayer.h"
@@ -13,6 +14,7 @@
 #include "screens/common/ContentPictures.h"
 #include "screens/common/Openers.h"
 #include "screens/common/ScreenParts.h"
+#include "screens/common/ScreenTweens.h"
 #include "screens/social/VHChatBallon.h"
 #include "utils/RequestText.h"
 
@@ -102,7 +104,16 @@ void VHChat::startAnim() {
     pane->setPosition(app.scaleVNumber(kPaneX), app.scaleVNumber(kPaneY));
     content = std::make_shared<Sprite>();
     content->setName("content");
-    pane->addChild(content);
+    // The classic layer has no clock of its own; the scroller settles on
+    // the panel's.
+    frames_ = std::make_shared<ScreenTweens>(app.timers(), app.clock());
+    std::shared_ptr<AnimClock> frames(frames_, &frames_->clock());
+    scroller =
+        TapScroller::create(content, app.scaleVNumber(kPaneW), app.scaleVNumber(kPaneH), frames);
+    scroller->useHorizontal = false;
+    scroller->useVertical = true;
+    scroller->setName("paneScroller");
+    pane->addChild(scroller);
     addChild(pane);
     placeTabs();
     switchToChatMode();
@@ -242,7 +253,10 @@ void VHChat::refill(ChatTab tab) {
 }
 
 void VHChat::clearPane() {
-    if (content) content->removeChildren();
+    if (content) {
+        content->removeChildren();
+        content->clearGraphics();
+    }
     msgs.clear();
     duelMaps.clear();
     roomToClean.clear();
@@ -340,19 +354,23 @@ void VHChat::rearrangeMsgs() {
         bottom -= h + 2 * a + gap;
     }
     contentHeight_ = height;
+    sizeContent();
     resetContentPosition();
 }
 
 void VHChat::resetContentPosition() {
     if (!parentVorhast || !content) return;
     // The newest line rests on the pane's bottom; what rises above the
-    // pane's top is not drawn over the panel's head.
+    // pane's top is masked off, and drags bring it back.
     const float paneH = parentVorhast->scaleVNumber(kPaneH);
-    const float y = std::min(0.0f, paneH - contentHeight_);
-    content->setPosition(0, y);
-    for (const auto& bubble : msgs) {
-        bubble.box->setVisible(bubble.box->y() + y - parentVorhast->scaleVNumber(anchors) >= 0);
-    }
+    content->setPosition(0, std::min(0.0f, paneH - contentHeight_));
+}
+
+void VHChat::sizeContent() {
+    if (!content || !parentVorhast) return;
+    content->clearGraphics();
+    // Unseen, yet it makes the empty parts of the pane draggable too.
+    content->fillRect({0, 0, parentVorhast->scaleVNumber(kPaneW), contentHeight_}, 0, 0);
 }
 
 void VHChat::flushMessageHistory() {
@@ -657,6 +675,8 @@ void VHChat::unLoad() {
     keys_.reset();
     loaders_.clear();
     clearPane();
+    scroller.reset();
+    frames_.reset();
     ChatPanel::unLoad();
 }
 

@@ -17,7 +17,9 @@ namespace vh {
 
 class InputField;
 class KitLabel;
+class ScreenTweens;
 class Sprite;
+class TapScroller;
 class VHBitmap;
 
 // One row of the room's player list.
@@ -106,11 +108,15 @@ class VHChat : public ChatPanel, public IVHClanLogoLoaderCaller {
     std::shared_ptr<DisplayObject> arrowDown;
     std::shared_ptr<Sprite> pane;
     std::shared_ptr<Sprite> content;
+    // Drags on the pane move its content, so older bubbles can be read.
+    std::shared_ptr<TapScroller> scroller;
 
   private:
     void apply(const social::ChatEffects& effects);
     void drawEntry(const social::ChatEntry& entry);
     void clearPane();
+    // The content as tall as its bubbles, for the scroller to measure.
+    void sizeContent();
     void refill(social::ChatTab tab);
     void setTab(social::ChatTab tab);
     void placeTabs();
@@ -125,6 +131,8 @@ class VHChat : public ChatPanel, public IVHClanLogoLoaderCaller {
     std::shared_ptr<DisplayObject> rowState(size_t row, std::string_view picture);
 
     Subscription keys_;
+    // The scroller settles on this clock, which ends with the panel.
+    std::shared_ptr<ScreenTweens> frames_;
     std::vector<std::shared_ptr<VHBitmap>> loaders_;
     // The nick a challenge was pressed for, until its duel is answered.
     std::optional<std::string> challengeFor_;

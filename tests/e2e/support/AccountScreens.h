@@ -66,8 +66,8 @@ inline std::string scenario(const char* file) {
 class AccountScreens : public E2eTest {
   protected:
     // Starts the client and waits until its login form has faded in.
-    ClientRun& openLogin(const Standin& standin) {
-        auto& client = startClient(standin.mapUrl());
+    ClientRun& openLogin(const Standin& standin, const std::vector<std::string>& extra = {}) {
+        auto& client = startClient(standin.mapUrl(), extra);
         EXPECT_TRUE(display().waitForPicture(client.window, std::chrono::seconds(30)))
             << "the window stayed blank";
         // The splash first, then the form fading in over the backdrop.

@@ -56,6 +56,7 @@ Standin::Standin(const std::filesystem::path& workDir, const std::string& tag, O
                 if (what == "account") accountPort_ = portOf(address);
                 if (what == "world") worldPort_ = portOf(address);
                 if (what == "map") mapUrl_ = address;
+                if (what == "emblems") emblemsUrl_ = address;
             }
             return;
         }

@@ -33,6 +33,8 @@ class Standin {
     bool ok() const { return !mapUrl_.empty(); }
     pid_t pid() const { return process_ ? process_->pid() : -1; }
     const std::string& mapUrl() const { return mapUrl_; }
+    // The folder address of the kingdoms' emblems, for --emblem-url.
+    const std::string& emblemsUrl() const { return emblemsUrl_; }
     int accountPort() const { return accountPort_; }
     int worldPort() const { return worldPort_; }
 
@@ -52,6 +54,7 @@ class Standin {
     std::filesystem::path journalPath_;
     std::unique_ptr<ChildProcess> process_;
     std::string mapUrl_;
+    std::string emblemsUrl_;
     int accountPort_ = 0;
     int worldPort_ = 0;
 };

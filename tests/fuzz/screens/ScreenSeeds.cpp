@@ -174,20 +174,23 @@ void mailSeeds(const Scenario& s, const std::string& name, const fs::path& out) 
     }
 }
 
-// The chat: a mode byte (the duel's chat or not, the move), then the room's
-// players with the events that follow them, then the answers to the moves
-// and the lines and challenges they bring.
+// The chat: a mode byte (a duel holding the panel or not, the player's
+// move and the row it picks), then the room's player lists and the lines,
+// joins and challenges pushed with them, then the answers to what the
+// player sends.
 void chatSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
     const auto lists = blocksFor(s, {"cityroom.getcityroomplayers"});
     const auto answers = blocksFor(
         s, {"cityroom.switchprincipalroom", "cityroom.say", "cityroom.saytoclan", "duel.say",
-            "cityroom.whisper", "cityroom.sendchallenge", "duel.createduel", "duel.join"});
-    // Only a scenario of the chat plays these panels.
+            "cityroom.whisper", "security.addban", "security.removeban", "player.silenceplayer",
+            "player.unsilenceplayer", "duel.createduel", "cityroom.sendchallenge", "duel.join"});
+    // Only a scenario of the chat plays this screen.
     if (lists.empty()) return;
     const std::string first = joined(lists, kMaxSeedBytes / 2 - 8);
     const std::string second = joined(answers, kMaxSeedBytes / 2 - 8);
     for (int move = 0; move < 8; ++move) {
-        const auto mode = static_cast<uint8_t>(move * 2 + move % 2);
+        // Bit 0: a duel holds the panel on odd moves; bits 1 to 3: the move.
+        const auto mode = static_cast<uint8_t>((move << 1) | (move & 1));
         write(out / "fuzz_chat", name + "-" + std::to_string(move),
               std::string(1, static_cast<char>(mode)) + halves(first, second));
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DuelScreen.h"
 #include "core/Vorhast.h"
 #include "platform/classic/InputField.h"
 #include "platform/classic/Sprite.h"
@@ -17,6 +18,14 @@
 #include "support/ScreenFixture.h"
 
 namespace vh::test {
+
+// A duel table that notes the duel it was opened on.
+class HandedDuel : public DuelScreen {
+  public:
+    using DuelScreen::DuelScreen;
+    void startLoad() override { startedOn = duelId.value_or(""); }
+    std::string startedOn;
+};
 
 // The real chat panel, compact chat and balloon over a recording login
 // and duel screen, a world connection and a player Ann.
@@ -34,7 +43,7 @@ class Chat : public ScreenFixture {
     void SetUp() override {
         addAllScreens(factory);
         addRecording("VHLogin");
-        addRecordingEx("VHDuelEx");
+        factory.addGpu("VHDuelEx", [](Vorhast& v) { return std::make_shared<HandedDuel>(&v); });
         startClient(screenW, screenH);
         reachFirstContext();
         app->globalPlayer = "Ann";
@@ -80,6 +89,9 @@ class Chat : public ScreenFixture {
         std::vector<std::string> out;
         for (const auto& b : chat->msgs) out.push_back(b.text->text());
         return out;
+    }
+    std::shared_ptr<HandedDuel> duel() const {
+        return std::dynamic_pointer_cast<HandedDuel>(app->getPreviousVHScreenEx("VHDuelEx"));
     }
     bool shown(std::string_view name) const {
         auto o = chat->childByName(name);

@@ -1,4 +1,5 @@
 #include "ChatFixture.h"
+#include "screens/common/Openers.h"
 
 namespace vh::test {
 namespace {
@@ -123,6 +124,28 @@ TEST_F(Chat, ThePaneAndTheHistoriesKeepTheNewestTwelve) {
     press("tabRoom");
     EXPECT_EQ(chat->msgs.size(), 12u);
     EXPECT_EQ(bubbleTexts().front(), "<Bob>: l1");
+}
+
+// Twelve lines rise above the pane; a drag down brings the oldest into
+// view, and the next line puts the newest back at the bottom.
+TEST_F(Chat, DraggingThePaneBringsBackTheOlderLines) {
+    open();
+    for (int i = 0; i < 12; ++i)
+        push("cityroom.playersaid", "nick=Bob&text=line " + std::to_string(i) + "&");
+    auto window = find("paneScroller");
+    ASSERT_TRUE(window);
+    const Point corner = window->localToGlobal({0, 0});
+    const float paneH = window->height();
+    auto top = [&](size_t i) { return chat->msgs[i].box->localToGlobal({0, 0}).y; };
+    ASSERT_LT(top(0), corner.y) << "the oldest line starts above the pane";
+    const float newest = top(11);
+    const Point from{corner.x + 40, corner.y + 10};
+    dragFinger(from, {from.x, from.y + paneH - 20}, 10);
+    runFrames(60);
+    EXPECT_GT(top(11), newest + 50) << "the lines followed the finger";
+    push("cityroom.playersaid", "nick=Bob&text=one more&");
+    runFrames(2);
+    EXPECT_NEAR(top(11), newest, 1) << "a new line shows the newest again";
 }
 
 TEST_F(Chat, ManyLinesAndChallengesLeaveTheClientHoldingNoMore) {
@@ -307,6 +330,75 @@ TEST_F(ChatChallenge, AReceivedChallengeIsAcceptedOnce) {
     EXPECT_EQ(waitText().value_or(""), inDialog(app->getNlsString("JOINNING_DUEL")));
 }
 
+// A challenge received and accepted: the join's answer decides whether the
+// player leaves for the duel, and the hub the duel returns to shows the
+// chat again.
+class ChatJoin : public ChatChallenge {
+  protected:
+    void accept() {
+        push("cityroom.challengereceived", std::string("nick=Bob&level=7&duelid=") + kDuel + "&");
+        ASSERT_FALSE(chat->msgs.empty());
+        chat->acceptChallenge(chat->msgs.back().key);
+        ASSERT_THAT(sentRequests(), ElementsAre(std::string("duel.join id=") + kDuel + "&"));
+    }
+};
+
+TEST_F(ChatJoin, TheJoinsAnswerHandsOverOnlyWhenItNamesTheDuel) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        bool handedOver;
+    };
+    const Case cases[] = {
+        {"joined", std::string("rc=true&duelid=") + kDuel + "&", true},
+        {"refused", "rc=false&error=DUEL_ERROR_FULL&", false},
+        {"joined, no duel named", "rc=true&", false},
+        {"joined, an id that is no plain token", "rc=true&duelid=a,b&", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->unloadPreviousVHScreenEx("VHDuelEx");
+        if (!chat->lastState) app->showChat();
+        runFrames(1);
+        sentRequests();
+        accept();
+        answer("duel.join", c.answer);
+        runFrames(2);
+        EXPECT_FALSE(waitText()) << "the wait ends with the answer";
+        EXPECT_THAT(sentRequests(), Not(Contains(::testing::StartsWith("cityroom.sendchallenge"))))
+            << "a joined challenge is not sent back";
+        EXPECT_EQ(chat->lastState, !c.handedOver);
+        auto table = duel();
+        EXPECT_EQ(table != nullptr, c.handedOver);
+        if (table) {
+            EXPECT_EQ(table->startedOn, kDuel);
+        }
+        if (c.answer.find("rc=false") != std::string::npos) {
+            EXPECT_EQ(infoText().value_or(""),
+                      inDialog(app->getNlsString("VHDuels.DUEL_ERROR_FULL")));
+            app->unloadPreviousVHScreen("VHDialogInfo");
+        }
+    }
+}
+
+TEST_F(ChatJoin, TheHubTheDuelReturnsToShowsTheChatAgain) {
+    accept();
+    answer("duel.join", std::string("rc=true&duelid=") + kDuel + "&");
+    runFrames(2);
+    ASSERT_TRUE(duel());
+    ASSERT_FALSE(chat->lastState);
+    // The duel's way out, as its result leaves for the hub.
+    openHub(*app, "VHDuelEx");
+    runFrames(3);
+    EXPECT_TRUE(chat->lastState) << "the chat is shown over the hub";
+    EXPECT_TRUE(app->classicScreens().childByName("VHChat"));
+    // Only that once: the next entry of the hub leaves it as the player has it.
+    app->hiddeChat();
+    openHub(*app, std::nullopt);
+    runFrames(3);
+    EXPECT_FALSE(chat->lastState);
+}
+
 TEST_F(ChatChallenge, ATypedChallengeLookIsAnOrdinaryLine) {
     push("cityroom.playersaid", std::string("nick=Bob&text=-@") + kDuel + "@-join me&");
     EXPECT_THAT(chat->duelMaps, IsEmpty());
@@ -342,7 +434,10 @@ TEST_F(Chat, APressOnThePanelGoesNoFurther) {
     size_t reached = 0;
     auto login = app->classicScreens().childByName("VHLogin");
     login->addListener(EventType::PointerPress, [&](Event&) { ++reached; });
-    press("back");
+    // The backing by its corner, where no control lies, and the pane.
+    const Rect back = find("back")->bounds();
+    tapAt({back.x + 3, back.y + back.height - 3});
+    press("paneScroller");
     EXPECT_EQ(reached, 0u);
 }
 

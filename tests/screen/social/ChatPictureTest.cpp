@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "api/APIPackage.h"
@@ -15,7 +16,7 @@
 #include "screens/social/VHChatBallon.h"
 #include "screens/social/VHSimpleChat.h"
 #include "support/DeviceSizes.h"
-#include "support/GlClientRig.h"
+#include "support/MediaClientRig.h"
 #include "unit/platform/render/GlTestContext.h"
 
 namespace vh {
@@ -25,12 +26,12 @@ constexpr const char* kDuel = "0123456789abcdef0123456789abcdef";
 
 // The whole client with its own screens on the GL device, in the world as
 // Ann, in one language.
-struct ChatClient : test::GlClientRig {
-    ChatClient(int w, int h, const std::string& language) : GlClientRig(w, h) {
+struct ChatClient : test::MediaClientRig {
+    ChatClient(int w, int h, const std::string& language) : MediaClientRig(w, h, "chatpicture") {
         VorhastScreenPlatform p;
         addAllScreens(p.screens);
         p.deviceLanguage = language;
-        start(std::move(p));
+        startMedia(std::move(p));
         app->globalPlayer = "Ann";
         app->globalLastRoom = "CRM-ZVK-VH-MAIN-2";
     }
@@ -40,13 +41,26 @@ struct ChatClient : test::GlClientRig {
     }
 };
 
+// The kingdoms whose emblems the stand-in's content host serves.
+constexpr const char* kKingdoms[] = {"K1", "K2", "K3", "K4", "K7", "K9"};
+constexpr const char* kEmblems = "http://emblems.test/clanlogos/";
+
+// The emblems as the content host serves them, drawn at build time.
+void serveEmblems(HeadlessHttpClient& http) {
+    for (const char* kingdom : kKingdoms) {
+        http.setFile(std::string(kEmblems) + kingdom,
+                     std::string(VH_CONTENT_DIR) + "/clanlogos/" + kingdom);
+    }
+}
+
 std::string players(int n) {
     std::string text = "col,cityroom.getcityroomplayers,0,0,0,0," + std::to_string(n) + "@@@";
     for (int i = 0; i < n; ++i) {
         const std::string nick = i == 0 ? "TRAIN7" : "Knight" + std::to_string(i);
         const std::string state = std::to_string(1 + i % 8);
+        const std::string kingdom = i % 2 ? kKingdoms[(i / 2) % std::size(kKingdoms)] : "";
         text += "0,0,0,0,0,0,\"" + nick + "\",\"x\",\"x\",\"" + std::to_string(10 + i) +
-                "\",\"x\",\"" + (i % 2 ? "K1" : "") + "\",\"" + state + "\"@@@";
+                "\",\"x\",\"" + kingdom + "\",\"" + state + "\"@@@";
     }
     return text;
 }
@@ -81,13 +95,17 @@ TEST(ChatPicture, SavesThePanelTheCompactChatAndTheBalloon) {
             app.showChat();
             auto chat = std::dynamic_pointer_cast<VHChat>(app.globalVHChat);
             ASSERT_TRUE(chat);
+            // The kingdoms' emblems come from the emblem host as the rows ask.
+            serveEmblems(*client.http);
+            app.baseURLKingdomLogos = kEmblems;
             client.feed(players(14));
             chat->renderPlayers();
-            // The kingdoms' emblems as the emblem host would give them.
-            const uint32_t colours[] = {0xFFB0302A, 0xFF2A6FB0, 0xFF3C9A3C};
-            for (int i = 1; i < 14; i += 2) {
-                chat->imageLoaded(std::make_shared<BitmapData>(20, 20, colours[i % 3]),
-                                  "Knight" + std::to_string(i));
+            client.settle();
+            for (size_t row = 0; row < VHChat::kRows; ++row) {
+                const auto* player = chat->model.list.atRow(row);
+                ASSERT_TRUE(player);
+                EXPECT_EQ(chat->playerClanLogos[row] != nullptr, !player->clanId.empty())
+                    << player->code;
             }
             client.push("cityroom.playersaid", "nick=ADMIN&text=The arena opens at dawn.&");
             client.push("cityroom.playersaid", "nick=Bob&text=<b>Anyone</b> for a duel tonight?&");
@@ -97,13 +115,13 @@ TEST(ChatPicture, SavesThePanelTheCompactChatAndTheBalloon) {
             client.push("cityroom.challengereceived",
                         std::string("nick=Bob&level=12&duelid=") + kDuel + "&");
             chat->input->setInputText("/Bob see you there");
-            client.loop.run(4);
+            client.settle();
             expectNothingOverlaps(*chat);
             client.draw("chat_room" + suffix);
 
             client.push("cityroom.playersaid", "nick=Eve&text=hello&");
             chat->switchToChannelsMode();
-            client.loop.run(2);
+            client.settle();
             client.draw("chat_rooms" + suffix);
 
             app.hiddeChat();
@@ -114,7 +132,7 @@ TEST(ChatPicture, SavesThePanelTheCompactChatAndTheBalloon) {
                                  0xE590E6);
             }
             balloon->setModePendingDuels();
-            client.loop.run(4);
+            client.settle();
             client.draw("chat_compact_balloon" + suffix);
         });
 }

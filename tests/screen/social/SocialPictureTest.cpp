@@ -47,12 +47,6 @@ struct SocialClient : test::MediaClientRig {
         settle();
     }
     ~SocialClient() { hub.reset(); }
-    void settle() {
-        for (int i = 0; i < 40; ++i) {
-            clock.advance(33);
-            loop.step();
-        }
-    }
     std::shared_ptr<VHRooms> hub;
 };
 
