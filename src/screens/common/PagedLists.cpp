@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Vorhast.h"
+#include "screens/common/ScreenParts.h"
 
 namespace vh::parts {
 
@@ -31,6 +32,32 @@ Arrows pageArrows(Vorhast& app, Container& box, float boxW, float rowsTop, float
     a.left->setVisible(false);
     a.right->setVisible(false);
     return a;
+}
+
+std::shared_ptr<DisplayObject> refreshButton(Vorhast& app, Container& box, float boxW,
+                                             std::string name) {
+    return app.placeButton(
+        box, "btnRefreshImgNormal", "btnRefreshImgMo",
+        {.name = std::move(name), .x = boxW - 62, .y = -9, .width = 35, .height = 35});
+}
+
+std::shared_ptr<KitLabel> pageLabel(Vorhast& app, Container& box, float boxW, std::string name) {
+    return label(
+        app, box, app.littleCenterFormat, "",
+        {.name = std::move(name), .x = (boxW - 200) / 2, .y = 22, .width = 200, .color = 0x000000});
+}
+
+void loadingLabel(Vorhast& app, Container& box, float boxW, float boxH, std::string name,
+                  const std::string& text) {
+    label(app, box, app.normalCenterFormat, text,
+          {.name = std::move(name), .x = 0, .y = boxH / 2 - 10, .width = boxW, .color = 0x000000});
+}
+
+void showPage(Vorhast& app, Container& box, KitLabel& label, const PageShown& page,
+              std::string_view leftName, std::string_view rightName) {
+    label.setText(pageLine(app, page.number, page.pages));
+    if (auto r = box.childByName(rightName)) r->setVisible(page.right);
+    if (auto l = box.childByName(leftName)) l->setVisible(page.left);
 }
 
 }  // namespace vh::parts

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/APIPackage.h"
@@ -10,6 +11,7 @@ namespace vh {
 
 class Container;
 class DisplayObject;
+class KitLabel;
 class Vorhast;
 
 namespace parts {
@@ -28,6 +30,31 @@ struct Arrows {
     std::shared_ptr<DisplayObject> right;
 };
 Arrows pageArrows(Vorhast& app, Container& box, float boxW, float rowsTop, float rowsH);
+
+// The refresh button over the top right corner of a box `boxW` wide.
+std::shared_ptr<DisplayObject> refreshButton(Vorhast& app, Container& box, float boxW,
+                                             std::string name = "btnRefresh");
+
+// The page line centred over the rows of a box `boxW` wide, filled by
+// showPage.
+std::shared_ptr<KitLabel> pageLabel(Vorhast& app, Container& box, float boxW, std::string name);
+
+// The text shown across the middle of a box while its list loads.
+void loadingLabel(Vorhast& app, Container& box, float boxW, float boxH, std::string name,
+                  const std::string& text);
+
+// A page's place among the pages of a list, and the arrows that lead on.
+struct PageShown {
+    size_t number = 1;
+    size_t pages = 1;
+    bool left = false;
+    bool right = false;
+};
+// The page line, and the arrows of pageArrows (by these names) where there
+// is a page to go to.
+void showPage(Vorhast& app, Container& box, KitLabel& label, const PageShown& page,
+              std::string_view leftName = "scrollerDownL",
+              std::string_view rightName = "scrollerDownR");
 
 }  // namespace parts
 }  // namespace vh

@@ -9,24 +9,15 @@
 namespace vh::lists {
 
 std::shared_ptr<DisplayObject> refreshButton(Vorhast& app, Container& box) {
-    return app.placeButton(
-        box, "btnRefreshImgNormal", "btnRefreshImgMo",
-        {.name = "btnRefresh", .x = kBoxW - 62, .y = -9, .width = 35, .height = 35});
+    return parts::refreshButton(app, box, kBoxW);
 }
 
 std::shared_ptr<KitLabel> pageLabel(Vorhast& app, Container& box, std::string name) {
-    return parts::label(app, box, app.littleCenterFormat, "",
-                        {.name = std::move(name),
-                         .x = (kBoxW - 200) / 2,
-                         .y = 22,
-                         .width = 200,
-                         .color = 0x000000});
+    return parts::pageLabel(app, box, kBoxW, std::move(name));
 }
 
 void loadingLabel(Vorhast& app, Container& box, std::string name, const char* key) {
-    parts::label(
-        app, box, app.normalCenterFormat, app.getNlsString(key),
-        {.name = std::move(name), .x = 0, .y = kBoxH / 2 - 10, .width = kBoxW, .color = 0x000000});
+    parts::loadingLabel(app, box, kBoxW, kBoxH, std::move(name), app.getNlsString(key));
 }
 
 void placeRow(Vorhast& app, Container& box, const std::shared_ptr<DisplayObject>& row,
@@ -53,10 +44,11 @@ std::shared_ptr<DisplayObject> labelledButton(Vorhast& app, Container& box, cons
 }
 
 void showPage(Vorhast& app, Container& box, KitLabel& label, const duels::Page& page) {
-    label.setText(
-        parts::pageLine(app, static_cast<size_t>(page.number), static_cast<size_t>(page.pages)));
-    if (auto r = box.childByName("scrollerDownR")) r->setVisible(page.right);
-    if (auto l = box.childByName("scrollerDownL")) l->setVisible(page.left);
+    parts::showPage(app, box, label,
+                    {.number = static_cast<size_t>(page.number),
+                     .pages = static_cast<size_t>(page.pages),
+                     .left = page.left,
+                     .right = page.right});
 }
 
 size_t pageBefore(size_t first) {

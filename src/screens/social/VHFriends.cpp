@@ -165,13 +165,8 @@ void VHFriends::build() {
                                      .titleKey = "FRIENDS",
                                      .plate = {.name = "dialogHeaderMed"}});
     wire(close, me, [](VHFriends& f) { f.btnCloseClicked(); });
-    wire(app.placeButton(
-             *this, "btnRefreshImgNormal", "btnRefreshImgMo",
-             {.name = "btnRefresh", .x = kBoxW - 62, .y = -9, .width = 35, .height = 35}),
-         me, [](VHFriends& f) { f.btnRefreshClicked(); });
-    pagesText_ = parts::label(
-        app, *this, app.littleCenterFormat, "",
-        {.name = "pagesText", .x = (kBoxW - 200) / 2, .y = 22, .width = 200, .color = 0x000000});
+    wire(parts::refreshButton(app, *this, kBoxW), me, [](VHFriends& f) { f.btnRefreshClicked(); });
+    pagesText_ = parts::pageLabel(app, *this, kBoxW, "pagesText");
     parts::label(app, *this, app.littleFormat, app.getNlsString("NAME"),
                  {.name = "nameHeader", .x = kRowX + 30, .y = 42, .width = 200, .color = 0x000000});
     app.placePicture(
@@ -222,12 +217,8 @@ void VHFriends::build() {
         wire(bottomButton("btnAddNew", "ADD", kRowX + 270), me,
              [](VHFriends& f) { f.btnAddNewClieced(); });
     }
-    parts::label(app, *this, app.normalCenterFormat, app.getNlsString("LOADING") + "...",
-                 {.name = "loadingDuelsLabel",
-                  .x = 0,
-                  .y = kBoxH / 2 - 10,
-                  .width = kBoxW,
-                  .color = 0x000000});
+    parts::loadingLabel(app, *this, kBoxW, kBoxH, "loadingDuelsLabel",
+                        app.getNlsString("LOADING") + "...");
 }
 
 void VHFriends::fetchDuels() {
@@ -250,9 +241,9 @@ void VHFriends::showMatches(size_t first) {
     Vorhast& app = *parentVorhast;
     const social::ListPage page = social::listPageAt(serverMatches.size(), first, kPerPage);
     duelIdx = page.first;
-    pagesText_->setText(parts::pageLine(app, page.number, page.pages));
-    if (auto r = childByName("scrollerDownR")) r->setVisible(page.right);
-    if (auto l = childByName("scrollerDownL")) l->setVisible(page.left);
+    parts::showPage(
+        app, *this, *pagesText_,
+        {.number = page.number, .pages = page.pages, .left = page.left, .right = page.right});
     for (size_t i = 0; i < duels.size(); ++i) {
         VHFriendSlot& slot = *duels[i];
         slot.setVisible(false);

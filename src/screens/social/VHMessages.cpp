@@ -1,15 +1,20 @@
 #include "screens/social/VHMessages.h"
 
+#include <algorithm>
+
+#include "controls/tapscroller/TapScroller.h"
 #include "core/OwnerCallback.h"
 #include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "downloaders/widgets/VHBitmap.h"
 #include "locale/VHLocale.h"
 #include "platform/classic/InputField.h"
+#include "platform/classic/Sprite.h"
 #include "platform/runtime/Timer.h"
 #include "screens/common/ContentPictures.h"
 #include "screens/common/PagedLists.h"
 #include "screens/common/ScreenParts.h"
+#include "screens/common/ScreenTweens.h"
 #include "screens/common/SubWindowHost.h"
 #include "screens/social/MailText.h"
 #include "utils/RequestText.h"
@@ -130,10 +135,8 @@ void VHMessages::build() {
                              .titleKey = "MAIL",
                              .plate = {.name = "dialogHeaderMed"}}),
          me, [](VHMessages& m) { m.btnCloseClicked(); });
-    wire(app.placeButton(
-             *this, "btnRefreshImgNormal", "btnRefreshImgMo",
-             {.name = "main_btnRefresh", .x = kBoxW - 62, .y = -9, .width = 35, .height = 35}),
-         me, [](VHMessages& m) { m.btnRefreshClicked(); });
+    wire(parts::refreshButton(app, *this, kBoxW, "main_btnRefresh"), me,
+         [](VHMessages& m) { m.btnRefreshClicked(); });
     wire(parts::contentButton(
              app, *this, "ext/btn_warning.png", "ext/btn_warning_mo.png",
              {.name = "main_btnMarkAll", .x = 20, .y = -9, .width = 35, .height = 35}, loaders_),
@@ -179,12 +182,8 @@ void VHMessages::build() {
     back->setVisible(false);
     buildView(app);
     buildWrite(app);
-    parts::label(app, *this, app.normalCenterFormat, app.getNlsString("LOADING") + "...",
-                 {.name = "loadingDuelsLabel",
-                  .x = 0,
-                  .y = kBoxH / 2 - 10,
-                  .width = kBoxW,
-                  .color = 0x000000});
+    parts::loadingLabel(app, *this, kBoxW, kBoxH, "loadingDuelsLabel",
+                        app.getNlsString("LOADING") + "...");
 }
 
 void VHMessages::buildView(Vorhast& app) {
@@ -209,7 +208,23 @@ void VHMessages::buildView(Vorhast& app) {
     caption("view_msgSubjectLabel", "SUBJECT", 62);
     value("view_msgSubject", 62, 0);
     caption("view_msgContentLabel", "MESSAGE", 84);
-    body_ = value("view_msgContent", 84, kBottomY - 90);
+    // The body scrolls by drags in its window, as the news do.
+    static_assert(kBodyH == kBottomY - 90);
+    bodyHolder_ = std::make_shared<Sprite>();
+    body_ = parts::label(app, *bodyHolder_, app.littleFormat, "",
+                         {.name = "view_msgContent",
+                          .width = kBoxW - kFieldX - 30,
+                          .height = kBodyH,
+                          .color = 0x000000,
+                          .wrap = true});
+    frames_ = std::make_shared<ScreenTweens>(app.timers(), app.clock());
+    std::shared_ptr<AnimClock> frames(frames_, &frames_->clock());
+    bodyScroller_ = TapScroller::create(bodyHolder_, app.scaleVNumber(kBoxW - kFieldX - 30),
+                                        app.scaleVNumber(kBodyH), frames);
+    bodyScroller_->useHorizontal = false;
+    bodyScroller_->setName("view_msgScroller");
+    bodyScroller_->setPosition(app.scaleVNumber(kFieldX), app.scaleVNumber(84));
+    addChild(bodyScroller_);
     const auto button = [&](const char* n, const char* t, const char* key, const std::string& up,
                             float x) {
         auto b = parts::contentButton(app, *this, up, up.substr(0, up.size() - 4) + "_mo.png",
@@ -295,6 +310,17 @@ void VHMessages::setText(std::string_view name, const std::string& text) {
     if (auto l = std::dynamic_pointer_cast<KitLabel>(childByName(name))) l->setText(text);
 }
 
+void VHMessages::setBody(const std::string& text) {
+    if (!body_ || !bodyHolder_) return;
+    // Design units, as the label was laid out; its scale makes the pixels.
+    const float w = kBoxW - kFieldX - 30;
+    body_->setBoxSize(w, kMaxBodyH);
+    body_->setText(text);
+    // As tall as its text, so the scroller knows how far it goes.
+    body_->setBoxSize(w, std::clamp(body_->textHeight(), kBodyH, kMaxBodyH));
+    bodyHolder_->setPosition(0, 0);
+}
+
 void VHMessages::setControlsState(std::string_view prefix, bool visible) {
     for (const auto& child : children()) {
         if (child->name().rfind(prefix, 0) == 0) child->setVisible(visible);
@@ -339,7 +365,6 @@ void VHMessages::showMatches(size_t first) {
     Vorhast& app = *parentVorhast;
     const ListPage page = listPageAt(serverMatches.size(), first, kPerPage);
     duelIdx = page.first;
-    pagesText_->setText(parts::pageLine(app, page.number, page.pages));
     for (auto& slot : duels) {
         slot->setVisible(false);
         slot->parentMatches = self<VHMessages>();
@@ -366,8 +391,11 @@ void VHMessages::showMatches(size_t first) {
     setShown("yes_txtOK", false);
     setModes(true, false, false);
     for (auto& slot : duels) slot->setVisible(slot->duelId.has_value());
-    setShown("main_scrollerDownR", page.right);
-    setShown("main_scrollerDownL", page.left);
+    // After the list's controls show: the arrows only where a page is.
+    parts::showPage(
+        app, *this, *pagesText_,
+        {.number = page.number, .pages = page.pages, .left = page.left, .right = page.right},
+        "main_scrollerDownL", "main_scrollerDownR");
 }
 
 void VHMessages::markViewed(const std::string& id) {
@@ -395,16 +423,15 @@ void VHMessages::viewMessage(const std::string& id) {
     setShown("yes_btnOk", kingdomMail);
     setShown("yes_txtOK", kingdomMail);
     if (!kingdomMail) {
-        setText("view_msgContent", shownBody(columnOf(*row, kMailBody)));
+        setBody(shownBody(columnOf(*row, kMailBody)));
         return;
     }
     valueId1 = kingdomIdOf(columnOf(*row, kMailBody));
     if (lastCat == kEntryRequest) {
-        setText("view_msgContent",
-                VHLocale::fillMarkers(app.getNlsString("CLAN_ENTRY_REQUEST_MSG_INFO"), {lastFrom}));
+        setBody(VHLocale::fillMarkers(app.getNlsString("CLAN_ENTRY_REQUEST_MSG_INFO"), {lastFrom}));
         return;
     }
-    setText("view_msgContent", app.getNlsString("CLAN_INVITATION_MSG_INFO"));
+    setBody(app.getNlsString("CLAN_INVITATION_MSG_INFO"));
     if (auto kingdom = requestValue(valueId1)) {
         app.ask("clan.rgetclaninfo", "clanid=" + *kingdom, self<VHMessages>(),
                 [id](VHMessages& m, const APIPackage& p) { m.kingdomArrived(p, id); });
@@ -415,10 +442,9 @@ void VHMessages::kingdomArrived(const APIPackage& p, const std::string& id) {
     // Only the invitation still shown takes its kingdom's lines.
     if (!p.rc() || !isViewMode || selectedId != id || !parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    setText("view_msgContent", bodyText() + "\n\n" + app.getNlsString("KINGDOM") + ": " +
-                                   p.getParam("clan_name").value_or("") + "\n" +
-                                   app.getNlsString("KING") + ": " +
-                                   p.getParam("owner").value_or(""));
+    setBody(bodyText() + "\n\n" + app.getNlsString("KINGDOM") + ": " +
+            p.getParam("clan_name").value_or("") + "\n" + app.getNlsString("KING") + ": " +
+            p.getParam("owner").value_or(""));
 }
 
 void VHMessages::btnCreateClicked() {
@@ -635,6 +661,9 @@ void VHMessages::unLoad() {
     duels.clear();
     pagesText_.reset();
     body_.reset();
+    bodyScroller_.reset();
+    bodyHolder_.reset();
+    frames_.reset();
     to_.reset();
     subject_.reset();
     content_.reset();

@@ -15,6 +15,9 @@ namespace vh {
 
 class InputField;
 class KitLabel;
+class ScreenTweens;
+class Sprite;
+class TapScroller;
 class Timer;
 class VHBitmap;
 class VHMessages;
@@ -51,6 +54,10 @@ class VHMessages : public VHScreen, public HubPopUp {
     ~VHMessages() override;
 
     static constexpr size_t kPerPage = 8;
+    // The read mail's window, and the most of a body it lays out, in design
+    // units: a longer body is cut there, so no mail can stall a frame.
+    static constexpr float kBodyH = 160;
+    static constexpr float kMaxBodyH = 20 * kBodyH;
 
     void linkHub(const std::weak_ptr<ScreenBase>& hub) override { parentRooms = hub; }
 
@@ -103,6 +110,9 @@ class VHMessages : public VHScreen, public HubPopUp {
     void kingdomArrived(const APIPackage& p, const std::string& id);
     void setShown(std::string_view name, bool shown);
     void setText(std::string_view name, const std::string& text);
+    // The shown mail's text, laid out whole (up to kMaxBodyH) in its
+    // scrolled window, from the top.
+    void setBody(const std::string& text);
     void setModes(bool list, bool view, bool write);
     // The one action waiting for its answer (Send, Delete, Accept): presses
     // are ignored until it comes or the reply wait runs out.
@@ -120,6 +130,10 @@ class VHMessages : public VHScreen, public HubPopUp {
     std::string acting_;
     std::string shownSubject_;
     std::shared_ptr<KitLabel> pagesText_, body_;
+    std::shared_ptr<Sprite> bodyHolder_;
+    std::shared_ptr<TapScroller> bodyScroller_;
+    // The body's scroller settles on this clock, which ends with the mailbox.
+    std::shared_ptr<ScreenTweens> frames_;
     std::shared_ptr<InputField> to_, subject_, content_;
     std::unique_ptr<Timer> wait_;
     std::vector<std::shared_ptr<VHBitmap>> loaders_;

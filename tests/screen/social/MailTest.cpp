@@ -128,7 +128,7 @@ TEST_F(Mail, ReadingMarksUnreadOnesAndShowsTheBodyAsText) {
     EXPECT_THAT(sent(), ElementsAre("message.rmarkasviewed id=A", "message.rgetmessages ",
                                     "message.rmarkasviewed id=A"));
     EXPECT_TRUE(box->isViewMode);
-    EXPECT_EQ(text("view_msgContent"), "x\n<font size=40>y");
+    EXPECT_EQ(box->bodyText(), "x\n<font size=40>y");
     EXPECT_EQ(text("view_msgFrom"), "Bob");
     EXPECT_FALSE(shownMail("yes_btnOk"));
     // A list the mailbox did not ask for is not acted on.
@@ -147,7 +147,7 @@ TEST_F(Mail, AnInvitationAsksForItsKingdomAndAccepts) {
     EXPECT_TRUE(shownMail("yes_btnOk"));
     answer("clan.rgetclaninfo", "rc=true&clan_name=<b>North</b>&owner=King");
     runFrames(1);
-    EXPECT_THAT(text("view_msgContent"),
+    EXPECT_THAT(box->bodyText(),
                 ::testing::EndsWith(": <b>North</b>\n" + app->getNlsString("KING") + ": King"));
     press("yes_btnOk");
     box->btnOkClicked();
@@ -170,7 +170,7 @@ TEST_F(Mail, AnAnswerForAnotherInvitationIsNotShown) {
     box->viewMessage("N");
     answer("clan.rgetclaninfo", "rc=true&clan_name=North&owner=King");
     runFrames(1);
-    EXPECT_EQ(text("view_msgContent"), "plain");
+    EXPECT_EQ(box->bodyText(), "plain");
 }
 
 TEST_F(Mail, AnEntryRequestWithoutAtTakesTheBodysStart) {
@@ -277,6 +277,46 @@ TEST_F(Mail, MarkAllAsksAndMarksOnlyUnread) {
     EXPECT_THAT(sent(), ElementsAre("message.rmarkasviewed id=A", "message.rmarkasviewed id=C"));
     box->dialogOptionClosed(true);
     EXPECT_THAT(sent(), IsEmpty());
+}
+
+// A body taller than its window scrolls by drags; the next mail starts at
+// its top, and a body of any length lays out no more than kMaxBodyH.
+TEST_F(Mail, ALongBodyScrollsAndTheNextMailStartsAtTheTop) {
+    std::string longBody;
+    for (int i = 0; i < 120; ++i) longBody.append("word").append(std::to_string(i)).append(" ");
+    std::string hugeBody;
+    while (hugeBody.size() < 200000) hugeBody.append("many words make a very long mail ");
+    const auto mailbox = std::vector<std::string>{mail("L", "Bob", "Long", longBody),
+                                                  mail("S", "Eve", "Short", "brief"),
+                                                  mail("H", "Cy", "Huge", hugeBody)};
+    openMail();
+    list(mailbox);
+    box->viewMessage("L");
+    auto window = box->childByName("view_msgScroller");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->visible());
+    auto body = find("view_msgContent");
+    ASSERT_TRUE(body);
+    const float windowH = app->scaleVNumber(VHMessages::kBodyH);
+    EXPECT_GT(body->height(), windowH * 1.5f) << "laid out whole, taller than its window";
+    const Point top = body->localToGlobal({0, 0});
+    const Point corner = window->localToGlobal({0, 0});
+    const Point from{corner.x + 40, corner.y + windowH - 10};
+    dragFinger(from, {from.x, from.y - windowH + 20}, 10);
+    runFrames(60);
+    EXPECT_LT(body->localToGlobal({0, 0}).y, top.y - windowH / 2) << "the body followed the drag";
+
+    box->btnBackClicked();
+    EXPECT_FALSE(window->visible()) << "the list hides the body";
+    list(mailbox);
+    box->viewMessage("S");
+    EXPECT_NEAR(body->localToGlobal({0, 0}).y, top.y, 0.5);
+    EXPECT_NEAR(body->height(), windowH, 1);
+
+    box->btnBackClicked();
+    list(mailbox);
+    box->viewMessage("H");
+    EXPECT_LE(body->height(), app->scaleVNumber(VHMessages::kMaxBodyH) + 1);
 }
 
 // Drawing the same pages for many frames holds nothing more; paging back
