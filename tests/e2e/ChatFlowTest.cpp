@@ -17,11 +17,7 @@ class ChatFlow : public AccountScreens {
   protected:
     // With the content host's emblems, as scripts/run gives them.
     ClientRun& enterHub(Standin& standin) {
-        auto& client = openLogin(standin, {"--emblem-url", standin.emblemsUrl()});
-        openList(standin, client, "demo@vorhast.test", "demo1234");
-        enterWorld(standin, client, kFirstSlot, "Wren");
-        EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
-        return client;
+        return enterHubAsWren(standin, {"--emblem-url", standin.emblemsUrl()});
     }
 };
 

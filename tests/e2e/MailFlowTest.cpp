@@ -28,10 +28,7 @@ class MailFlow : public AccountScreens {};
 TEST_F(MailFlow, AMailToTwoPickedFriendsReachesTheServer) {
     auto& standin = startStandin({.scenario = scenario("demo.txt")});
     ASSERT_TRUE(standin.ok());
-    auto& client = openLogin(standin);
-    openList(standin, client, "demo@vorhast.test", "demo1234");
-    enterWorld(standin, client, kFirstSlot, "Wren");
-    EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+    auto& client = enterHubAsWren(standin);
     EXPECT_TRUE(waitForStill(client, kMailbox));
     clickDesign(client, centreX(kMailButton), centreY(kMailButton));
     EXPECT_TRUE(standin.waitForJournal("exec,message.rgetmessages,"));

@@ -19,7 +19,34 @@ constexpr DesignBox kNewsText{70, 98, 295, 40};
 
 // The demo character Wren in the hub against the stand-in playing the demo
 // session, whose content host serves the news and the manual's slides.
-class SocialFlow : public AccountScreens {};
+class SocialFlow : public AccountScreens {
+  protected:
+    ClientRun& enterHub(Standin& standin) {
+        auto& client = enterHubAsWren(standin);
+        EXPECT_TRUE(waitForStill(client, kGuide));
+        return client;
+    }
+    // The hub's Guide, until the journal holds `loaded` and the caption
+    // settles.
+    void openManual(Standin& standin, ClientRun& client, const std::string& loaded) {
+        clickDesign(client, centreX(kGuide), centreY(kGuide));
+        EXPECT_TRUE(standin.waitForJournal(loaded));
+        EXPECT_TRUE(waitForStill(client, kManualCaption));
+    }
+    // The manual's right arrow, once the journal holds `loaded`.
+    void pageRight(Standin& standin, ClientRun& client, const std::string& loaded) {
+        clickDesign(client, centreX(kManualRight), centreY(kManualRight));
+        EXPECT_TRUE(standin.waitForJournal(loaded));
+    }
+    // Close on the manual, and the hub's News once the hub is back.
+    void closeManualForNews(ClientRun& client) {
+        const Screenshot manual = shot();
+        clickDesign(client, centreX(kManualClose), centreY(kManualClose));
+        EXPECT_TRUE(waitForChange(client, manual, kNewsBox, 0.3)) << "the manual stayed";
+        EXPECT_TRUE(waitForStill(client, kNews));
+        clickDesign(client, centreX(kNews), centreY(kNews));
+    }
+};
 
 // Guide opens the manual at its first slide; the right arrow twice loads
 // the third slide from the content host (its counter then reads
@@ -28,33 +55,21 @@ class SocialFlow : public AccountScreens {};
 TEST_F(SocialFlow, TheManualPagesThroughItsSlidesAndNewsDownloadsTheNews) {
     auto& standin = startStandin();
     ASSERT_TRUE(standin.ok());
-    auto& client = openLogin(standin);
-    openList(standin, client, "demo@vorhast.test", "demo1234");
-    enterWorld(standin, client, kFirstSlot, "Wren");
-    ASSERT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
-    EXPECT_TRUE(waitForStill(client, kGuide));
+    auto& client = enterHub(standin);
 
-    clickDesign(client, centreX(kGuide), centreY(kGuide));
-    EXPECT_TRUE(standin.waitForJournal("http GET /vh/man_objetive.jpg?"));
-    EXPECT_TRUE(waitForStill(client, kManualCaption));
+    openManual(standin, client, "http GET /vh/man_objetive.jpg?");
     step("manual at its first slide");
-    clickDesign(client, centreX(kManualRight), centreY(kManualRight));
-    EXPECT_TRUE(standin.waitForJournal("http GET /vh/man_city.jpg?"));
+    pageRight(standin, client, "http GET /vh/man_city.jpg?");
     EXPECT_TRUE(waitForStill(client, kManualRight));
     const Screenshot second = shot();
-    clickDesign(client, centreX(kManualRight), centreY(kManualRight));
-    EXPECT_TRUE(standin.waitForJournal("http GET /vh/man_deck.jpg?"));
+    pageRight(standin, client, "http GET /vh/man_deck.jpg?");
     EXPECT_TRUE(waitForChange(client, second, kManualCaption, 0.05)) << "the caption stayed";
     EXPECT_TRUE(waitForStill(client, kManualCaption));
     step("manual at its third slide");
     std::filesystem::create_directories(VH_E2E_ARTIFACTS);
     shot().savePng(std::filesystem::path(VH_E2E_ARTIFACTS) / "manual_third_slide.png");
 
-    const Screenshot manual = shot();
-    clickDesign(client, centreX(kManualClose), centreY(kManualClose));
-    EXPECT_TRUE(waitForChange(client, manual, kNewsBox, 0.3)) << "the manual stayed";
-    EXPECT_TRUE(waitForStill(client, kNews));
-    clickDesign(client, centreX(kNews), centreY(kNews));
+    closeManualForNews(client);
     EXPECT_TRUE(standin.waitForJournal("http GET /vh/news_en.txt?"));
     step("news");
 }
@@ -65,32 +80,20 @@ TEST_F(SocialFlow, TheManualPagesThroughItsSlidesAndNewsDownloadsTheNews) {
 TEST_F(SocialFlow, AMissingSlideAndFailingNewsLeaveTheClientGoing) {
     auto& standin = startStandin({.contentFirst = {"failing", "missing-slide"}});
     ASSERT_TRUE(standin.ok());
-    auto& client = openLogin(standin);
-    openList(standin, client, "demo@vorhast.test", "demo1234");
-    enterWorld(standin, client, kFirstSlot, "Wren");
-    ASSERT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
-    EXPECT_TRUE(waitForStill(client, kGuide));
+    auto& client = enterHub(standin);
 
-    clickDesign(client, centreX(kGuide), centreY(kGuide));
-    EXPECT_TRUE(standin.waitForJournal("http answered 200 GET /vh/man_objetive.jpg?"));
-    EXPECT_TRUE(waitForStill(client, kManualCaption));
+    openManual(standin, client, "http answered 200 GET /vh/man_objetive.jpg?");
     const Screenshot first = shot();
-    clickDesign(client, centreX(kManualRight), centreY(kManualRight));
-    EXPECT_TRUE(standin.waitForJournal("http answered 404 GET /vh/man_city.jpg?"));
+    pageRight(standin, client, "http answered 404 GET /vh/man_city.jpg?");
     EXPECT_TRUE(waitForChange(client, first, kManualCaption, 0.05)) << "the caption stayed";
     EXPECT_TRUE(waitForStill(client, kManualRight));
     step("manual at its second slide, without its picture");
-    clickDesign(client, centreX(kManualRight), centreY(kManualRight));
-    EXPECT_TRUE(standin.waitForJournal("http answered 200 GET /vh/man_deck.jpg?"))
-        << "the right arrow did not come back";
+    // The right arrow came back without the picture.
+    pageRight(standin, client, "http answered 200 GET /vh/man_deck.jpg?");
     EXPECT_TRUE(waitForStill(client, kManualCaption));
     step("manual at its third slide");
 
-    const Screenshot manual = shot();
-    clickDesign(client, centreX(kManualClose), centreY(kManualClose));
-    EXPECT_TRUE(waitForChange(client, manual, kNewsBox, 0.3)) << "the manual stayed";
-    EXPECT_TRUE(waitForStill(client, kNews));
-    clickDesign(client, centreX(kNews), centreY(kNews));
+    closeManualForNews(client);
     EXPECT_TRUE(standin.waitForJournal("http answered 500 GET /vh/news_en.txt?"));
     EXPECT_TRUE(waitForStill(client, kNewsText));
     step("news that could not be downloaded");

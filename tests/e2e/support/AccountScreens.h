@@ -133,6 +133,16 @@ class AccountScreens : public E2eTest {
         EXPECT_TRUE(waitForStill(client, kHubOptions));
         step("hub");
     }
+
+    // The demo character Wren in the hub, from a new client's login, once
+    // the entry's last request has been heard.
+    ClientRun& enterHubAsWren(const Standin& standin, const std::vector<std::string>& extra = {}) {
+        auto& client = openLogin(standin, extra);
+        openList(standin, client, "demo@vorhast.test", "demo1234");
+        enterWorld(standin, client, kFirstSlot, "Wren");
+        EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+        return client;
+    }
 };
 
 }  // namespace vh::e2e
