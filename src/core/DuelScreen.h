@@ -5,13 +5,14 @@
 #include <string>
 
 #include "core/ClassWide.h"
+#include "core/NeighbourOpeners.h"
 #include "core/VHScreenEx.h"
 
 namespace vh {
 
 // What the core relies on of the duel screen "VHDuelEx" when it moves the
 // player into a tournament duel. The duel module's screen derives from it.
-class DuelScreen : public VHScreenEx {
+class DuelScreen : public VHScreenEx, public SheetOpener {
   public:
     using VHScreenEx::VHScreenEx;
 
@@ -25,7 +26,7 @@ class DuelScreen : public VHScreenEx {
     virtual bool watching() const { return false; }
     virtual std::optional<std::string> tournamentMatch() const { return std::nullopt; }
     // The character sheet opened over the duel has closed.
-    virtual void playerInfoClosed() {}
+    void playerInfoClosed() override {}
 
     // The server's id of the duel shown; every opener gives it before the
     // duel starts, since its start asks for the duel by it.

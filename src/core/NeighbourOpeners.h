@@ -28,10 +28,19 @@ class HubPopUp {
 };
 
 // The character sheet: a pop-up asked for one character's information once
-// it is linked to its opener.
+// it is linked to its opener, whose kind (by its screen name) decides what
+// the sheet passes on to it and how it calls it back.
 class CharacterSheet : public HubPopUp {
   public:
     virtual void fetchInfo(const std::string& nick) = 0;
+};
+// An opener of the sheet told when it closes (the chat panel, the rankings,
+// the own kingdom, the friends list); the hub and the bracket are told as
+// any pop-up's host, the duel as the duel.
+class SheetOpener {
+  public:
+    virtual ~SheetOpener() = default;
+    virtual void playerInfoClosed() = 0;
 };
 std::shared_ptr<ScreenBase> openCharacterSheet(Vorhast& app, ScreenBase& opener,
                                                const std::string& nick);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ChatPanels.h"
+#include "core/NeighbourOpeners.h"
 #include "downloaders/files/LoaderCallers.h"
 #include "platform/display/Subscription.h"
 #include "screens/social/ChatModel.h"
@@ -31,7 +32,7 @@ using social::VHChatPlayer;
 // lives from the first hub entry to the logout, shown or hidden, and hears
 // every chat rule; what a rule changes is decided by its model, and the
 // panel draws it.
-class VHChat : public ChatPanel, public IVHClanLogoLoaderCaller {
+class VHChat : public ChatPanel, public IVHClanLogoLoaderCaller, public SheetOpener {
   public:
     using ChatPanel::ChatPanel;
     ~VHChat() override;
@@ -59,7 +60,7 @@ class VHChat : public ChatPanel, public IVHClanLogoLoaderCaller {
     void setSwordBallon();
     void gotoDuel(const std::string& duelId);
     // The character sheet opened from the list has closed.
-    void playerInfoClosed();
+    void playerInfoClosed() override;
 
     void imageLoaded(const std::shared_ptr<const BitmapData>& emblem,
                      const std::string& nick) override;

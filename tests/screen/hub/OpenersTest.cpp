@@ -48,8 +48,10 @@ TEST_F(Openers, TheOptionsWindowTellsItsOpenerOnceAndNeverAfterItIsGone) {
 }
 
 TEST_F(Openers, AScreenNotBuiltOpensNothing) {
-    // The manual is built; a client without it is what this asks about.
+    // The manual and the sheet are built; a client without them is what
+    // this asks about.
     factory.remove("VHManual");
+    factory.remove("VHPJView");
     startClient(1024, 768);
     opener = app->transitionTo(std::nullopt, "VHRooms");
     const struct {

@@ -6,6 +6,7 @@
 #include "screens/social/VHFriends.h"
 #include "screens/social/VHMessages.h"
 #include "support/DeviceSizes.h"
+#include "support/TextsFit.h"
 
 namespace vh {
 namespace {
@@ -58,30 +59,7 @@ struct MailClient : test::HubGlRig {
     }
 };
 
-// Every visible one-line text of the tree fits its box, and no two visible
-// texts of one container meet.
-void expectTextsFit(const Container& c, float ratio) {
-    std::vector<std::shared_ptr<KitLabel>> labels;
-    for (const auto& child : c.children()) {
-        if (!child->visible()) continue;
-        if (auto sub = std::dynamic_pointer_cast<Container>(child)) expectTextsFit(*sub, ratio);
-        auto l = std::dynamic_pointer_cast<KitLabel>(child);
-        if (!l || l->text().empty()) continue;
-        if (l->text().find('\n') == std::string::npos) {
-            EXPECT_LE(l->textWidth(), l->width() / ratio + 1) << l->name() << ": " << l->text();
-        }
-        labels.push_back(l);
-    }
-    for (size_t i = 0; i < labels.size(); ++i) {
-        for (size_t j = i + 1; j < labels.size(); ++j) {
-            const auto& a = *labels[i];
-            const auto& b = *labels[j];
-            const bool meet = a.x() < b.x() + b.width() && b.x() < a.x() + a.width() &&
-                              a.y() < b.y() + b.height() && b.y() < a.y() + a.height();
-            EXPECT_FALSE(meet) << a.name() << " meets " << b.name();
-        }
-    }
-}
+using test::expectTextsFit;
 
 // The list, a read mail, an invitation with its kingdom, the writer, the
 // friends list and the picker, at a phone's and a desktop's size in both
