@@ -15,6 +15,7 @@
 #include "screens/common/KingdomInvitation.h"
 #include "screens/common/ScreenParts.h"
 #include "screens/common/SubWindowHost.h"
+#include "screens/progress/SheetLayout.h"
 #include "screens/progress/SheetRules.h"
 #include "utils/RequestText.h"
 
@@ -25,8 +26,8 @@ namespace {
 using namespace progress;
 
 // The panel and its parts, in design units.
-constexpr float kBoxW = 460;
-constexpr float kBoxH = 290;
+constexpr float kBoxW = kSheetW;
+constexpr float kBoxH = kSheetH;
 constexpr float kPictureX = 24;
 constexpr float kPictureY = 50;
 constexpr float kPictureSize = 64;
@@ -50,12 +51,6 @@ constexpr float kCornerButton = 36;
 constexpr std::string_view kOwnRules[] = {
     "clan.rsendinvitation",  "player.addfriend", "player.isfriend",        "player.getplayerinfo",
     "player.getplayerstats", "top.rgetmypos",    "player.getplayerquests", "player.payquest"};
-
-template <class F>
-void wire(const std::shared_ptr<DisplayObject>& control, const std::shared_ptr<VHPJView>& sheet,
-          F f) {
-    if (control) parts::onClick(*control, sheet, f);
-}
 
 bool isTrainerNick(std::string_view nick) {
     return nick.find("TRAIN") != std::string_view::npos;
@@ -182,24 +177,21 @@ void VHPJView::buildButtons() {
                           .height = kCornerButton}),
          me, [](VHPJView& s) { s.btnTopsClicked(); });
     caption("txtTops", "TOPS", 2, 25, 60, 0x000000);
+    // Add friend and Invite share their place until the friendship answer
+    // places them.
     const float offerX = (kBoxW - kOfferW) / 2;
-    wire(app.placeButton(*this, "btnActionIMG", "btnActionIMGMO",
-                         {.name = "btnAddFriend",
-                          .x = offerX,
-                          .y = kOfferY,
-                          .width = kOfferW,
-                          .height = kOfferH}),
-         me, [](VHPJView& s) { s.btnAddFriendClicked(); });
-    caption("txtAddFriend", "ADD_FRIEND", offerX + 4, kOfferY + 7, kOfferW - 8, 0xFFFFFF);
+    const auto offerButton = [&](const char* button, const char* label, const char* key,
+                                 void (VHPJView::*pressed)()) {
+        wire(app.placeButton(
+                 *this, "btnActionIMG", "btnActionIMGMO",
+                 {.name = button, .x = offerX, .y = kOfferY, .width = kOfferW, .height = kOfferH}),
+             me, [pressed](VHPJView& s) { (s.*pressed)(); });
+        caption(label, key, offerX + 4, kOfferY + 7, kOfferW - 8, 0xFFFFFF);
+    };
+    offerButton("btnAddFriend", "txtAddFriend", "ADD_FRIEND", &VHPJView::btnAddFriendClicked);
     if (!ownSheet()) {
-        wire(app.placeButton(*this, "btnActionIMG", "btnActionIMGMO",
-                             {.name = "btnInviteClan",
-                              .x = offerX,
-                              .y = kOfferY,
-                              .width = kOfferW,
-                              .height = kOfferH}),
-             me, [](VHPJView& s) { s.btnInviteClicked(); });
-        caption("txtInviteClan", "INVITE_KINGDOM", offerX + 4, kOfferY + 7, kOfferW - 8, 0xFFFFFF);
+        offerButton("btnInviteClan", "txtInviteClan", "INVITE_KINGDOM",
+                    &VHPJView::btnInviteClicked);
     }
     wire(
         parts::contentButton(

@@ -9,6 +9,7 @@
 #include "screens/common/ContentPictures.h"
 #include "screens/common/PagedLists.h"
 #include "screens/common/ScreenParts.h"
+#include "screens/progress/SheetLayout.h"
 #include "screens/progress/SheetRules.h"
 #include "screens/progress/VHPJView.h"
 #include "utils/RequestText.h"
@@ -21,7 +22,7 @@ namespace {
 
 using namespace progress;
 
-constexpr float kBoxW = 460;
+constexpr float kBoxW = kSheetW;
 constexpr float kRankBarW = 130;
 constexpr float kRankTop = 62;
 constexpr float kRankStep = 35;
@@ -32,12 +33,6 @@ constexpr float kQuestTextX = 72;
 constexpr float kQuestTextW = 236;
 constexpr float kQuestSideX = 318;
 constexpr float kQuestSideW = 104;
-
-template <class F>
-void wire(const std::shared_ptr<DisplayObject>& control, const std::shared_ptr<VHPJView>& sheet,
-          F f) {
-    if (control) parts::onClick(*control, sheet, f);
-}
 
 std::string rowName(const char* part, size_t row) {
     std::string name = "quest.";

@@ -21,6 +21,18 @@ struct HubGlRig : MediaClientRig {
         startMedia(std::move(p));
         enterWorld();
     }
+    // Frames at the client's pace.
+    void settle(int frames = 20) {
+        for (int i = 0; i < frames; ++i) {
+            clock.advance(33);
+            loop.step();
+        }
+    }
+    // One message from the world server, then frames for it to show.
+    void send(const std::string& message) {
+        tcp->last()->pushData(message + "@#@");
+        settle();
+    }
 };
 
 }  // namespace vh::test

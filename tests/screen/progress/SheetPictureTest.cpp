@@ -21,16 +21,6 @@ struct SheetClient : test::HubGlRig {
         app->globalKingdomId = "K7";
         settle();
     }
-    void settle(int frames = 20) {
-        for (int i = 0; i < frames; ++i) {
-            clock.advance(33);
-            loop.step();
-        }
-    }
-    void send(const std::string& message) {
-        tcp->last()->pushData(message + "@#@");
-        settle();
-    }
     void answer(const std::string& rule, const std::string& params) {
         send("rc," + rule + ",0,0,\"" + params + "\"");
     }
