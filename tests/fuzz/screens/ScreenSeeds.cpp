@@ -86,13 +86,19 @@ int levelOf(const Scenario& s, int fallback) {
 // move and the second half after it: both halves end in a separator and the
 // shorter is padded with a filler message, which frames into nothing a
 // screen reads, so the split falls between them.
-std::string halves(std::string first, std::string second) {
-    const size_t half = std::max(first.size(), second.size()) + 3;
-    for (std::string* part : {&first, &second}) {
-        *part += "@#@";
-        part->resize(half, 'x');
+std::string evenParts(std::vector<std::string> parts) {
+    size_t longest = 0;
+    for (const auto& part : parts) longest = std::max(longest, part.size());
+    std::string text;
+    for (auto& part : parts) {
+        part += "@#@";
+        part.resize(longest + 3, 'x');
+        text += part;
     }
-    return first + second;
+    return text;
+}
+std::string halves(std::string first, std::string second) {
+    return evenParts({std::move(first), std::move(second)});
 }
 
 void write(const fs::path& dir, const std::string& name, const std::string& bytes) {
@@ -196,6 +202,27 @@ void chatSeeds(const Scenario& s, const std::string& name, const fs::path& out) 
     }
 }
 
+// The character sheet: a mode byte (the player's own sheet or another's,
+// with a kingdom), then the profile's answers, the places and the mission
+// lists with their pay-outs, each a third of the rest.
+void sheetSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    // Only a scenario of the sheet plays it.
+    if (blocksFor(s, {"player.getplayerstats"}).empty()) return;
+    const size_t room = kMaxSeedBytes / 3 - 8;
+    const std::string profile =
+        joined(blocksFor(s, {"player.getplayerinfo", "player.isfriend", "player.getplayerstats",
+                             "player.addfriend", "clan.rsendinvitation"}),
+               room);
+    const std::string places = joined(blocksFor(s, {"top.rgetmypos"}), room);
+    const std::string missions =
+        joined(blocksFor(s, {"player.getplayerquests", "player.payquest"}), room);
+    for (int who = 0; who < 4; ++who) {
+        const auto mode = static_cast<uint8_t>(1 + who * 2);
+        write(out / "fuzz_sheet", name + "-" + std::to_string(who),
+              std::string(1, static_cast<char>(mode)) + evenParts({profile, places, missions}));
+    }
+}
+
 // The campaign map: a mode byte that asks for the rows as they are after
 // the reply's head (and which map is forced), then the quest reply's rows.
 void campaignSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
@@ -296,6 +323,7 @@ int main(int argc, char** argv) {
         matchesSeeds(*scenario, name, out);
         mailSeeds(*scenario, name, out);
         chatSeeds(*scenario, name, out);
+        sheetSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);
         if (name == "duel-recorded") duelStreamSeeds(*scenario, out);
     }
