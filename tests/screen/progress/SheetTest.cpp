@@ -1,4 +1,5 @@
 #include "SheetFixture.h"
+#include "core/ReplyWait.h"
 #include "screens/common/KingdomInvitation.h"
 #include "screens/progress/SheetRules.h"
 
@@ -436,6 +437,24 @@ TEST_F(Sheet, ARewardIsPaidOnceAndTheListStartsAgain) {
         }
         press("btnBack");
     }
+}
+
+TEST_F(Sheet, ARewardUnansweredWithinTheReplyWaitMayBeAskedAgain) {
+    ownSheetShown();
+    press("btnMissions");
+    collection("player.getplayerquests", {missionRow("QUEST-VH-MAIN", "1")});
+    sentRequests();
+    press("quest.btnGet0");
+    EXPECT_THAT(rulesSent(), ElementsAre("player.payquest"));
+    advance(kReplyWaitMs + 100);
+    EXPECT_EQ(infoText(), inDialog(app->getNlsString("MSG_CONNECTION_ERROR_LONG")));
+    press("VHDialogInfo");
+    // The late answer pays nothing out and shows nothing.
+    answer("player.payquest", "rc=true&level=9&");
+    EXPECT_EQ(infoText(), std::nullopt);
+    EXPECT_THAT(sentRequests(), IsEmpty());
+    press("quest.btnGet0");
+    EXPECT_THAT(rulesSent(), ElementsAre("player.payquest"));
 }
 
 TEST_F(Sheet, OnlyTheNewestMissionListIsDrawn) {
