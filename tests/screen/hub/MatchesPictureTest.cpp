@@ -44,16 +44,6 @@ struct MatchesClient : test::HubGlRig {
         settle();
     }
     ~MatchesClient() { hub.reset(); }
-    void settle(int frames = 20) {
-        for (int i = 0; i < frames; ++i) {
-            clock.advance(33);
-            loop.step();
-        }
-    }
-    void send(const std::string& message) {
-        tcp->last()->pushData(message + "@#@");
-        settle();
-    }
     // Answers what the client wrote from a generated tournament's scenario.
     void serve(const standin::Scenario& scenario) {
         std::vector<int> uses;

@@ -47,16 +47,6 @@ struct MailClient : test::HubGlRig {
         app->friends().replace({});
         settle();
     }
-    void settle(int frames = 20) {
-        for (int i = 0; i < frames; ++i) {
-            clock.advance(33);
-            loop.step();
-        }
-    }
-    void send(const std::string& message) {
-        tcp->last()->pushData(message + "@#@");
-        settle();
-    }
 };
 
 using test::expectTextsFit;
