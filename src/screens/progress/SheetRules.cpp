@@ -32,10 +32,7 @@ DuelStats duelStats(int64_t wins, int64_t losses, int64_t surrenders) {
     s.wins = std::max<int64_t>(wins, 0);
     s.defeats = std::max<int64_t>(losses, 0) + std::max<int64_t>(surrenders, 0);
     s.duels = s.wins + s.defeats;
-    if (s.duels == 0) {
-        s.ratio = "0";
-        return s;
-    }
+    if (s.duels == 0) return s;
     s.winShare = s.wins * 100 / s.duels;
     s.defeatShare = s.defeats * 100 / s.duels;
     const double ratio =

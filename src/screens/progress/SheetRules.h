@@ -22,7 +22,7 @@ struct DuelStats {
     int64_t defeatShare = 0;
     // Two decimals; "0" without duels. Without defeats the wins are
     // divided by one: a share of nothing has no finite value.
-    std::string ratio;
+    std::string ratio = "0";
 };
 DuelStats duelStats(int64_t wins, int64_t losses, int64_t surrenders);
 
