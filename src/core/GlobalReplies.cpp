@@ -74,7 +74,7 @@ bool GlobalReplies::handle(const APIPackage& p) {
     } else if (rule == "top.rgetmypos") {
         rankingPosition(p);
     } else if (rule == "quest.questdone") {
-        app_.globalHasQuestDone = true;
+        app_.player().apply([](PlayerRecord& r) { r.globalHasQuestDone = true; });
         return false;
     } else if (rule == "match.evt.gotoduel") {
         moveIntoTournamentDuel(p);
@@ -110,54 +110,91 @@ bool GlobalReplies::handle(const APIPackage& p) {
 void GlobalReplies::refreshOwnPlayer(const APIPackage& p) {
     // Information about other players changes nothing here.
     if (!app_.globalPlayer || p.getParam("nick") != app_.globalPlayer) return;
-    app_.globalPlayerLevel = intParam(p, "level");
-    app_.globalPlayerGold = intParam(p, "gold");
-    app_.globalPlayerLearnPoints = intParam(p, "learn_points");
-    app_.globalBoard = p.getParam("active_board").value_or("");
-    app_.globalCardBack = p.getParam("active_cardback").value_or("");
-    app_.globalAlchemyPoints = intParam(p, "alchemy_points");
-    ownedList(p, "boards", app_.globalPlayerBoards);
-    ownedList(p, "cardbacks", app_.globalPlayerCardBacks);
-    if (auto id = p.getParam("clan_id")) {
-        app_.globalKingdomId = id;
-        app_.globalKingdomName = p.getParam("clan");
-        app_.globalKingdomRole = intParam(p, "clan_role");
-    } else {
-        // The player has left or lost the kingdom.
-        app_.globalKingdomId.reset();
-        app_.globalKingdomName.reset();
-        app_.globalKingdomRole = 0;
-    }
-    if (p.hasParam("time_to_revive")) {
-        // The revive countdown starts now.
-        app_.deathRefresed = app_.clock().nowMs();
-        app_.deathSecondToRevive = intParam(p, "time_to_revive");
-    } else {
-        app_.deathRefresed.reset();
-        app_.deathSecondToRevive = 0;
-    }
+    const int64_t now = app_.clock().nowMs();
+    app_.player().apply([&](PlayerRecord& r) {
+        r.globalPlayerLevel = intParam(p, "level");
+        r.globalPlayerGold = intParam(p, "gold");
+        r.globalPlayerLearnPoints = intParam(p, "learn_points");
+        r.globalBoard = p.getParam("active_board").value_or("");
+        r.globalCardBack = p.getParam("active_cardback").value_or("");
+        r.globalAlchemyPoints = intParam(p, "alchemy_points");
+        ownedList(p, "boards", r.globalPlayerBoards);
+        ownedList(p, "cardbacks", r.globalPlayerCardBacks);
+        if (auto id = p.getParam("clan_id")) {
+            r.globalKingdomId = id;
+            r.globalKingdomName = p.getParam("clan");
+            r.globalKingdomRole = intParam(p, "clan_role");
+        } else {
+            // The player has left or lost the kingdom.
+            r.globalKingdomId.reset();
+            r.globalKingdomName.reset();
+            r.globalKingdomRole = 0;
+        }
+        if (p.hasParam("time_to_revive")) {
+            // The revive countdown starts now.
+            r.deathRefresed = now;
+            r.deathSecondToRevive = intParam(p, "time_to_revive");
+        } else {
+            r.deathRefresed.reset();
+            r.deathSecondToRevive = 0;
+        }
+    });
 }
 
 void GlobalReplies::rankingPosition(const APIPackage& p) {
     if (!p.rc() || !app_.globalPlayer || p.getParam("player") != app_.globalPlayer) return;
     const auto code = p.getParam("top_code");
-    if (code == "GLOBAL") {
-        app_.globalSeasonTop = p.getParam("pos").value_or("");
-        app_.globalSeasonTopPoints = intParam(p, "points");
-    } else if (code == "GLOBAL_T") {
-        app_.globalTotalTop = p.getParam("pos").value_or("");
-        app_.globalTotalTopPoints = intParam(p, "points");
-    }
+    if (code != "GLOBAL" && code != "GLOBAL_T") return;
+    app_.player().apply([&](PlayerRecord& r) {
+        if (code == "GLOBAL") {
+            r.globalSeasonTop = p.getParam("pos").value_or("");
+            r.globalSeasonTopPoints = intParam(p, "points");
+        } else {
+            r.globalTotalTop = p.getParam("pos").value_or("");
+            r.globalTotalTopPoints = intParam(p, "points");
+        }
+    });
 }
 
 void GlobalReplies::forbiddenSkills(const APIPackage& p) {
-    // Entries of earlier answers stay.
-    auto& skills = app_.globalForbidenSkills;
-    if (!skills) skills.emplace();
-    for (int i = 0; i < p.getRowCnt(); ++i) {
-        const auto* row = p.getRow(i);
-        if (row && !row->empty()) (*skills)[std::string((*row)[0])] = '1';
+    app_.player().apply([&](PlayerRecord& r) {
+        // Entries of earlier answers stay.
+        auto& skills = r.globalForbidenSkills;
+        if (!skills) skills.emplace();
+        for (int i = 0; i < p.getRowCnt(); ++i) {
+            const auto* row = p.getRow(i);
+            if (row && !row->empty()) (*skills)[std::string((*row)[0])] = '1';
+        }
+    });
+}
+
+void GlobalReplies::worldLoginAccepted(const APIPackage& p) {
+    app_.player().apply([&](PlayerRecord& r) {
+        if (p.hasParam("playerresetted")) r.globalHasBeenReseted = true;
+        r.globalLastRoom = p.getParam("room_code").value_or("");
+        r.globalPlayerProfession = p.getParam("profession").value_or("");
+    });
+    auto match = p.getParam("matchid");
+    if (!match) {
+        app_.unsetTournamentId();
+        return;
     }
+    const bool siege = p.getParam("issiege") == "1";
+    if (p.getParam("running") == "0") {
+        app_.setTournamentId(*match, false,
+                             textToIntTruncated(p.getParam("timetostart").value_or("")),
+                             std::nullopt, siege);
+    } else {
+        app_.setTournamentId(*match, true, 0, p.getParam("round").value_or(""), siege);
+    }
+}
+
+void GlobalReplies::tournamentJoined(std::string matchId, int minutesToStart) {
+    app_.setTournamentId(std::move(matchId), false, minutesToStart, std::nullopt, false);
+}
+
+void GlobalReplies::ownTournamentDuelEnded() {
+    app_.unsetTournamentId();
 }
 
 void GlobalReplies::friends(const APIPackage& p) {
@@ -185,7 +222,8 @@ void GlobalReplies::moveIntoTournamentDuel(const APIPackage& p) {
     }
     // The chat panels and the chat balloon stay.
     app_.unloadAllScreens();
-    app_.globalLastRoom = p.getParam("room").value_or("");
+    app_.player().apply(
+        [&](PlayerRecord& r) { r.globalLastRoom = p.getParam("room").value_or(""); });
     DuelScreen::comesFromMatch = true;
     // The duel asks the server for itself by id as it starts, so it has the
     // id before that.
@@ -205,8 +243,10 @@ void GlobalReplies::endOwnTournament() {
 
 void GlobalReplies::liveEvents(const APIPackage& p) {
     if (!p.hasParam("isonlyattacks")) return;
-    app_.hasActiveAttacks = p.hasParam("hasattacks");
-    app_.hasActiveAttacksOthers = p.hasParam("hasattacksothers");
+    app_.player().apply([&](PlayerRecord& r) {
+        r.hasActiveAttacks = p.hasParam("hasattacks");
+        r.hasActiveAttacksOthers = p.hasParam("hasattacksothers");
+    });
 }
 
 bool GlobalReplies::broadcastIsForThisPlayer(const APIPackage& p) const {
@@ -248,7 +288,9 @@ void GlobalReplies::operatorBroadcast(const APIPackage& p) {
 
 void GlobalReplies::chatHandOver(const APIPackage& p, const std::string& rule) {
     if (rule == "cityroom.switchprincipalroom" && p.rc()) {
-        if (auto room = p.getParam("room_code")) app_.globalLastRoom = *room;
+        if (auto room = p.getParam("room_code")) {
+            app_.player().apply([&](PlayerRecord& r) { r.globalLastRoom = *room; });
+        }
     }
     // The panel hears its rules also while hidden; the compact chat only
     // while it lies in the classic layer.

@@ -22,6 +22,14 @@ class GlobalReplies {
     // active listener as well.
     bool handle(const APIPackage& package);
 
+    // The answers a screen asked for that change the player's state: the
+    // world login it accepted (the profession, the room, the reset notice
+    // and the tournament the player is in), a tournament it joined (the
+    // minutes before its start), its own tournament duel lost or cancelled.
+    void worldLoginAccepted(const APIPackage& p);
+    void tournamentJoined(std::string matchId, int minutesToStart);
+    void ownTournamentDuelEnded();
+
   private:
     void refreshOwnPlayer(const APIPackage& p);
     void rankingPosition(const APIPackage& p);

@@ -72,6 +72,7 @@ class ScreenSwitcher : public ConnectionListener {
     void showLoadingFor(int pending);
     // The chat panels it keeps across every switch.
     ChatHost& chat() { return chat_; }
+    GlobalReplies& globalReplies() { return globalReplies_; }
     const ChatHost& chat() const { return chat_; }
     // Whether a screen still knows the application object.
     bool screensKnowApplication() const;

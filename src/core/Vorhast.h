@@ -23,7 +23,7 @@
 #include "core/ServerMap.h"
 #include "core/net/GameConnection.h"
 #include "core/player/FriendList.h"
-#include "core/player/PlayerRecord.h"
+#include "core/player/PlayerState.h"
 #include "core/player/TournamentState.h"
 #include "core/prefs/VHPreferences.h"
 #include "core/sound/AmbientMusic.h"
@@ -113,7 +113,7 @@ struct VorhastScreenPlatform {
 // screen switcher, the start-up and the stage, each operation under the
 // name the game gives it. A fresh Vorhast starts every piece of class-wide
 // state from its initial values, so no client sees another one's leftovers.
-class Vorhast : public Container, public Pollable, public ConnectionSettings, public PlayerRecord {
+class Vorhast : public Container, public Pollable, public ConnectionSettings {
   public:
     // The platform services the application runs on; they must outlive it.
     using Services = GameConnection::Services;
@@ -396,9 +396,45 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings, pu
     void bringUpSimpleChat() { switcher_.chat().bringUpSimpleChat(); }
 
     // ===== Player state and shared rules =====
-    // The player's record (PlayerRecord) is refreshed by the global reply
-    // handling and a few screens; the account, password and nick are
-    // ConnectionSettings'.
+    // The account, password and nick are ConnectionSettings'.
+
+  private:
+    // Declared before its forwards, which refer into it.
+    PlayerState player_;
+
+  public:
+    // The player's record, written by the global replies; screens read it
+    // through the forwards below and follow it through player().onChange.
+    PlayerState& player() { return player_; }
+    const PlayerState& player() const { return player_; }
+    const std::string& globalPlayerProfession = player_->globalPlayerProfession;
+    const int& globalPlayerLevel = player_->globalPlayerLevel;
+    const int& globalPlayerGold = player_->globalPlayerGold;
+    const int& globalPlayerLearnPoints = player_->globalPlayerLearnPoints;
+    const int& globalAlchemyPoints = player_->globalAlchemyPoints;
+    const std::string& globalBoard = player_->globalBoard;
+    const std::string& globalCardBack = player_->globalCardBack;
+    const std::string& globalPlayerBoards = player_->globalPlayerBoards;
+    const std::string& globalPlayerCardBacks = player_->globalPlayerCardBacks;
+    const std::optional<std::string>& globalKingdomId = player_->globalKingdomId;
+    const std::optional<std::string>& globalKingdomName = player_->globalKingdomName;
+    const int& globalKingdomRole = player_->globalKingdomRole;
+    const std::optional<int64_t>& deathRefresed = player_->deathRefresed;
+    const int& deathSecondToRevive = player_->deathSecondToRevive;
+    const std::optional<std::map<std::string, std::string>>& globalForbidenSkills =
+        player_->globalForbidenSkills;
+    const std::string& globalSeasonTop = player_->globalSeasonTop;
+    const int& globalSeasonTopPoints = player_->globalSeasonTopPoints;
+    const std::string& globalTotalTop = player_->globalTotalTop;
+    const int& globalTotalTopPoints = player_->globalTotalTopPoints;
+    const bool& globalHasQuestDone = player_->globalHasQuestDone;
+    const bool& globalHasBeenReseted = player_->globalHasBeenReseted;
+    const bool& roomsTutorialSkipped = player_->roomsTutorialSkipped;
+    const bool& duelsTutorialSkipped = player_->duelsTutorialSkipped;
+    const bool& duelTutorialSkipped = player_->duelTutorialSkipped;
+    const std::string& globalLastRoom = player_->globalLastRoom;
+    const bool& hasActiveAttacks = player_->hasActiveAttacks;
+    const bool& hasActiveAttacksOthers = player_->hasActiveAttacksOthers;
 
     static constexpr const char* PRF_WARLORD = "PRF-WARLORD";
     static constexpr const char* PRF_WIZARD = "PRF-WIZARD";
@@ -433,6 +469,9 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings, pu
     }
     // Keeps the time, round and siege fields as they were.
     void unsetTournamentId() { tournament_.leave(); }
+    // The one writer of the player's record and tournament; screens hand it
+    // the answers they asked for that change them.
+    GlobalReplies& globalReplies() { return switcher_.globalReplies(); }
     bool hasTournamentId() const { return tournament_.has(); }
     // The trainer text for trainer nicks; the empty text for a nick that is
     // not clean text.

@@ -406,13 +406,15 @@ struct HubRun : GlClient {
         startCards(platform());
         enterWorld();
         app->globalPlayer = "Mirabel";
-        app->globalPlayerProfession = "PRF-WIZARD";
-        app->globalPlayerLevel = 4;
-        app->globalPlayerGold = 1250;
-        app->globalKingdomId = "K1";
-        app->hasActiveAttacks = true;
+        app->player().apply([&](vh::PlayerRecord& r) {
+            r.globalPlayerProfession = "PRF-WIZARD";
+            r.globalPlayerLevel = 4;
+            r.globalPlayerGold = 1250;
+            r.globalKingdomId = "K1";
+            r.hasActiveAttacks = true;
+        });
         app->newsPending = true;
-        app->globalForbidenSkills.emplace();
+        app->player().apply([&](vh::PlayerRecord& r) { r.globalForbidenSkills.emplace(); });
         app->friends().replace({});
         hub = std::dynamic_pointer_cast<vh::VHRooms>(app->transitionTo(std::nullopt, "VHRooms"));
         tcp->last()->pushData("rc,message.rhasnew,0,0,\"rc=true&hasnew=1&\"@#@");

@@ -48,7 +48,7 @@ void VHLogin::startLoad() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     app.playMusic(Vorhast::AMBIENT_INTRO);
-    app.globalForbidenSkills.reset();
+    app.player().forgetForbiddenSkills();
     app.tryReconnect = false;
     app.notifyOnError = true;
     setName("VHLogin");

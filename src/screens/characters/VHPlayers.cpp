@@ -7,7 +7,6 @@
 #include "screens/characters/VHPlayersDelete.h"
 #include "screens/common/ScreenParts.h"
 #include "utils/RequestText.h"
-#include "utils/TextNumbers.h"
 
 namespace vh {
 
@@ -33,10 +32,7 @@ void VHPlayers::startLoad() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     VHTutorialMsg::forgetStepsShown();
-    app.roomsTutorialSkipped = false;
-    app.duelsTutorialSkipped = false;
-    app.duelTutorialSkipped = false;
-    app.globalForbidenSkills.reset();
+    app.player().startCharacterChoice();
     app.notifyOnError = true;
     app.tryReconnect = false;
     setName("VHPlayers");
@@ -284,22 +280,8 @@ void VHPlayers::worldLoginAnswered(const APIPackage& package) {
         app.connectPrimary();
         return;
     }
-    if (package.hasParam("playerresetted")) app.globalHasBeenReseted = true;
-    app.globalLastRoom = package.getParam("room_code").value_or("");
-    app.globalPlayerProfession = package.getParam("profession").value_or("");
+    app.globalReplies().worldLoginAccepted(package);
     app.sendRequest("player.getplayerliveevents", "hasattacks=1");
-    if (auto match = package.getParam("matchid")) {
-        bool siege = package.getParam("issiege") == "1";
-        if (package.getParam("running") == "0") {
-            app.setTournamentId(*match, false,
-                                textToIntTruncated(package.getParam("timetostart").value_or("")),
-                                std::nullopt, siege);
-        } else {
-            app.setTournamentId(*match, true, 0, package.getParam("round").value_or(""), siege);
-        }
-    } else {
-        app.unsetTournamentId();
-    }
     if (!app.isCardLoadCompleted()) {
         acceptClicks = false;
         loaderTimer_ = std::make_unique<Timer>(app.timers(), kWaitTickMs);

@@ -299,7 +299,8 @@ bool VHDuelEx::isTutorialSkipped() const {
 }
 
 void VHDuelEx::setTutorialSkipped(bool skipped) {
-    if (parentVorhast) parentVorhast->duelTutorialSkipped = skipped;
+    if (parentVorhast)
+        parentVorhast->player().setTutorialSkipped(PlayerState::Tutorial::Duel, skipped);
 }
 
 void VHDuelEx::completeMulliganCard(const CardView& card) {

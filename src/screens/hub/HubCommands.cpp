@@ -173,12 +173,8 @@ void VHRooms::exitClicked() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     forgetMarketAndAlbumSession();
-    app.hasActiveAttacks = false;
+    app.player().logOut();
     app.unloadSimpleChat();
-    app.globalTotalTop = "99999";
-    app.globalSeasonTop = "99999";
-    app.globalTotalTopPoints = 0;
-    app.globalSeasonTopPoints = 0;
     lastTopUpdate->reset();
     app.playSound("btnLPressed");
     app.unloadChat();
@@ -297,7 +293,7 @@ void VHRooms::completeBtnEvents2() {
 
 void VHRooms::checkPlayerResetMessage() {
     if (!parentVorhast || !parentVorhast->globalHasBeenReseted) return;
-    parentVorhast->globalHasBeenReseted = false;
+    parentVorhast->player().resetNoticeShown();
     showLarge(*this, parentVorhast->getNlsString("NOTIFY_P_RESET"));
 }
 

@@ -269,10 +269,12 @@ void VHRooms::buildPlayerFrame() {
         parts::label(app, *this, app.diminuteFormat, "",
                      {.name = c.text, .x = x + 12, .y = y, .width = c.dx > 0 ? 72.0f : 33.0f});
     }
-    refreshLevelAndGold();
-    if (auto lp = std::dynamic_pointer_cast<KitLabel>(childByName("txtSkillPoints"))) {
-        lp->setText(std::to_string(app.globalPlayerLearnPoints));
-    }
+    showPlayerRecord();
+    // Whoever changes the record (an answer the hub asked for, or one a
+    // pop-up over it asked for), the bars show it at once.
+    playerChanged_ = app.player().onChange([weak = std::weak_ptr<VHRooms>(self<VHRooms>())] {
+        if (auto hub = weak.lock(); hub && !hub->isUnloaded) hub->showPlayerRecord();
+    });
 }
 
 }  // namespace vh

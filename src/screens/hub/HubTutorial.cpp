@@ -144,7 +144,7 @@ void VHRooms::tutorialStepDone(const std::string& code) {
 void VHRooms::tutorialSkipped() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    app.roomsTutorialSkipped = true;
+    app.player().setTutorialSkipped(PlayerState::Tutorial::Hub, true);
     ScreenBase::tutorialSkipped();
     // The steps leave some buildings open; what the player opened from them
     // would stay alive under the new hub, so it goes with this one.

@@ -93,12 +93,12 @@ void VHDuelResult::resultsArrived(const APIPackage& p) {
                                  p.getParam("won_gold").value_or(""));
     if (p.getParam("final_state") == "0" || p.getParam("vh_team_winner") == "696969") {
         setLabel("resultLabel", app.getNlsString("CANCELLED_D") + "!");
-        if (seated && inTournament) app.unsetTournamentId();
+        if (seated && inTournament) app.globalReplies().ownTournamentDuelEnded();
     } else if (p.getParam("iswinner") == "0") {
         app.playMusic(Vorhast::AMBIENT_L);
         setLabel("resultLabel", app.getNlsString("DEFEAT") + "!");
         if (seated && inTournament) {
-            app.unsetTournamentId();
+            app.globalReplies().ownTournamentDuelEnded();
             announceRoundToBracket(false);
         }
     } else {

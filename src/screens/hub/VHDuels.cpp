@@ -561,7 +561,7 @@ void VHDuels::tutorialStepDone(const std::string& code) {
 void VHDuels::tutorialSkipped() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    app.duelsTutorialSkipped = true;
+    app.player().setTutorialSkipped(PlayerState::Tutorial::DuelList, true);
     VHScreen::tutorialSkipped();
     auto keep = self();
     if (app.screenFactory().hasClassic("VHRooms")) app.transitionTo("VHRooms", "VHRooms");

@@ -381,8 +381,8 @@ void VHMatches::joinArrived(const APIPackage& p) {
         subscriptionFailed(p.rc() ? std::nullopt : p.getParam("error"));
         return;
     }
-    app.setTournamentId(*id, false, matches::numberOf(p.getParam("timetostart").value_or("")),
-                        std::nullopt, false);
+    app.globalReplies().tournamentJoined(*id,
+                                         matches::numberOf(p.getParam("timetostart").value_or("")));
     queuedDuelId.reset();
     showDialogInfo(app.getNlsString("MATCH_SUBS_SUCESS"));
     btnRefreshClicked();

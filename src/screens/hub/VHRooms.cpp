@@ -118,7 +118,6 @@ void VHRooms::startAnim() {
     }
     applyReturnTo();
     if (!parentVorhast) return;
-    updateTopControls();
     fetchPlayerTops();
     checkQuestsDone(true);
     checkIfHasAttacks();
@@ -151,6 +150,7 @@ void VHRooms::unLoad() {
         app->unloadPreviousVHScreen("VHChatBallon");
         app->unloadPreviousVHScreen("VHMatchPop");
     }
+    playerChanged_.reset();
     tweens_.reset();
     loaders_.clear();
     removeChildren();
@@ -160,10 +160,6 @@ void VHRooms::unLoad() {
 void VHRooms::playerInfoArrived() {
     Vorhast& app = *parentVorhast;
     checkIfIsDeath();
-    refreshLevelAndGold();
-    if (auto lp = std::dynamic_pointer_cast<KitLabel>(childByName("txtSkillPoints"))) {
-        lp->setText(std::to_string(app.globalPlayerLearnPoints));
-    }
     if (app.globalPlayerLevel == 1) launchTutorialStep("WELCOME");
     if (!parentVorhast) return;
     if (app.globalPlayerLevel > 2) {
@@ -181,7 +177,8 @@ void VHRooms::playerInfoArrived() {
     }
 }
 
-void VHRooms::refreshLevelAndGold() {
+void VHRooms::showPlayerRecord() {
+    if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
     if (auto l = std::dynamic_pointer_cast<KitLabel>(childByName("txtLevel"))) {
         l->setText(app.getNlsString("LEVEL") + " " + std::to_string(app.globalPlayerLevel));
@@ -189,6 +186,10 @@ void VHRooms::refreshLevelAndGold() {
     if (auto g = std::dynamic_pointer_cast<KitLabel>(childByName("txtGold"))) {
         g->setText(std::to_string(app.globalPlayerGold));
     }
+    if (auto lp = std::dynamic_pointer_cast<KitLabel>(childByName("txtSkillPoints"))) {
+        lp->setText(std::to_string(app.globalPlayerLearnPoints));
+    }
+    updateTopControls();
 }
 
 void VHRooms::applyKingdomRule() {
@@ -214,8 +215,6 @@ void VHRooms::subWindowClosed() {
     if (!parentVorhast || isUnloaded) return;
     applyKingdomRule();
     checkIfHasAttacks();
-    refreshLevelAndGold();
-    updateTopControls();
     subWindowOpnenedFlag = false;
     parts::undim(*this, "backDisable");
     for (const hub::BarButton& b : hub::barButtons()) {
@@ -270,14 +269,12 @@ void VHRooms::fetchPlayerTops() {
     Vorhast& app = *parentVorhast;
     const int64_t now = app.clock().nowMs();
     if (!dueAgain(lastTopUpdate, now, kTopsThrottleMs)) return;
+    // The positions reach the bar through the player's record.
     const std::string nick = withoutRequestSeparators(app.globalPlayer.value_or(""));
-    const auto topsArrived = [](VHRooms& s, const APIPackage& p) {
-        if (p.rc()) s.updateTopControls();
-    };
-    app.ask("top.rgetmypos", "player=" + nick + "&season=current&top_code=GLOBAL", self<VHRooms>(),
-            topsArrived);
-    app.ask("top.rgetmypos", "player=" + nick + "&season=0&top_code=GLOBAL_T", self<VHRooms>(),
-            topsArrived);
+    app.sendRequest("top.rgetmypos", "player=" + nick + "&season=current&top_code=GLOBAL",
+                    {weak_from_this(), "tops"});
+    app.sendRequest("top.rgetmypos", "player=" + nick + "&season=0&top_code=GLOBAL_T",
+                    {weak_from_this(), "tops"});
     lastTopUpdate = now;
 }
 
@@ -300,7 +297,7 @@ void VHRooms::checkQuestsDone(bool duringEntry) {
     if (PARAM_showDuels || PARAM_showChat || PARAM_showTournaments) return;
     if (duringEntry && (reopenedChat || reopenedTournaments || reopenedDuels)) return;
     showDialogInfo(app.getNlsString("MSG_NEW_MISSION_COMPLETED"));
-    app.globalHasQuestDone = false;
+    app.player().questNoticeShown();
 }
 
 void VHRooms::checkTournamentBallon() {

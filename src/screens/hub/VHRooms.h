@@ -10,6 +10,7 @@
 
 #include "core/ClassWide.h"
 #include "core/VHScreen.h"
+#include "platform/display/Subscription.h"
 #include "screens/common/SubWindowHost.h"
 
 namespace vh {
@@ -135,7 +136,8 @@ class VHRooms : public VHScreen, public SubWindowHost, public MailHost {
     void buildNewsBallon();
     void buildPlayerFrame();
     void applyKingdomRule();
-    void refreshLevelAndGold();
+    // The bars' level, gold, learn points and ranks, as the record holds them.
+    void showPlayerRecord();
     void playerInfoArrived();
     void applyReturnTo();
     void resumeTutorial();
@@ -182,6 +184,7 @@ class VHRooms : public VHScreen, public SubWindowHost, public MailHost {
     void wire(const std::shared_ptr<DisplayObject>& control, void (VHRooms::*handler)());
 
     std::unique_ptr<ScreenTweens> tweens_;
+    Subscription playerChanged_;
     // The screens this hub laid over itself (pop-ups, the manual), which a
     // rebuild of the hub from inside it must not leave under the new one.
     std::vector<std::weak_ptr<ScreenBase>> laidOver_;

@@ -125,7 +125,7 @@ void VHPJView::rankArrived(const APIPackage& p) {
 void VHPJView::btnMissionsClicked() {
     if (!parentVorhast || !profileShown() || !ownSheet()) return;
     Vorhast& app = *parentVorhast;
-    app.globalHasQuestDone = false;
+    app.player().questNoticeShown();
     app.playSound("btnLPressed");
     if (!missionsInit) buildMissions();
     showView(false, false, true);

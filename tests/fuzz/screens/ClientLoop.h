@@ -109,10 +109,10 @@ class SharedClient {
             {run.loop, run.clock, run.tcp, run.http, std::move(platform), VH_ASSET_DIR}, *stage);
         for (int i = 0; i < 20 && app->contextCreatedFirstTimeCreated; ++i) run.frame();
         app->globalPlayer = "Hero";
-        app->globalLastRoom = "ROOM-A";
+        app->player().apply([&](PlayerRecord& r) { r.globalLastRoom = "ROOM-A"; });
         app->serverIPSecondary = "world.test";
         app->serverPortSecondary = 7002;
-        startRecord_ = *app;
+        startRecord_ = app->player().get();
         startSettings_ = *app;
         resetClassWideState();
     }
@@ -158,7 +158,7 @@ class SharedClient {
         run.tcp->renew();
         run.http->renew();
         app->allowChatBallonClicks = true;
-        static_cast<PlayerRecord&>(*app) = startRecord_;
+        app->player().replace(startRecord_);
         app->tournament().clear();
         app->friends().forget();
         static_cast<ConnectionSettings&>(*app) = startSettings_;

@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vh::fuzz::RunScope scope(c);
     auto socket = c.begin();
     if (!socket) return 0;
-    app->globalKingdomId = (mode & 1) ? std::optional<std::string>("K7") : std::nullopt;
+    app->player().apply([&](PlayerRecord& r) {
+        r.globalKingdomId = (mode & 1) ? std::optional<std::string>("K7") : std::nullopt;
+    });
 
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     const size_t half = text.size() / 2;

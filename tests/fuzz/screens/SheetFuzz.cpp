@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto socket = c.begin();
     if (!socket) return 0;
     app->globalPlayer = "Wren";
-    app->globalKingdomId = (mode & 1) ? std::optional<std::string>("K7") : std::nullopt;
+    app->player().apply([mode](vh::PlayerRecord& r) {
+        r.globalKingdomId = (mode & 1) ? std::optional<std::string>("K7") : std::nullopt;
+    });
 
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     const size_t third = text.size() / 3;

@@ -9,8 +9,10 @@ using ::testing::Not;
 
 TEST_F(Characters, EveryEntryStartsTheNextCharacterAfreshAndAsksForTheList) {
     VHTutorialMsg::stepsDone["WELCOME"] = "2";
-    app->roomsTutorialSkipped = app->duelsTutorialSkipped = app->duelTutorialSkipped = true;
-    app->globalForbidenSkills = std::map<std::string, std::string>{{"SKILL-X", "1"}};
+    app->player().apply([&](PlayerRecord& r) {
+        r.roomsTutorialSkipped = r.duelsTutorialSkipped = r.duelTutorialSkipped = true;
+        r.globalForbidenSkills = std::map<std::string, std::string>{{"SKILL-X", "1"}};
+    });
     app->notifyOnError = false;
     app->tryReconnect = true;
     forget();
@@ -30,7 +32,7 @@ TEST_F(Characters, EveryEntryStartsTheNextCharacterAfreshAndAsksForTheList) {
     EXPECT_EQ(labelText("statusLabel2"), VHLocale::getNlsString("SELECT_PLAYER_OR_NEWONE"));
 
     // A reload (after a creation or deletion) is an entry like any other.
-    app->roomsTutorialSkipped = true;
+    app->player().apply([&](PlayerRecord& r) { r.roomsTutorialSkipped = true; });
     app->transitionTo("VHPlayers", "VHPlayers");
     EXPECT_FALSE(app->roomsTutorialSkipped);
 }
@@ -143,7 +145,7 @@ TEST_F(Characters, TheWorldLoginReplySetsThePlayerAndTheTournamentThenOpensTheHu
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         app->setTournamentId("OLD", false, 0, std::nullopt, false);
-        app->globalHasBeenReseted = false;
+        app->player().apply([&](PlayerRecord& r) { r.globalHasBeenReseted = false; });
         openPlayers();
         reply(playersReply({"Ann"}));
         press("submitButton1");

@@ -243,7 +243,7 @@ TEST_F(GlobalStep, EachRuleIsConsumedOrPassedOnAndChangesItsState) {
         {"live events with the attacks only",
          {answer("player.getplayerliveevents", "isonlyattacks=1&hasattacksothers=1&")},
          true,
-         [](Vorhast& v) { v.hasActiveAttacks = true; },
+         [](Vorhast& v) { v.player().apply([&](PlayerRecord& r) { r.hasActiveAttacks = true; }); },
          [](const Vorhast& v) {
              EXPECT_FALSE(v.hasActiveAttacks);
              EXPECT_TRUE(v.hasActiveAttacksOthers);
@@ -261,7 +261,7 @@ TEST_F(GlobalStep, EachRuleIsConsumedOrPassedOnAndChangesItsState) {
         {"room switch without rc",
          {answer("cityroom.switchprincipalroom", "room_code=R9&")},
          true,
-         [](Vorhast& v) { v.globalLastRoom = "R1"; },
+         [](Vorhast& v) { v.player().apply([&](PlayerRecord& r) { r.globalLastRoom = "R1"; }); },
          [](const Vorhast& v) { EXPECT_EQ(v.globalLastRoom, "R1"); }},
         {"a rule the core does not know",
          {answer("cards.list", "x=1&")},
@@ -286,12 +286,14 @@ TEST_F(GlobalStep, EachRuleIsConsumedOrPassedOnAndChangesItsState) {
 }
 
 TEST_F(GlobalStep, OwnInformationKeepsOwnedListsAndClearsWhatIsAbsent) {
-    app->globalPlayerBoards = "DEFAULT,B1";
-    app->globalKingdomId = "K7";
-    app->globalKingdomName = "Wolves";
-    app->globalKingdomRole = 32;
-    app->deathRefresed = 1;
-    app->deathSecondToRevive = 5;
+    app->player().apply([&](PlayerRecord& r) {
+        r.globalPlayerBoards = "DEFAULT,B1";
+        r.globalKingdomId = "K7";
+        r.globalKingdomName = "Wolves";
+        r.globalKingdomRole = 32;
+        r.deathRefresed = 1;
+        r.deathSecondToRevive = 5;
+    });
     clock.advance(1000);
     deliver(answer("player.getplayerinfo", "nick=Hero&cardbacks=CB1&time_to_revive=90&"));
     EXPECT_EQ(app->globalPlayerBoards, "DEFAULT,B1");
@@ -438,8 +440,10 @@ TEST_F(GlobalStep, BroadcastFiltersByLanguageLevelAndKingdom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VHLocale::currentLanguage = c.language;
-        app->globalPlayerLevel = c.level;
-        app->globalKingdomId = c.kingdom;
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerLevel = c.level;
+            r.globalKingdomId = c.kingdom;
+        });
         log->clear();
         deliver(event("world.sendvorhastmsg", std::string(c.params) + "msg=Server restarts&"));
         EXPECT_EQ(count("VHSimpleChat.addText(ADMIN|Server restarts|000000)"), c.shown ? 1u : 0u);

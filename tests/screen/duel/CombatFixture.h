@@ -84,7 +84,7 @@ class CombatScreens : public DuelScreens {
         reachFirstContext();
         connectWorld();
         app->globalPlayer = "Hero";
-        app->globalPlayerLevel = 12;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 12; });
         cardServices->player = "Hero";
         freshDuel();
     }

@@ -337,7 +337,7 @@ TEST_F(CombatAnswer, ALevelOnePlayerFirstAttackedGetsTheChoice) {
     for (const bool owner : {true, false}) {
         SCOPED_TRACE(owner ? "owner" : "joiner");
         freshDuel();
-        app->globalPlayerLevel = 1;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 1; });
         duel->isDuelOwner = owner;
         VHTutorialMsg::forgetStepsShown();
         creature("A", 1);
@@ -405,7 +405,7 @@ TEST_F(CombatAnswer, AnAttackNeverResolvedIsClosedByTheNextTurn) {
 }
 
 TEST_F(CombatAnswer, AGuidedStepHoldsTheFightUntilItsConfirmationReentersIt) {
-    app->globalPlayerLevel = 1;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 1; });
     duel->isDuelOwner = true;
     VHTutorialMsg::forgetStepsShown();
     VHTutorialMsg::stepsDone["ATTACKINGTOYOU"] = "1";

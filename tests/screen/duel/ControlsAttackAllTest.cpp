@@ -68,7 +68,7 @@ TEST_F(ControlsAttackAll, AnAttackAnswerThatNeverCameHoldsNothingBackInTheNextTu
 TEST_F(ControlsAttackAll, TheButtonIsShownAtTheOwnTurnsStartAboveLevelTwoOnly) {
     for (const int level : {3, 2}) {
         SCOPED_TRACE(level);
-        app->globalPlayerLevel = level;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = level; });
         apply(event("duel.evt.beginplayerturn",
                     "duelid=D1&nick=Rival&turn_max_time=30&total_duel_time=9&"));
         EXPECT_FALSE(duel->btnAttackWithAll->visible());

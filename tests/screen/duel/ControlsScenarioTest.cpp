@@ -16,7 +16,7 @@ class ControlsScenario : public DuelReplayRig {
         std::string error;
         ASSERT_TRUE(startReplay(std::string(VH_SCENARIO_DIR) + "/duel-controls.txt", &error))
             << error;
-        app->globalPlayerLevel = 12;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 12; });
         duel = openTable("D5");
         ASSERT_TRUE(duel);
         playFor(1500);

@@ -32,7 +32,7 @@ class DirectedDuel : public DuelReplayRig {
         ASSERT_TRUE(played);
         ASSERT_TRUE(startReplay(std::move(*played)));
         ASSERT_TRUE(server->director());
-        app->globalPlayerLevel = level;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = level; });
         app->unloadScreen("VHLogin");
     }
     // A duel created by the player, opened and started.

@@ -46,9 +46,11 @@ struct DuelClient : CardClientRig {
         startCards(std::move(p));
         enterWorld();
         app->globalPlayer = "Mirabel";
-        app->globalPlayerLevel = 12;
-        app->globalPlayerBoards = "DEFAULT,moss,ember";
-        app->globalPlayerCardBacks = "DEFAULT,moss,ember";
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerLevel = 12;
+            r.globalPlayerBoards = "DEFAULT,moss,ember";
+            r.globalPlayerCardBacks = "DEFAULT,moss,ember";
+        });
         app->setPreference("so.data.cardsize", "CS_MEDIUM");
         duel = std::dynamic_pointer_cast<VHDuelEx>(
             app->transitionToEx("VHLogin", "VHDuelEx", true, [](ScreenBase& s) {

@@ -122,7 +122,7 @@ class FlowTable : public DuelScreens {
         app->unloadScreen("VHLogin");
         connectWorld();
         app->globalPlayer = "Hero";
-        app->globalPlayerLevel = 10;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 10; });
         cardServices->player = "Hero";
         open();
     }

@@ -105,7 +105,7 @@ TEST_F(FlowInvoke, HiddenCardsSayLessAndTheOwnOneWearsItsOwnersBackWhenThatIsAPl
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         open();
-        app->globalCardBack = c.globalBack;
+        app->player().apply([&](PlayerRecord& r) { r.globalCardBack = c.globalBack; });
         if (c.owner == "Hero") held("H1", "CRE-H");
         auto card = duel->processInvokeCard(c.owner, "CRE-H", "H1", true);
         ASSERT_TRUE(card);
@@ -215,7 +215,7 @@ TEST_F(FlowInvoke, ALevelOneDuelArmsTheTutorialStepOfTheCardAndTurn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " turn " + std::to_string(c.turn));
         open();
-        app->globalPlayerLevel = 1;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 1; });
         duel->myCurrentTurn = c.turn;
         duel->incokedCreatures = c.creaturesBefore;
         auto mark = std::make_shared<Container>();
@@ -236,7 +236,7 @@ TEST_F(FlowInvoke, ALevelOneDuelArmsTheTutorialStepOfTheCardAndTurn) {
     }
     // Not in a duel of a later level.
     open();
-    app->globalPlayerLevel = 2;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 2; });
     duel->myCurrentTurn = 1;
     held("T1", "POW-A");
     duel->processInvokeCard("Hero", "POW-A", "T1", true);

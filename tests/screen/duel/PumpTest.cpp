@@ -205,7 +205,7 @@ TEST_F(LifeCycle, AFreshClientStartsTheHandOverFieldsAnew) {
     VHDuelEx::finalLife = 12;
     VHDuelEx::campaignHero = "TRAINER_OWL";
     VHDuelEx::campaignHeroQuest = "Q1";
-    app->duelTutorialSkipped = true;
+    app->player().apply([&](PlayerRecord& r) { r.duelTutorialSkipped = true; });
     // The result screen reads them after the duel's unload: it keeps them.
     duel->unLoad();
     EXPECT_EQ(VHDuelEx::finalLife, 12);
@@ -222,8 +222,10 @@ TEST_F(LifeCycle, AFreshClientStartsTheHandOverFieldsAnew) {
 TEST_F(LifeCycle, UnloadStopsTheTimersAndLeavesTheRoomUnlessAbandoned) {
     for (bool abandoned : {false, true}) {
         SCOPED_TRACE(abandoned ? "abandoned" : "left");
-        app->globalPlayerLevel = 30;
-        app->globalLastRoom = "SOMEWHERE";
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerLevel = 30;
+            r.globalLastRoom = "SOMEWHERE";
+        });
         auto duel = openDuel();
         pump();
         requests();

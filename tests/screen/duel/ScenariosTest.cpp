@@ -21,7 +21,7 @@ class DuelScenarios : public DuelReplayRig {
         recordedScreensEx = {"VHConquestMapEx", "VHCampaignEx", "VHMachViewEx"};
         std::string error;
         ASSERT_TRUE(startReplay(std::string(VH_SCENARIO_DIR) + "/" + file, &error)) << error;
-        app->globalPlayerLevel = 12;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 12; });
         // The campaign step names the trainer just before the duel opens.
         DuelScreen::campaignHero = trainer;
         duel = openTable(id);

@@ -79,7 +79,7 @@ class TableScreens : public DuelScreens {
         connectWorld();
         audio->setAcceptAnyEffect(true);
         app->globalPlayer = "Hero";
-        app->globalPlayerLevel = 10;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 10; });
         cardServices->player = "Hero";
         requests();
     }

@@ -54,7 +54,7 @@ TEST_F(FreshTable, ShowsOnlyItsEmptyWaitingRoomAndAsksForTheDuel) {
 }
 
 TEST_F(Table, APlayerBelowLevelThreeNeverSeesTheConcedeButton) {
-    app->globalPlayerLevel = 2;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 2; });
     apply(answer("duel.getduelinfo", "player_creator=Hero&"));
     players({row("Hero"), row("Rival")});
     apply(event("duel.evt.playerjoined", "nick=Rival&"));
@@ -417,7 +417,7 @@ TEST_F(Table, TheDeckChooserShowsTheOwnCardBackUnlessItIsNoPlainFileName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.back);
         duel->cleanDecksStuff();
-        app->globalCardBack = c.back;
+        app->player().apply([&](PlayerRecord& r) { r.globalCardBack = c.back; });
         apply(collection("rune.getdeckconfigs", {{"41", "DECK_FIRE"}, {"42", "Wolves"}}));
         EXPECT_EQ(duel->pictureShownBy(duel->childByName("decks_name@42").get()), c.picture);
     }
@@ -474,8 +474,10 @@ TEST_F(Table, ACampaignDuelNamesItsOpponentAndChecksOnceAfterFifteenSeconds) {
 // ----- boards and card backs -----
 
 TEST_F(Table, TheArrowsWrapThroughTheOwnedCodesAndSaveBothEachTime) {
-    app->globalPlayerBoards = "DEFAULT,moss,ember";
-    app->globalPlayerCardBacks = "DEFAULT,moss";
+    app->player().apply([&](PlayerRecord& r) {
+        r.globalPlayerBoards = "DEFAULT,moss,ember";
+        r.globalPlayerCardBacks = "DEFAULT,moss";
+    });
     apply(answer("duel.getduelinfo", "player_creator=Hero&"));
     players({row("Hero")});
     requests();
@@ -526,8 +528,10 @@ TEST_F(Table, OnlyAPlayerOwningMoreThanTheStandardGetsArrows) {
         TearDown();
         start();
         duel = openTable();
-        app->globalPlayerBoards = c.boards;
-        app->globalPlayerCardBacks = c.backs;
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerBoards = c.boards;
+            r.globalPlayerCardBacks = c.backs;
+        });
         apply(answer("duel.getduelinfo", "player_creator=Hero&"));
         players(c.observer ? Rows{row("Rival"), row("Other")} : Rows{row("Hero")});
         EXPECT_EQ(duel->childByName("btnExpandR") != nullptr, c.boardArrows);

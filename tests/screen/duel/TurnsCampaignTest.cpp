@@ -40,8 +40,10 @@ class TurnsCampaignRoundTrip : public DuelReplayRig {
         ASSERT_TRUE(startReplay(VH_SCENARIO_DIR "/campaign-duel-won.txt", &error)) << error;
         app->unloadPreviousVHScreen("VHLogin");
         app->globalPlayer = "Wren";
-        app->globalPlayerLevel = 4;
-        app->globalLastRoom = "CRM-ZVK-VH-MAIN";
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerLevel = 4;
+            r.globalLastRoom = "CRM-ZVK-VH-MAIN";
+        });
     }
     void clientStarted() override { content.host->attach(app, *content.layer); }
     static std::string step(int n) {

@@ -75,7 +75,7 @@ TEST_F(TurnsRunning, AFortyFiveSecondTurnWarnsAtHalfTimeThenFiveTimesInRed) {
 }
 
 TEST_F(TurnsRunning, TheTurnChangeShowsItsBannerAndButtonsForTheOwnTurnOnly) {
-    app->globalPlayerLevel = 4;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 4; });
     turnOf("Hero");
     EXPECT_EQ(duel->activePlayer, "Hero");
     EXPECT_EQ(banners(), 1u);
@@ -117,7 +117,7 @@ TEST_F(TurnsRunning, TheMulliganIsOfferedOnTheFirstOwnTurnsWhileSomeRemain) {
 }
 
 TEST_F(TurnsRunning, ALevelOnePlayersSecondTurnLaunchesTheStepOfWhatTheHandHolds) {
-    app->globalPlayerLevel = 1;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 1; });
     turnOf("Hero");
     turnOf("Rival");
     turnOf("Hero");
@@ -127,7 +127,7 @@ TEST_F(TurnsRunning, ALevelOnePlayersSecondTurnLaunchesTheStepOfWhatTheHandHolds
     open(1024, 640);
     seatBoth();
     run();
-    app->globalPlayerLevel = 1;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 1; });
     inHand(0, "CRE-A", "c0");
     inHand(0, "POW-A", "p0");
     turnOf("Hero");
@@ -209,7 +209,7 @@ TEST_F(TurnsRunning, TheConcedeButtonSendsItsRequestAndChangesNothing) {
 // ----- deck counters and death mode -----
 
 TEST_F(TurnsRunning, ALastCardDrawnStartsDeathModeAndTheNextTurnHasNoBanner) {
-    app->globalPlayerLevel = 1;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 1; });
     VHTutorialMsg::forgetStepsShown();
     apply(event("duel.evt.totalrunes", "nick=Hero&count=1&"));
     EXPECT_EQ(textOf(duel->playerCardsLeftCnt[0]), "(1)");

@@ -61,7 +61,7 @@ class TutorScreens : public DuelScreens {
         connectWorld();
         audio->setAcceptAnyEffect(true);
         app->globalPlayer = "Hero";
-        app->globalPlayerLevel = 1;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 1; });
         cardServices->player = "Hero";
         const auto creature = [this](const std::string& code, const char* attack, const char* life,
                                      const char* armour, const char* range) {

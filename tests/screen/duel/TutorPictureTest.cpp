@@ -23,7 +23,7 @@ using test::kLanguages;
 // running duel against the trainer.
 struct TutorClient : test::DuelClient {
     TutorClient(const Device& d, const char* language) : DuelClient(d, language) {
-        app->globalPlayerLevel = 1;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 1; });
         duel->nick = {"Mirabel", "TRAINERVH2"};
         duel->nickTeam = {"T1", "T2"};
         duel->isObserver = false;

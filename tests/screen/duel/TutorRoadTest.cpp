@@ -32,7 +32,7 @@ class TutorRoad : public DuelReplayRig {
         cardViews = services;
         std::string error;
         ASSERT_TRUE(startReplay(std::string(VH_SCENARIO_DIR) + "/duel-tutor.txt", &error)) << error;
-        app->globalPlayerLevel = 1;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 1; });
         // The table is tapped as a player taps it, with no window over it.
         app->unloadScreen("VHLogin");
         duel = openTable("T1");

@@ -113,7 +113,7 @@ TEST_F(TutorStall, TapsAndLaunchesAmongRandomPacketsNeverLeaveThePumpOrACombatWa
         } else if (roll == 17) {
             // A new character: the counters and the skip go.
             VHTutorialMsg::forgetStepsShown();
-            app->duelTutorialSkipped = false;
+            app->player().apply([&](PlayerRecord& r) { r.duelTutorialSkipped = false; });
         }
         const bool armed = !duel->launchTutorialStepDelayedExec.empty();
         runFrames(1);

@@ -26,10 +26,10 @@ TEST_F(TutorGate, OnlyALevel1OwnerWhoHasNotSkippedGetsGuidedStepsAndItsGates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app->globalPlayerLevel = c.level;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = c.level; });
         duel->isDuelOwner = c.owner;
         duel->isObserver = c.observer;
-        app->duelTutorialSkipped = c.skipped;
+        app->player().apply([&](PlayerRecord& r) { r.duelTutorialSkipped = c.skipped; });
         duel->activeTutorialStep = "BEFORE";
         duel->allowClickOnCards = ";X";
         duel->allowClickOnEndTurn = true;
@@ -109,7 +109,7 @@ TEST_F(TutorInformation, TheObserverHelpOpensOnceForLevels1To3AndMarksTheMenu) {
     for (int level : {1, 2, 3, 4}) {
         SCOPED_TRACE(level);
         VHTutorialMsg::forgetStepsShown();
-        app->globalPlayerLevel = level;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = level; });
         for (int watched = 0; watched < 2; ++watched) {
             duel->isObserver = true;
             duel->processRule(APIPackage(collection(
@@ -332,7 +332,7 @@ TEST_F(TutorSteps, InvocationsArmTheStepOfTheirKindAndTurnTwoSecondsLater) {
         }
         app->unloadScreen("VHTutorialMsg");
     }
-    app->globalPlayerLevel = 2;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 2; });
     duel->launchTutorialStepDelayedExec.clear();
     duel->tutorialOnOwnInvocation(card("L2", "POW-FIRE", false));
     EXPECT_EQ(duel->launchTutorialStepDelayedExec, "") << "only at level 1";
@@ -527,8 +527,10 @@ TEST_F(TutorCombat, NoPauseForTheReEntryAnotherLevelAnObserverOrAfterSkip) {
         fight(true);
         duel->avoidTutoPartDefenseMove = c.again;
         duel->isObserver = c.observer;
-        app->duelTutorialSkipped = c.skipped;
-        app->globalPlayerLevel = c.level;
+        app->player().apply([&](PlayerRecord& r) {
+            r.duelTutorialSkipped = c.skipped;
+            r.globalPlayerLevel = c.level;
+        });
         EXPECT_FALSE(duel->tutorialPausesCombat());
         EXPECT_THAT(boxes(), IsEmpty());
     }
@@ -545,7 +547,7 @@ TEST_F(TutorCombat, APauseWhoseBoxGoesOtherwiseStillResumesTheCombat) {
         SCOPED_TRACE(name);
         VHTutorialMsg::forgetStepsShown();
         VHTutorialMsg::stepsDone["ATTACKING_DEFENDER"] = "1";
-        app->duelTutorialSkipped = false;
+        app->player().apply([&](PlayerRecord& r) { r.duelTutorialSkipped = false; });
         fight(true);
         duel->calls.clear();
         ASSERT_TRUE(duel->tutorialPausesCombat());

@@ -35,8 +35,10 @@ class Alerts : public Hub {
 };
 
 TEST_F(Alerts, TheAlertBlinksEverySixTenthsWithThePictureOfWhoIsAttacked) {
-    app->globalKingdomId = "K1";
-    app->hasActiveAttacks = true;
+    app->player().apply([&](PlayerRecord& r) {
+        r.globalKingdomId = "K1";
+        r.hasActiveAttacks = true;
+    });
     enter();
     EXPECT_FALSE(alert()->visible());
     EXPECT_TRUE(hub->isFlickActive);
@@ -58,14 +60,16 @@ TEST_F(Alerts, TheAlertBlinksEverySixTenthsWithThePictureOfWhoIsAttacked) {
 }
 
 TEST_F(Alerts, AttacksClearedAndBackWithinAStepKeepTheOneBlink) {
-    app->globalKingdomId = "K1";
-    app->hasActiveAttacks = true;
+    app->player().apply([&](PlayerRecord& r) {
+        r.globalKingdomId = "K1";
+        r.hasActiveAttacks = true;
+    });
     enter();
     advance(700);
     ASSERT_TRUE(alert()->visible());
-    app->hasActiveAttacks = false;
+    app->player().apply([&](PlayerRecord& r) { r.hasActiveAttacks = false; });
     hub->checkIfHasAttacks();
-    app->hasActiveAttacks = true;
+    app->player().apply([&](PlayerRecord& r) { r.hasActiveAttacks = true; });
     hub->checkIfHasAttacks();
     EXPECT_TRUE(hub->isFlickActive);
     // Still one flip every 0.6 s, never two.
@@ -76,12 +80,14 @@ TEST_F(Alerts, AttacksClearedAndBackWithinAStepKeepTheOneBlink) {
 }
 
 TEST_F(Alerts, TheAlertStopsWithTheHubAndNeverBlinksOutsideAKingdom) {
-    app->hasActiveAttacks = true;
-    app->hasActiveAttacksOthers = true;
+    app->player().apply([&](PlayerRecord& r) {
+        r.hasActiveAttacks = true;
+        r.hasActiveAttacksOthers = true;
+    });
     enter();
     EXPECT_FALSE(hub->isFlickActive) << "no kingdom, no alert";
     EXPECT_THAT(watch(4), ::testing::Each(false));
-    app->globalKingdomId = "K1";
+    app->player().apply([&](PlayerRecord& r) { r.globalKingdomId = "K1"; });
     enter();
     advance(700);
     auto old = hub;
@@ -112,7 +118,7 @@ TEST_F(Alerts, ThePhantomFollowsTheLastPlayerInformation) {
 }
 
 TEST_F(Alerts, TheResetNoticeShowsOncePerWorldLogin) {
-    app->globalHasBeenReseted = true;
+    app->player().apply([&](PlayerRecord& r) { r.globalHasBeenReseted = true; });
     enter();
     playerInfo();
     EXPECT_EQ(infoText(), inDialog(VHLocale::getNlsString("NOTIFY_P_RESET")));

@@ -71,8 +71,10 @@ class Campaign : public ScreenFixture {
         // The start-up's login screen would lie over the GPU layer.
         app->unloadPreviousVHScreen("VHLogin");
         app->globalPlayer = "Ann";
-        app->globalPlayerLevel = 4;
-        app->globalLastRoom = "CRM-ZVK-VH-MAIN";
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerLevel = 4;
+            r.globalLastRoom = "CRM-ZVK-VH-MAIN";
+        });
         connectWorld("W");
         requests();
         log->clear();

@@ -38,8 +38,10 @@ struct CampaignClient : test::MediaClientRig {
         VHCampaignEx::forceMap->reset();
         enterWorld();
         app->globalPlayer = "Mirabel";
-        app->globalPlayerLevel = 20;
-        app->globalLastRoom = "CRM-ZVK-VH-MAIN";
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerLevel = 20;
+            r.globalLastRoom = "CRM-ZVK-VH-MAIN";
+        });
     }
     ~CampaignClient() { map.reset(); }
     void settle() {

@@ -81,7 +81,7 @@ TEST_F(CampaignScenarios, FightInAndOutOfTheStepsRoom) {
             *log, Contains("VHDuelEx.startLoad(C1," + DuelScreen::campaignHero->value_or("") + "," +
                            code(step) + ")"));
         app->unloadPreviousVHScreenEx("VHDuelEx");
-        app->globalLastRoom = "CRM-ZVK-VH-MAIN";
+        app->player().apply([&](PlayerRecord& r) { r.globalLastRoom = "CRM-ZVK-VH-MAIN"; });
     }
 }
 

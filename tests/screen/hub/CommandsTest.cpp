@@ -16,10 +16,12 @@ class Commands : public Hub {
         if (!app->connectedSecondary()) connectWorld("W");
         app->transitionTo(std::nullopt, "VHLogin");
         VHTutorialMsg::forgetStepsShown();
-        app->roomsTutorialSkipped = false;
-        app->globalKingdomId = "K1";
-        app->globalForbidenSkills.emplace();
-        app->globalPlayerLevel = level;
+        app->player().apply([&](PlayerRecord& r) {
+            r.roomsTutorialSkipped = false;
+            r.globalKingdomId = "K1";
+            r.globalForbidenSkills.emplace();
+            r.globalPlayerLevel = level;
+        });
         enter();
         if (step) {
             if (std::string_view(step) == "WELCOME2") hub->launchTutorialStep("WELCOME");
@@ -224,7 +226,7 @@ TEST_F(Commands, TheKingdomBuildingRevealsForAMemberAndListsKingdomsForOthers) {
     EXPECT_TRUE(shown("btnConquest"));
     EXPECT_FALSE(shown("btnBackKingdom"));
     // The kingdom left between the reveal and the tap.
-    app->globalKingdomId.reset();
+    app->player().apply([&](PlayerRecord& r) { r.globalKingdomId.reset(); });
     press("btnMyKingdom");
     EXPECT_TRUE(opened("VHKingdoms"));
     EXPECT_FALSE(opened("VHKingdom"));
@@ -239,12 +241,12 @@ TEST_F(Commands, TheKingdomBuildingRevealsForAMemberAndListsKingdomsForOthers) {
 
 TEST_F(Commands, TrainWaitsForTheForbiddenSkills) {
     freshHub(3);
-    app->globalForbidenSkills.reset();
+    app->player().apply([&](PlayerRecord& r) { r.globalForbidenSkills.reset(); });
     revealByHand("btnTrain");
     press("btnTrain");
     EXPECT_EQ(infoText(), inDialog(VHLocale::getNlsString("MSG_SKILLS_BEING_UPDATED")));
     EXPECT_FALSE(hub->isUnloaded);
-    app->globalForbidenSkills.emplace();
+    app->player().apply([&](PlayerRecord& r) { r.globalForbidenSkills.emplace(); });
     app->unloadPreviousVHScreen("VHDialogInfo");
     hub->dialogClosed();
     press("btnTrain");
@@ -300,7 +302,8 @@ TEST_F(Commands, APopUpDimsTheHubHidesTheBottomBarAndHandsBackOnClosing) {
 }
 
 // While a pop-up holds the listener the hub hears none of the replies
-// that change its bar and frame: its close is what brings them up to date.
+// that change its bar and frame: after its close all of them show (the
+// record's bars already did when the record changed).
 TEST_F(Commands, EachPopUpsCloseShowsWhatChangedWhileItWasOpen) {
     struct Case {
         const char* what;
@@ -310,14 +313,17 @@ TEST_F(Commands, EachPopUpsCloseShowsWhatChangedWhileItWasOpen) {
     const Case cases[] = {
         {"level and gold",
          [](Vorhast& a) {
-             a.globalPlayerLevel = 7;
-             a.globalPlayerGold = 950;
+             a.player().apply([&](PlayerRecord& r) {
+                 r.globalPlayerLevel = 7;
+                 r.globalPlayerGold = 950;
+             });
          },
          [this] {
              EXPECT_EQ(labelText("txtLevel"), VHLocale::getNlsString("LEVEL") + " 7");
              EXPECT_EQ(labelText("txtGold"), "950");
          }},
-        {"a siege on the own kingdom", [](Vorhast& a) { a.hasActiveAttacks = true; },
+        {"a siege on the own kingdom",
+         [](Vorhast& a) { a.player().apply([&](PlayerRecord& r) { r.hasActiveAttacks = true; }); },
          [this] {
              EXPECT_TRUE(hub->isFlickActive);
              advance(700);
@@ -325,16 +331,21 @@ TEST_F(Commands, EachPopUpsCloseShowsWhatChangedWhileItWasOpen) {
          }},
         {"the ranking positions",
          [](Vorhast& a) {
-             a.globalSeasonTop = "12";
-             a.globalSeasonTopPoints = 40;
-             a.globalTotalTop = "345";
-             a.globalTotalTopPoints = 9;
+             a.player().apply([&](PlayerRecord& r) {
+                 r.globalSeasonTop = "12";
+                 r.globalSeasonTopPoints = 40;
+                 r.globalTotalTop = "345";
+                 r.globalTotalTopPoints = 9;
+             });
          },
          [this] {
              EXPECT_EQ(labelText("topPosSeaTxt"), "12.");
              EXPECT_EQ(labelText("topPosGblTxt"), "345.");
          }},
-        {"the character reset", [](Vorhast& a) { a.globalHasBeenReseted = true; },
+        {"the character reset",
+         [](Vorhast& a) {
+             a.player().apply([&](PlayerRecord& r) { r.globalHasBeenReseted = true; });
+         },
          [this] {
              EXPECT_EQ(infoText(), inDialog(VHLocale::getNlsString("NOTIFY_P_RESET")));
              EXPECT_FALSE(app->globalHasBeenReseted);
@@ -354,9 +365,11 @@ TEST_F(Commands, EachPopUpsCloseShowsWhatChangedWhileItWasOpen) {
     for (const Case& c : cases) {
         for (const PopUp& p : popUps) {
             SCOPED_TRACE(std::string(c.what) + " under " + p.name);
-            app->hasActiveAttacks = false;
-            app->globalHasBeenReseted = false;
-            app->globalSeasonTopPoints = app->globalTotalTopPoints = 0;
+            app->player().apply([&](PlayerRecord& r) {
+                r.hasActiveAttacks = false;
+                r.globalHasBeenReseted = false;
+                r.globalSeasonTopPoints = r.globalTotalTopPoints = 0;
+            });
             freshHub(3);
             press(p.button);
             ASSERT_TRUE(hub->subWindowOpnenedFlag);
@@ -433,8 +446,10 @@ TEST_F(UnbuiltCommands, AScreenThatCannotBeBuiltLeavesTheHubAsItWas) {
 }
 
 TEST_F(UnbuiltCommands, AListThatCannotReopenCountsAsNotReopened) {
-    app->globalPlayerLevel = 3;
-    app->globalHasQuestDone = true;
+    app->player().apply([&](PlayerRecord& r) {
+        r.globalPlayerLevel = 3;
+        r.globalHasQuestDone = true;
+    });
     VHRooms::PARAM_showDuels = true;
     enter();
     EXPECT_FALSE(hub->reopenedDuels);

@@ -78,7 +78,7 @@ class Duels : public HubList {
         startAsAnn();
     }
     std::shared_ptr<VHDuels> open(int level = 5) {
-        app->globalPlayerLevel = level;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = level; });
         list = std::dynamic_pointer_cast<VHDuels>(app->transitionTo(std::nullopt, "VHDuels"));
         return list;
     }

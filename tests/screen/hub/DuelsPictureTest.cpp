@@ -42,10 +42,12 @@ struct DuelsClient : test::HubGlRig {
     DuelsClient(const Device& d, const char* language)
         : HubGlRig(d.w, d.h, d.phone, language, "duelspicture") {
         app->globalPlayer = "Mirabel";
-        app->globalPlayerProfession = "PRF-WIZARD";
-        app->globalPlayerLevel = 4;
-        app->globalLastRoom = "CRM-ZVK-VH-MAIN";
-        app->globalForbidenSkills.emplace();
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerProfession = "PRF-WIZARD";
+            r.globalPlayerLevel = 4;
+            r.globalLastRoom = "CRM-ZVK-VH-MAIN";
+            r.globalForbidenSkills.emplace();
+        });
         app->friends().replace({});
         hub = std::dynamic_pointer_cast<VHRooms>(app->transitionTo(std::nullopt, "VHRooms"));
         settle();

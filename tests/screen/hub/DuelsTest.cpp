@@ -328,7 +328,7 @@ TEST_F(Duels, FailuresShowTheirTextAndASuccessWithoutIdIsOne) {
     for (const Case& c : cases) {
         app->unloadAllScreens();
         open();
-        app->globalLastRoom = "ROOM-X";
+        app->player().apply([&](PlayerRecord& r) { r.globalLastRoom = "ROOM-X"; });
         rows({"D1,,,,1,9,,,ann,5,,NONE,,,1,ROOM-X"});
         rows({});
         requests();
@@ -771,7 +771,7 @@ TEST_F(Duels, OnlyTheOwnRecordAfterTheResultsTellsTheLevel) {
     const Case cases[] = {{1, 2, true, true}, {1, 3, false, true}, {4, 4, false, false}};
     for (const Case& c : cases) {
         app->unloadAllScreens();
-        app->globalPlayerLevel = c.before;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = c.before; });
         auto duel = std::make_shared<ClosingDuel>(app.get());
         duel->isObserver = false;
         auto r = std::dynamic_pointer_cast<VHDuelResult>(
@@ -781,7 +781,7 @@ TEST_F(Duels, OnlyTheOwnRecordAfterTheResultsTellsTheLevel) {
         // Information that comes before the own request is not the answer.
         answer("player.getplayerinfo", "rc=true&nick=Ann&level=" + std::to_string(c.after));
         EXPECT_FALSE(r->childByName("levelLabel")->visible());
-        app->globalPlayerLevel = c.before;
+        app->player().apply([&](PlayerRecord& p) { p.globalPlayerLevel = c.before; });
         // The duel's question about the opponent, asked first, draws nothing.
         app->sendRequest("player.getplayerinfo", "nick=bob");
         answer("duel.getduelresultsext", "rc=true&won_xp=10&won_gold=3&xptolevelup=40&iswinner=1");

@@ -40,9 +40,9 @@ TEST_F(Entry, TheRequestsOfEachEntryAreInOrderAndThrottled) {
         SCOPED_TRACE(c.what);
         advance(c.waitMs);
         if (c.skillsKnown) {
-            app->globalForbidenSkills.emplace();
+            app->player().apply([&](PlayerRecord& r) { r.globalForbidenSkills.emplace(); });
         } else {
-            app->globalForbidenSkills.reset();
+            app->player().apply([&](PlayerRecord& r) { r.globalForbidenSkills.reset(); });
         }
         if (c.friendsKnown) {
             app->friends().replace({});
@@ -56,7 +56,7 @@ TEST_F(Entry, TheRequestsOfEachEntryAreInOrderAndThrottled) {
 
 TEST_F(Entry, TheRequestsCarryTheirParametersAndServerValuesLoseTheirSeparators) {
     app->globalPlayer = "An&n=x\"";
-    app->globalKingdomId = "7&clanid=9";
+    app->player().apply([&](PlayerRecord& r) { r.globalKingdomId = "7&clanid=9"; });
     enter();
     const auto lines = sent();
     EXPECT_THAT(lines, ::testing::Contains("player.getplayerinfo getboards=1&getcardbacks=1"));
@@ -75,10 +75,12 @@ TEST_F(Entry, TheRequestsCarryTheirParametersAndServerValuesLoseTheirSeparators)
 }
 
 TEST_F(Entry, LogoutForgetsTheRanksThrottleButNotTheMailOne) {
-    app->globalForbidenSkills.emplace();
+    app->player().apply([&](PlayerRecord& r) { r.globalForbidenSkills.emplace(); });
     app->friends().replace({});
-    app->globalSeasonTop = "4";
-    app->globalSeasonTopPoints = 12;
+    app->player().apply([&](PlayerRecord& r) {
+        r.globalSeasonTop = "4";
+        r.globalSeasonTopPoints = 12;
+    });
     enter();
     sent();
     press("btnExit");
@@ -141,7 +143,7 @@ TEST_F(Entry, TheMailMarkFollowsOnlyTheHubsOwnCheck) {
 }
 
 TEST_F(Entry, PlayerInformationRedrawsTheFrameAndRanksFollowTheirReplies) {
-    app->globalPlayerGold = 5;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerGold = 5; });
     enter();
     EXPECT_EQ(labelText("txtGold"), "5") << "the globals as they stood";
     EXPECT_EQ(labelText("topPosSeaTxt"), VHLocale::getNlsString("NOT_RANKED"));
@@ -153,6 +155,32 @@ TEST_F(Entry, PlayerInformationRedrawsTheFrameAndRanksFollowTheirReplies) {
     EXPECT_EQ(labelText("topPosSeaTxt"), "12.");
     answer("top.rgetmypos", "rc=false&player=Ann&top_code=GLOBAL_T&pos=2&points=40&");
     EXPECT_EQ(labelText("topPosGblTxt"), VHLocale::getNlsString("NOT_RANKED"));
+}
+
+// The bars follow the record, not the replies the hub hears: an answer
+// asked for by a pop-up over the hub redraws them at once, and a hub that
+// has gone hears nothing more.
+TEST_F(Entry, TheBarsFollowEveryChangeOfTheRecordWhileTheHubLives) {
+    enter();
+    press("btnFriends");
+    ASSERT_TRUE(hub->subWindowOpnenedFlag);
+    playerInfo("learn_points=8&");
+    EXPECT_EQ(labelText("txtGold"), "70");
+    EXPECT_EQ(labelText("txtSkillPoints"), "8");
+    answer("top.rgetmypos", "rc=true&player=Ann&top_code=GLOBAL_T&pos=7&points=40&");
+    EXPECT_EQ(labelText("topPosGblTxt"), "7.");
+    answer("player.getplayerinfo", "rc=true&nick=Bob&level=9&gold=1&");
+    EXPECT_EQ(labelText("txtGold"), "70") << "another player's information";
+
+    // The hub that left keeps no listener: a later change finds nothing of
+    // it to draw on, and a new hub starts from the record.
+    app->transitionTo("VHRooms", "VHLogin");
+    ASSERT_TRUE(hub->isUnloaded);
+    playerInfo("learn_points=9&");
+    EXPECT_EQ(app->globalPlayerLearnPoints, 9);
+    EXPECT_TRUE(hub->children().empty());
+    enter();
+    EXPECT_EQ(labelText("txtSkillPoints"), "9");
 }
 
 TEST_F(Entry, TheTournamentBannerOpensOnceAndGoesWithTheTournament) {
@@ -183,8 +211,10 @@ TEST_F(Entry, TheReturnToFlagsReopenAboveLevelTwoAndAreAlwaysCleared) {
             SCOPED_TRACE("level " + std::to_string(level) + " chat " + std::to_string(chat) +
                          " tournaments " + std::to_string(tournaments) + " duels " +
                          std::to_string(duels));
-            app->globalPlayerLevel = level;
-            app->globalHasQuestDone = true;
+            app->player().apply([&](PlayerRecord& r) {
+                r.globalPlayerLevel = level;
+                r.globalHasQuestDone = true;
+            });
             app->newsPending = true;
             VHRooms::PARAM_showChat = chat;
             VHRooms::PARAM_showTournaments = tournaments;
@@ -213,14 +243,14 @@ TEST_F(Entry, TheReturnToFlagsReopenAboveLevelTwoAndAreAlwaysCleared) {
             EXPECT_EQ(app->globalHasQuestDone, !mission);
             playerInfo();
             EXPECT_EQ(opened("VHNews"), above && !expectChat && !expectDuels);
-            app->globalHasQuestDone = false;
+            app->player().apply([&](PlayerRecord& r) { r.globalHasQuestDone = false; });
             if (app->getPreviousVHScreen("VHChat")) app->hiddeChat();
         }
     }
 }
 
 TEST_F(Entry, AMissionWaitingWhileAListReopensShowsWhenThePopUpCloses) {
-    app->globalHasQuestDone = true;
+    app->player().apply([&](PlayerRecord& r) { r.globalHasQuestDone = true; });
     VHRooms::PARAM_showDuels = true;
     enter();
     EXPECT_TRUE(opened("VHDuels"));
@@ -232,7 +262,7 @@ TEST_F(Entry, AMissionWaitingWhileAListReopensShowsWhenThePopUpCloses) {
 
 TEST_F(Entry, NewsPendingShowsTheBalloonUntilTheNewsOpen) {
     app->newsPending = true;
-    app->globalPlayerLevel = 2;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 2; });
     enter();
     EXPECT_TRUE(shown("newsBackground"));
     EXPECT_EQ(labelText("newsNumber"), "1");

@@ -144,7 +144,7 @@ class Hub : public ScreenFixture {
         startClient(w, h, flags);
         reachFirstContext();
         app->globalPlayer = "Ann";
-        app->globalPlayerLevel = 3;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 3; });
         connectWorld("W");
         app->transitionTo(std::nullopt, "VHLogin");
         app->initializeSimpleChat();
@@ -236,8 +236,10 @@ class HubList : public ScreenFixture {
         startClient(1024, 768);
         reachFirstContext();
         app->globalPlayer = "Ann";
-        app->globalPlayerLevel = 5;
-        app->globalLastRoom = "ROOM-A";
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerLevel = 5;
+            r.globalLastRoom = "ROOM-A";
+        });
         connectWorld("W");
         app->transitionTo(std::nullopt, "VHLogin");
         requests();

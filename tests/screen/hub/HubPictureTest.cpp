@@ -31,16 +31,18 @@ struct HubClient : test::MediaClientRig {
         VHRooms::campaignEnabledMessage = true;
         enterWorld();
         app->globalPlayer = "Mirabel";
-        app->globalPlayerProfession = "PRF-WIZARD";
-        app->globalPlayerLevel = 4;
-        app->globalPlayerGold = 1250;
-        app->globalPlayerLearnPoints = 3;
-        app->globalSeasonTop = "12";
-        app->globalSeasonTopPoints = 40;
-        app->globalKingdomId = "K1";
-        app->hasActiveAttacks = true;
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerProfession = "PRF-WIZARD";
+            r.globalPlayerLevel = 4;
+            r.globalPlayerGold = 1250;
+            r.globalPlayerLearnPoints = 3;
+            r.globalSeasonTop = "12";
+            r.globalSeasonTopPoints = 40;
+            r.globalKingdomId = "K1";
+            r.hasActiveAttacks = true;
+        });
         app->newsPending = true;
-        app->globalForbidenSkills.emplace();
+        app->player().apply([&](PlayerRecord& r) { r.globalForbidenSkills.emplace(); });
         app->friends().replace({});
         hub = std::dynamic_pointer_cast<VHRooms>(app->transitionTo(std::nullopt, "VHRooms"));
         tcp->last()->pushData("rc,message.rhasnew,0,0,\"rc=true&hasnew=1&\"@#@");
@@ -107,7 +109,7 @@ TEST(HubPicture, TheHubWithEachRevealAndATutorialFrameAtThreeSizes) {
                 EXPECT_GT(c.changedUnder(r.button, open, closed), 0.3) << r.name;
             }
             c.hub->hideFloatingButtons();
-            c.app->globalPlayerLevel = 1;
+            c.app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 1; });
             c.hub->launchTutorialStep("WELCOME");
             c.app->unloadScreen("VHTutorialMsg");
             c.hub->tutorialStepDone("WELCOME");
@@ -115,7 +117,7 @@ TEST(HubPicture, TheHubWithEachRevealAndATutorialFrameAtThreeSizes) {
             c.draw("hub_tutorial_duels" + suffix);
             EXPECT_TRUE(c.hub->childByName("mark1"));
             c.app->unloadScreen("VHTutorialMsg");
-            c.app->globalPlayerLevel = 2;
+            c.app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 2; });
             c.hub->launchTutorialStep("WELCOME4");
             c.settle();
             c.draw("hub_tutorial_market" + suffix);

@@ -26,8 +26,10 @@ TEST_F(HubLayout, EveryPartShownStaysOnTheStage) {
         BuildSettings flags;
         flags.isFash = !d.phone;
         startAt(d.w, d.h, flags);
-        app->globalKingdomId = "K1";
-        app->globalPlayerLevel = 4;
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalKingdomId = "K1";
+            r.globalPlayerLevel = 4;
+        });
         VHRooms::campaignEnabledMessage = true;
         app->newsPending = true;
         enter();

@@ -34,7 +34,7 @@ class Matches : public HubList {
         startAsAnn();
     }
     std::shared_ptr<VHMatches> open(int level = 5) {
-        app->globalPlayerLevel = level;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = level; });
         list = std::dynamic_pointer_cast<VHMatches>(app->transitionTo(std::nullopt, "VHMatches"));
         return list;
     }

@@ -34,10 +34,12 @@ struct MatchesClient : test::HubGlRig {
     MatchesClient(const Device& d, const char* language)
         : HubGlRig(d.w, d.h, d.phone, language, "matchespicture") {
         app->globalPlayer = "Mirabel";
-        app->globalPlayerProfession = "PRF-WIZARD";
-        app->globalPlayerLevel = 6;
-        app->globalLastRoom = "CRM-ZVK-VH-MAIN";
-        app->globalForbidenSkills.emplace();
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerProfession = "PRF-WIZARD";
+            r.globalPlayerLevel = 6;
+            r.globalLastRoom = "CRM-ZVK-VH-MAIN";
+            r.globalForbidenSkills.emplace();
+        });
         app->friends().replace({});
         app->setTournamentId("M3", false, 3, std::nullopt, false);
         hub = std::dynamic_pointer_cast<VHRooms>(app->transitionTo(std::nullopt, "VHRooms"));

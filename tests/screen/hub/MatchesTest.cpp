@@ -294,7 +294,7 @@ TEST_F(Matches, SubscribingSwitchesRoomFirstAndSetsTheTournament) {
     press(list->duels[0]->childByName("btnActionButton"));
     EXPECT_FALSE(list->allowClicks);
     EXPECT_THAT(sent(), ElementsAre("cityroom.switchprincipalroom room_code=ROOM-B&"));
-    app->globalLastRoom = "ROOM-B";
+    app->player().apply([&](PlayerRecord& r) { r.globalLastRoom = "ROOM-B"; });
     answer("cityroom.switchprincipalroom", "rc=true&room_code=ROOM-B&");
     EXPECT_THAT(sent(), ElementsAre("match.join matchid=M1&"));
     answer("match.join", "rc=true&matchid=M1&timetostart=10&");
@@ -338,7 +338,7 @@ TEST_F(Matches, RefusalsLeaveTheStateAndLaterAnswersAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         connectWorld("W");
-        app->globalLastRoom = "ROOM-A";
+        app->player().apply([&](PlayerRecord& r) { r.globalLastRoom = "ROOM-A"; });
         app->unsetTournamentId();
         open();
         rows("match.getmatches", {match("M1", "0", "1", "9", "10", c.room)});

@@ -7,7 +7,7 @@ class Tutorial : public Hub {
   protected:
     void SetUp() override {
         Hub::SetUp();
-        app->roomsTutorialSkipped = false;
+        app->player().apply([&](PlayerRecord& r) { r.roomsTutorialSkipped = false; });
     }
     std::string stepShown() const {
         auto o = overlay();
@@ -29,7 +29,7 @@ class Tutorial : public Hub {
 };
 
 TEST_F(Tutorial, ANewPlayerIsLedFromTheWelcomeToTheDuelList) {
-    app->globalPlayerLevel = 1;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 1; });
     enter();
     playerInfo();
     EXPECT_EQ(stepShown(), "WELCOME");
@@ -89,7 +89,7 @@ TEST_F(Tutorial, AtLevelTwoEachEntryResumesTheNextStep) {
                      std::to_string(c.level));
         VHTutorialMsg::forgetStepsShown();
         for (const char* s : c.shownBefore) VHTutorialMsg::stepsDone[s] = "1";
-        app->globalPlayerLevel = c.level;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = c.level; });
         enter();
         EXPECT_EQ(stepShown(), c.launches);
         if (c.mark) {
@@ -118,7 +118,7 @@ TEST_F(Tutorial, EachStepHasItsBoxPlaceAndGates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        app->globalPlayerLevel = 2;
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 2; });
         enter();
         hub->launchTutorialStep(c.code);
         auto box = overlay();
@@ -161,7 +161,7 @@ TEST_F(Tutorial, EachStepHasItsBoxPlaceAndGates) {
 }
 
 TEST_F(Tutorial, HomeTakesTheFrameAwayAndTheFarewellEndsWithContinue) {
-    app->globalPlayerLevel = 2;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 2; });
     enter();
     hub->launchTutorialStep("WELCOME3");
     expectMarkOver("btnHome");
@@ -174,7 +174,7 @@ TEST_F(Tutorial, HomeTakesTheFrameAwayAndTheFarewellEndsWithContinue) {
 }
 
 TEST_F(Tutorial, SkipReopensTheHubUnrestrictedAndSilencesLaterSteps) {
-    app->globalPlayerLevel = 2;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 2; });
     enter();
     hub->launchTutorialStep("WELCOME3");
     auto old = hub;
@@ -213,8 +213,10 @@ TEST_F(Tutorial, SkipTakesThePopUpsOpenedDuringTheStepAlong) {
         connectWorld("W");
         app->transitionTo(std::nullopt, "VHLogin");
         VHTutorialMsg::forgetStepsShown();
-        app->roomsTutorialSkipped = false;
-        app->globalPlayerLevel = 1;
+        app->player().apply([&](PlayerRecord& r) {
+            r.roomsTutorialSkipped = false;
+            r.globalPlayerLevel = 1;
+        });
         enter();
         playerInfo();
         auto box = overlay();

@@ -31,9 +31,11 @@ class PlayerAndSound : public ScreenFixture {
 };
 
 TEST_F(PlayerAndSound, AFreshClientStartsFromTheInitialRecord) {
-    app->globalPlayerLevel = 40;
-    app->globalSeasonTop = "3";
-    app->globalKingdomId = "K1";
+    app->player().apply([&](PlayerRecord& r) {
+        r.globalPlayerLevel = 40;
+        r.globalSeasonTop = "3";
+        r.globalKingdomId = "K1";
+    });
     app->friends().replace({});
     app->setTournamentId("M1", true, 5, "2", true);
     app->playMusic(Vorhast::AMBIENT_INTRO);
@@ -52,7 +54,7 @@ TEST_F(PlayerAndSound, AFreshClientStartsFromTheInitialRecord) {
 TEST_F(PlayerAndSound, TheRoomRequestGoesOutUntilTheServerMovesThePlayer) {
     connectWorld();
     requests();
-    app->globalPlayerLevel = 30;
+    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 30; });
     app->switchToMyRoom();
     app->switchToMyRoom();
     runFrames(1);
@@ -65,7 +67,7 @@ TEST_F(PlayerAndSound, TheRoomRequestGoesOutUntilTheServerMovesThePlayer) {
                             }),
               2)
         << "the room changes only with the answer";
-    app->globalLastRoom = "CRM-ZVK-VH-MAIN-2";
+    app->player().apply([&](PlayerRecord& r) { r.globalLastRoom = "CRM-ZVK-VH-MAIN-2"; });
     app->switchToMyRoom();
     runFrames(1);
     EXPECT_EQ(roomRequests(), 0u);
@@ -75,7 +77,7 @@ TEST_F(PlayerAndSound, OpponentLevelsFollowThePlayersLevel) {
     const std::vector<std::tuple<int, std::string, std::string>> cases = {
         {0, "1", "2"}, {49, "34", "64"}, {50, "40", "200"}, {201, "186", "216"}};
     for (const auto& [level, min, max] : cases) {
-        app->globalPlayerLevel = level;
+        app->player().apply([l = level](PlayerRecord& r) { r.globalPlayerLevel = l; });
         EXPECT_EQ(app->getMinDiseredLevel(), min) << level;
         EXPECT_EQ(app->getMaxDiseredLevel(), max) << level;
     }
@@ -83,17 +85,19 @@ TEST_F(PlayerAndSound, OpponentLevelsFollowThePlayersLevel) {
 
 TEST_F(PlayerAndSound, TheCharacterIsDeadUntilTheCountdownHasPassed) {
     EXPECT_FALSE(app->isPlayerDeath()) << "no countdown yet";
-    app->deathSecondToRevive = 10;
+    app->player().apply([&](PlayerRecord& r) { r.deathSecondToRevive = 10; });
     EXPECT_FALSE(app->isPlayerDeath()) << "seconds without a moment";
-    app->deathRefresed = clock.nowMs();
+    app->player().apply([&](PlayerRecord& r) { r.deathRefresed = clock.nowMs(); });
     const std::vector<std::pair<int64_t, bool>> steps = {
         {0, true}, {9000, true}, {999, true}, {1, false}, {5000, false}};
     for (const auto& [ms, dead] : steps) {
         clock.advance(ms);
         EXPECT_EQ(app->isPlayerDeath(), dead) << "after " << clock.nowMs() << " ms";
     }
-    app->deathRefresed = clock.nowMs();
-    app->deathSecondToRevive = 0;
+    app->player().apply([&](PlayerRecord& r) {
+        r.deathRefresed = clock.nowMs();
+        r.deathSecondToRevive = 0;
+    });
     EXPECT_FALSE(app->isPlayerDeath()) << "0 seconds: alive";
 }
 

@@ -85,8 +85,10 @@ class Sheet : public ScreenFixture {
         startClient(1024, 768);
         reachFirstContext();
         app->globalPlayer = "Ann";
-        app->globalPlayerLevel = 3;
-        app->globalKingdomId = "K7";
+        app->player().apply([](PlayerRecord& r) {
+            r.globalPlayerLevel = 3;
+            r.globalKingdomId = "K7";
+        });
         connectWorld("W");
         app->transitionTo(std::nullopt, "VHLogin");
         requests();

@@ -17,8 +17,10 @@ struct SheetClient : test::HubGlRig {
     SheetClient(const Device& d, const char* language)
         : HubGlRig(d.w, d.h, d.phone, language, "sheetpicture") {
         app->globalPlayer = "Wren";
-        app->globalPlayerLevel = 4;
-        app->globalKingdomId = "K7";
+        app->player().apply([](PlayerRecord& r) {
+            r.globalPlayerLevel = 4;
+            r.globalKingdomId = "K7";
+        });
         settle();
     }
     void answer(const std::string& rule, const std::string& params) {

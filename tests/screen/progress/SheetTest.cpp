@@ -148,7 +148,7 @@ TEST_F(Sheet, OffersFriendshipAndInvitationByWhoIsShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        app->globalKingdomId = c.myKingdom;
+        app->player().apply([&](PlayerRecord& r) { r.globalKingdomId = c.myKingdom; });
         openFromHub(c.nick);
         sentRequests();
         profile(c.profile);
@@ -349,7 +349,7 @@ TEST_F(Sheet, MissionsPageByFiveAndClearTheHubsNotice) {
     ownSheetShown();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
-        app->globalHasQuestDone = true;
+        app->player().apply([](PlayerRecord& r) { r.globalHasQuestDone = true; });
         press("btnMissions");
         EXPECT_FALSE(app->globalHasQuestDone);
         EXPECT_THAT(sentRequests(), ElementsAre("player.getplayerquests vh=1"));

@@ -47,8 +47,10 @@ class Chat : public ScreenFixture {
         startClient(screenW, screenH);
         reachFirstContext();
         app->globalPlayer = "Ann";
-        app->globalPlayerLevel = 5;
-        app->globalLastRoom = "CRM-ZVK-VH-MAIN";
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerLevel = 5;
+            r.globalLastRoom = "CRM-ZVK-VH-MAIN";
+        });
         connectWorld("W");
         // The screen beneath listens, as every screen the chat opens over.
         app->setActualListener(app->transitionTo(std::nullopt, "VHLogin"));

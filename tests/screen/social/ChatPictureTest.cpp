@@ -33,7 +33,7 @@ struct ChatClient : test::MediaClientRig {
         p.deviceLanguage = language;
         startMedia(std::move(p));
         app->globalPlayer = "Ann";
-        app->globalLastRoom = "CRM-ZVK-VH-MAIN-2";
+        app->player().apply([&](PlayerRecord& r) { r.globalLastRoom = "CRM-ZVK-VH-MAIN-2"; });
     }
     void feed(const std::string& text) { app->globalVHChat->dataReceived(APIPackage(text)); }
     void push(const std::string& rule, const std::string& params) {

@@ -42,8 +42,10 @@ struct MailClient : test::HubGlRig {
     MailClient(const Device& d, const char* language)
         : HubGlRig(d.w, d.h, d.phone, language, "mailpicture") {
         app->globalPlayer = "Wren";
-        app->globalPlayerLevel = 4;
-        app->globalKingdomId = "K7";
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerLevel = 4;
+            r.globalKingdomId = "K7";
+        });
         app->friends().replace({});
         settle();
     }

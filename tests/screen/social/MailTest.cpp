@@ -185,7 +185,7 @@ TEST_F(Mail, AnEntryRequestWithoutAtTakesTheBodysStart) {
 }
 
 TEST_F(Mail, WritesToPickedFriendsAndTheKingdom) {
-    app->globalKingdomId = std::string(kKingdom);
+    app->player().apply([&](PlayerRecord& r) { r.globalKingdomId = std::string(kKingdom); });
     openMail();
     list({});
     press("main_btnCreate");

@@ -29,8 +29,10 @@ struct SocialClient : test::MediaClientRig {
         VHRooms::campaignEnabledMessage = true;
         enterWorld();
         app->globalPlayer = "Mirabel";
-        app->globalPlayerProfession = "PRF-WIZARD";
-        app->globalPlayerLevel = 4;
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerProfession = "PRF-WIZARD";
+            r.globalPlayerLevel = 4;
+        });
         app->newsPending = true;
         app->newsVersion = std::string("7");
         app->friends().replace({});
