@@ -8,6 +8,7 @@
 #include "core/stage/VersionChange.h"
 #include "locale/VHLocale.h"
 #include "platform/display/Stage.h"
+#include "utils/TextFormats.h"
 
 namespace vh {
 
@@ -16,21 +17,6 @@ namespace {
 constexpr std::array<std::string_view, 4> kSplashNames = {"logoIns", "backLineIns", "clockImg",
                                                           "statusLabel"};
 constexpr int kFramesBeforePostDisplay = 5;
-
-// The embedded display font of the classic layer.
-constexpr const char* kEmbeddedFont = "Alger";
-
-// A format of the embedded font without a colour of its own, so the text
-// field's colour applies.
-TextFormat style(float size, bool bold, HAlign align, bool underline = false) {
-    TextFormat f;
-    f.font = kEmbeddedFont;
-    f.size = size;
-    f.bold = bold;
-    f.align = align;
-    f.underline = underline;
-    return f;
-}
 
 }  // namespace
 
@@ -95,7 +81,7 @@ void ClientStartup::onAdded() {
     clock->setPosition(app_.stageW / 2 - clock->width() / 2 + app_.displacementW,
                        app_.stageH / 2 - clock->height() / 2 + app_.scaleVNumber(30));
 
-    auto status = app_.kit().label(style(12, false, HAlign::Center));
+    auto status = app_.kit().label(classicFormat(12, false, HAlign::Center));
     status->setName("statusLabel");
     status->setColor(0xFFFFFF);
     status->setText(app_.getNlsString("INITMSG_STARTING"));
@@ -143,28 +129,7 @@ void ClientStartup::onRenderStage() {
 }
 
 void ClientStartup::initializePostDisplay() {
-    app_.littleFormat = style(12, false, HAlign::Left);
-    app_.littleRightFormat = style(12, false, HAlign::Right);
-    app_.littleCenterFormat = style(12, false, HAlign::Center);
-    app_.littleBoldFormat = style(12, true, HAlign::Left);
-    app_.littleCenterBoldFormat = style(12, true, HAlign::Center);
-    app_.littleMidCenterFormat = style(10, true, HAlign::Center);
-    app_.veryLittleFormat = style(10, false, HAlign::Left);
-    app_.veryLittleCenterFormat = style(10, false, HAlign::Center);
-    app_.veryLittleBoldCenterFormat = style(10, true, HAlign::Center);
-    app_.diminuteFormat = style(8, false, HAlign::Left);
-    app_.diminuteCenterFormat = style(8, false, HAlign::Center);
-    app_.normalFormatSubWindow = style(14, false, HAlign::Center);
-    app_.mediumFormat = style(14, true, HAlign::Left);
-    app_.mediumCenterFormat = style(14, true, HAlign::Center);
-    app_.mediumRightFormat = style(14, true, HAlign::Right);
-    app_.normalFormatCenterUnder = style(14, true, HAlign::Center, true);
-    app_.normalFormat = style(18, true, HAlign::Left);
-    app_.normalCenterFormat = style(18, true, HAlign::Center);
-    app_.normalRightFormat = style(18, true, HAlign::Right);
-    app_.bigFormat = style(22, true, HAlign::Left);
-    app_.bigCenterFormat = style(22, true, HAlign::Center);
-    app_.veryBigCenterFormat = style(25, true, HAlign::Center);
+    static_cast<ClassicTextFormats&>(app_) = classicTextFormats();
 
     // A dark halo round the letters: no offset, a short strong blur.
     app_.filterDefaultShadow = DropShadowFilter{};

@@ -33,6 +33,7 @@
 #include "platform/display/Container.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/runtime/Pollable.h"
+#include "utils/TextFormats.h"
 
 namespace vh {
 
@@ -113,7 +114,12 @@ struct VorhastScreenPlatform {
 // screen switcher, the start-up and the stage, each operation under the
 // name the game gives it. A fresh Vorhast starts every piece of class-wide
 // state from its initial values, so no client sees another one's leftovers.
-class Vorhast : public Container, public Pollable, public ConnectionSettings {
+// The classic layer's text formats (ClassicTextFormats) are complete before
+// the first screen opens.
+class Vorhast : public Container,
+                public Pollable,
+                public ConnectionSettings,
+                public ClassicTextFormats {
   public:
     // The platform services the application runs on; they must outlive it.
     using Services = GameConnection::Services;
@@ -311,14 +317,6 @@ class Vorhast : public Container, public Pollable, public ConnectionSettings {
     int cardsHScaled = 0;
     bool globalPlayMusic = true;
     bool globalPlaySounds = true;
-
-    // The 22 text formats of the classic layer, complete before the first
-    // screen opens.
-    TextFormat littleFormat, littleRightFormat, littleCenterFormat, littleBoldFormat,
-        littleCenterBoldFormat, littleMidCenterFormat, veryLittleFormat, veryLittleCenterFormat,
-        veryLittleBoldCenterFormat, diminuteFormat, diminuteCenterFormat, normalFormatSubWindow,
-        mediumFormat, mediumCenterFormat, mediumRightFormat, normalFormatCenterUnder, normalFormat,
-        normalCenterFormat, normalRightFormat, bigFormat, bigCenterFormat, veryBigCenterFormat;
 
     // The shadow screens put on classic texts, built with the formats.
     DropShadowFilter filterDefaultShadow;
