@@ -5,12 +5,13 @@
 #include "core/player/PlayerRules.h"
 #include "locale/VHLocale.h"
 #include "platform/classic/TextField.h"
+#include "utils/MinuteTexts.h"
 
 namespace vh {
 
 namespace {
 
-player::MinuteUnits minuteUnits() {
+MinuteUnits minuteUnits() {
     return {VHLocale::getNlsString("M"), VHLocale::getNlsString("H"), VHLocale::getNlsString("D"),
             VHLocale::getNlsString("NOW")};
 }
@@ -36,11 +37,11 @@ std::string Vorhast::filterNickName(std::string_view nick) {
 }
 
 std::string Vorhast::getTimeStringInMinutesWithDays(int minutes, bool shortUnits) {
-    return player::minutesWithDays(minutes, shortUnits, minuteUnits());
+    return minutesWithDays(minutes, shortUnits, minuteUnits());
 }
 
 std::string Vorhast::getTimeStringInMinutesSingle(int minutes) {
-    return player::minutesSingle(minutes, minuteUnits());
+    return minutesSingle(minutes, minuteUnits());
 }
 
 bool Vorhast::isPlayerDeath() const {

@@ -20,20 +20,6 @@ LevelRange desiredLevelRange(int level);
 // belongs to the first band.
 std::string_view mainRoomFor(int level);
 
-// The unit texts of the minute texts, from the text table.
-struct MinuteUnits {
-    std::string minutes;
-    std::string hours;
-    std::string days;
-    std::string now;
-};
-
-// A minute count as days and hours, hours and minutes, or minutes, the two
-// largest units only ("1 Hour/s 30 Min/s", short "1h 30m"); 60 stays minutes.
-std::string minutesWithDays(int minutes, bool shortUnits, const MinuteUnits& units);
-// The count in its largest unit alone ("2 Hour/s"), exactly 0 as "now".
-std::string minutesSingle(int minutes, const MinuteUnits& units);
-
 // Whether text is valid UTF-8 without control characters: what may be shown
 // or checked as a nick or an address at all.
 bool isCleanText(std::string_view text);
