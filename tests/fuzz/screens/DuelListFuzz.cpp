@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto socket = c.begin();
     if (!socket) return 0;
     app->player().apply(
-        [&](PlayerRecord& r) { r.globalPlayerLevel = size > 0 ? 1 + data[0] % 60 : 3; });
+        [&](vh::PlayerRecord& r) { r.globalPlayerLevel = size > 0 ? 1 + data[0] % 60 : 3; });
 
     // The list's requests go out first, so the bytes can answer them.
     auto list = std::dynamic_pointer_cast<vh::VHDuels>(app->transitionTo(std::nullopt, "VHDuels"));

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vh::fuzz::RunScope scope(c);
     auto socket = c.begin();
     if (!socket) return 0;
-    app->player().apply([&](PlayerRecord& r) {
+    app->player().apply([&](vh::PlayerRecord& r) {
         r.globalKingdomId = (mode & 1) ? std::optional<std::string>("K7") : std::nullopt;
     });
 

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vh::fuzz::RunScope scope(c);
     auto socket = c.begin();
     if (!socket) return 0;
-    app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 1 + mode % 10; });
+    app->player().apply([&](vh::PlayerRecord& r) { r.globalPlayerLevel = 1 + mode % 10; });
 
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     const size_t half = text.size() / 2;
