@@ -457,7 +457,8 @@ class Vorhast : public Container,
     // Asks to move into the main room of the player's level band, unless the
     // player is in it; the room changes with the server's answer.
     void switchToMyRoom();
-    // The player's tournament; the operations below forward to it.
+    // The player's tournament; the operations below forward to it, for the
+    // global replies (screens hand their answers to globalReplies()).
     TournamentState& tournament() { return tournament_; }
     const TournamentState& tournament() const { return tournament_; }
     void setTournamentId(std::string id, bool started, int timeToStart,

@@ -9,10 +9,10 @@
 namespace vh {
 
 // The one tournament or siege the player is subscribed to. The client's
-// global replies keep it current (a round begins, a round is reached, the
-// tournament ends), the character list and the tournament list enter it
-// from their own answers; the banner and the lists read it, and hear every
-// change through onChange.
+// global replies alone keep it current: a round begins, a round is reached,
+// the tournament ends, and the answers screens asked for and hand on (the
+// world login, a join, an own tournament duel lost). The banner and the
+// lists read it, and hear every change through onChange.
 class TournamentState {
   public:
     struct Fields {
