@@ -40,16 +40,6 @@ bool openFriendPicker(Vorhast& app, ScreenBase& opener, FriendPicking picking,
     return true;
 }
 
-std::shared_ptr<ScreenBase> openPrizes(Vorhast& app, ScreenBase& opener,
-                                       const std::string& matchId) {
-    if (!app.screenFactory().hasGpu("VHPrizesEx")) return nullptr;
-    auto screen = app.transitionToEx(std::nullopt, "VHPrizesEx");
-    if (auto* prizes = dynamic_cast<PrizesPopUp*>(screen.get())) {
-        prizes->showMatchPrizes(matchId, weakly(opener));
-    }
-    return screen;
-}
-
 std::shared_ptr<ScreenBase> openChatBalloon(Vorhast& app, bool notifyMsgs) {
     auto screen = openIfBuilt(app, "VHChatBallon");
     if (auto* balloon = dynamic_cast<ChatBalloon*>(screen.get())) {

@@ -67,17 +67,6 @@ struct FriendPickerSeam {
 bool openFriendPicker(Vorhast& app, ScreenBase& opener, FriendPicking picking,
                       std::function<void(const std::string& chosen)> onClosed);
 
-// The prizes pop-up: shows one match's prizes and gives the listener back
-// to its opener when it closes.
-class PrizesPopUp {
-  public:
-    virtual ~PrizesPopUp() = default;
-    virtual void showMatchPrizes(const std::string& matchId,
-                                 const std::weak_ptr<ScreenBase>& opener) = 0;
-};
-std::shared_ptr<ScreenBase> openPrizes(Vorhast& app, ScreenBase& opener,
-                                       const std::string& matchId);
-
 // The chat balloon, which may open in its pending-messages and
 // pending-duels looks.
 class ChatBalloon {

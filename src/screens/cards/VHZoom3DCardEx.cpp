@@ -2,20 +2,16 @@
 
 #include "core/Vorhast.h"
 #include "core/cardtypes/CardKinds.h"
-#include "platform/classic/BitmapData.h"
-#include "platform/classic/ClassicLayer.h"
-#include "platform/display/Matrix2D.h"
 #include "platform/gpu/GpuButton.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/gpu/Texture.h"
 #include "platform/gpu/TexturePool.h"
+#include "screens/common/GpuParts.h"
 #include "utils/gpufonts/GpuHelper.h"
 
 namespace vh {
 
 namespace {
-
-constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
 std::shared_ptr<Texture> textureOf(Vorhast& app, std::string_view picture) {
     auto image = std::dynamic_pointer_cast<GpuImage>(app.kit().gpuImage(picture));
@@ -51,18 +47,13 @@ void VHZoom3DCardEx::showCard() {
     const float w = app.stageW;
     const float h = app.stageH;
 
-    // The classic layer as it looks now, on white where only GPU content
-    // lay; the usable area starts past the left margin.
-    BitmapData picture(static_cast<int>(w), static_cast<int>(h), kOpaqueWhite);
-    ClassicLayer::drawInto(picture, app, Matrix2D::compose(-app.displacementW, 0, 1, 1, 0));
+    // The classic layer as it looks now; it hides meanwhile.
+    if (snapshot_) snapshot_->dispose();
+    snapshot_ = parts::classicLayerTexture(app);
     if (!hidClassic_) {
         app.setVisible(false);
         hidClassic_ = true;
     }
-    if (snapshot_) snapshot_->dispose();
-    snapshot_ = app.gpuLayer() ? app.gpuLayer()->textures().fromPremultiplied(
-                                     picture.width(), picture.height(), picture.bytes().data())
-                               : nullptr;
     addFullStage(backAll_, snapshot_, "backAll");
     addFullStage(back, textureOf(app, "backDisabled"), "backDisableSub");
 

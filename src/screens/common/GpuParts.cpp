@@ -4,7 +4,13 @@
 #include "downloaders/layer/MediaLayer.h"
 #include "downloaders/widgets/VHButtonEx.h"
 #include "downloaders/widgets/VHImageEx.h"
+#include "platform/classic/BitmapData.h"
+#include "platform/classic/ClassicLayer.h"
+#include "platform/display/Matrix2D.h"
 #include "platform/gpu/GpuButton.h"
+#include "platform/gpu/GpuLayer.h"
+#include "platform/gpu/Texture.h"
+#include "platform/gpu/TexturePool.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "utils/gpufonts/GpuFonts.h"
 #include "utils/gpufonts/GpuHelper.h"
@@ -52,6 +58,16 @@ std::shared_ptr<BitmapTextField> gpuLabel(Vorhast& app, const std::string& text,
     field->setTouchable(false);
     GpuHelper::scaleLabel(app, *field);
     return field;
+}
+
+std::shared_ptr<Texture> classicLayerTexture(Vorhast& app) {
+    constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+    // The usable area starts past the left margin.
+    BitmapData picture(static_cast<int>(app.stageW), static_cast<int>(app.stageH), kOpaqueWhite);
+    ClassicLayer::drawInto(picture, app, Matrix2D::compose(-app.displacementW, 0, 1, 1, 0));
+    if (!app.gpuLayer()) return nullptr;
+    return app.gpuLayer()->textures().fromPremultiplied(picture.width(), picture.height(),
+                                                        picture.bytes().data());
 }
 
 void sizeTo(Vorhast& app, GpuImage& image, float w, float h) {

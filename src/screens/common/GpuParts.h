@@ -10,6 +10,7 @@ namespace vh {
 class BitmapTextField;
 class GpuButton;
 class GpuImage;
+class Texture;
 class Vorhast;
 
 // The GPU parts of the screens drawn on the GPU layer.
@@ -28,6 +29,10 @@ std::shared_ptr<GpuButton> gpuPackagedButton(Vorhast& app, std::string_view up,
 // takes no taps.
 std::shared_ptr<BitmapTextField> gpuLabel(Vorhast& app, const std::string& text, float size,
                                           float w, float h, uint32_t color = 0xFFFFFF);
+// The classic layer as it looks now, on white where only GPU content lies,
+// as a texture of the stage's size: what a GPU pop-up over classic screens
+// shows of them while it hides their layer. Null without a GPU layer.
+std::shared_ptr<Texture> classicLayerTexture(Vorhast& app);
 // Sizes a picture to design units and scales it to the stage.
 void sizeTo(Vorhast& app, GpuImage& image, float w, float h);
 

@@ -71,4 +71,18 @@ class NewsPopUp {
 std::shared_ptr<ScreenBase> openNews(Vorhast& app, ScreenBase& opener,
                                      std::function<void()> onClosed);
 
+// ----- progress
+
+// The prizes of one tournament, or of one season of the player or the
+// kingdom ranking, over `opener`, which is hidden with the whole classic
+// layer meanwhile; `onClosed` when they close.
+struct PrizesOf {
+    enum class Mode { Match, PlayerSeason, KingdomSeason };
+    Mode mode = Mode::Match;
+    // The tournament's id, or the season's number.
+    std::string id;
+};
+std::shared_ptr<ScreenBase> openPrizes(Vorhast& app, ScreenBase& opener, PrizesOf prizes,
+                                       std::function<void()> onClosed);
+
 }  // namespace vh

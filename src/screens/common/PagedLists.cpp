@@ -16,6 +16,20 @@ std::vector<std::vector<std::string>> rowsOf(const APIPackage& p) {
     return rows;
 }
 
+ListPage listPageAt(size_t rows, size_t first, size_t perPage) {
+    ListPage page;
+    page.pages = std::max<size_t>(1, (rows + perPage - 1) / perPage);
+    // A reload that took the last page's rows away shows the last page
+    // rather than an empty one only the left arrow leads back from.
+    page.first = first - first % perPage;
+    if (page.first >= rows) page.first = (page.pages - 1) * perPage;
+    page.count = std::min(perPage, rows - std::min(rows, page.first));
+    page.number = page.first / perPage + 1;
+    page.left = page.first > 0;
+    page.right = page.first + perPage < rows;
+    return page;
+}
+
 std::string pageLine(const Vorhast& app, size_t number, size_t pages) {
     return "- " + app.getNlsString("PAGE") + " " + std::to_string(number) + "/" +
            std::to_string(pages) + "-";

@@ -20,6 +20,19 @@ namespace parts {
 // out.
 std::vector<std::vector<std::string>> rowsOf(const APIPackage& p);
 
+// What one page shows of `rows` from `first` on, `perPage` a page: an empty
+// list is one empty page, and a first row past the end (the last page's
+// rows removed) shows the last page.
+struct ListPage {
+    size_t first = 0;
+    size_t count = 0;
+    size_t number = 1;
+    size_t pages = 1;
+    bool left = false;
+    bool right = false;
+};
+ListPage listPageAt(size_t rows, size_t first, size_t perPage);
+
 // The page line over a list's rows: "- Page 2/5-".
 std::string pageLine(const Vorhast& app, size_t number, size_t pages);
 

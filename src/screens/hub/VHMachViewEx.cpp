@@ -838,7 +838,8 @@ void VHMachViewEx::btnPrizesClicked() {
     if (!app.screenFactory().hasGpu("VHPrizesEx")) return;
     coverStage();
     auto keep = self();
-    openPrizes(app, *this, matchId);
+    openPrizes(app, *this, {.mode = PrizesOf::Mode::Match, .id = matchId},
+               [this] { subWindowClosed(); });
 }
 
 void VHMachViewEx::btnLupaClicked() {

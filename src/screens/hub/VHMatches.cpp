@@ -430,9 +430,8 @@ void VHMatches::gotoMatch(const std::string& matchId, const std::string&) {
 void VHMatches::showPrizes(const std::string& matchId) {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
-    // The prizes pop-up is another module's; until it exists the button
-    // opens nothing and hides nothing.
-    openPrizes(app, *this, matchId);
+    openPrizes(app, *this, {.mode = PrizesOf::Mode::Match, .id = matchId},
+               [this] { setVisible(true); });
 }
 
 void VHMatches::btnCloseClicked() {

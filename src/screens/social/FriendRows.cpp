@@ -27,20 +27,6 @@ const std::string& columnOf(const std::vector<std::string>& row, size_t index) {
     return index < row.size() ? row[index] : kEmpty;
 }
 
-ListPage listPageAt(size_t rows, size_t first, size_t perPage) {
-    ListPage page;
-    page.pages = std::max<size_t>(1, (rows + perPage - 1) / perPage);
-    // A reload that took the last page's rows away shows the last page
-    // rather than an empty one only the left arrow leads back from.
-    page.first = first - first % perPage;
-    if (page.first >= rows) page.first = (page.pages - 1) * perPage;
-    page.count = std::min(perPage, rows - std::min(rows, page.first));
-    page.number = page.first / perPage + 1;
-    page.left = page.first > 0;
-    page.right = page.first + perPage < rows;
-    return page;
-}
-
 std::vector<std::string> nicksOf(std::string_view list) {
     std::vector<std::string> out;
     size_t at = 0;

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "screens/common/PagedLists.h"
+
 namespace vh::social {
 
 // Rows of a paged list in arrival order, no two with the same key (column
@@ -33,17 +35,9 @@ class KeyedRows {
 // A column the server left out reads empty.
 const std::string& columnOf(const std::vector<std::string>& row, size_t index);
 
-// What one page shows of `rows` from `first` on, `perPage` a page. A first
-// row past the end (the last page's rows removed) shows the last page.
-struct ListPage {
-    size_t first = 0;
-    size_t count = 0;
-    size_t number = 1;
-    size_t pages = 1;
-    bool left = false;
-    bool right = false;
-};
-ListPage listPageAt(size_t rows, size_t first, size_t perPage);
+// The pages of a list, as every list of the screens pages.
+using parts::ListPage;
+using parts::listPageAt;
 
 // The choice of the friend picker: several nicks, each followed by a comma,
 // in the order chosen; or one nick alone.

@@ -48,10 +48,11 @@ TEST_F(Openers, TheOptionsWindowTellsItsOpenerOnceAndNeverAfterItIsGone) {
 }
 
 TEST_F(Openers, AScreenNotBuiltOpensNothing) {
-    // The manual and the sheet are built; a client without them is what
-    // this asks about.
+    // The manual, the sheet and the prizes are built; a client without them
+    // is what this asks about.
     factory.remove("VHManual");
     factory.remove("VHPJView");
+    factory.remove("VHPrizesEx");
     startClient(1024, 768);
     opener = app->transitionTo(std::nullopt, "VHRooms");
     const struct {
@@ -60,7 +61,7 @@ TEST_F(Openers, AScreenNotBuiltOpensNothing) {
     } cases[] = {
         {"sheet", [&] { return !!openCharacterSheet(*app, *opener, "Ann"); }},
         {"picker", [&] { return openFriendPicker(*app, *opener, {}, [](const std::string&) {}); }},
-        {"prizes", [&] { return !!openPrizes(*app, *opener, "M1"); }},
+        {"prizes", [&] { return !!openPrizes(*app, *opener, {.id = "M1"}, {}); }},
         {"production", [&] { return !!openProduction(*app, {}); }},
         {"manual", [&] { return !!openManual(*app, "man_power"); }},
         {"conquest map", [&] { return !!openConquestMap(*app, std::nullopt, true); }},
