@@ -66,24 +66,24 @@ TEST(MailPicture, TheThreeModesTheListAndThePicker) {
         ASSERT_TRUE(box);
         c.send(collection("message.rgetmessages", kMails, std::size(kMails)));
         ASSERT_TRUE(box->isListMode);
-        expectTextsFit(*box, ratio);
+        test::expectTextsFit(*box, ratio);
         c.draw("mail_list" + suffix);
 
         box->viewMessage("N1");
         c.settle();
-        expectTextsFit(*box, ratio);
+        test::expectTextsFit(*box, ratio);
         c.draw("mail_view" + suffix);
 
         box->viewMessage("I1");
         c.send("rc,clan.rgetclaninfo,0,0,\"rc=true&clan_name=Oakhold&owner=Aldric&\"");
-        expectTextsFit(*box, ratio);
+        test::expectTextsFit(*box, ratio);
         c.draw("mail_invitation" + suffix);
 
         box->btnReplyClicked();
         std::dynamic_pointer_cast<InputField>(box->childByName("write_msgContent"))
             ->setInputText("Thanks, I will think about it.");
         c.settle();
-        expectTextsFit(*box, ratio);
+        test::expectTextsFit(*box, ratio);
         c.draw("mail_write" + suffix);
 
         box->btnFriendsClicked();
@@ -94,7 +94,7 @@ TEST(MailPicture, TheThreeModesTheListAndThePicker) {
         picker->slotSelected("Mira");
         picker->slotSelected("bob");
         c.settle();
-        expectTextsFit(*picker, ratio);
+        test::expectTextsFit(*picker, ratio);
         c.draw("friends_picker" + suffix);
         picker->btnOkClieced();
         box->btnCloseClicked();
@@ -103,7 +103,7 @@ TEST(MailPicture, TheThreeModesTheListAndThePicker) {
             std::dynamic_pointer_cast<VHFriends>(c.app->transitionTo(std::nullopt, "VHFriends"));
         ASSERT_TRUE(list);
         c.send(collection("player.getfriends", kFriends, std::size(kFriends)));
-        expectTextsFit(*list, ratio);
+        test::expectTextsFit(*list, ratio);
         c.draw("friends_list" + suffix);
         list->btnCloseClicked();
     });
