@@ -202,6 +202,25 @@ void chatSeeds(const Scenario& s, const std::string& name, const fs::path& out) 
     }
 }
 
+// The rankings and their prizes: a mode byte (a kingdom or not, the
+// ranking, the move), then the season and the tables, then the own rows
+// and the prizes.
+void rankingsSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto lists =
+        blocksFor(s, {"top.rgetcurrentseason", "top.rgetvalues", "top.rgetclanvalues"});
+    const auto answers = blocksFor(s, {"top.rgetmypos", "top.rgetmyclanpos", "match.getmatchprizes",
+                                       "top.rgetseasonprizes", "top.rseasondays"});
+    // Only a scenario of the rankings plays these screens.
+    if (blocksFor(s, {"top.rgetcurrentseason"}).empty()) return;
+    const std::string first = joined(lists, kMaxSeedBytes / 2 - 8);
+    const std::string second = joined(answers, kMaxSeedBytes / 2 - 8);
+    for (int move = 0; move < 8; ++move) {
+        const auto mode = static_cast<uint8_t>(1 + (move % 2) * 2 + move * 4);
+        write(out / "fuzz_rankings", name + "-" + std::to_string(move),
+              std::string(1, static_cast<char>(mode)) + halves(first, second));
+    }
+}
+
 // The character sheet: a mode byte (the player's own sheet or another's,
 // with a kingdom), then the profile's answers, the places and the mission
 // lists with their pay-outs, each a third of the rest.
@@ -324,6 +343,7 @@ int main(int argc, char** argv) {
         mailSeeds(*scenario, name, out);
         chatSeeds(*scenario, name, out);
         sheetSeeds(*scenario, name, out);
+        rankingsSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);
         if (name == "duel-recorded") duelStreamSeeds(*scenario, out);
     }

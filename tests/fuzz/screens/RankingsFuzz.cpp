@@ -1,0 +1,114 @@
+// Bytes become the server's side of a session with the player and kingdom
+// rankings and the prizes pop-up, through the real client: the first byte
+// chooses the ranking, whether the player has a kingdom and the moves made
+// between the two halves of the rest (codes, scope, seasons, pages, a row,
+// help), which arrive on the world connection as whatever packages they
+// frame into; then the prizes open over the ranking and both halves come
+// again. Nothing may crash, no page may show past its ten rows and the
+// prizes' classic layer comes back when they close.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ClientLoop.h"
+#include "screens/progress/VHPrizesEx.h"
+#include "screens/progress/VHTops.h"
+
+namespace {
+
+// The client, built once.
+struct RankingsClient {
+    vh::fuzz::ClientLoop run;
+    vh::fuzz::SharedClient client{run, {}};
+};
+
+void expectWhole(const vh::RankingPopUp& ranking) {
+    if (ranking.buttons.size() != vh::progress::kRowsPerPage) std::abort();
+    size_t shown = 0;
+    for (const auto& b : ranking.buttons) shown += b->visible();
+    if (ranking.idxTopPos % vh::progress::kRowsPerPage != 0) std::abort();
+    if (shown > ranking.serverResults.size()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t mode = data[0];
+    static RankingsClient shared;
+    auto& c = shared.client;
+    auto& app = c.app;
+    const auto frame = [&] { c.frame(); };
+    const vh::fuzz::RunScope scope(c);
+    auto socket = c.begin();
+    if (!socket) return 0;
+    app->player().apply([&](vh::PlayerRecord& r) {
+        r.globalKingdomId = (mode & 1) ? std::optional<std::string>("K7") : std::nullopt;
+    });
+
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const size_t half = text.size() / 2;
+    auto feed = [&](std::string_view part) {
+        socket->pushData(std::string(part) + "@#@");
+        for (int i = 0; i < 4; ++i) frame();
+    };
+
+    auto ranking =
+        app->transitionTo<vh::RankingPopUp>(std::nullopt, (mode & 2) ? "VHTopsKingdom" : "VHTops");
+    if (!ranking) std::abort();
+    feed(std::string_view(text).substr(0, half));
+    if (ranking->isUnloaded) return 0;
+    expectWhole(*ranking);
+    switch ((mode >> 2) % 8) {
+        case 0:
+            ranking->btnRTopClicked();
+            break;
+        case 1:
+            ranking->btnLTopClicked();
+            ranking->btnScopeClicked();
+            break;
+        case 2:
+            ranking->btnRSeasonClicked();
+            ranking->btnLSeasonClicked();
+            ranking->btnRSeasonClicked();
+            break;
+        case 3:
+            ranking->scrollerDownRClicked();
+            ranking->scrollerDownRClicked();
+            ranking->scrollerDownLClicked();
+            break;
+        case 4:
+            ranking->btnPlayerInfoClicked(mode % 10);
+            break;
+        case 5:
+            ranking->btnHelpClicked();
+            break;
+        case 6:
+            ranking->btnScopeClicked();
+            ranking->btnScopeClicked();
+            break;
+        default:
+            ranking->btnPrizesClicked();
+            break;
+    }
+    feed(std::string_view(text).substr(half));
+    if (ranking->isUnloaded) return 0;
+    expectWhole(*ranking);
+    ranking->btnPrizesClicked();
+    feed(text);
+    if (auto prizes =
+            std::dynamic_pointer_cast<vh::VHPrizesEx>(app->getPreviousVHScreenEx("VHPrizesEx"))) {
+        if (prizes->cards.size() > 3) std::abort();
+        prizes->btnExitClicked();
+        if (!app->visible()) std::abort();
+    }
+    if (!ranking->isUnloaded) {
+        expectWhole(*ranking);
+        ranking->scrollerDownRClicked();
+        ranking->btnCancelClicked();
+    }
+    frame();
+    app->unloadAllScreens();
+    return 0;
+}
