@@ -40,7 +40,12 @@ struct ShownRanking {
         socket = client.begin();
         client.app->globalPlayer = "Ann";
         ranking = client.app->transitionTo<vh::RankingPopUp>(std::nullopt, "VHTops");
-        if (socket) socket->pushData("rc,top.rgetcurrentseason,0,0,\"rc=true&season=7&\"@#@");
+        if (!socket) return;
+        // The season, then its first table, empty: each table asked for in
+        // the runs is the newest when its reply comes.
+        socket->pushData("rc,top.rgetcurrentseason,0,0,\"rc=true&season=7&\"@#@");
+        for (int i = 0; i < 3; ++i) client.frame();
+        socket->pushData("col,top.rgetvalues,0,0,0,0,0@@@@#@");
         for (int i = 0; i < 3; ++i) client.frame();
     }
 };
@@ -60,7 +65,10 @@ void BM_TenThousandRowTableShown(benchmark::State& state) {
     for (auto _ : state) {
         r.ranking->fetchValues();
         r.socket->pushData(reply);
-        r.client.frame();
+        // The socket hands the reply over in the pieces a frame reads.
+        for (int i = 0; i < 100 && r.ranking->serverResults.size() < kRows; ++i) {
+            r.client.frame();
+        }
     }
     size_t rows = 0;
     for (const auto& b : r.ranking->buttons) rows += b->visible();
