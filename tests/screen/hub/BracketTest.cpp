@@ -491,5 +491,31 @@ TEST_F(Bracket, TheSiegeScenarioMovesTheKingdomsCounts) {
     EXPECT_TRUE(arrow(1) && skull(2) && arrow(3) && skull(4));
 }
 
+// The awards open the tournament's prizes over the bracket's own dimmer,
+// which goes when they close; so do the list's, over the hidden list.
+TEST_F(Bracket, TheAwardsOpenTheTournamentsPrizesAndTheirCloseLiftsTheDimmer) {
+    enter();
+    info("state=1&players=8&round=1&");
+    sent();
+    bracket->btnPrizesClicked();
+    auto prizes = app->getPreviousVHScreenEx("VHPrizesEx");
+    ASSERT_TRUE(prizes);
+    EXPECT_THAT(sent(), ElementsAre("match.getmatchprizes matchid=M1"));
+    EXPECT_TRUE(bracket->childByName(VHMachViewEx::kCover));
+    EXPECT_FALSE(app->visible());
+    app->unloadPreviousVHScreenEx("VHPrizesEx");
+    EXPECT_FALSE(bracket->childByName(VHMachViewEx::kCover));
+    EXPECT_TRUE(app->visible());
+    app->unloadPreviousVHScreenEx("VHMachViewEx");
+
+    ASSERT_TRUE(open());
+    list->showPrizes("M-8");
+    EXPECT_THAT(sent(), ::testing::Contains("match.getmatchprizes matchid=M-8"));
+    EXPECT_FALSE(app->visible());
+    app->unloadPreviousVHScreenEx("VHPrizesEx");
+    EXPECT_TRUE(app->visible());
+    EXPECT_TRUE(list->visible());
+}
+
 }  // namespace
 }  // namespace vh::test
