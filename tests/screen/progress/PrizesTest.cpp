@@ -191,5 +191,26 @@ TEST_F(Prizes, TheRankingsTableOnItsWayIsNotLost) {
     EXPECT_EQ(shownNicks(), "P1 P2");
 }
 
+// A ranking with its emblems, and the prizes over it, hold no more objects
+// or textures after 600 frames than after the first 30.
+TEST_F(Prizes, HoldNothingMoreOverManyFrames) {
+    serveEmblem("K1");
+    ASSERT_TRUE(openAt("VHTops", 7));
+    table(rows(25, "K1"));
+    ownRow("rc=true&top_code=GLOBAL&cnt=25&points=4&pos=2&");
+    ranking->btnPrizesClicked();
+    answer("top.rgetseasonprizes", "rc=true&goldprizes=1,2,3,4&cardprizes=POW,CRE,OBJ&");
+    answer("top.rseasondays", "rc=true&days=2&");
+    runFrames(30);
+    const HeldCounts before = heldCounts();
+    runFrames(600);
+    const HeldCounts after = heldCounts();
+    EXPECT_EQ(after.displayObjects, before.displayObjects);
+    EXPECT_EQ(after.textures, before.textures);
+    EXPECT_EQ(after.uploads, before.uploads);
+    ASSERT_TRUE(prizes());
+    EXPECT_EQ(prizes()->cards.size(), 3u);
+}
+
 }  // namespace
 }  // namespace vh::test
