@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -116,6 +118,16 @@ class ScreenFixture : public HeadlessFixture {
         size_t displayObjects = 0;
     };
     HeldCounts heldCounts() const;
+    // Nothing more is held after 600 frames than after the first 30.
+    void expectFlatOverFrames() {
+        runFrames(30);
+        const HeldCounts before = heldCounts();
+        runFrames(600);
+        const HeldCounts after = heldCounts();
+        EXPECT_EQ(after.displayObjects, before.displayObjects);
+        EXPECT_EQ(after.textures, before.textures);
+        EXPECT_EQ(after.uploads, before.uploads);
+    }
 
     // The fewest, or the most, of each count over a run of frames.
     struct Extremes {

@@ -201,13 +201,7 @@ TEST_F(Prizes, HoldNothingMoreOverManyFrames) {
     ranking->btnPrizesClicked();
     answer("top.rgetseasonprizes", "rc=true&goldprizes=1,2,3,4&cardprizes=POW,CRE,OBJ&");
     answer("top.rseasondays", "rc=true&days=2&");
-    runFrames(30);
-    const HeldCounts before = heldCounts();
-    runFrames(600);
-    const HeldCounts after = heldCounts();
-    EXPECT_EQ(after.displayObjects, before.displayObjects);
-    EXPECT_EQ(after.textures, before.textures);
-    EXPECT_EQ(after.uploads, before.uploads);
+    expectFlatOverFrames();
     ASSERT_TRUE(prizes());
     EXPECT_EQ(prizes()->cards.size(), 3u);
 }

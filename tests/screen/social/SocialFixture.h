@@ -58,17 +58,6 @@ class Social : public ScreenFixture {
         return static_cast<size_t>(std::count(played.begin(), played.end(), name));
     }
 
-    // Nothing more is held after 600 frames than after the first 30.
-    void expectFlatOverFrames() {
-        runFrames(30);
-        const HeldCounts before = heldCounts();
-        runFrames(600);
-        const HeldCounts after = heldCounts();
-        EXPECT_EQ(after.displayObjects, before.displayObjects);
-        EXPECT_EQ(after.textures, before.textures);
-        EXPECT_EQ(after.uploads, before.uploads);
-    }
-
     PlaceholderMedia content;
     std::shared_ptr<ScreenBase> opener;
 };
