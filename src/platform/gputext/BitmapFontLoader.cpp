@@ -2,6 +2,7 @@
 
 #include <SDL_surface.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -80,6 +81,14 @@ std::optional<PackedPixels> pagePixels(const std::string& path) {
     return pixels;
 }
 
+// The atlas rows a font's glyphs are drawn from, and the one below them,
+// which a smoothed glyph's lower edge still reads.
+int rowsDrawnFrom(const BitmapFont& font) {
+    int rows = 1;
+    for (const auto& [id, glyph] : font.glyphs) rows = std::max(rows, glyph.y + glyph.height + 1);
+    return std::min(rows, font.scaleH);
+}
+
 }  // namespace
 
 size_t bitmapFontPagesDecoded() {
@@ -107,13 +116,30 @@ bool loadBitmapFont(FontRegistry& registry, TexturePool& textures,
     const size_t slash = descriptionPath.find_last_of('/');
     const std::string folder =
         slash == std::string::npos ? std::string() : descriptionPath.substr(0, slash + 1);
-    std::vector<std::shared_ptr<Texture>> pages;
+    std::vector<std::optional<PackedPixels>> pixels;
     for (const std::string& file : font->pages) {
         // Page names are plain file names beside the description: a name that
         // climbs out of the folder is not followed.
-        auto pixels = isPlainPageName(file) ? pagePixels(folder + file) : std::nullopt;
-        pages.push_back(pixels ? textures.fromPacked(*pixels) : textures.fromPixels(PixelImage{}));
+        pixels.push_back(isPlainPageName(file) ? pagePixels(folder + file) : std::nullopt);
     }
+    // Only the rows the glyphs lie in reach the GPU: a large size's atlas
+    // holds its glyphs in its top third or two, and the driver would hold
+    // the empty rest as well. Cut only where every page is as tall as the
+    // description says, so the glyphs' texture rows stay theirs.
+    const int rows = rowsDrawnFrom(*font);
+    const bool cut = rows < font->scaleH && std::all_of(pixels.begin(), pixels.end(), [&](auto& p) {
+                         return !p || p->height == font->scaleH;
+                     });
+    std::vector<std::shared_ptr<Texture>> pages;
+    for (std::optional<PackedPixels>& p : pixels) {
+        if (p && cut) {
+            p->bytes.resize(static_cast<size_t>(p->width) * static_cast<size_t>(p->channels) *
+                            static_cast<size_t>(rows));
+            p->height = rows;
+        }
+        pages.push_back(p ? textures.fromPacked(*p) : textures.fromPixels(PixelImage{}));
+    }
+    if (cut) font->scaleH = rows;
     return registry.add(std::make_shared<BitmapFont>(std::move(*font)), std::move(pages));
 }
 

@@ -18,7 +18,8 @@ class TexturePool;
 // it names (looked up next to it), with textures of the given pool. False,
 // registering nothing, when the description cannot be read or parsed; an
 // atlas that cannot be read leaves an empty texture, so the font measures
-// but draws nothing.
+// but draws nothing. The atlases reach the GPU cut to the rows their glyphs
+// lie in (the description's page height then says so).
 // Whether an atlas name from a description is a plain file name beside it:
 // a name that climbs out of the folder is not followed.
 bool isPlainPageName(std::string_view file);

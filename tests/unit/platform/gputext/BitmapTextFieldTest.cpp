@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/gpu/HeadlessGpuDevice.h"
 #include "platform/gpu/TexturePool.h"
 #include "platform/gputext/BitmapFontLoader.h"
@@ -149,8 +151,9 @@ TEST(PackedPixels, KeepEveryPictureExactlyInTheFewestChannels) {
 }
 
 // The generated atlases: kept in one channel (plain) or two (outlined)
-// without their long clear runs, and uploaded exactly as their files decode,
-// the first time and from what was kept.
+// without their long clear runs, and uploaded exactly as their files decode
+// down to the row below their lowest glyph, the first time and from what was
+// kept.
 TEST_F(Fonts, AtlasesAreKeptPackedAndUploadedAsTheirFilesDecode) {
     struct Case {
         const char* font;
@@ -165,7 +168,14 @@ TEST_F(Fonts, AtlasesAreKeptPackedAndUploadedAsTheirFilesDecode) {
         ASSERT_TRUE(file);
         const PixelImage decoded = pixelsOfSurface(file.get());
         // Uploaded premultiplied, as the renderer would have made them.
-        std::vector<uint8_t> expected = decoded.rgba;
+        const BitmapFont& font = *registry->find(c.font)->font;
+        EXPECT_LT(font.scaleH, decoded.height);
+        int lowest = 0;
+        for (const auto& [id, g] : font.glyphs) lowest = std::max(lowest, g.y + g.height);
+        EXPECT_EQ(font.scaleH, lowest + 1);
+        std::vector<uint8_t> expected(
+            decoded.rgba.begin(),
+            decoded.rgba.begin() + static_cast<ptrdiff_t>(decoded.width) * font.scaleH * 4);
         for (size_t i = 0; i + 3 < expected.size(); i += 4)
             for (size_t k = 0; k < 3; ++k)
                 expected[i + k] =

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/display/ColorMatrix.h"
 #include "platform/gpu/GpuLayer.h"
 #include "platform/gpu/GpuQuad.h"
@@ -111,6 +116,32 @@ TEST_F(GlText, ALostContextGetsItsAtlasesBack) {
     EXPECT_TRUE(registry->find("border40")->pages.front()->valid());
     EXPECT_TRUE(draw("border40") == before);
     EXPECT_EQ(bitmapFontPagesDecoded(), decoded);
+}
+
+// An atlas reaches the GPU cut below its lowest glyph: a copy of the
+// description with one more glyph in the page's last rows keeps the whole
+// page, and the text drawn from either is the same to the pixel.
+TEST_F(GlText, AnAtlasCutToItsGlyphsDrawsAsTheWholePage) {
+    load("border40");
+    const int cutRows = registry->find("border40")->pages.front()->height();
+    const std::vector<uint8_t> fromCut = draw("border40");
+
+    const auto folder = std::filesystem::temp_directory_path() / "vh-whole-atlas";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::string(VH_FONT_DIR) + "/border40.png", folder / "border40.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ifstream in(std::string(VH_FONT_DIR) + "/border40.fnt");
+    std::string description((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t chars = description.find("</chars>");
+    ASSERT_NE(chars, std::string::npos);
+    description.insert(chars, R"(<char id="9633" x="0" y="1000" width="4" height="24" xoffset="0"
+        yoffset="0" xadvance="4" page="0" chnl="15"/>)");
+    std::ofstream(folder / "border40.fnt") << description;
+    ASSERT_TRUE(loadBitmapFont(*registry, layer->textures(), (folder / "border40.fnt").string()));
+    EXPECT_EQ(registry->find("border40")->pages.front()->height(), 1024);
+    EXPECT_LT(cutRows, 1024 / 2);
+    EXPECT_TRUE(draw("border40") == fromCut);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
