@@ -219,6 +219,23 @@ std::shared_ptr<Texture> TexturePool::placeOnPage(const PixelImage& image) {
 PixelImage pixelsOfSurface(SDL_Surface* surface) {
     PixelImage image;
     if (!surface) return image;
+    // Converted straight into the picture's own buffer where SDL converts a
+    // plain copy: through a converted surface, a decoded card was three full
+    // copies at once, the transient that set a duel's peak as its cards came.
+    // A palette or a colour key needs the surface conversion, which turns the
+    // key into clear pixels.
+    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_HasColorKey(surface) &&
+        surface->w > 0 && surface->h > 0) {
+        const size_t rowBytes = static_cast<size_t>(surface->w) * 4;
+        std::vector<uint8_t> rgba(rowBytes * static_cast<size_t>(surface->h));
+        if (SDL_LockSurface(surface) == 0) {
+            const int converted = SDL_ConvertPixels(
+                surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                SDL_PIXELFORMAT_RGBA32, rgba.data(), static_cast<int>(rowBytes));
+            SDL_UnlockSurface(surface);
+            if (converted == 0) return {surface->w, surface->h, std::move(rgba)};
+        }
+    }
     if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
         image.width = rgba->w;
         image.height = rgba->h;

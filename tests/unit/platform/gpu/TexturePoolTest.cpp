@@ -1,4 +1,7 @@
+#include <SDL_surface.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "platform/gpu/HeadlessGpuDevice.h"
 #include "platform/gpu/TexturePool.h"
@@ -19,6 +22,58 @@ struct PagedBackend : HeadlessTextureBackend {
 
 PixelImage picture(int w, int h) {
     return {w, h, std::vector<uint8_t>(size_t(w) * h * 4, 255)};
+}
+
+// A decoded picture of any pixel format becomes the straight RGBA that SDL's
+// own surface conversion gives, rows padded or not, a palette and a colour
+// key (whose pixels turn clear) included.
+TEST(SurfacePixels, EveryFormatGivesWhatSdlConvertsItTo) {
+    struct Case {
+        const char* name;
+        SDL_PixelFormatEnum format;
+        bool colorKey;
+    } cases[] = {{"RGB24, rows padded", SDL_PIXELFORMAT_RGB24, false},
+                 {"BGR24", SDL_PIXELFORMAT_BGR24, false},
+                 {"RGBA32", SDL_PIXELFORMAT_RGBA32, false},
+                 {"ARGB8888", SDL_PIXELFORMAT_ARGB8888, false},
+                 {"XRGB8888", SDL_PIXELFORMAT_RGB888, false},
+                 {"RGB565", SDL_PIXELFORMAT_RGB565, false},
+                 {"a palette", SDL_PIXELFORMAT_INDEX8, false},
+                 {"RGB24 with a colour key", SDL_PIXELFORMAT_RGB24, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, c.format);
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        if (s->format->palette) {
+            SDL_Color colours[256];
+            for (int i = 0; i < 256; ++i)
+                colours[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), uint8_t(255)};
+            SDL_SetPaletteColors(s->format->palette, colours, 0, 256);
+        }
+        auto* bytes = static_cast<uint8_t*>(s->pixels);
+        for (int i = 0; i < s->pitch * s->h; ++i) bytes[i] = uint8_t(i * 37 + 11);
+        if (c.colorKey) {
+            std::memset(bytes, 0x2a, 3);
+            SDL_SetColorKey(s, SDL_TRUE, SDL_MapRGB(s->format, 0x2a, 0x2a, 0x2a));
+        }
+        SDL_Surface* reference = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        ASSERT_NE(reference, nullptr);
+        std::vector<uint8_t> expected;
+        for (int y = 0; y < reference->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(reference->pixels) + y * reference->pitch;
+            expected.insert(expected.end(), row, row + reference->w * 4);
+        }
+        SDL_FreeSurface(reference);
+        const PixelImage p = pixelsOfSurface(s);
+        SDL_FreeSurface(s);
+        EXPECT_EQ(p.width, 5);
+        EXPECT_EQ(p.height, 3);
+        EXPECT_FALSE(p.premultiplied);
+        EXPECT_EQ(p.rgba, expected);
+        if (c.colorKey) {
+            EXPECT_EQ(p.rgba[3], 0);
+        }
+    }
 }
 
 // Pictures of mixed heights sit as low as they fit beside and above the
