@@ -20,7 +20,18 @@ MediaLayer::MediaLayer(std::shared_ptr<FileStore> files, std::shared_ptr<HttpCli
       textures_(source_, pictures_, *files_, settings.textureLimits),
       packed_(bytes_),
       emblems_(bytes_),
-      music_(bytes_, std::move(audio)) {}
+      music_(bytes_, std::move(audio)) {
+#ifdef __GLIBC__
+    // Pictures of megabytes are decoded, shrunk and dropped as they come.
+    // glibc raises its mapping threshold to the largest block freed so far,
+    // so after the first picture every later one was cut from the heap and
+    // left it in holes between the small blocks made meanwhile, which it
+    // keeps (a duel's decodes grew it by 10-15 MB that nothing used). A fixed
+    // threshold gives each large block a mapping of its own that goes back
+    // to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+}
 
 void MediaLayer::reclaimMemory() {
     malloc_trim(0);

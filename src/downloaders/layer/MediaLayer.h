@@ -30,6 +30,11 @@ class MediaLayer : public MediaCaches, public std::enable_shared_from_this<Media
     // The embedded picture every waiting widget shows.
     static constexpr const char* kPlaceholder = "blankLoading";
 
+    // Blocks from this size up get a mapping of their own, freed to the
+    // system with them (see the constructor); a card picture's decode is
+    // ten times that.
+    static constexpr int kOwnMappingBytes = 256 * 1024;
+
     MediaLayer(std::shared_ptr<FileStore> files, std::shared_ptr<HttpClient> http,
                std::shared_ptr<MediaHost> host, Settings settings,
                std::shared_ptr<Audio> audio = nullptr);

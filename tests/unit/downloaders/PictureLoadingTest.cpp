@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
+
+#include <cstdlib>
 
 #include "downloaders/files/PictureNames.h"
 #include "unit/downloaders/MediaFixture.h"
@@ -152,6 +155,29 @@ TEST_F(Pictures, AFlushDuringALoadStillServesItsCallers) {
     ASSERT_EQ(r->images.size(), 1u);
     EXPECT_TRUE(media->pictures().isImageCached("ext/slow.png"));
 }
+
+// glibc's own allocator only: the address sanitizer's allocator keeps its
+// own pools and ignores the threshold.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// Once the media layer exists, a picture-sized block goes back to the system
+// when freed, even after a larger one was freed before it (which would have
+// raised glibc's own threshold above it and left it in the heap).
+TEST_F(Pictures, APictureSizedBlockIsFreedToTheSystem) {
+    const auto mappedNow = [] { return mallinfo2().hblks; };
+    const size_t larger = 8u << 20, picture = 2u << 20;
+    // Through volatile pointers, so the compiler keeps each pair.
+    void* volatile first = std::malloc(larger);
+    std::free(first);
+    void* volatile block = std::malloc(picture);
+    ASSERT_NE(block, nullptr);
+    const size_t mapped = mappedNow();
+    std::free(block);
+    EXPECT_EQ(mappedNow(), mapped - 1);
+    block = std::malloc(MediaLayer::kOwnMappingBytes);
+    EXPECT_EQ(mappedNow(), mapped);
+    std::free(block);
+}
+#endif
 
 TEST(DeviceCacheNames, ShortNamesAsTheCacheHasAlwaysNamedThem) {
     const std::pair<const char*, const char*> cases[] = {
