@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -78,6 +80,8 @@ struct Meter {
         peakTextureKb =
             std::max(peakTextureKb, static_cast<double>(textures.peakBytesHeld()) / 1000);
         peakHeapKb = std::max(peakHeapKb, heapInUseKb());
+        mostQuads = std::max(mostQuads, renderer.quadsDrawn());
+        mostDrawCalls = std::max(mostDrawCalls, renderer.drawCalls());
         if (anon <= peakAnonKb) return;
         peakAnonKb = anon;
         textureKbAtPeak = static_cast<double>(textures.bytesHeld()) / 1000;
@@ -86,12 +90,30 @@ struct Meter {
     }
     // Counts a frame of the loop; the hundredth sets the level.
     void frameRan(const vh::GlTextureBackend& textures) {
-        if (++frames != 100) return;
+        ++frames;
+        trace(textures);
+        if (frames != 100) return;
         peakBeforeLevelKb = peakRssKb();
         resetPeakRss();
         levelKb = rssKb();
         textureKbAtLevel = static_cast<double>(textures.bytesHeld()) / 1000;
         heapKbAtLevel = heapInUseKb();
+    }
+    // With VH_MEMORY_TRACE set, a line on stderr every 500 frames and at
+    // each rise of the peak by half a megabyte: when the memory came, and
+    // how much of it the heap holds in use, holds free, and textures take.
+    void trace(const vh::GlTextureBackend& textures) {
+        if (!tracing) return;
+        const double peak = peakRssKb();
+        if (frames % 500 != 0 && peak < tracedPeakKb + 500) return;
+        tracedPeakKb = peak;
+        const struct mallinfo2 m = mallinfo2();
+        std::fprintf(stderr,
+                     "frame %d: rss %.0f kB, anonymous %.0f, peak %.0f; heap in use %.0f, "
+                     "free %.0f; textures %.0f\n",
+                     frames, rssKb(), anonRssKb(), peak, heapInUseKb(),
+                     static_cast<double>(m.fordblks) / 1024,
+                     static_cast<double>(textures.bytesHeld()) / 1024);
     }
     void report(benchmark::State& state) const {
         const double peak = std::max(peakBeforeLevelKb, peakRssKb());
@@ -103,6 +125,9 @@ struct Meter {
         state.counters["buffer_kb_at_peak"] = bufferKbAtPeak;
         state.counters["heap_kb_at_peak"] = heapKbAtPeak;
         state.counters["peak_heap_kb"] = peakHeapKb;
+        // What the driver keeps for the frame it draws grows with them.
+        state.counters["most_quads_in_a_frame"] = mostQuads;
+        state.counters["most_draw_calls_in_a_frame"] = mostDrawCalls;
         if (levelKb > 0) {
             state.counters["level_at_frame_100_kb"] = levelKb;
             state.counters["texture_kb_at_frame_100"] = textureKbAtLevel;
@@ -115,12 +140,16 @@ struct Meter {
     void reportFloor(benchmark::State& state, int framesDrawn) const;
 
     int frames = 0;
+    bool tracing = std::getenv("VH_MEMORY_TRACE") != nullptr;
+    double tracedPeakKb = 0;
     double peakAnonKb = 0;
     double textureKbAtPeak = 0;
     double peakTextureKb = 0;
     double bufferKbAtPeak = 0;
     double heapKbAtPeak = 0;
     double peakHeapKb = 0;
+    int mostQuads = 0;
+    int mostDrawCalls = 0;
     double peakBeforeLevelKb = 0;
     double levelKb = 0;
     double textureKbAtLevel = 0;
