@@ -20,13 +20,19 @@ bool PictureCodec::looksComplete(std::string_view b) {
 }
 
 std::optional<PixelImage> PictureCodec::decode(std::string_view bytes) {
+    return decode(bytes, nullptr);
+}
+
+std::optional<PixelImage> PictureCodec::decode(std::string_view bytes, const Shrink& shrink) {
     // Short of memory for the pixels, the picture fails like a damaged
     // one: thrown, it would skip the loader's answer and leave every
     // asker of that name waiting for good.
     try {
         SurfacePtr raw = decodePicture(bytes);
         if (!raw) return std::nullopt;
-        PixelImage p = pixelsOfSurface(raw.get());
+        const int factor = shrink ? shrink(raw->w, raw->h) : 1;
+        PixelImage p =
+            factor > 1 ? shrunkPixelsOfSurface(raw.get(), factor) : pixelsOfSurface(raw.get());
         if (p.rgba.empty()) return std::nullopt;
         return p;
     } catch (const std::bad_alloc&) {

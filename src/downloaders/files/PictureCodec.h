@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ namespace vh {
 // page, a cut body, a damaged file) decode to nothing.
 struct PictureCodec {
     static std::optional<PixelImage> decode(std::string_view bytes);
+    // How many times smaller each way a picture of that size is wanted (1:
+    // as it is).
+    using Shrink = std::function<int(int width, int height)>;
+    // Shrunk as shrinkPixels would shrink the whole, while it is converted.
+    static std::optional<PixelImage> decode(std::string_view bytes, const Shrink& shrink);
     // The tag of a PNG the device cache wrote in earlier runs (a text chunk
     // holding the picture's name); none for any other bytes, including a PNG
     // whose chunks stop before their end.

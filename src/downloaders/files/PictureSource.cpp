@@ -1,9 +1,29 @@
 #include "downloaders/files/PictureSource.h"
 
+#include <algorithm>
+
 #include "downloaders/files/PictureCodec.h"
 #include "downloaders/files/PictureNames.h"
 
 namespace vh {
+
+namespace {
+
+// The picture the bytes hold, shrunk as asked: the factor it was shrunk by
+// goes with it.
+std::optional<LoadedPicture> decoded(std::string_view bytes, const PictureCodec::Shrink& shrink) {
+    int factor = 1;
+    std::optional<PixelImage> p =
+        shrink ? PictureCodec::decode(
+                     bytes, [&](int w, int h) { return factor = std::max(1, shrink(w, h)); })
+               : PictureCodec::decode(bytes);
+    if (!p) return std::nullopt;
+    LoadedPicture loaded{std::move(*p), false};
+    loaded.shrunkBy = factor;
+    return loaded;
+}
+
+}  // namespace
 
 ByteSource::ByteSource(FileStore& files, HttpClient& http, MediaHost& host)
     : files_(files), http_(http), host_(host) {}
@@ -45,79 +65,78 @@ void ByteSource::download(const std::string& url, Done done) {
 }
 
 void PictureSource::load(const std::string& name, Done done) {
+    load(name, std::move(done), nullptr);
+}
+
+void PictureSource::load(const std::string& name, Done done, PictureCodec::Shrink shrink) {
     if (!PictureNames::acceptsPicture(name)) return;
     auto& host = bytes_.host();
     auto& files = bytes_.files();
     std::weak_ptr<int> alive = alive_;
     if (host.fileCompatible() && files.exists(Folder::App, name)) {
-        files.readAsync(Folder::App, name, [alive, done](std::optional<std::string> bytes) {
+        files.readAsync(Folder::App, name, [alive, done, shrink](std::optional<std::string> bytes) {
             if (!alive.lock()) return;
             // A damaged packaged file cannot be mended here: the load fails.
-            std::optional<PixelImage> p = bytes ? PictureCodec::decode(*bytes) : std::nullopt;
-            if (p) {
-                done(LoadedPicture{std::move(*p), false});
-            } else {
-                done(std::nullopt);
-            }
+            done(bytes ? decoded(*bytes, shrink) : std::nullopt);
         });
         return;
     }
     if (host.fileCompatible()) {
-        fromDevice(name, cache_.candidates(name), std::move(done));
+        fromDevice(name, cache_.candidates(name), std::move(done), std::move(shrink));
     } else {
-        fromHost(name, std::move(done));
+        fromHost(name, std::move(done), std::move(shrink));
     }
 }
 
-void PictureSource::fromDevice(const std::string& name, std::vector<std::string> files, Done done) {
+void PictureSource::fromDevice(const std::string& name, std::vector<std::string> files, Done done,
+                               PictureCodec::Shrink shrink) {
     auto& store = bytes_.files();
     while (!files.empty() && !store.exists(Folder::Storage, files.front()))
         files.erase(files.begin());
     if (files.empty()) {
-        fromHost(name, std::move(done));
+        fromHost(name, std::move(done), std::move(shrink));
         return;
     }
     const std::string file = files.front();
     files.erase(files.begin());
     std::weak_ptr<int> alive = alive_;
     store.readAsync(Folder::Storage, file,
-                    [this, alive, name, file, files = std::move(files),
-                     done = std::move(done)](std::optional<std::string> bytes) mutable {
+                    [this, alive, name, file, files = std::move(files), done = std::move(done),
+                     shrink = std::move(shrink)](std::optional<std::string> bytes) mutable {
                         if (!alive.lock()) return;
                         auto stored = bytes ? DeviceCache::unpack(*bytes) : std::nullopt;
                         if (stored && stored->name != name) {
                             // Another picture's file: try the next name.
-                            fromDevice(name, std::move(files), std::move(done));
+                            fromDevice(name, std::move(files), std::move(done), std::move(shrink));
                             return;
                         }
-                        std::optional<PixelImage> p =
-                            stored ? PictureCodec::decode(stored->bytes) : std::nullopt;
+                        auto p = stored ? decoded(stored->bytes, shrink) : std::nullopt;
                         if (p) {
-                            done(LoadedPicture{std::move(*p), false});
+                            done(std::move(p));
                             return;
                         }
                         // Cut or damaged: it would fail every run until the next
                         // wipe, so it goes and the picture is fetched anew.
                         if (bytes) bytes_.files().remove(Folder::Storage, file);
-                        fromDevice(name, std::move(files), std::move(done));
+                        fromDevice(name, std::move(files), std::move(done), std::move(shrink));
                     });
 }
 
-void PictureSource::fromHost(const std::string& name, Done done) {
+void PictureSource::fromHost(const std::string& name, Done done, PictureCodec::Shrink shrink) {
     auto& host = bytes_.host();
     std::weak_ptr<int> alive = alive_;
     bytes_.download(PictureNames::contentAddress(host.baseURL(), name, host.appVersion()),
-                    [alive, done = std::move(done)](std::optional<std::string> bytes, bool) {
+                    [alive, done = std::move(done), shrink = std::move(shrink)](
+                        std::optional<std::string> bytes, bool) {
                         if (!alive.lock()) return;
                         // Anything but a whole picture (an error page, a cut
                         // body) is a failed load and never reaches the cache.
-                        std::optional<PixelImage> p =
-                            bytes ? PictureCodec::decode(*bytes) : std::nullopt;
+                        auto p = bytes ? decoded(*bytes, shrink) : std::nullopt;
                         if (p) {
-                            done(LoadedPicture{std::move(*p), true, std::move(*bytes)});
-                        } else {
-                            done(std::nullopt);
+                            p->fromHost = true;
+                            p->downloaded = std::move(*bytes);
                         }
+                        done(std::move(p));
                     });
 }
 

@@ -9,6 +9,7 @@
 
 #include "downloaders/files/DeviceCache.h"
 #include "downloaders/files/MediaHost.h"
+#include "downloaders/files/PictureCodec.h"
 #include "platform/gpu/TextureFormat.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/FileStore.h"
@@ -21,6 +22,8 @@ struct LoadedPicture {
     PixelImage pixels;
     bool fromHost = false;
     std::string downloaded;
+    // How many times smaller each way than the file the pixels came.
+    int shrunkBy = 1;
 };
 
 // Bytes from the packaged files or the content host, as the loaders fetch
@@ -64,12 +67,15 @@ class PictureSource {
     // Answers once on a later turn; a failed load gives none. Names must be
     // accepted by PictureNames::acceptsPicture (others fail).
     void load(const std::string& name, Done done);
+    // Decoded shrunk by what `shrink` says for the picture's size.
+    void load(const std::string& name, Done done, PictureCodec::Shrink shrink);
     DeviceCache& deviceCache() { return cache_; }
     MediaHost& host() { return bytes_.host(); }
 
   private:
-    void fromDevice(const std::string& name, std::vector<std::string> files, Done done);
-    void fromHost(const std::string& name, Done done);
+    void fromDevice(const std::string& name, std::vector<std::string> files, Done done,
+                    PictureCodec::Shrink shrink);
+    void fromHost(const std::string& name, Done done, PictureCodec::Shrink shrink);
 
     ByteSource& bytes_;
     DeviceCache& cache_;

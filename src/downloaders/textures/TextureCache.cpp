@@ -20,13 +20,15 @@ PixelImage straight(const BitmapData& data) {
     return {data.width(), data.height(), data.toStraightRgba()};
 }
 
-// A card picture as the GPU gets it first: shrunk by the smallest whole
-// factor that fits it in kCardPictureTexels each way.
-PixelImage forTheTable(const PixelImage& picture) {
+// The smallest whole factor that fits a card picture in kCardPictureTexels
+// each way, as the GPU gets it first.
+int tableFactor(int width, int height) {
     const int side = TextureCache::kCardPictureTexels;
-    const int factor =
-        std::max((picture.width + side - 1) / side, (picture.height + side - 1) / side);
-    return shrinkPixels(picture, factor);
+    return std::max((width + side - 1) / side, (height + side - 1) / side);
+}
+
+PixelImage forTheTable(const PixelImage& picture) {
+    return shrinkPixels(picture, tableFactor(picture.width, picture.height));
 }
 
 }  // namespace
@@ -98,9 +100,13 @@ void TextureCache::fetchTexture(const std::string& name, std::weak_ptr<IVHCardLo
     }
     waiting_[name] = Waiting{cache, {std::move(caller)}};
     std::weak_ptr<int> alive = alive_;
-    source_.load(name, [this, alive, name](std::optional<LoadedPicture> p) {
-        if (alive.lock()) loaded(name, std::move(p));
-    });
+    // Shrunk as it is decoded: the whole picture is never held beside it.
+    source_.load(
+        name,
+        [this, alive, name](std::optional<LoadedPicture> p) {
+            if (alive.lock()) loaded(name, std::move(p));
+        },
+        shrinksForTheTable(name) ? PictureCodec::Shrink(tableFactor) : nullptr);
 }
 
 void TextureCache::loaded(const std::string& name, std::optional<LoadedPicture> picture) {
@@ -158,9 +164,19 @@ void TextureCache::fetchFullTexture(const std::string& name,
     it->second.callers.push_back(std::move(caller));
     if (!first) return;
     std::weak_ptr<int> alive = alive_;
-    source_.load(name, [this, alive, name](std::optional<LoadedPicture> p) {
-        if (alive.lock()) fullLoaded(name, std::move(p));
-    });
+    // Shrunk as it is decoded, for the tallest view waiting when it is.
+    auto shrink = [this, alive, name](int, int height) {
+        if (!alive.lock()) return 1;
+        auto waiting = fullWaiting_.find(name);
+        if (waiting == fullWaiting_.end() || waiting->second.rows == kFullSize) return 1;
+        return std::max(1, height / waiting->second.rows);
+    };
+    source_.load(
+        name,
+        [this, alive, name](std::optional<LoadedPicture> p) {
+            if (alive.lock()) fullLoaded(name, std::move(p));
+        },
+        shrink);
 }
 
 void TextureCache::fullLoaded(const std::string& name, std::optional<LoadedPicture> picture) {
@@ -176,7 +192,7 @@ void TextureCache::fullLoaded(const std::string& name, std::optional<LoadedPictu
         // Not through a copy when nothing is left out: it is the largest picture there is.
         texture = factor > 1 ? pool->fromPixels(shrinkPixels(picture->pixels, factor))
                              : pool->fromPixels(picture->pixels);
-        full_[name] = {texture, factor == 1};
+        full_[name] = {texture, factor == 1 && picture->shrunkBy == 1};
     }
     for (auto& caller : node.mapped().callers) {
         if (auto c = caller.lock()) {

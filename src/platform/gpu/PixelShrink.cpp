@@ -33,6 +33,28 @@ void sumBand(const uint8_t* rows, size_t w, size_t bandRows, size_t f, uint64_t*
 
 }  // namespace
 
+void shrinkBand(const uint8_t* rows, int width, int bandRows, int factor, bool premultiplied,
+                uint64_t* sums, uint8_t* out) {
+    const auto w = static_cast<size_t>(width), f = static_cast<size_t>(factor);
+    const size_t ow = (w + f - 1) / f;
+    std::fill(sums, sums + ow * 5, 0);
+    if (premultiplied)
+        sumBand<false>(rows, w, static_cast<size_t>(bandRows), f, sums);
+    else
+        sumBand<true>(rows, w, static_cast<size_t>(bandRows), f, sums);
+    for (size_t ox = 0; ox < ow; ++ox) {
+        const uint64_t* s = &sums[ox * 5];
+        const uint64_t count = s[4];
+        // Premultiplied colours already carry their alpha.
+        const uint64_t colourWeight = premultiplied ? count : s[3];
+        uint8_t* d = &out[ox * 4];
+        for (int k = 0; k < 3; ++k)
+            d[k] =
+                colourWeight ? static_cast<uint8_t>((s[k] + colourWeight / 2) / colourWeight) : 0;
+        d[3] = static_cast<uint8_t>((s[3] + count / 2) / count);
+    }
+}
+
 PixelImage shrinkPixels(const PixelImage& image, int factor) {
     const auto w = static_cast<size_t>(image.width > 0 ? image.width : 0);
     const auto h = static_cast<size_t>(image.height > 0 ? image.height : 0);
@@ -45,24 +67,9 @@ PixelImage shrinkPixels(const PixelImage& image, int factor) {
     // once, in order, into one row of sums.
     std::vector<uint64_t> sums(ow * 5);
     for (size_t oy = 0; oy < oh; ++oy) {
-        std::fill(sums.begin(), sums.end(), 0);
-        const uint8_t* rows = image.rgba.data() + oy * f * w * 4;
         const size_t bandRows = std::min(h, (oy + 1) * f) - oy * f;
-        if (image.premultiplied)
-            sumBand<false>(rows, w, bandRows, f, sums.data());
-        else
-            sumBand<true>(rows, w, bandRows, f, sums.data());
-        for (size_t ox = 0; ox < ow; ++ox) {
-            const uint64_t* s = &sums[ox * 5];
-            const uint64_t count = s[4];
-            // Premultiplied colours already carry their alpha.
-            const uint64_t colourWeight = image.premultiplied ? count : s[3];
-            uint8_t* d = &out.rgba[(oy * ow + ox) * 4];
-            for (int k = 0; k < 3; ++k)
-                d[k] = colourWeight ? static_cast<uint8_t>((s[k] + colourWeight / 2) / colourWeight)
-                                    : 0;
-            d[3] = static_cast<uint8_t>((s[3] + count / 2) / count);
-        }
+        shrinkBand(image.rgba.data() + oy * f * w * 4, image.width, static_cast<int>(bandRows),
+                   factor, image.premultiplied, sums.data(), &out.rgba[oy * ow * 4]);
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gpu/EtcDecoder.h"
+#include "platform/gpu/PixelShrink.h"
 #include "platform/gpu/TexturePool.h"
 
 namespace vh {
@@ -253,6 +254,34 @@ PixelImage pixelsOfSurface(SDL_Surface* surface) {
         SDL_FreeSurface(rgba);
     }
     return image;
+}
+
+PixelImage shrunkPixelsOfSurface(SDL_Surface* surface, int factor) {
+    if (!surface || factor < 2 || SDL_ISPIXELFORMAT_INDEXED(surface->format->format) ||
+        SDL_HasColorKey(surface) || surface->w <= 0 || surface->h <= 0)
+        return shrinkPixels(pixelsOfSurface(surface), factor);
+    const int w = surface->w, h = surface->h;
+    const int ow = (w + factor - 1) / factor, oh = (h + factor - 1) / factor;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> band(rowBytes * static_cast<size_t>(factor));
+    std::vector<uint64_t> sums(static_cast<size_t>(ow) * 5);
+    PixelImage out{ow, oh, std::vector<uint8_t>(static_cast<size_t>(ow) * oh * 4)};
+    if (SDL_LockSurface(surface) != 0) return {};
+    for (int oy = 0; oy < oh; ++oy) {
+        const int y = oy * factor, rows = std::min(h - y, factor);
+        const auto* from = static_cast<const uint8_t*>(surface->pixels) +
+                           static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+        if (SDL_ConvertPixels(w, rows, surface->format->format, from, surface->pitch,
+                              SDL_PIXELFORMAT_RGBA32, band.data(),
+                              static_cast<int>(rowBytes)) != 0) {
+            SDL_UnlockSurface(surface);
+            return shrinkPixels(pixelsOfSurface(surface), factor);
+        }
+        shrinkBand(band.data(), w, rows, factor, false, sums.data(),
+                   &out.rgba[static_cast<size_t>(oy) * ow * 4]);
+    }
+    SDL_UnlockSurface(surface);
+    return out;
 }
 
 std::shared_ptr<Texture> TexturePool::fromSurface(SDL_Surface* surface) {

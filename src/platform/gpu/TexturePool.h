@@ -12,6 +12,10 @@ namespace vh {
 // A decoded picture (any SDL pixel format) as straight RGBA pixels; empty for
 // none, or one that cannot be converted.
 PixelImage pixelsOfSurface(SDL_Surface* surface);
+// The same picture `factor` times smaller each way, as shrinkPixels makes it
+// of the whole, converted a band of rows at a time: a card decoded for the
+// table never stands beside a full RGBA copy of itself.
+PixelImage shrunkPixelsOfSurface(SDL_Surface* surface, int factor);
 
 // Makes the textures of one GPU context and ends them all together. Where the
 // backend offers pages, small pixel pictures are packed into shared pages, so

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/gpu/HeadlessGpuDevice.h"
+#include "platform/gpu/PixelShrink.h"
 #include "platform/gpu/TexturePool.h"
 
 namespace vh {
@@ -24,38 +26,50 @@ PixelImage picture(int w, int h) {
     return {w, h, std::vector<uint8_t>(size_t(w) * h * 4, 255)};
 }
 
+// The pixel formats a decoder may hand over, with rows padded or not, a
+// palette and a colour key.
+struct SurfaceCase {
+    const char* name;
+    SDL_PixelFormatEnum format;
+    bool colorKey;
+};
+const SurfaceCase kSurfaceCases[] = {{"RGB24, rows padded", SDL_PIXELFORMAT_RGB24, false},
+                                     {"BGR24", SDL_PIXELFORMAT_BGR24, false},
+                                     {"RGBA32", SDL_PIXELFORMAT_RGBA32, false},
+                                     {"ARGB8888", SDL_PIXELFORMAT_ARGB8888, false},
+                                     {"XRGB8888", SDL_PIXELFORMAT_RGB888, false},
+                                     {"RGB565", SDL_PIXELFORMAT_RGB565, false},
+                                     {"a palette", SDL_PIXELFORMAT_INDEX8, false},
+                                     {"RGB24 with a colour key", SDL_PIXELFORMAT_RGB24, true}};
+
+// A surface of that format whose bytes all differ, its first pixel the
+// colour key when it has one.
+SDL_Surface* patterned(const SurfaceCase& c, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, c.format);
+    if (!s) return nullptr;
+    if (s->format->palette) {
+        SDL_Color colours[256];
+        for (int i = 0; i < 256; ++i)
+            colours[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), uint8_t(255)};
+        SDL_SetPaletteColors(s->format->palette, colours, 0, 256);
+    }
+    auto* bytes = static_cast<uint8_t*>(s->pixels);
+    for (int i = 0; i < s->pitch * s->h; ++i) bytes[i] = uint8_t(i * 37 + 11);
+    if (c.colorKey) {
+        std::memset(bytes, 0x2a, 3);
+        SDL_SetColorKey(s, SDL_TRUE, SDL_MapRGB(s->format, 0x2a, 0x2a, 0x2a));
+    }
+    return s;
+}
+
 // A decoded picture of any pixel format becomes the straight RGBA that SDL's
 // own surface conversion gives, rows padded or not, a palette and a colour
 // key (whose pixels turn clear) included.
 TEST(SurfacePixels, EveryFormatGivesWhatSdlConvertsItTo) {
-    struct Case {
-        const char* name;
-        SDL_PixelFormatEnum format;
-        bool colorKey;
-    } cases[] = {{"RGB24, rows padded", SDL_PIXELFORMAT_RGB24, false},
-                 {"BGR24", SDL_PIXELFORMAT_BGR24, false},
-                 {"RGBA32", SDL_PIXELFORMAT_RGBA32, false},
-                 {"ARGB8888", SDL_PIXELFORMAT_ARGB8888, false},
-                 {"XRGB8888", SDL_PIXELFORMAT_RGB888, false},
-                 {"RGB565", SDL_PIXELFORMAT_RGB565, false},
-                 {"a palette", SDL_PIXELFORMAT_INDEX8, false},
-                 {"RGB24 with a colour key", SDL_PIXELFORMAT_RGB24, true}};
-    for (const Case& c : cases) {
+    for (const SurfaceCase& c : kSurfaceCases) {
         SCOPED_TRACE(c.name);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, c.format);
+        SDL_Surface* s = patterned(c, 5, 3);
         ASSERT_NE(s, nullptr) << SDL_GetError();
-        if (s->format->palette) {
-            SDL_Color colours[256];
-            for (int i = 0; i < 256; ++i)
-                colours[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), uint8_t(255)};
-            SDL_SetPaletteColors(s->format->palette, colours, 0, 256);
-        }
-        auto* bytes = static_cast<uint8_t*>(s->pixels);
-        for (int i = 0; i < s->pitch * s->h; ++i) bytes[i] = uint8_t(i * 37 + 11);
-        if (c.colorKey) {
-            std::memset(bytes, 0x2a, 3);
-            SDL_SetColorKey(s, SDL_TRUE, SDL_MapRGB(s->format, 0x2a, 0x2a, 0x2a));
-        }
         SDL_Surface* reference = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
         ASSERT_NE(reference, nullptr);
         std::vector<uint8_t> expected;
@@ -72,6 +86,25 @@ TEST(SurfacePixels, EveryFormatGivesWhatSdlConvertsItTo) {
         EXPECT_EQ(p.rgba, expected);
         if (c.colorKey) {
             EXPECT_EQ(p.rgba[3], 0);
+        }
+    }
+}
+
+// Shrunk as it is converted, a band of rows at a time, a picture comes out
+// as the whole converted and then shrunk, the last band and column cut by
+// the edge included.
+TEST(SurfacePixels, ShrunkAsConvertedGivesTheWholeShrunk) {
+    for (const SurfaceCase& c : kSurfaceCases) {
+        for (int factor : {2, 3, 4}) {
+            SCOPED_TRACE(std::string(c.name) + ", by " + std::to_string(factor));
+            SDL_Surface* s = patterned(c, 11, 7);
+            ASSERT_NE(s, nullptr) << SDL_GetError();
+            const PixelImage expected = shrinkPixels(pixelsOfSurface(s), factor);
+            const PixelImage p = shrunkPixelsOfSurface(s, factor);
+            SDL_FreeSurface(s);
+            EXPECT_EQ(p.width, expected.width);
+            EXPECT_EQ(p.height, expected.height);
+            EXPECT_EQ(p.rgba, expected.rgba);
         }
     }
 }
