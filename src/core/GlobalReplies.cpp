@@ -197,6 +197,14 @@ void GlobalReplies::ownTournamentDuelEnded() {
     app_.unsetTournamentId();
 }
 
+void GlobalReplies::learnPointsSpent(int cost) {
+    app_.player().apply([cost](PlayerRecord& r) { r.globalPlayerLearnPoints -= cost; });
+}
+
+void GlobalReplies::learnPointsAre(int points) {
+    app_.player().apply([points](PlayerRecord& r) { r.globalPlayerLearnPoints = points; });
+}
+
 void GlobalReplies::friends(const APIPackage& p) {
     FriendList::Nicks list;
     for (int i = 0; i < p.getRowCnt(); ++i) {

@@ -25,10 +25,14 @@ class GlobalReplies {
     // The answers a screen asked for that change the player's state: the
     // world login it accepted (the profession, the room, the reset notice
     // and the tournament the player is in), a tournament it joined (the
-    // minutes before its start), its own tournament duel lost or cancelled.
+    // minutes before its start), its own tournament duel lost or cancelled,
+    // the learn points a granted learn or promotion cost and those a
+    // reallocation left.
     void worldLoginAccepted(const APIPackage& p);
     void tournamentJoined(std::string matchId, int minutesToStart);
     void ownTournamentDuelEnded();
+    void learnPointsSpent(int cost);
+    void learnPointsAre(int points);
 
   private:
     void refreshOwnPlayer(const APIPackage& p);

@@ -6,6 +6,7 @@
 #include "screens/common/Openers.h"
 #include "screens/progress/VHPJView.h"
 #include "screens/progress/VHPrizesEx.h"
+#include "screens/progress/VHSkills.h"
 #include "screens/progress/VHTops.h"
 
 namespace vh {
@@ -32,6 +33,12 @@ void openSeasonPrizes(Vorhast& app, ScreenBase& host, const std::string&) {
     openPrizes(app, host, {.mode = PrizesOf::Mode::PlayerSeason, .id = "1"}, {});
 }
 
+// The hub opens the training camp only once the forbidden skills are known;
+// opened before, it marks no row forbidden.
+void openSkills(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionTo(std::nullopt, "VHSkills");
+}
+
 }  // namespace
 
 void addProgressScreens(ScreenFactory& factory) {
@@ -39,6 +46,7 @@ void addProgressScreens(ScreenFactory& factory) {
     factory.addClassic<VHTops>("VHTops", openPlayerRanking);
     factory.addClassic<VHTopsKingdom>("VHTopsKingdom", openKingdomRanking);
     factory.addGpu<VHPrizesEx>("VHPrizesEx", openSeasonPrizes);
+    factory.addClassic<VHSkills>("VHSkills", openSkills);
 }
 
 }  // namespace vh

@@ -1,4 +1,5 @@
 #include "CoreScreenFixture.h"
+#include "platform/classic/ClassicEffects.h"
 #include "screens/ScreenTable.h"
 #include "support/DeviceSizes.h"
 
@@ -42,16 +43,26 @@ class Layout : public CoreScreens {
     void collectOutside(const DisplayObject& o, const DisplayObject& space, float topAllowance,
                         std::vector<std::string>& out) {
         if (!o.visible() || meantToOverhang(o.name())) return;
+        // What a mask leaves out does not show (a scrolled list's rows): the
+        // mask is what stays on the stage.
+        const auto* effects = dynamic_cast<const ClassicEffects*>(&o);
+        if (effects && effects->mask() && effects->mask()->parent()) {
+            note(effects->mask()->name(), effects->mask()->bounds(&space), topAllowance, out);
+            return;
+        }
         if (auto c = dynamic_cast<const Container*>(&o)) {
             for (const auto& k : c->children()) collectOutside(*k, space, topAllowance, out);
             if (c->numChildren() > 0) return;
         }
-        Rect b = o.bounds(&space);
+        note(o.name(), o.bounds(&space), topAllowance, out);
+    }
+    void note(const std::string& name, const Rect& b, float topAllowance,
+              std::vector<std::string>& out) {
         const float eps = 0.5f;
         if (b.x < -eps || b.y < -topAllowance - eps || b.right() > app->stageW + eps ||
             b.bottom() > app->stageH + eps) {
-            out.push_back(o.name() + " at " + std::to_string(b.x) + "," + std::to_string(b.y) +
-                          " " + std::to_string(b.width) + "x" + std::to_string(b.height));
+            out.push_back(name + " at " + std::to_string(b.x) + "," + std::to_string(b.y) + " " +
+                          std::to_string(b.width) + "x" + std::to_string(b.height));
         }
     }
 };
