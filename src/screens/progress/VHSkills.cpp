@@ -596,8 +596,9 @@ void VHSkills::infoArrived(const APIPackage& p, unsigned choice) {
 
 void VHSkills::showMagicEvent(const std::string& code, int steps) {
     if (!parentVorhast || isUnloaded) return;
-    auto target = lastSlotZoomed.lock();
-    if (!shownInList(target)) return;
+    // To the row of the skill the answer was for, when it is shown.
+    auto target = getSkillByCode(code);
+    if (!target) return;
     Vorhast& app = *parentVorhast;
     app.playSound("ballMove");
     const float u = unit();
