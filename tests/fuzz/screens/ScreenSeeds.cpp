@@ -242,6 +242,22 @@ void sheetSeeds(const Scenario& s, const std::string& name, const fs::path& out)
     }
 }
 
+// The training camp: a mode byte (the level, the bytes as they come), then
+// the lists' and the actions' answers.
+void skillsSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto answers =
+        blocksFor(s, {"skill.getplayerskillsvalues", "player.getskillwisdom",
+                      "skill.getplayerskillinfo", "player.learnskillcost", "player.learnskill",
+                      "skill.promoteplayerskill", "player.resetplayercost", "player.resetplayer"});
+    // Only a scenario of the training camp plays this screen.
+    if (blocksFor(s, {"skill.getplayerskillsvalues"}).empty()) return;
+    const std::string all = joined(answers, kMaxSeedBytes - 8);
+    for (uint8_t level = 0; level < 4; ++level) {
+        write(out / "fuzz_skills", name + "-" + std::to_string(level),
+              std::string(1, static_cast<char>(level)) + all);
+    }
+}
+
 // The campaign map: a mode byte that asks for the rows as they are after
 // the reply's head (and which map is forced), then the quest reply's rows.
 void campaignSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
@@ -345,6 +361,7 @@ int main(int argc, char** argv) {
         sheetSeeds(*scenario, name, out);
         rankingsSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);
+        skillsSeeds(*scenario, name, out);
         if (name == "duel-recorded") duelStreamSeeds(*scenario, out);
     }
     return 0;
