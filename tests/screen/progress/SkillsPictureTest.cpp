@@ -5,6 +5,7 @@
 #include "screens/progress/VHSkillSlot.h"
 #include "screens/progress/VHSkills.h"
 #include "support/DeviceSizes.h"
+#include "support/TextsFit.h"
 
 namespace vh {
 namespace {
@@ -38,31 +39,6 @@ struct SkillsClient : test::HubGlRig {
     }
 };
 
-// Every visible one-line text fits its box, and no two visible texts of
-// one container meet.
-void expectTextsFit(const Container& c, float ratio) {
-    std::vector<std::shared_ptr<KitLabel>> labels;
-    for (const auto& child : c.children()) {
-        if (!child->visible()) continue;
-        if (auto sub = std::dynamic_pointer_cast<Container>(child)) expectTextsFit(*sub, ratio);
-        auto l = std::dynamic_pointer_cast<KitLabel>(child);
-        if (!l || l->text().empty()) continue;
-        if (l->text().find('\n') == std::string::npos) {
-            EXPECT_LE(l->textWidth(), l->width() / ratio + 1) << l->name() << ": " << l->text();
-        }
-        labels.push_back(l);
-    }
-    for (size_t i = 0; i < labels.size(); ++i) {
-        for (size_t j = i + 1; j < labels.size(); ++j) {
-            const auto& a = *labels[i];
-            const auto& b = *labels[j];
-            const bool meet = a.x() < b.x() + b.width() && b.x() < a.x() + a.width() &&
-                              a.y() < b.y() + b.height() && b.y() < a.y() + a.height();
-            EXPECT_FALSE(meet) << a.name() << " meets " << b.name();
-        }
-    }
-}
-
 // The Avatar list with a learned, a not learned and a forbidden row and the
 // zoomed row's promotion offer; then the learn offer of a Power row, saved
 // to be looked at.
@@ -78,13 +54,13 @@ TEST(SkillsPicture, EachRowStateAndTheZoomedRow) {
             "col,skill.getplayerskillsvalues,a,b,c,0,2@@@1,2,3,4,5,6,\"77\",\"SKILL-A-PV\",\"4\"@@@"
             "1,2,3,4,5,6,\"78\",\"SKILL-A-ADDRUNESTART\",\"10\"@@@");
         c.answer("skill.getplayerskillinfo", "rc=true&costxp=4&max=10&value=4");
-        expectTextsFit(*screen, ratio);
+        test::expectTextsFit(*screen, ratio);
         c.draw("skills_screen" + suffix);
 
         screen->btnPowerClicked();
         c.send("col,player.getskillwisdom,a,b,c,0,1@@@1,2,3,4,5,6,\"SKILL-P-LIFE\"@@@");
         c.answer("player.learnskillcost", "rc=true&cost=3&level=2");
-        expectTextsFit(*screen, ratio);
+        test::expectTextsFit(*screen, ratio);
         c.draw("skills_learn" + suffix);
     });
 }
