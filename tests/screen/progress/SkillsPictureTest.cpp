@@ -24,16 +24,6 @@ struct SkillsClient : test::HubGlRig {
         });
         settle();
     }
-    void settle(int frames = 30) {
-        for (int i = 0; i < frames; ++i) {
-            clock.advance(33);
-            loop.step();
-        }
-    }
-    void send(const std::string& message) {
-        tcp->last()->pushData(message + "@#@");
-        settle();
-    }
     void answer(const std::string& rule, const std::string& params) {
         send("rc," + rule + ",0,0,\"" + params + "\"");
     }
