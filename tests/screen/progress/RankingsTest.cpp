@@ -22,7 +22,7 @@ TEST_P(BothRankings, AsksForTheSeasonThenForTheFirstTable) {
     EXPECT_TRUE(shownNamed("loadingTopsLabel"));
     EXPECT_EQ(label("loadingTopsLabel"), "Loading scores...");
     EXPECT_EQ(label("playername.11"), app->getNlsString(ranking->twin().ownRowKey));
-    EXPECT_EQ(label("valueDesc"), "VALUE") << "a key without a text shows as itself";
+    EXPECT_EQ(label("valueDesc"), "Value");
     for (const char* control : {"btnRTop", "btnLTop", "btnRScope", "btnLScope", "btnLSeason",
                                 "btnRSeason", "btnPrizes"}) {
         press(control);
