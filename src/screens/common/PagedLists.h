@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "api/APIPackage.h"
@@ -19,6 +20,31 @@ namespace parts {
 // The rows of a list reply as text columns; a row the reply lacks is left
 // out.
 std::vector<std::vector<std::string>> rowsOf(const APIPackage& p);
+
+// Rows of a paged list in arrival order, no two with the same key (column
+// `keyColumn`); merging stays linear in the rows however long the list
+// gets.
+class KeyedRows {
+  public:
+    explicit KeyedRows(size_t keyColumn) : keyColumn_(keyColumn) {}
+    // Appends the rows whose key is not yet listed; a row without the key
+    // column is left out.
+    void merge(const std::vector<std::vector<std::string>>& rows);
+    void clear();
+    size_t size() const { return rows_.size(); }
+    const std::vector<std::string>& at(size_t i) const { return rows_.at(i); }
+    std::vector<std::string>& at(size_t i) { return rows_.at(i); }
+    // The row of that key; null when none.
+    const std::vector<std::string>* find(std::string_view key) const;
+
+  private:
+    size_t keyColumn_;
+    std::vector<std::vector<std::string>> rows_;
+    std::unordered_map<std::string, size_t> keys_;
+};
+
+// A column the server left out reads empty.
+const std::string& columnOf(const std::vector<std::string>& row, size_t index);
 
 // What one page shows of `rows` from `first` on, `perPage` a page: an empty
 // list is one empty page, and a first row past the end (the last page's

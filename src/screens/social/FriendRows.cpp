@@ -4,29 +4,6 @@
 
 namespace vh::social {
 
-void KeyedRows::merge(const std::vector<std::vector<std::string>>& rows) {
-    for (const auto& row : rows) {
-        if (row.size() <= keyColumn_) continue;
-        if (!keys_.emplace(row[keyColumn_], rows_.size()).second) continue;
-        rows_.push_back(row);
-    }
-}
-
-void KeyedRows::clear() {
-    rows_.clear();
-    keys_.clear();
-}
-
-const std::vector<std::string>* KeyedRows::find(std::string_view key) const {
-    const auto it = keys_.find(std::string(key));
-    return it == keys_.end() ? nullptr : &rows_[it->second];
-}
-
-const std::string& columnOf(const std::vector<std::string>& row, size_t index) {
-    static const std::string kEmpty;
-    return index < row.size() ? row[index] : kEmpty;
-}
-
 std::vector<std::string> nicksOf(std::string_view list) {
     std::vector<std::string> out;
     size_t at = 0;

@@ -3,37 +3,15 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "screens/common/PagedLists.h"
 
 namespace vh::social {
 
-// Rows of a paged list in arrival order, no two with the same key (column
-// `keyColumn`); merging stays linear in the rows however long the list
-// gets.
-class KeyedRows {
-  public:
-    explicit KeyedRows(size_t keyColumn) : keyColumn_(keyColumn) {}
-    // Appends the rows whose key is not yet listed; a row without the key
-    // column is left out.
-    void merge(const std::vector<std::vector<std::string>>& rows);
-    void clear();
-    size_t size() const { return rows_.size(); }
-    const std::vector<std::string>& at(size_t i) const { return rows_.at(i); }
-    std::vector<std::string>& at(size_t i) { return rows_.at(i); }
-    // The row of that key; null when none.
-    const std::vector<std::string>* find(std::string_view key) const;
-
-  private:
-    size_t keyColumn_;
-    std::vector<std::vector<std::string>> rows_;
-    std::unordered_map<std::string, size_t> keys_;
-};
-
-// A column the server left out reads empty.
-const std::string& columnOf(const std::vector<std::string>& row, size_t index);
+// The paged rows of the kit, as the friends list has always named them.
+using parts::columnOf;
+using parts::KeyedRows;
 
 // The pages of a list, as every list of the screens pages.
 using parts::ListPage;
