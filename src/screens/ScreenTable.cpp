@@ -6,6 +6,7 @@
 #include "screens/characters/CharacterScreens.h"
 #include "screens/duel/DuelScreens.h"
 #include "screens/hub/HubScreens.h"
+#include "screens/kingdoms/KingdomScreens.h"
 #include "screens/progress/ProgressScreens.h"
 #include "screens/social/SocialScreens.h"
 
@@ -22,6 +23,7 @@ void addAllScreens(ScreenFactory& factory) {
     addHubScreens(factory);
     addSocialScreens(factory);
     addProgressScreens(factory);
+    addKingdomScreens(factory);
 }
 
 void resetClassWideState() {

@@ -18,4 +18,12 @@ class MailHost {
     virtual void fetchHasNewMessages() = 0;
 };
 
+// The hub as the own kingdom reaches it whenever the kingdom goes: the
+// player's record is asked for again, the kingdom changed meanwhile.
+class PlayerInfoHost {
+  public:
+    virtual ~PlayerInfoHost() = default;
+    virtual void fetchPlayerInfo() = 0;
+};
+
 }  // namespace vh

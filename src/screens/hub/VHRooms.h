@@ -24,7 +24,7 @@ class ScreenTweens;
 // as a pop-up laid over it or as a full screen that replaces it. Every full
 // screen comes back to a new hub, so only the class-wide fields outlive one
 // entry.
-class VHRooms : public VHScreen, public SubWindowHost, public MailHost {
+class VHRooms : public VHScreen, public SubWindowHost, public MailHost, public PlayerInfoHost {
   public:
     explicit VHRooms(Vorhast* app);
     ~VHRooms() override;
@@ -70,7 +70,7 @@ class VHRooms : public VHScreen, public SubWindowHost, public MailHost {
     void hideFloatingButtons();
 
     // State refreshers.
-    void fetchPlayerInfo();
+    void fetchPlayerInfo() override;
     void fetchHasNewMessages() override;
     void fetchPlayerTops();
     void updateTopControls();

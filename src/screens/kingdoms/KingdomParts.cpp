@@ -1,0 +1,31 @@
+#include "screens/kingdoms/KingdomParts.h"
+
+#include "screens/common/ScreenParts.h"
+
+namespace vh::kingdoms {
+
+TextButton textButton(Vorhast& app, Container& parent, const std::string& name, const char* key,
+                      const TextFormat& format, const ButtonAt& at) {
+    TextButton b;
+    b.button = app.placeButton(
+        parent, "btnActionIMG", "btnActionIMGMO",
+        {.name = name, .x = at.x, .y = at.y, .width = at.width, .height = at.height});
+    const std::string text = app.getNlsString(key);
+    const TextFormat fitted = parts::oneLine(app, format, text, at.width - 4);
+    b.text = parts::label(app, parent, fitted, text,
+                          {.name = name + "Text",
+                           .x = at.x + 2,
+                           .y = at.y + at.height / 2 - 7,
+                           .width = at.width - 4,
+                           .color = 0xFFFFFF});
+    return b;
+}
+
+std::string roleWord(const Vorhast& app, const std::string& role) {
+    if (role == "8") return app.getNlsString("SOLDIER");
+    if (role == "16") return app.getNlsString("PRINCE");
+    if (role == "32") return app.getNlsString("KING");
+    return {};
+}
+
+}  // namespace vh::kingdoms

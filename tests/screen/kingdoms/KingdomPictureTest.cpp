@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "../hub/HubGlRig.h"
+#include "core/Vorhast.h"
+#include "platform/classic/BitmapData.h"
+#include "screens/kingdoms/VHKingdom.h"
+#include "screens/kingdoms/VHKingdoms.h"
+#include "support/DeviceSizes.h"
+
+namespace vh {
+namespace {
+
+using Device = test::PictureDevice;
+
+const char* const kMembers[] = {
+    R"("Hild","32","18","x","x","PRF-WARLORD","x","30")",
+    R"("Runa","16","11","x","x","PRF-HEALER","x","0")",
+    R"("AVeryLongNickIndeedOfAPlayer","16","31","x","x","PRF-WIZARD","x","300")",
+    R"("Wren","8","4","x","x","PRF-WIZARD","x","45")",
+    R"("Tordek","8","7","x","x","PRF-WARLORD","x","3000")",
+    R"("Mira","8","2","x","x","PRF-HEALER","x","5")",
+};
+
+const char* const kKingdoms[] = {
+    R"("K7","Oakhold","11","x","Hild")",
+    R"("K8","Elmgard","6","x","Aldric")",
+    R"("K9","Emptyhall","2","x","NOOWNER")",
+    R"("K10","A kingdom with a name far too long for its column","40","x","AVeryLongNickIndeedOfAPlayer")",
+    R"("K11","<b>Marked</b>","9","x","<i>Lady</i>")",
+    R"("K12","Stonewatch","64","x","Rex")",
+    R"("K13","Next page","1","x","Bob")",
+};
+
+std::string collection(const std::string& rule, const char* const* rows, size_t n) {
+    std::string text = "col," + rule + ",a,b,c,0," + std::to_string(n) + "@@@";
+    for (size_t i = 0; i < n; ++i) {
+        text += "1,2,3,4,5,6,";
+        text += rows[i];
+        text += "@@@";
+    }
+    return text;
+}
+
+// The client over nothing, Wren the emperor of Oakhold or of no kingdom.
+struct KingdomClient : test::HubGlRig {
+    KingdomClient(const Device& d, const char* language)
+        : HubGlRig(d.w, d.h, d.phone, language, "kingdompicture") {
+        app->globalPlayer = "Wren";
+        app->player().apply([&](vh::PlayerRecord& r) { r.globalPlayerLevel = 4; });
+        settle();
+    }
+    void settle(int frames = 20) {
+        for (int i = 0; i < frames; ++i) {
+            clock.advance(33);
+            loop.step();
+        }
+    }
+    void send(const std::string& message) {
+        tcp->last()->pushData(message + "@#@");
+        settle();
+    }
+};
+
+// Every visible one-line text of the tree fits its box, and no two visible
+// texts of one container meet.
+void expectTextsFit(const Container& c, float ratio) {
+    std::vector<std::shared_ptr<KitLabel>> labels;
+    for (const auto& child : c.children()) {
+        if (!child->visible()) continue;
+        if (auto sub = std::dynamic_pointer_cast<Container>(child)) expectTextsFit(*sub, ratio);
+        auto l = std::dynamic_pointer_cast<KitLabel>(child);
+        if (!l || l->text().empty()) continue;
+        if (l->text().find('\n') == std::string::npos) {
+            EXPECT_LE(l->textWidth(), l->width() / ratio + 1) << l->name() << ": " << l->text();
+        }
+        labels.push_back(l);
+    }
+    for (size_t i = 0; i < labels.size(); ++i) {
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            const auto& a = *labels[i];
+            const auto& b = *labels[j];
+            const bool meet = a.x() < b.x() + b.width() && b.x() < a.x() + a.width() &&
+                              a.y() < b.y() + b.height() && b.y() < a.y() + a.height();
+            EXPECT_FALSE(meet) << a.name() << " meets " << b.name();
+        }
+    }
+}
+
+// The own kingdom as its emperor sees it with a member chosen, and the list
+// of kingdoms with their emblems, at a phone's and a desktop's size in both
+// languages, saved to be looked at.
+TEST(KingdomPicture, TheOwnKingdomAndTheListWithEmblems) {
+    test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
+        KingdomClient c(d, language);
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        const float ratio = c.app->rescaleRatio;
+        c.app->player().apply([&](vh::PlayerRecord& r) { r.globalKingdomId = "K7"; });
+        c.app->player().apply([&](vh::PlayerRecord& r) { r.globalKingdomRole = 32; });
+        auto kingdom =
+            std::dynamic_pointer_cast<VHKingdom>(c.app->transitionTo(std::nullopt, "VHKingdom"));
+        ASSERT_TRUE(kingdom);
+        c.send(
+            "rc,clan.rgetclaninfo,0,0,\"rc=true&clan_name=Oakhold&gold=2400&owner=Hild&"
+            "food=120&max_food=500&lumber=340&max_lumber=400&stone=75&max_stone=300&"
+            "iron=12&max_iron=200&\"");
+        c.send(collection("clan.rgetclanmembers", kMembers, std::size(kMembers)));
+        kingdom->imageLoaded(std::make_shared<BitmapData>(40, 40, 0xFF2A6FB0u), "K7");
+        kingdom->slotSelected("Runa");
+        c.settle();
+        expectTextsFit(*kingdom, ratio);
+        c.draw("own_kingdom" + suffix);
+        kingdom->btnCloseClicked();
+
+        c.app->player().apply([](vh::PlayerRecord& r) { r.globalKingdomId.reset(); });
+        c.app->player().apply([&](vh::PlayerRecord& r) { r.globalKingdomRole = 0; });
+        auto list =
+            std::dynamic_pointer_cast<VHKingdoms>(c.app->transitionTo(std::nullopt, "VHKingdoms"));
+        ASSERT_TRUE(list);
+        c.send(collection("clan.rsearchclan", kKingdoms, std::size(kKingdoms)));
+        const uint32_t colours[] = {0xFFB0302Au, 0xFF2A6FB0u, 0xFF3C9A3Cu};
+        for (size_t i = 0; i < list->duels.size(); ++i) {
+            list->duels[i]->imageLoaded(std::make_shared<BitmapData>(20, 20, colours[i % 3]),
+                                        list->duels[i]->duelId);
+        }
+        c.settle();
+        expectTextsFit(*list, ratio);
+        c.draw("kingdoms_list" + suffix);
+        list->btnCloseClicked();
+    });
+}
+
+}  // namespace
+}  // namespace vh
