@@ -21,6 +21,14 @@ TextButton textButton(Vorhast& app, Container& parent, const std::string& name, 
     return b;
 }
 
+void separators(Vorhast& app, Container& box, const RowsAt& at) {
+    const float below = at.y + static_cast<float>(at.count) * at.step;
+    for (auto [name, y] : {std::pair{"separator1", at.y - 3}, {"separator2", below}}) {
+        app.placePicture(box, "backOpaque",
+                         {.name = name, .x = at.x, .y = y, .width = at.width, .height = 1});
+    }
+}
+
 std::string roleWord(const Vorhast& app, const std::string& role) {
     if (role == "8") return app.getNlsString("SOLDIER");
     if (role == "16") return app.getNlsString("PRINCE");

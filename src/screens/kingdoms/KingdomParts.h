@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Vorhast.h"
 
@@ -28,6 +29,36 @@ struct ButtonAt {
 };
 TextButton textButton(Vorhast& app, Container& parent, const std::string& name, const char* key,
                       const TextFormat& format, const ButtonAt& at);
+
+// Where a screen's rows lie, in design units: the first row's corner, the
+// rows' width and the step from one row to the next.
+struct RowsAt {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float step = 0;
+    size_t count = 0;
+};
+// The separator lines above and below the rows.
+void separators(Vorhast& app, Container& box, const RowsAt& at);
+// The separators and the pool of rows between them, named `prefix` and
+// their index, hidden until a page fills them.
+template <class Slot>
+std::vector<std::shared_ptr<Slot>> rowPool(Vorhast& app, Container& box, const std::string& prefix,
+                                           const RowsAt& at) {
+    separators(app, box, at);
+    std::vector<std::shared_ptr<Slot>> rows;
+    for (size_t i = 0; i < at.count; ++i) {
+        auto slot = Slot::create(app);
+        slot->setName(prefix + std::to_string(i));
+        slot->setPosition(app.scaleVNumber(at.x),
+                          app.scaleVNumber(at.y + static_cast<float>(i) * at.step));
+        slot->setVisible(false);
+        box.addChild(slot);
+        rows.push_back(slot);
+    }
+    return rows;
+}
 
 // The word of a kingdom role: noble, counselor, emperor; none for another
 // code.

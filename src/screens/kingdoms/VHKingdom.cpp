@@ -239,19 +239,9 @@ void VHKingdom::build() {
     pagesText_ =
         parts::label(app, *this, app.veryLittleBoldCenterFormat, "",
                      {.name = "pagesText", .x = 130, .y = 120, .width = 220, .color = 0x000000});
-    for (auto [name, y] : {std::pair{"separator1", kRowY - 2}, {"separator2", kRowY + kRowsH}}) {
-        app.placePicture(*this, "backOpaque",
-                         {.name = name, .x = kRowX, .y = y, .width = kRowW, .height = 1});
-    }
-    for (size_t i = 0; i < kPerPage; ++i) {
-        auto slot = VHPlayerKingdomSlot::create(app);
-        slot->setName("memberSlot" + std::to_string(i));
-        slot->setPosition(app.scaleVNumber(kRowX),
-                          app.scaleVNumber(kRowY + static_cast<float>(i) * kRowStep));
-        slot->setVisible(false);
-        addChild(slot);
-        duels.push_back(slot);
-    }
+    duels = kingdoms::rowPool<VHPlayerKingdomSlot>(
+        app, *this, "memberSlot",
+        {.x = kRowX, .y = kRowY, .width = kRowW, .step = kRowStep, .count = kPerPage});
     const auto arrows = parts::pageArrows(app, *this, kBoxW, kRowY, kRowsH);
     wire(arrows.left, &VHKingdom::scrollerDownLClicked);
     wire(arrows.right, &VHKingdom::scrollerDownRClicked);

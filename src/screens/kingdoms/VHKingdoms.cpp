@@ -152,19 +152,9 @@ void VHKingdoms::build() {
         parts::label(app, *this, parts::oneLine(app, app.veryLittleFormat, text, 100), text,
                      {.name = name, .x = x, .y = 46, .width = 100, .color = 0x000000});
     }
-    for (auto [name, y] : {std::pair{"separator1", kRowY - 3}, {"separator2", kRowY + kRowsH}}) {
-        app.placePicture(*this, "backOpaque",
-                         {.name = name, .x = kRowX, .y = y, .width = kRowW, .height = 1});
-    }
-    for (size_t i = 0; i < kPerPage; ++i) {
-        auto slot = VHKingdomSlot::create(app);
-        slot->setName("kingdomSlot" + std::to_string(i));
-        slot->setPosition(app.scaleVNumber(kRowX),
-                          app.scaleVNumber(kRowY + static_cast<float>(i) * kRowStep));
-        slot->setVisible(false);
-        addChild(slot);
-        duels.push_back(slot);
-    }
+    duels = kingdoms::rowPool<VHKingdomSlot>(
+        app, *this, "kingdomSlot",
+        {.x = kRowX, .y = kRowY, .width = kRowW, .step = kRowStep, .count = kPerPage});
     const auto arrows = parts::pageArrows(app, *this, kBoxW, kRowY, kRowsH);
     wire(arrows.left, &VHKingdoms::scrollerDownLClicked);
     wire(arrows.right, &VHKingdoms::scrollerDownRClicked);

@@ -6,11 +6,13 @@
 #include "screens/kingdoms/VHKingdom.h"
 #include "screens/kingdoms/VHKingdoms.h"
 #include "support/DeviceSizes.h"
+#include "support/TextsFit.h"
 
 namespace vh {
 namespace {
 
 using Device = test::PictureDevice;
+using test::expectTextsFit;
 
 const char* const kMembers[] = {
     R"("Hild","32","18","x","x","PRF-WARLORD","x","30")",
@@ -60,31 +62,6 @@ struct KingdomClient : test::HubGlRig {
         settle();
     }
 };
-
-// Every visible one-line text of the tree fits its box, and no two visible
-// texts of one container meet.
-void expectTextsFit(const Container& c, float ratio) {
-    std::vector<std::shared_ptr<KitLabel>> labels;
-    for (const auto& child : c.children()) {
-        if (!child->visible()) continue;
-        if (auto sub = std::dynamic_pointer_cast<Container>(child)) expectTextsFit(*sub, ratio);
-        auto l = std::dynamic_pointer_cast<KitLabel>(child);
-        if (!l || l->text().empty()) continue;
-        if (l->text().find('\n') == std::string::npos) {
-            EXPECT_LE(l->textWidth(), l->width() / ratio + 1) << l->name() << ": " << l->text();
-        }
-        labels.push_back(l);
-    }
-    for (size_t i = 0; i < labels.size(); ++i) {
-        for (size_t j = i + 1; j < labels.size(); ++j) {
-            const auto& a = *labels[i];
-            const auto& b = *labels[j];
-            const bool meet = a.x() < b.x() + b.width() && b.x() < a.x() + a.width() &&
-                              a.y() < b.y() + b.height() && b.y() < a.y() + a.height();
-            EXPECT_FALSE(meet) << a.name() << " meets " << b.name();
-        }
-    }
-}
 
 // The own kingdom as its emperor sees it with a member chosen, and the list
 // of kingdoms with their emblems, at a phone's and a desktop's size in both
