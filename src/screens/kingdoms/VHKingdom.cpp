@@ -318,20 +318,19 @@ void VHKingdom::membersArrived(const APIPackage& p) {
 void VHKingdom::showMatches(size_t first) {
     if (!parentVorhast || !pagesText_) return;
     Vorhast& app = *parentVorhast;
-    // The page start is kept through a reload, even past the rows left.
-    duelIdx = first - first % kPerPage;
-    const size_t n = serverMatches.size();
-    const size_t pages = std::max<size_t>(1, (n + kPerPage - 1) / kPerPage);
+    // A reload that took the last page's rows away shows the page before.
+    const parts::ListPage page = parts::listPageAt(serverMatches.size(), first, kPerPage);
+    duelIdx = page.first;
     pagesText_->setText(" - " + app.getNlsString("MEMBERS") + " - " + app.getNlsString("PAGE") +
-                        " " + std::to_string(duelIdx / kPerPage + 1) + "/" + std::to_string(pages) +
+                        " " + std::to_string(page.number) + "/" + std::to_string(page.pages) +
                         " -");
     for (size_t i = 0; i < duels.size(); ++i) {
         VHPlayerKingdomSlot& slot = *duels[i];
         slot.setVisible(false);
         slot.setAlpha(1);
         slot.parentMatches = self<VHKingdom>();
-        if (duelIdx + i >= n) continue;
-        const auto& row = serverMatches.at(duelIdx + i);
+        if (i >= page.count) continue;
+        const auto& row = serverMatches.at(page.first + i);
         slot.duelId = parts::columnOf(row, 0);
         slot.cleanUp();
         slot.setInfo(parts::columnOf(row, 0), parts::columnOf(row, 2), parts::columnOf(row, 7),
@@ -339,8 +338,8 @@ void VHKingdom::showMatches(size_t first) {
         slot.setSelected(lastIdSelected && *lastIdSelected == slot.duelId);
         slot.setVisible(true);
     }
-    setShown("scrollerDownR", n > duelIdx + kPerPage);
-    setShown("scrollerDownL", duelIdx > 0);
+    setShown("scrollerDownR", page.right);
+    setShown("scrollerDownL", page.left);
     recountPopulation();
 }
 

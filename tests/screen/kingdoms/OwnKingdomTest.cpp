@@ -252,6 +252,24 @@ TEST_F(Kingdoms, MemberActionsSendOnceAndReloadOnTheSamePage) {
     }
 }
 
+// Banishing the only member of the last page shows the page before, not an
+// empty page past the last.
+TEST_F(Kingdoms, BanishingTheLastPagesOnlyMemberShowsThePageBefore) {
+    ASSERT_TRUE(openKingdom());
+    rows("clan.rgetclanmembers", members(6));
+    runFrames(1);
+    press(kingdom->childByName("scrollerDownR"));
+    pressSlot(kingdom->duels[0]);
+    press(kingdom->childByName("btnBanish"));
+    answer("clan.rexcludeplayer", "rc=true");
+    runFrames(1);
+    rows("clan.rgetclanmembers", members(5));
+    runFrames(1);
+    EXPECT_EQ(shownIds(kingdom->duels), "M0 M1 M2 M3 M4");
+    EXPECT_EQ(text(*kingdom, "pagesText"), " - Members - Page 1/1 -");
+    EXPECT_FALSE(shownIn(*kingdom, "scrollerDownL"));
+}
+
 TEST_F(Kingdoms, ARefusedActionShowsItsErrorAndKeepsTheChoice) {
     ASSERT_TRUE(openKingdom());
     rows("clan.rgetclanmembers", members(3));
