@@ -51,16 +51,6 @@ struct KingdomClient : test::HubGlRig {
         app->player().apply([&](vh::PlayerRecord& r) { r.globalPlayerLevel = 4; });
         settle();
     }
-    void settle(int frames = 20) {
-        for (int i = 0; i < frames; ++i) {
-            clock.advance(33);
-            loop.step();
-        }
-    }
-    void send(const std::string& message) {
-        tcp->last()->pushData(message + "@#@");
-        settle();
-    }
 };
 
 // The own kingdom as its emperor sees it with a member chosen, and the list
