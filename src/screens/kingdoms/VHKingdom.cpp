@@ -30,8 +30,6 @@ constexpr float kRowStep = 20;
 constexpr float kRowsH = VHKingdom::kPerPage * kRowStep;
 constexpr float kSelectW = 66;
 
-constexpr const char* kRoleEmperor = "32";
-
 // The member a row's tap may act for: linked, loaded and taking taps.
 std::shared_ptr<VHKingdom> actingKingdom(const std::weak_ptr<VHKingdom>& parent) {
     auto k = parent.lock();
