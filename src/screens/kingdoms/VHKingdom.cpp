@@ -91,7 +91,7 @@ void VHPlayerKingdomSlot::setInfo(const std::string& member, const std::string& 
     nick = member;
     select_->setVisible(true);
     selectText_->setVisible(true);
-    const std::string level_ = "(" + level + ")";
+    const std::string level_ = std::string("(") + level + ")";
     std::string name = kingdoms::roleWord(app, role);
     if (!name.empty()) name += " ";
     name += member;
@@ -150,7 +150,7 @@ void VHKingdom::startLoad() {
     build();
     fetchInfo();
     if (const std::string id = kingdomId(); !id.empty()) {
-        app.sendRequest("clan.rupdatelastaccessdate", "clanid=" + id);
+        app.sendRequest("clan.rupdatelastaccessdate", std::string("clanid=") + id);
     }
     fetchMembers();
     if (const std::string id = kingdomId(); !id.empty()) {
@@ -275,7 +275,7 @@ void VHKingdom::fetchInfo() {
     const std::string id = kingdomId();
     if (id.empty()) return;
     parentVorhast->markStale("clan.rgetclaninfo", weak_from_this());
-    parentVorhast->ask("clan.rgetclaninfo", "clanid=" + id, self<VHKingdom>(),
+    parentVorhast->ask("clan.rgetclaninfo", std::string("clanid=") + id, self<VHKingdom>(),
                        [](VHKingdom& k, const APIPackage& p) { k.infoArrived(p); });
 }
 
@@ -283,7 +283,7 @@ void VHKingdom::fetchMembers() {
     const std::string id = kingdomId();
     if (id.empty()) return;
     parentVorhast->markStale("clan.rgetclanmembers", weak_from_this());
-    parentVorhast->ask("clan.rgetclanmembers", "clanid=" + id, self<VHKingdom>(),
+    parentVorhast->ask("clan.rgetclanmembers", std::string("clanid=") + id, self<VHKingdom>(),
                        [](VHKingdom& k, const APIPackage& p) { k.membersArrived(p); });
 }
 
@@ -294,7 +294,7 @@ void VHKingdom::infoArrived(const APIPackage& p) {
     const auto text = [&](const char* name, const std::string& t) {
         if (auto l = std::dynamic_pointer_cast<KitLabel>(childByName(name))) l->setText(t);
     };
-    text("txtKingdomName", " - " + info.name + " - ");
+    text("txtKingdomName", std::string(" - ") + info.name + " - ");
     text("txtGold", app.getNlsString("GOLD") + ": " + info.gold);
     text("txtKing", app.getNlsString("KING") + ": " +
                         (info.owner.empty() ? app.getNlsString("NOOWNER") : info.owner));
@@ -303,7 +303,8 @@ void VHKingdom::infoArrived(const APIPackage& p) {
                                     {&info.stone, &info.maxStone},
                                     {&info.iron, &info.maxIron}};
     for (size_t i = 0; i < 4; ++i) {
-        text(("txtResource" + std::to_string(i)).c_str(), *held[i][0] + "/" + *held[i][1]);
+        text((std::string("txtResource") + std::to_string(i)).c_str(),
+             *held[i][0] + "/" + *held[i][1]);
     }
 }
 
@@ -319,9 +320,9 @@ void VHKingdom::showMatches(size_t first) {
     // A reload that took the last page's rows away shows the page before.
     const parts::ListPage page = parts::listPageAt(serverMatches.size(), first, kPerPage);
     duelIdx = page.first;
-    pagesText_->setText(" - " + app.getNlsString("MEMBERS") + " - " + app.getNlsString("PAGE") +
-                        " " + std::to_string(page.number) + "/" + std::to_string(page.pages) +
-                        " -");
+    pagesText_->setText(std::string(" - ") + app.getNlsString("MEMBERS") + " - " +
+                        app.getNlsString("PAGE") + " " + std::to_string(page.number) + "/" +
+                        std::to_string(page.pages) + " -");
     for (size_t i = 0; i < duels.size(); ++i) {
         VHPlayerKingdomSlot& slot = *duels[i];
         slot.setVisible(false);
@@ -419,13 +420,16 @@ void VHKingdom::memberAction(Action action) {
     if (id.empty() || nick.empty()) return;
     switch (action) {
         case Action::Promote:
-            send(Pending::Member, "clan.rpromoteplayer", "clanid=" + id + "&nickto=" + nick);
+            send(Pending::Member, "clan.rpromoteplayer",
+                 std::string("clanid=") + id + "&nickto=" + nick);
             break;
         case Action::Demote:
-            send(Pending::Member, "clan.rdemoteplayer", "clanid=" + id + "&nickto=" + nick);
+            send(Pending::Member, "clan.rdemoteplayer",
+                 std::string("clanid=") + id + "&nickto=" + nick);
             break;
         case Action::Banish:
-            send(Pending::Member, "clan.rexcludeplayer", "clanid=" + id + "&excludenick=" + nick);
+            send(Pending::Member, "clan.rexcludeplayer",
+                 std::string("clanid=") + id + "&excludenick=" + nick);
             break;
     }
 }
@@ -453,7 +457,7 @@ void VHKingdom::dialogOptionClosed(bool confirmed) {
     VHScreen::dialogOptionClosed(confirmed);
     if (!confirmed || !parentVorhast || isUnloaded || pending_) return;
     const std::string id = kingdomId();
-    if (!id.empty()) send(Pending::Leave, "clan.rleaveclan", "clanid=" + id);
+    if (!id.empty()) send(Pending::Leave, "clan.rleaveclan", std::string("clanid=") + id);
 }
 
 void VHKingdom::leaveAnswered(const APIPackage& p) {

@@ -75,7 +75,7 @@ void VHKingdomSlot::setInfo(const std::string& name, const std::string& emperor,
     enrolText_->setVisible(!member);
     parts::fitText(*txtName_, name, 150);
     parts::fitText(*txtKing_, emperor == kNoOwner ? app.getNlsString("NOOWNER") : emperor, 110);
-    txtMembers_->setText("(" + members + ")");
+    txtMembers_->setText(std::string("(") + members + ")");
     clanId = id;
     if (!isPlainToken(id)) return;
     if (auto media = app.screenMedia()) {
@@ -233,7 +233,7 @@ void VHKingdoms::showMatches(size_t first) {
 void VHKingdoms::enrolClicked(const std::string& id) {
     if (!parentVorhast || isUnloaded || entering_ || !isPlainToken(id)) return;
     entering_ = true;
-    parentVorhast->ask("clan.rrequestclanentry", "clanid=" + id, self<VHKingdoms>(),
+    parentVorhast->ask("clan.rrequestclanentry", std::string("clanid=") + id, self<VHKingdoms>(),
                        [](VHKingdoms& k, const APIPackage& p) { k.entryAnswered(p); });
     wait_ = replyWait(parentVorhast->timers(), self<VHKingdoms>(), &VHKingdoms::entryLate);
 }
@@ -243,8 +243,9 @@ void VHKingdoms::entryAnswered(const APIPackage& p) {
     entering_ = false;
     wait_.reset();
     Vorhast& app = *parentVorhast;
-    showDialogInfo(p.rc() ? app.getNlsString("KINGDOM_REQUEST_SENT")
-                          : app.getNlsString("VHKingdoms." + p.getParam("error").value_or("")));
+    showDialogInfo(
+        p.rc() ? app.getNlsString("KINGDOM_REQUEST_SENT")
+               : app.getNlsString(std::string("VHKingdoms.") + p.getParam("error").value_or("")));
 }
 
 void VHKingdoms::entryLate() {
