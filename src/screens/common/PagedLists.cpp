@@ -17,10 +17,14 @@ std::vector<std::vector<std::string>> rowsOf(const APIPackage& p) {
 }
 
 void KeyedRows::merge(const std::vector<std::vector<std::string>>& rows) {
-    for (const auto& row : rows) {
+    merge(std::vector<std::vector<std::string>>(rows));
+}
+
+void KeyedRows::merge(std::vector<std::vector<std::string>>&& rows) {
+    for (auto& row : rows) {
         if (row.size() <= keyColumn_) continue;
         if (!keys_.emplace(row[keyColumn_], rows_.size()).second) continue;
-        rows_.push_back(row);
+        rows_.push_back(std::move(row));
     }
 }
 

@@ -30,6 +30,8 @@ class KeyedRows {
     // Appends the rows whose key is not yet listed; a row without the key
     // column is left out.
     void merge(const std::vector<std::vector<std::string>>& rows);
+    // The same, moving the rows it keeps out of a reply's rows.
+    void merge(std::vector<std::vector<std::string>>&& rows);
     void clear();
     size_t size() const { return rows_.size(); }
     const std::vector<std::string>& at(size_t i) const { return rows_.at(i); }
