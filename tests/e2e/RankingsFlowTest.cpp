@@ -21,10 +21,7 @@ class RankingsFlow : public AccountScreens {};
 TEST_F(RankingsFlow, TheRankingAsksForItsTableAndItsAwardsForTheSeasonsPrizes) {
     auto& standin = startStandin({.scenario = scenario("demo.txt")});
     ASSERT_TRUE(standin.ok());
-    auto& client = openLogin(standin);
-    openList(standin, client, "demo@vorhast.test", "demo1234");
-    enterWorld(standin, client, kFirstSlot, "Wren");
-    EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+    auto& client = enterHubAsWren(standin);
     EXPECT_TRUE(waitForStill(client, kRankings));
     clickDesign(client, centreX(kRankings), centreY(kRankings));
     EXPECT_TRUE(waitForStill(client, kPlayerRanking));

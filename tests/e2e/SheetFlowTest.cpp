@@ -17,10 +17,7 @@ class SheetFlow : public AccountScreens {};
 TEST_F(SheetFlow, TheFrameOpensWrensSheetAndMissionsAsksForHerMissions) {
     auto& standin = startStandin({.scenario = scenario("demo.txt")});
     ASSERT_TRUE(standin.ok());
-    auto& client = openLogin(standin);
-    openList(standin, client, "demo@vorhast.test", "demo1234");
-    enterWorld(standin, client, kFirstSlot, "Wren");
-    EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+    auto& client = enterHubAsWren(standin);
     EXPECT_TRUE(waitForStill(client, kSheet));
     clickDesign(client, centreX(kCharacterFrame), centreY(kCharacterFrame));
     EXPECT_TRUE(

@@ -23,10 +23,7 @@ class SkillsFlow : public AccountScreens {};
 TEST_F(SkillsFlow, TrainASkillLearnedThenRaisedByOne) {
     auto& standin = startStandin({.scenario = scenario("demo.txt")});
     ASSERT_TRUE(standin.ok());
-    auto& client = openLogin(standin);
-    openList(standin, client, "demo@vorhast.test", "demo1234");
-    enterWorld(standin, client, kFirstSlot, "Wren");
-    EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
+    auto& client = enterHubAsWren(standin);
     EXPECT_TRUE(waitForStill(client, kHome));
     const Screenshot hub = shot();
     clickDesign(client, centreX(kHome), centreY(kHome));
