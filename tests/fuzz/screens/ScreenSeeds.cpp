@@ -180,6 +180,26 @@ void mailSeeds(const Scenario& s, const std::string& name, const fs::path& out) 
     }
 }
 
+// The kingdoms: a mode byte (the player's role, the bytes as the server
+// framed them, the move between the halves), then the members and the
+// kingdom's information, then the list's search and the actions' answers.
+void kingdomsSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto lists = blocksFor(s, {"clan.rgetclanmembers", "clan.rgetclaninfo"});
+    const auto answers =
+        blocksFor(s, {"clan.rsearchclan", "clan.rpromoteplayer", "clan.rdemoteplayer",
+                      "clan.rexcludeplayer", "clan.rleaveclan", "clan.rrequestclanentry"});
+    // Only a scenario of the kingdoms plays these screens.
+    if (blocksFor(s, {"clan.rgetclanmembers"}).empty()) return;
+    const std::string first = joined(lists, kMaxSeedBytes / 2 - 8);
+    const std::string second = joined(answers, kMaxSeedBytes / 2 - 8);
+    for (int move = 0; move < 8; ++move) {
+        // Bits 0 and 1: the role; bit 2 clear: the bytes as framed.
+        const auto mode = static_cast<uint8_t>((move & 3) | (move << 3));
+        write(out / "fuzz_kingdoms", name + "-" + std::to_string(move),
+              std::string(1, static_cast<char>(mode)) + halves(first, second));
+    }
+}
+
 // The chat: a mode byte (a duel holding the panel or not, the player's
 // move and the row it picks), then the room's player lists and the lines,
 // joins and challenges pushed with them, then the answers to what the
@@ -358,6 +378,7 @@ int main(int argc, char** argv) {
         matchesSeeds(*scenario, name, out);
         mailSeeds(*scenario, name, out);
         chatSeeds(*scenario, name, out);
+        kingdomsSeeds(*scenario, name, out);
         sheetSeeds(*scenario, name, out);
         rankingsSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);
