@@ -4,11 +4,14 @@
 #include "screens/account/AccountScreens.h"
 #include "screens/cards/CardScreens.h"
 #include "screens/characters/CharacterScreens.h"
+#include "screens/collection/CollectionScreens.h"
+#include "screens/conquest/ConquestScreens.h"
 #include "screens/duel/DuelScreens.h"
 #include "screens/hub/HubScreens.h"
 #include "screens/kingdoms/KingdomScreens.h"
 #include "screens/progress/ProgressScreens.h"
 #include "screens/social/SocialScreens.h"
+#include "screens/trading/TradingScreens.h"
 
 namespace vh {
 
@@ -24,6 +27,9 @@ void addAllScreens(ScreenFactory& factory) {
     addSocialScreens(factory);
     addProgressScreens(factory);
     addKingdomScreens(factory);
+    addCollectionScreens(factory);
+    addTradingScreens(factory);
+    addConquestScreens(factory);
 }
 
 void resetClassWideState() {

@@ -1,0 +1,9 @@
+#include "screens/conquest/ConquestScreens.h"
+
+#include "core/ScreenFactory.h"
+
+namespace vh {
+
+void addConquestScreens(ScreenFactory&) {}
+
+}  // namespace vh
