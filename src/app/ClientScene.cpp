@@ -58,6 +58,8 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
         std::weak_ptr<const Vorhast>(), media, [cards](std::string_view code) -> CardPtr {
             return cards->cards() ? cards->cards()->getCardDefinition(code) : nullptr;
         });
+    cardViews->setTable(
+        [cards]() { return cards->cards() ? cards->cards()->cardDefinitions() : nullptr; });
     p.cardViews = cardViews;
     p.deviceLanguage =
         services_.system ? services_.system->deviceLanguage() : SdlSystem().deviceLanguage();

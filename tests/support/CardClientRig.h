@@ -40,6 +40,7 @@ struct CardClientRig : GlClientRig {
                 auto it = catalogue.find(code);
                 return it == catalogue.end() ? nullptr : it->second;
             });
+        services->setTable([this]() { return &catalogue; });
     }
     ~CardClientRig() {
         app.reset();

@@ -26,6 +26,9 @@ class CardViewServices {
     // The record of a code; the unknown-card record for a code the table
     // lacks, never null.
     virtual CardPtr getCardDefinition(std::string_view code) const = 0;
+    // The whole catalogue, for the screens that list it; null before it is
+    // loaded.
+    virtual const CardTable* cardDefinitions() const { return nullptr; }
     // Asks for a picture by name; the answer may come inside the call.
     virtual void fetchTexture(const std::string& name,
                               std::weak_ptr<IVHCardLoaderCaller> caller) = 0;
@@ -61,6 +64,10 @@ class ClientCardViewServices : public CardViewServices {
     // The client, for services made before it (the client's platform holds
     // them when it is built).
     void attach(std::weak_ptr<const Vorhast> app) { app_ = std::move(app); }
+    // Where the whole catalogue is read from.
+    using TableLookup = std::function<const CardTable*()>;
+    void setTable(TableLookup table) { table_ = std::move(table); }
+    const CardTable* cardDefinitions() const override { return table_ ? table_() : nullptr; }
 
     CardPtr getCardDefinition(std::string_view code) const override;
     void fetchTexture(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller) override;
@@ -78,6 +85,7 @@ class ClientCardViewServices : public CardViewServices {
     std::weak_ptr<const Vorhast> app_;
     std::weak_ptr<MediaLayer> media_;
     Lookup lookup_;
+    TableLookup table_;
 };
 
 }  // namespace vh

@@ -5,7 +5,7 @@
 #include "CardScreensFixture.h"
 #include "platform/display/ColorMatrix.h"
 #include "platform/gpu/GpuImage.h"
-#include "screens/cards/VHCardThumbEx.h"
+#include "screens/common/VHCardThumbEx.h"
 
 namespace vh::test {
 namespace {

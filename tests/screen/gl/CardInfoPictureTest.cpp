@@ -14,10 +14,10 @@
 #include "locale/VHLocale.h"
 #include "platform/classic/TextField.h"
 #include "platform/gpu/GpuQuad.h"
-#include "screens/cards/VHCardThumbEx.h"
 #include "screens/cards/VHZoom3DCardEx.h"
 #include "screens/common/ICardInfoOwner.h"
 #include "screens/common/VHCardInfo.h"
+#include "screens/common/VHCardThumbEx.h"
 #include "support/CardClientRig.h"
 #include "utils/gpufonts/GpuHelper.h"
 

@@ -64,6 +64,7 @@ class FakeCardServices : public CardViewServices {
         auto it = cards.find(code);
         return it == cards.end() ? makeUnknownCardDefinition() : it->second;
     }
+    const CardTable* cardDefinitions() const override { return &cards; }
     void fetchTexture(const std::string& name, std::weak_ptr<IVHCardLoaderCaller> caller) override {
         requests.push_back({name, std::move(caller)});
     }

@@ -1,4 +1,4 @@
-#include "screens/cards/VHCardThumbEx.h"
+#include "screens/common/VHCardThumbEx.h"
 
 #include "core/Vorhast.h"
 #include "core/cardtypes/CardViewServices.h"
