@@ -64,6 +64,37 @@ void forgetMarketAndAlbumSession() {
     AlbumSeam::lastPendingGoldCheck = int64_t{-2400000};
 }
 
+bool canSellToMarket(const Vorhast& app) {
+    return app.screenFactory().hasClassic("VHSellToMarket");
+}
+
+bool canShowOwnOffers(const Vorhast& app) {
+    return app.screenFactory().hasGpu("VHInMarketEx");
+}
+
+std::shared_ptr<ScreenBase> openSellToMarket(Vorhast& app, ScreenBase& album,
+                                             const MarketSale& sale, SellToMarketCalls calls) {
+    if (!canSellToMarket(app)) return nullptr;
+    auto screen = app.transitionTo(std::nullopt, "VHSellToMarket");
+    auto* dialog = dynamic_cast<SellToMarketDialog*>(screen.get());
+    if (!dialog) return screen;
+    calls.sold = whileOwnerLives(album, std::move(calls.sold));
+    calls.closed = whileOwnerLives(album, std::move(calls.closed));
+    dialog->sellCard(sale, std::move(calls));
+    return screen;
+}
+
+std::shared_ptr<ScreenBase> openOwnOffers(Vorhast& app, ScreenBase& album, OwnOffersCalls calls) {
+    if (!canShowOwnOffers(app)) return nullptr;
+    auto screen = app.transitionToEx(std::nullopt, "VHInMarketEx");
+    auto* list = dynamic_cast<OwnOffersList*>(screen.get());
+    if (!list) return screen;
+    calls.withdrawn = whileOwnerLives(album, std::move(calls.withdrawn));
+    calls.closed = whileOwnerLives(album, std::move(calls.closed));
+    list->linkAlbum(std::move(calls));
+    return screen;
+}
+
 std::shared_ptr<ScreenBase> openManual(Vorhast& app, std::optional<std::string> slide) {
     ManualSeam::startSlide = std::move(slide);
     return openIfBuilt(app, ManualSeam::kScreenName);

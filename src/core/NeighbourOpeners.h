@@ -105,6 +105,44 @@ struct AlbumSeam {
 // the album asking at once.
 void forgetMarketAndAlbumSession();
 
+// The market's two pop-ups over the album. The sell dialog offers one copy
+// of a zoomed card on the market: it tells `sold` with the definition once
+// the market took the copy (before it closes), and `closed` when it closes,
+// after a sale or a cancel. The own offers list tells `withdrawn` when it
+// ends after taking an offer back (the album's owned counts are stale) and
+// `closed` when it ends in any case. None is told once the album is gone.
+struct MarketSale {
+    std::string cardId;
+    std::string definitionCode;
+};
+struct SellToMarketCalls {
+    std::function<void(const std::string& definitionCode)> sold;
+    std::function<void()> closed;
+};
+class SellToMarketDialog {
+  public:
+    virtual ~SellToMarketDialog() = default;
+    // Given right after it opened: the copy, the calls; it then asks for
+    // the current prices.
+    virtual void sellCard(const MarketSale& sale, SellToMarketCalls calls) = 0;
+};
+struct OwnOffersCalls {
+    std::function<void()> withdrawn;
+    std::function<void()> closed;
+};
+class OwnOffersList {
+  public:
+    virtual ~OwnOffersList() = default;
+    virtual void linkAlbum(OwnOffersCalls calls) = 0;
+};
+// Whether the client builds them; the album offers neither otherwise.
+bool canSellToMarket(const Vorhast& app);
+bool canShowOwnOffers(const Vorhast& app);
+// Null, and nothing told, when the client cannot build the pop-up.
+std::shared_ptr<ScreenBase> openSellToMarket(Vorhast& app, ScreenBase& album,
+                                             const MarketSale& sale, SellToMarketCalls calls);
+std::shared_ptr<ScreenBase> openOwnOffers(Vorhast& app, ScreenBase& album, OwnOffersCalls calls);
+
 // The illustrated manual: the one slide key it opens at (none, or a key the
 // manual lacks: its first slide), opened by name over everything.
 struct ManualSeam {

@@ -1,0 +1,165 @@
+// The album's layout and counting rules, as tables.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "screens/collection/AlbumRules.h"
+
+namespace vh::album {
+namespace {
+
+TEST(AlbumRules, TabRanges) {
+    const std::pair<int, LevelRange> cases[] = {{10, {1, 10}},  {20, {11, 20}}, {30, {21, 30}},
+                                                {40, {31, 40}}, {50, {41, 50}}, {200, {51, 200}}};
+    for (const auto& [tab, range] : cases) EXPECT_EQ(tabRange(tab), range) << tab;
+}
+
+TEST(AlbumRules, PageCapacityByStageHeight) {
+    struct Case {
+        float w, h;
+        int groups, rows, capacity;
+    } cases[] = {{500, 312.5f, 6, 3, 108},
+                 {500, 375, 6, 4, 144},
+                 {800, 375, 9, 4, 216},
+                 // However small the stage, a page holds one row.
+                 {60, 100, 1, 1, 6}};
+    for (const auto& c : cases) {
+        const ThumbGrid g = thumbGrid(c.w, c.h);
+        EXPECT_EQ(g.groupsPerRow, c.groups) << c.w << "x" << c.h;
+        EXPECT_EQ(g.rows, c.rows) << c.w << "x" << c.h;
+        EXPECT_EQ(g.capacity(), c.capacity) << c.w << "x" << c.h;
+    }
+    // The row is centred: six groups of 73 on 500 begin at 31 + 5.
+    EXPECT_FLOAT_EQ(thumbGrid(500, 375).firstX, 36);
+}
+
+TEST(AlbumRules, ThumbnailsFillGroupsColumnByColumn) {
+    const ThumbGrid g = thumbGrid(500, 375);
+    struct Case {
+        int i;
+        float x, y;
+        int group;
+        bool first;
+    } cases[] = {{0, 36, 65, 0, true},  {1, 36, 96, 0, false}, {2, 57, 65, 0, false},
+                 {5, 78, 96, 0, false}, {6, 109, 65, 1, true}, {35, 36 + 5 * 73 + 42, 96, 5, false},
+                 {36, 36, 137, 6, true}};
+    for (const auto& c : cases) {
+        const ThumbPlace p = thumbPlace(g, c.i);
+        EXPECT_FLOAT_EQ(p.x, c.x) << c.i;
+        EXPECT_FLOAT_EQ(p.y, c.y) << c.i;
+        EXPECT_EQ(p.group, c.group) << c.i;
+        EXPECT_EQ(p.firstOfGroup, c.first) << c.i;
+    }
+}
+
+TEST(AlbumRules, ZoomedPageGeometry) {
+    const ZoomedPage p = zoomedPage(500, 375);
+    EXPECT_FLOAT_EQ(p.h, (375.f - 71) / 2 - 10);
+    EXPECT_FLOAT_EQ(p.w, p.h * 95 / 122);
+    EXPECT_FLOAT_EQ(p.slotX(0), (500 - (3 * p.w + 60)) / 2);
+    EXPECT_FLOAT_EQ(p.slotX(1), p.slotX(0));
+    EXPECT_FLOAT_EQ(p.slotX(2), p.slotX(0) + p.w + 30);
+    EXPECT_FLOAT_EQ(p.slotX(5), p.slotX(0) + 2 * (p.w + 30));
+    EXPECT_FLOAT_EQ(p.slotY(0), (375 - (2 * p.h + 10)) / 2);
+    EXPECT_FLOAT_EQ(p.slotY(1), p.slotY(0) + p.h + 20);
+    EXPECT_FLOAT_EQ(p.slotY(4), p.slotY(0));
+}
+
+TEST(AlbumRules, PendingGoldIsDueAfterFourMinutes) {
+    const struct {
+        int64_t now, last;
+        bool due;
+    } cases[] = {{0, -240000, false}, {1, -240000, true},  {240000, 0, false},
+                 {240001, 0, true},   {5, -2400000, true}, {100, 100, false}};
+    for (const auto& c : cases) EXPECT_EQ(pendingGoldDue(c.now, c.last), c.due) << c.now;
+}
+
+TEST(AlbumRules, CountsAndGoldTexts) {
+    using S = std::optional<std::string>;
+    const struct {
+        S count;
+        int owned;
+        S less;
+        std::string more;
+    } cases[] = {{std::nullopt, 0, std::nullopt, "1"},
+                 {S("1"), 1, std::nullopt, "2"},
+                 {S("3"), 3, S("2"), "4"},
+                 {S("2.9"), 2, S("1"), "3"},
+                 {S("-4"), 0, std::nullopt, "1"},
+                 {S("abc"), 0, std::nullopt, "1"},
+                 {S("1000"), 1000, S("999"), "1001"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ownedCount(c.count), c.owned) << c.count.value_or("none");
+        EXPECT_EQ(oneLess(c.count), c.less) << c.count.value_or("none");
+        EXPECT_EQ(oneMore(c.count), c.more) << c.count.value_or("none");
+    }
+    EXPECT_EQ(pendingGoldText("250"), S("250"));
+    EXPECT_EQ(pendingGoldText("250.7"), S("250"));
+    EXPECT_EQ(pendingGoldText("<b>9</b>"), std::nullopt);
+    EXPECT_EQ(pendingGoldText("0"), std::nullopt);
+    EXPECT_EQ(pendingGoldText(std::nullopt), std::nullopt);
+}
+
+TEST(AlbumRules, UsableIds) {
+    for (const char* bad : {"", "a&b", "a=b", "a\"b", "a\nb", "a b"}) {
+        EXPECT_FALSE(isUsableId(bad)) << bad;
+    }
+    EXPECT_TRUE(isUsableId("R-123_x"));
+}
+
+class Index : public ::testing::Test {
+  protected:
+    void add(const std::string& code, const std::string& type, const std::string& level) {
+        table[code] = std::make_shared<const CardDefinition>(
+            CardDefinition::Items{{"DEFINITION_CODE", code}, {"TYPE", type}, {"LEVEL", level}});
+    }
+    std::vector<std::string> codes(LevelRange r) {
+        index.update(&table);
+        std::vector<std::string> out;
+        for (const auto& c : index.range(r)) out.push_back(c->value("DEFINITION_CODE"));
+        return out;
+    }
+    CardTable table;
+    LevelIndex index;
+};
+
+TEST_F(Index, PowersThenCreaturesThenObjectsByLevel) {
+    add("O9", "4", "9");
+    add("C2", "3", "2");
+    add("P10", "2", "10");
+    add("C1", "3", "1");
+    add("P3", "2", "3");
+    add("X5", "7", "5");
+    add("default", "3", "0");
+    add("", "3", "4");
+    EXPECT_EQ(codes({1, 10}), (std::vector<std::string>{"P3", "P10", "C1", "C2", "O9"}));
+}
+
+TEST_F(Index, RangeEdges) {
+    add("L50", "3", "50");
+    add("L51", "3", "51");
+    add("L200", "3", "200");
+    add("L201", "3", "201");
+    add("L10", "3", "10");
+    add("L11", "3", "11");
+    add("HALF", "3", "10.5");
+    add("TEXT", "3", "ten");
+    EXPECT_EQ(codes(tabRange(50)), (std::vector<std::string>{"L50"}));
+    EXPECT_EQ(codes(tabRange(200)), (std::vector<std::string>{"L51", "L200"}));
+    EXPECT_EQ(codes(tabRange(10)), (std::vector<std::string>{"L10"}));
+    EXPECT_EQ(codes({30, 20}), (std::vector<std::string>{}));
+}
+
+TEST_F(Index, BuiltOncePerCatalogue) {
+    add("A", "3", "1");
+    index.update(&table);
+    EXPECT_EQ(index.indexedCount(), 1u);
+    add("B", "3", "1");
+    // A grown catalogue is indexed again.
+    EXPECT_EQ(codes({1, 1}).size(), 2u);
+    index.update(nullptr);
+    EXPECT_TRUE(index.range({1, 200}).empty());
+}
+
+}  // namespace
+}  // namespace vh::album
