@@ -88,9 +88,10 @@ void VHAlbumEx::backAlchemyClicked() {
         picture(crystal, "ext/alch_crystal.png", x, y, 40, 43);
         const float py = y + (43 - 15) / 2 + 5.5f;
         plate(back, x + 14, py);
-        label(value, shown, 13, x + 14 + 22.5f, py, 75 - 22.5f, 15, colour);
-        // The crystal stands above its plate.
+        auto v = label(value, shown, 13, x + 14 + 22.5f, py, 75 - 22.5f, 15, colour);
+        // The crystal stands above its plate, the value above both.
         if (auto c = childByName(crystal)) setChildIndex(c.get(), numChildren() - 1);
+        setChildIndex(v.get(), numChildren() - 1);
     };
     picture("alDestroyImage", "ext/alchemy_destroy.png", destroyX, top, 100, 100);
     picture("alCreateImage", "ext/alchemy_create.png", createX, top, 100, 100);
@@ -105,7 +106,8 @@ void VHAlbumEx::backAlchemyClicked() {
     auto action = [&](const char* name, const char* txt, const char* file, const char* key, float x,
                       float y, float h, void (VHAlbumEx::*tap)()) {
         button(name, file, "", x, y, 80, h, tap);
-        label(txt, text(key), 13, x, y, 80, h)->setTouchable(false);
+        // 11 points: "Desencantar" fits the 80 units on one line.
+        label(txt, text(key), 11, x, y, 80, h)->setTouchable(false);
     };
     action("backDestroyCard", "txtDestroyCard", "ext/backbutton_red.png", "DESTROY_ALC",
            destroyX + 10, top + 100 + 29, 19, &VHAlbumEx::backDestroyCardAlcClicked);

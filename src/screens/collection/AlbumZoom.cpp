@@ -349,7 +349,9 @@ void VHAlbumEx::finishZoomIn(const std::shared_ptr<VHCardInstanceEx>& card) {
         auto make = [&](const char* name, const char* file, const char* key,
                         void (VHAlbumEx::*tap)(), std::shared_ptr<BitmapTextField>& txt) {
             auto b = button(name, file, "", 0, 0, 90, 28, tap);
-            txt = parts::gpuLabel(app, text(key), 13, 90, 28);
+            // Smaller than the nominal 13 points: "Venta Rápida" and the
+            // like fit their button on one line.
+            txt = parts::gpuLabel(app, text(key), 11, 90, 28);
             txt->setName(std::string("txt") + name);
             txt->setTouchable(false);
             addChild(txt);
