@@ -359,10 +359,11 @@ void VHAlbumEx::refreshThumbsWithDefinitions() {
 
 void VHAlbumEx::countsArrived(const APIPackage& p, uint64_t range) {
     if (range != rangeStamp_) return;
+    definitionsCnt.reserve(definitionsCnt.size() + static_cast<size_t>(p.getRowCnt()));
     for (int i = 0; i < p.getRowCnt(); ++i) {
         const APIPackage::Row* row = p.getRow(i);
         if (!row || row->size() < 2 || (*row)[0].empty()) continue;
-        definitionsCnt[std::string((*row)[0])] = std::string((*row)[1]);
+        definitionsCnt.insert_or_assign(std::string((*row)[0]), std::string((*row)[1]));
     }
     hideLoadingCards();
     refreshThumbsWithDefinitions();

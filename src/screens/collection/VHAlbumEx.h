@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -114,7 +115,7 @@ class VHAlbumEx : public VHScreenEx, public ICardInfoOwner {
     std::vector<std::shared_ptr<DisplayObject>> counters;
     std::vector<std::shared_ptr<BitmapTextField>> countersTxt;
     std::vector<std::shared_ptr<DisplayObject>> shadows;
-    std::map<std::string, std::string, std::less<>> definitionsCnt;
+    std::unordered_map<std::string, std::string> definitionsCnt;
     std::vector<std::string> lastIds;
     std::vector<std::shared_ptr<VHCardInstanceEx>> zoomedCards;
 

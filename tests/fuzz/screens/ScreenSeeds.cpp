@@ -200,6 +200,26 @@ void kingdomsSeeds(const Scenario& s, const std::string& name, const fs::path& o
     }
 }
 
+// The album: a mode byte (the tab, the bytes as the server framed them, a
+// zoom and the action taken on it), then the owned counts, then the ids and
+// the actions' and alchemy's answers.
+void albumSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto lists = blocksFor(s, {"album.getdefinitions", "market.takependinggold"});
+    const auto answers =
+        blocksFor(s, {"album.getdefinitionids", "rune.moverune", "rune.sellrunerarity",
+                      "alchemy.getcostbyrarity", "alchemy.destroy", "alchemy.create"});
+    // Only a scenario of the album plays it.
+    if (blocksFor(s, {"album.getdefinitions"}).empty()) return;
+    const std::string first = joined(lists, kMaxSeedBytes / 2 - 8);
+    const std::string second = joined(answers, kMaxSeedBytes / 2 - 8);
+    for (int move = 0; move < 6; ++move) {
+        // Bit 3 clear: the bytes as framed; bit 4: a zoom; bits 5 to 7: the action.
+        const auto mode = static_cast<uint8_t>(move | 16 | (move << 5));
+        write(out / "fuzz_album", name + "-" + std::to_string(move),
+              std::string(1, static_cast<char>(mode)) + halves(first, second));
+    }
+}
+
 // The chat: a mode byte (a duel holding the panel or not, the player's
 // move and the row it picks), then the room's player lists and the lines,
 // joins and challenges pushed with them, then the answers to what the
@@ -383,6 +403,7 @@ int main(int argc, char** argv) {
         rankingsSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);
         skillsSeeds(*scenario, name, out);
+        albumSeeds(*scenario, name, out);
         if (name == "duel-recorded") duelStreamSeeds(*scenario, out);
     }
     return 0;

@@ -1,0 +1,143 @@
+// The album over a headless client on a generated 20,000-definition
+// catalogue: a 5 MB owned-counts reply for the "200" tab framed, applied
+// and its first thumbnail page drawn, against parsing that reply alone.
+// The ratio (printed as ratio=) says what the album costs on top of the
+// parse it cannot do without; the goal is at most 1.5.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "api/APIPackage.h"
+#include "core/cardtypes/CardViewServices.h"
+#include "fuzz/screens/ClientLoop.h"
+#include "screens/collection/VHAlbumEx.h"
+
+namespace {
+
+constexpr int kDefinitions = 20000;
+
+const vh::CardTable& catalogue() {
+    static const vh::CardTable table = [] {
+        vh::CardTable t;
+        const char* types[] = {"2", "3", "4"};
+        for (int i = 0; i < kDefinitions; ++i) {
+            const std::string code = "CRE-GEN-" + std::to_string(i);
+            t[code] = std::make_shared<const vh::CardDefinition>(
+                vh::CardDefinition::Items{{"DEFINITION_CODE", code},
+                                          {"TYPE", types[i % 3]},
+                                          {"LEVEL", std::to_string(1 + i % 200)},
+                                          {"IMGNAME", "card-gen.jpg"}});
+        }
+        return t;
+    }();
+    return table;
+}
+
+// One row per definition, each carrying the padding a full server row has,
+// about 5 MB in all.
+const std::string& countsReply() {
+    static const std::string text = [] {
+        const std::string pad(220, 'x');
+        std::string t = "col,album.getdefinitions,0,0,0,0," + std::to_string(kDefinitions) + "@@@";
+        for (const auto& [code, card] : catalogue()) {
+            t.append("0,0,0,0,0,0,\"").append(code).append("\",\"2\",\"").append(pad);
+            t.append("\"@@@");
+        }
+        return t;
+    }();
+    return text;
+}
+
+vh::VorhastScreenPlatform platform() {
+    vh::VorhastScreenPlatform p;
+    auto services = std::make_shared<vh::ClientCardViewServices>(
+        std::weak_ptr<const vh::Vorhast>(), std::weak_ptr<vh::MediaLayer>(),
+        [](std::string_view code) -> vh::CardPtr {
+            auto it = catalogue().find(code);
+            return it == catalogue().end() ? nullptr : it->second;
+        });
+    services->setTable([] { return &catalogue(); });
+    p.cardViews = services;
+    return p;
+}
+
+struct ShownAlbum {
+    vh::fuzz::ClientLoop run;
+    vh::fuzz::SharedClient client{run, platform()};
+    std::shared_ptr<vh::HeadlessTcpConnection> socket;
+    std::shared_ptr<vh::VHAlbumEx> album;
+    ShownAlbum() {
+        socket = client.begin();
+        client.app->globalPlayer = "Ann";
+        album = client.app->transitionToEx<vh::VHAlbumEx>(std::nullopt, "VHAlbumEx");
+        for (int i = 0; i < 3; ++i) client.frame();
+        // The first tab's counts, none: each range asked for in the runs
+        // is the newest when its reply comes.
+        if (socket) socket->pushData("col,album.getdefinitions,0,0,0,0,0@@@@#@");
+        for (int i = 0; i < 3; ++i) client.frame();
+    }
+};
+
+ShownAlbum& shown() {
+    static ShownAlbum a;
+    return a;
+}
+
+double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+double shownPerRun = 0;
+double parsedPerRun = 0;
+
+void BM_CountsAppliedAndPageDrawn(benchmark::State& state) {
+    auto& a = shown();
+    if (!a.socket || !a.album) {
+        state.SkipWithError("no album");
+        return;
+    }
+    const std::string reply = countsReply() + "@#@";
+    std::chrono::steady_clock::duration spent{};
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        a.album->tabClicked(200);
+        a.socket->pushData(reply);
+        for (int i = 0; i < 200 && a.album->childByName("loadingQuad"); ++i) a.client.frame();
+        a.client.frame();
+        spent += std::chrono::steady_clock::now() - t0;
+    }
+    if (a.album->childByName("loadingQuad") || a.album->thumbnailCnt <= 0 ||
+        a.album->definitionsCnt.size() != static_cast<size_t>(kDefinitions)) {
+        state.SkipWithError("the counts or the page are not whole");
+    }
+    shownPerRun = seconds(spent) / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(countsReply().size()));
+}
+BENCHMARK(BM_CountsAppliedAndPageDrawn)->Unit(benchmark::kMillisecond);
+
+void BM_ParseTheCountsReply(benchmark::State& state) {
+    std::chrono::steady_clock::duration spent{};
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const vh::APIPackage reply(countsReply());
+        benchmark::DoNotOptimize(reply.getRowCnt());
+        spent += std::chrono::steady_clock::now() - t0;
+    }
+    parsedPerRun = seconds(spent) / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(countsReply().size()));
+}
+BENCHMARK(BM_ParseTheCountsReply)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (shownPerRun > 0 && parsedPerRun > 0) {
+        std::printf("ratio=%.2f (goal <= 1.5)\n", shownPerRun / parsedPerRun);
+    }
+    return 0;
+}
