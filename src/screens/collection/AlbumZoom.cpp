@@ -295,28 +295,9 @@ void VHAlbumEx::zoomCard(const std::shared_ptr<VHCardInstanceEx>& card) {
     card->hideDescField();
     lastIds.clear();
     askIds(card->definitionCode.value_or(""));
-    const float w = zoomedFrom_.width * zoomwMultiplier;
-    const float h = zoomedFrom_.height * zoomhMultiplier;
-    std::weak_ptr<VHCardInstanceEx> weakCard = card;
-    auto done = [weak = std::weak_ptr<VHAlbumEx>(self<VHAlbumEx>()), weakCard] {
-        auto a = weak.lock();
-        auto c = weakCard.lock();
-        if (a && c && !a->isUnloaded) a->finishZoomIn(c);
-    };
-    AnimClock* clock = app.gpuAnimClock().get();
-    if (!clock) {
-        card->setPosition(app.scaleVNumber(10), app.scaleVNumber(20));
-        card->setWidth(w);
-        card->setHeight(h);
-        done();
-        return;
-    }
-    clock->tween(card, 0.5, easing::easeInOut)
-        ->animate(TweenProp::X, app.scaleVNumber(10))
-        .animate(TweenProp::Y, app.scaleVNumber(20))
-        .animate(TweenProp::Width, w)
-        .animate(TweenProp::Height, h)
-        .onComplete(done);
+    const Rect to{app.scaleVNumber(10), app.scaleVNumber(20), zoomedFrom_.width * zoomwMultiplier,
+                  zoomedFrom_.height * zoomhMultiplier};
+    moveZoomed(card, to, &VHAlbumEx::finishZoomIn);
 }
 
 void VHAlbumEx::askIds(const std::string& code) {
@@ -484,25 +465,30 @@ void VHAlbumEx::zoomOutCard() {
     unloadObject("backDisable");
     card->hideDescField();
     if (txtLoadingButtons_) txtLoadingButtons_->setVisible(false);
+    moveZoomed(card, zoomedFrom_, &VHAlbumEx::finishZoomOut);
+}
+
+void VHAlbumEx::moveZoomed(const std::shared_ptr<VHCardInstanceEx>& card, const Rect& to,
+                           void (VHAlbumEx::*then)(const std::shared_ptr<VHCardInstanceEx>&)) {
     std::weak_ptr<VHCardInstanceEx> weakCard = card;
-    auto done = [weak = std::weak_ptr<VHAlbumEx>(self<VHAlbumEx>()), weakCard] {
+    auto done = [weak = std::weak_ptr<VHAlbumEx>(self<VHAlbumEx>()), weakCard, then] {
         auto a = weak.lock();
         auto c = weakCard.lock();
-        if (a && c && !a->isUnloaded) a->finishZoomOut(c);
+        if (a && c && !a->isUnloaded) ((*a).*then)(c);
     };
-    AnimClock* clock = app.gpuAnimClock().get();
+    AnimClock* clock = parentVorhast->gpuAnimClock().get();
     if (!clock) {
-        card->setPosition(zoomedFrom_.x, zoomedFrom_.y);
-        card->setWidth(zoomedFrom_.width);
-        card->setHeight(zoomedFrom_.height);
+        card->setPosition(to.x, to.y);
+        card->setWidth(to.width);
+        card->setHeight(to.height);
         done();
         return;
     }
     clock->tween(card, 0.5, easing::easeInOut)
-        ->animate(TweenProp::X, zoomedFrom_.x)
-        .animate(TweenProp::Y, zoomedFrom_.y)
-        .animate(TweenProp::Width, zoomedFrom_.width)
-        .animate(TweenProp::Height, zoomedFrom_.height)
+        ->animate(TweenProp::X, to.x)
+        .animate(TweenProp::Y, to.y)
+        .animate(TweenProp::Width, to.width)
+        .animate(TweenProp::Height, to.height)
         .onComplete(done);
 }
 

@@ -143,6 +143,9 @@ class VHAlbumEx : public VHScreenEx, public ICardInfoOwner {
     void completeCardMove(const std::shared_ptr<VHCardInstanceEx>& card, int slot);
     void finishZoomIn(const std::shared_ptr<VHCardInstanceEx>& card);
     void finishZoomOut(const std::shared_ptr<VHCardInstanceEx>& card);
+    // The zoomed card's grow or shrink to `to` in 0.5 s, then `then`.
+    void moveZoomed(const std::shared_ptr<VHCardInstanceEx>& card, const Rect& to,
+                    void (VHAlbumEx::*then)(const std::shared_ptr<VHCardInstanceEx>&));
     void disposeZoomedCards();
     void showSlotMarks(bool show);
     void placeActionButtons(bool owned);
