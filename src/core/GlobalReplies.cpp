@@ -205,6 +205,13 @@ void GlobalReplies::learnPointsAre(int points) {
     app_.player().apply([points](PlayerRecord& r) { r.globalPlayerLearnPoints = points; });
 }
 
+void GlobalReplies::kingdomFounded(const std::string& kingdomId) {
+    app_.player().apply([&](PlayerRecord& r) {
+        r.globalKingdomRole = 32;
+        if (isPlainToken(kingdomId)) r.globalKingdomId = kingdomId;
+    });
+}
+
 void GlobalReplies::friends(const APIPackage& p) {
     FriendList::Nicks list;
     for (int i = 0; i < p.getRowCnt(); ++i) {

@@ -33,6 +33,9 @@ class GlobalReplies {
     void ownTournamentDuelEnded();
     void learnPointsSpent(int cost);
     void learnPointsAre(int points);
+    // A kingdom the player founded: he is its emperor until his record comes
+    // anew; an id that is not a plain token is not kept.
+    void kingdomFounded(const std::string& kingdomId);
 
   private:
     void refreshOwnPlayer(const APIPackage& p);

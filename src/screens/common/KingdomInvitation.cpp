@@ -4,14 +4,29 @@
 
 namespace vh::parts {
 
-std::optional<InvitationRequest> invitationRequest(std::string_view kingdomId,
-                                                   std::string_view nick) {
-    if (!isPlainToken(kingdomId) || !isPlainToken(nick)) return std::nullopt;
+namespace {
+
+InvitationRequest requestOf(std::string_view kingdomId, const std::string& nick) {
     std::string params = "clanid=";
     params += withoutRequestSeparators(kingdomId);
     params += "&nickinvited=";
-    params += withoutRequestSeparators(nick);
+    params += nick;
     return InvitationRequest{"clan.rsendinvitation", std::move(params)};
+}
+
+}  // namespace
+
+std::optional<InvitationRequest> invitationRequest(std::string_view kingdomId,
+                                                   std::string_view nick) {
+    if (!isPlainToken(kingdomId) || !isPlainToken(nick)) return std::nullopt;
+    return requestOf(kingdomId, withoutRequestSeparators(nick));
+}
+
+std::optional<InvitationRequest> typedInvitationRequest(std::string_view kingdomId,
+                                                        std::string_view typedNick) {
+    const std::string nick = withoutRequestSeparators(typedNick);
+    if (!isPlainToken(kingdomId) || nick.empty()) return std::nullopt;
+    return requestOf(kingdomId, nick);
 }
 
 std::string invitationReplyKey(const APIPackage& reply) {

@@ -16,6 +16,10 @@ struct InvitationRequest {
 };
 std::optional<InvitationRequest> invitationRequest(std::string_view kingdomId,
                                                    std::string_view nick);
+// The same for a nick the player typed, which only loses the characters that
+// separate parameters: none when nothing is left of it.
+std::optional<InvitationRequest> typedInvitationRequest(std::string_view kingdomId,
+                                                        std::string_view typedNick);
 
 // The text key of the information dialog that answers an invitation: its
 // success, a known refusal, else the refusal's own code.

@@ -1,6 +1,8 @@
 #include "screens/kingdoms/KingdomParts.h"
 
+#include "core/OwnerCallback.h"
 #include "screens/common/ScreenParts.h"
+#include "screens/common/SubWindowHost.h"
 
 namespace vh::kingdoms {
 
@@ -27,6 +29,12 @@ void separators(Vorhast& app, Container& box, const RowsAt& at) {
         app.placePicture(box, "backOpaque",
                          {.name = name, .x = at.x, .y = y, .width = at.width, .height = 1});
     }
+}
+
+void tellClosed(const std::weak_ptr<ScreenBase>& opener) {
+    callOwner(opener, [](ScreenBase& s) {
+        if (auto* host = dynamic_cast<SubWindowHost*>(&s)) host->subWindowClosed();
+    });
 }
 
 std::string roleWord(const Vorhast& app, const std::string& role) {

@@ -60,6 +60,10 @@ std::vector<std::shared_ptr<Slot>> rowPool(Vorhast& app, Container& box, const s
     return rows;
 }
 
+// Tells the screen a kingdom pop-up lies over (the hub, the own kingdom)
+// that it closed, while that screen lives.
+void tellClosed(const std::weak_ptr<ScreenBase>& opener);
+
 // The word of a kingdom role: noble, counselor, emperor; none for another
 // code.
 std::string roleWord(const Vorhast& app, const std::string& role);

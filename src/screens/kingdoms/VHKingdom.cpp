@@ -587,9 +587,7 @@ void VHKingdom::close() {
     if (!parentVorhast || isUnloaded) return;
     Vorhast& app = *parentVorhast;
     auto keep = self();
-    callOwner(parentRooms, [](ScreenBase& s) {
-        if (auto* host = dynamic_cast<SubWindowHost*>(&s)) host->subWindowClosed();
-    });
+    kingdoms::tellClosed(parentRooms);
     if (!parentVorhast) return;
     app.unloadScreen("VHKingdoms");
     app.unloadScreen("VHKingdom");

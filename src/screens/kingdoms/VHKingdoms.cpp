@@ -297,9 +297,7 @@ void VHKingdoms::btnCloseClicked() {
     Vorhast& app = *parentVorhast;
     app.playSound("btnLPressed");
     auto keep = self();
-    callOwner(parentRooms, [](ScreenBase& s) {
-        if (auto* host = dynamic_cast<SubWindowHost*>(&s)) host->subWindowClosed();
-    });
+    kingdoms::tellClosed(parentRooms);
     if (!parentVorhast) return;
     app.unloadScreen("VHKingdoms");
     unLoad();

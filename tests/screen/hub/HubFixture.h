@@ -233,7 +233,7 @@ class HubList : public ScreenFixture {
     // Starts the client once the fixture's screens are registered; what it
     // sent on the way is taken.
     void startAsAnn() {
-        startClient(1024, 768);
+        startClient(1024, 768, buildFlags());
         reachFirstContext();
         app->globalPlayer = "Ann";
         app->player().apply([&](PlayerRecord& r) {
@@ -248,6 +248,8 @@ class HubList : public ScreenFixture {
     void answer(const std::string& rule, const std::string& params) {
         deliver("rc," + rule + ",0,0,\"" + params + "\"");
     }
+    // The build the client runs as: this one unless a fixture says.
+    virtual BuildSettings buildFlags() const { return {}; }
 };
 
 }  // namespace vh::test

@@ -39,19 +39,28 @@ class Kingdoms : public HubList {
             return std::make_shared<RecordingSheet>(&v, ScreenLayer::Classic, log);
         });
         for (const char* name : {"VHInviteToKingdom", "VHKingdomDonate", "VHNewEditKingdom"}) {
-            if (!builtPopUps()) break;
+            if (realPopUps()) break;
+            if (!builtPopUps()) {
+                factory.remove(name);
+                continue;
+            }
             factory.addClassic(name, [log = log](Vorhast& v) {
                 return std::make_shared<RecordingPopUp>(&v, ScreenLayer::Classic, log);
             });
         }
+        moreScreens();
         startAsAnn();
         hub = std::dynamic_pointer_cast<RecordingKingdomHub>(
             app->transitionTo(std::nullopt, "VHRooms"));
         requests();
         log->clear();
     }
-    // Whether the client builds the invitation, donation and form.
+    // Whether the client builds the invitation, donation and form, and
+    // whether they are the real ones rather than recording ones.
     virtual bool builtPopUps() const { return true; }
+    virtual bool realPopUps() const { return false; }
+    // Screens a fixture registers before the client starts.
+    virtual void moreScreens() {}
     void TearDown() override {
         kingdom.reset();
         list.reset();

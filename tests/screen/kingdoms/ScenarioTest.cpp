@@ -1,5 +1,5 @@
-#include "../hub/ScenarioReplies.h"
 #include "KingdomFixture.h"
+#include "KingdomScenario.h"
 
 namespace vh::test {
 namespace {
@@ -7,27 +7,8 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
-// The kingdoms scenario and the demo session as the stand-in plays them:
-// every request the client writes is answered by their blocks.
-class KingdomScenario : public Kingdoms {
-  protected:
-    void serve() {
-        for (int round = 0; round < 6; ++round) {
-            const auto lines = sentRequests();
-            if (lines.empty()) return;
-            for (const auto& line : lines) {
-                replies.answer(
-                    line, [&](const std::string& bytes) { serverSends(bytes); },
-                    [&](int64_t ms) { advance(ms); });
-            }
-            runFrames(3);
-        }
-    }
-    void loginAs(const std::string& nick) {
-        replies.answer("rlogin nick=" + nick, [](const std::string&) {});
-    }
-    ScenarioReplies replies;
-};
+// The kingdoms scenario and the demo session as the stand-in plays them.
+using KingdomScenario = KingdomScenarioOf<Kingdoms>;
 
 TEST_F(KingdomScenario, TheEmperorsKingdomAndItsRefusals) {
     replies.load("kingdoms.txt");
