@@ -17,10 +17,10 @@ constexpr float kBoxW = 260;
 constexpr float kBoxH = 170;
 constexpr float kFieldX = 110;
 constexpr float kFieldY = 62;
-constexpr float kFieldW = 80;
+constexpr float kFieldW = 90;
 constexpr float kFieldH = 26;
-constexpr float kArrowW = 26;
-constexpr float kArrowH = 18;
+constexpr float kArrowW = 34;
+constexpr float kArrowH = 20;
 
 }  // namespace
 

@@ -130,12 +130,19 @@ void VHNewEditKingdom::build() {
                       .width = 170,
                       .color = 0x000000});
     }
+    // The labels share the size the longest one needs, so the columns read
+    // alike.
+    TextFormat labels = app.diminuteFormat;
+    for (const auto& s : kingdoms::kPermissionSwitches) {
+        const TextFormat fitted = parts::oneLine(app, labels, app.getNlsString(s.labelKey), 150);
+        if (fitted.size && (!labels.size || *fitted.size < *labels.size)) labels = fitted;
+    }
     for (size_t i = 0; i < kingdoms::kPermissionSwitches.size(); ++i) {
         const auto& s = kingdoms::kPermissionSwitches[i];
         const int column = s.role == 16 ? 0 : 1;
         const float y = kBoxesY + static_cast<float>(i % 4) * kBoxStep;
         const std::string text = app.getNlsString(s.labelKey);
-        parts::label(app, *this, parts::oneLine(app, app.diminuteFormat, text, 150), text,
+        parts::label(app, *this, labels, text,
                      {.name = std::string(s.button) + "Text",
                       .x = kColumnX[column] + kBoxSize + 4,
                       .y = y + 4,

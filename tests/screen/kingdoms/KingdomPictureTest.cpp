@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "../hub/HubGlRig.h"
 #include "core/Vorhast.h"
 #include "platform/classic/BitmapData.h"
+#include "screens/kingdoms/KingdomInfo.h"
 #include "screens/kingdoms/VHKingdom.h"
+#include "screens/kingdoms/VHKingdomDonate.h"
 #include "screens/kingdoms/VHKingdoms.h"
+#include "screens/kingdoms/VHNewEditKingdom.h"
 #include "support/DeviceSizes.h"
+#include "support/TestPng.h"
 #include "support/TextsFit.h"
 
 namespace vh {
@@ -93,6 +99,80 @@ TEST(KingdomPicture, TheOwnKingdomAndTheListWithEmblems) {
         expectTextsFit(*list, ratio);
         c.draw("kingdoms_list" + suffix);
         list->btnCloseClicked();
+    });
+}
+
+// An emblem as the content host serves it: a shield of two colours.
+std::string emblemPng() {
+    PixelImage p;
+    p.width = 32;
+    p.height = 32;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const bool inner = x > 5 && x < 26 && y > 3 && y < 22 + (16 - std::abs(x - 16)) / 2;
+            const uint32_t c = inner ? (x < 16 ? 0xB0302Au : 0xE0B040u) : 0x2A6FB0u;
+            p.rgba.push_back(static_cast<uint8_t>(c >> 16));
+            p.rgba.push_back(static_cast<uint8_t>(c >> 8));
+            p.rgba.push_back(static_cast<uint8_t>(c));
+            p.rgba.push_back(0xFF);
+        }
+    }
+    return test::encodePng(p);
+}
+
+// The founding form as it opens, the edit form once its information and
+// previewed emblem came, and the donation over the own kingdom, at a
+// phone's and a desktop's size in both languages, saved to be looked at.
+TEST(KingdomPicture, TheFormsAndTheDonation) {
+    test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
+        KingdomClient c(d, language);
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        const float ratio = c.app->rescaleRatio;
+        c.app->baseURLKingdomLogos = "http://content.test/clanlogos/";
+        c.app->baseURLKingdomDefaultLogo = "http://web.test/clanlogos/default_vh.png";
+        c.http->setBody("http://web.test/clanlogos/default_vh.png", emblemPng());
+        c.http->setBody("http://content.test/clanlogos/K7", emblemPng());
+        KingdomSeam::updateId = std::nullopt;
+        auto founding = std::dynamic_pointer_cast<VHNewEditKingdom>(
+            c.app->transitionTo(std::nullopt, "VHNewEditKingdom"));
+        ASSERT_TRUE(founding);
+        founding->typeName("Newhold");
+        c.settle();
+        expectTextsFit(*founding, ratio);
+        c.draw("kingdom_founding" + suffix);
+        founding->unLoad();
+        c.settle();
+
+        c.app->player().apply([&](vh::PlayerRecord& r) { r.globalKingdomId = "K7"; });
+        c.app->player().apply([&](vh::PlayerRecord& r) { r.globalKingdomRole = 32; });
+        KingdomSeam::updateId = std::string("K7");
+        auto editing = std::dynamic_pointer_cast<VHNewEditKingdom>(
+            c.app->transitionTo(std::nullopt, "VHNewEditKingdom"));
+        ASSERT_TRUE(editing);
+        c.send(
+            "rc,clan.rgetclaninfo,0,0,\"rc=true&clan_name=Oakhold&permitinvitations=1&"
+            "permitsiege=1&permitinvitations_8=1&\"");
+        c.settle();
+        expectTextsFit(*editing, ratio);
+        c.draw("kingdom_editing" + suffix);
+        editing->unLoad();
+        c.settle();
+
+        c.app->player().apply([&](vh::PlayerRecord& r) { r.globalKingdomRole = 8; });
+        auto kingdom =
+            std::dynamic_pointer_cast<VHKingdom>(c.app->transitionTo(std::nullopt, "VHKingdom"));
+        ASSERT_TRUE(kingdom);
+        c.send(collection("clan.rgetclanmembers", kMembers, std::size(kMembers)));
+        VHKingdomDonate::lastPrice = std::string("1250");
+        kingdom->btnDonateClicked();
+        auto donate = std::dynamic_pointer_cast<VHKingdomDonate>(
+            c.app->getPreviousVHScreen("VHKingdomDonate"));
+        ASSERT_TRUE(donate);
+        c.settle();
+        expectTextsFit(*donate, ratio);
+        c.draw("kingdom_donation" + suffix);
+        donate->btnCancelClicked();
+        kingdom->btnCloseClicked();
     });
 }
 
