@@ -220,6 +220,26 @@ void albumSeeds(const Scenario& s, const std::string& name, const fs::path& out)
     }
 }
 
+// The kingdom form, the invitation and the donation: a mode byte (the
+// screen and the moves), then the information and the answers of the
+// scenarios that play the three; the target takes the first third of them
+// as the emblems' body, which no picture gets past, as a broken emblem.
+void kingdomFormsSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto lists = blocksFor(s, {"clan.rgetclaninfo"});
+    const auto answers = blocksFor(s, {"clan.rcreateclan", "clan.rupdateclan",
+                                       "clan.rsendinvitation", "player.givegoldtoclan"});
+    // Only a scenario of the forms plays these screens.
+    if (answers.empty()) return;
+    const std::string first = joined(lists, kMaxSeedBytes / 2 - 8);
+    const std::string second = joined(answers, kMaxSeedBytes / 2 - 8);
+    for (int move = 0; move < 8; ++move) {
+        // Bits 0 and 1: the screen; bit 2 clear: the bytes as framed.
+        const auto mode = static_cast<uint8_t>((move & 3) | ((move >> 2) << 3));
+        write(out / "fuzz_kingdom_forms", name + "-" + std::to_string(move),
+              std::string(1, static_cast<char>(mode)) + halves(first, second));
+    }
+}
+
 // The chat: a mode byte (a duel holding the panel or not, the player's
 // move and the row it picks), then the room's player lists and the lines,
 // joins and challenges pushed with them, then the answers to what the
@@ -399,6 +419,7 @@ int main(int argc, char** argv) {
         mailSeeds(*scenario, name, out);
         chatSeeds(*scenario, name, out);
         kingdomsSeeds(*scenario, name, out);
+        kingdomFormsSeeds(*scenario, name, out);
         sheetSeeds(*scenario, name, out);
         rankingsSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);
