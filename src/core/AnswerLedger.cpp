@@ -50,13 +50,34 @@ AnswerLedger::Ticket AnswerLedger::recordRequest(std::string_view rule, RequestT
 
 std::optional<AnswerMatch> AnswerLedger::takeAnswer(const APIPackage& package) {
     if (package.isExec() || !package.rule()) return std::nullopt;
-    auto it = open_.find(*package.rule());
+    const std::string_view rule = *package.rule();
+    const bool collection = package.isCollection();
+    if (collection && package.totalCollectionCount() < 0) {
+        // A later page of the answer under way.
+        if (auto going = continuing_.find(rule); going != continuing_.end()) {
+            AnswerMatch match = going->second.match;
+            going->second.rowsOwed -= package.getRowCnt();
+            if (going->second.rowsOwed <= 0) continuing_.erase(going);
+            return match;
+        }
+    } else if (collection) {
+        // A first page begins another answer: an earlier one left short is over.
+        if (auto going = continuing_.find(rule); going != continuing_.end()) {
+            continuing_.erase(going);
+        }
+    }
+    auto it = open_.find(rule);
     if (it == open_.end()) return std::nullopt;
     auto& waiting = it->second;
     AnswerMatch match{waiting.front().ticket, it->first, std::move(waiting.front().tag)};
     waiting.pop_front();
     // Rules that are all answered leave nothing behind.
     if (waiting.empty()) open_.erase(it);
+    if (collection && package.totalCollectionCount() > package.getRowCnt()) {
+        continuing_.insert_or_assign(
+            match.rule,
+            Continuing{match, int64_t{package.totalCollectionCount()} - package.getRowCnt()});
+    }
     return match;
 }
 
@@ -81,6 +102,7 @@ void AnswerLedger::markStale(RequestTag& waiting, const RequestOwner& who) {
 
 void AnswerLedger::clear() {
     open_.clear();
+    continuing_.clear();
 }
 
 size_t AnswerLedger::outstanding(std::string_view rule) const {

@@ -65,7 +65,9 @@ struct AnswerMatch {
 // form) answer nothing and are never paired, even for a rule that also has
 // answers: the form of each package decides, not its rule. An answer of a
 // rule with nothing outstanding (the server answering what this connection
-// never asked) is left unpaired.
+// never asked) is left unpaired. A collection answered in pages states its
+// total on its first page only: the pages after it that state none belong to
+// the same answer, until the rows reach the stated total.
 class AnswerLedger {
   public:
     using Ticket = uint64_t;
@@ -149,7 +151,15 @@ class AnswerLedger {
         RequestTag tag;
     };
 
+    // An answer whose later pages are still to come: its match and the rows
+    // it still owes.
+    struct Continuing {
+        AnswerMatch match;
+        int64_t rowsOwed = 0;
+    };
+
     std::map<std::string, std::deque<Entry>, std::less<>> open_;
+    std::map<std::string, Continuing, std::less<>> continuing_;
     Ticket nextTicket_ = 1;
     const AnswerMatch* current_ = nullptr;
 };

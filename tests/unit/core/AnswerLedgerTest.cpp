@@ -304,5 +304,58 @@ TEST_F(AnswerLedgerTest, EventsAndUnpairedAnswersAreDeliveredWithoutAMatch) {
     EXPECT_EQ(ledger.outstanding("duel.join"), 1u);
 }
 
+// A collection of `rows` rows stating `total` (-1: none).
+APIPackage page(const std::string& rule, int total, int rows) {
+    std::string text = "col," + rule + ",0,0,0,0," + std::to_string(total) + "@@@";
+    for (int i = 0; i < rows; ++i) text += "0,0,0,0,0,0,\"r" + std::to_string(i) + "\"@@@";
+    return APIPackage(text);
+}
+
+// A reply in pages states its total on the first one only: the pages after
+// it belong to the same answer until the total is reached, and only then
+// does a page answer the next request of the rule.
+TEST_F(AnswerLedgerTest, PagesWithoutATotalContinueTheAnswerUnderWay) {
+    struct Case {
+        const char* what;
+        std::vector<APIPackage> pages;
+        Purposes paired;
+    };
+    const std::string rule = "rune.getallreserverunes";
+    const Case cases[] = {
+        {"three pages of one answer, then the next answer",
+         {page(rule, 5, 2), page(rule, -1, 2), page(rule, -1, 1), page(rule, 2, 2)},
+         {"first", "first", "first", "second"}},
+        {"a total reached on the first page",
+         {page(rule, 2, 2), page(rule, -1, 1)},
+         {"first", "second"}},
+        {"a total of 0",
+         {page(rule, 0, 0), page(rule, -1, 1)},
+         {"first", "second"}},
+        {"an answer left short ends when the next one states its total",
+         {page(rule, 30, 29), page(rule, 1, 1), page(rule, -1, 1)},
+         {"first", "second", "-"}},
+        {"no total at all: one page, one answer",
+         {page(rule, -1, 3), page(rule, -1, 3)},
+         {"first", "second"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnswerLedger fresh;
+        fresh.recordRequest(rule, {list, "first"});
+        fresh.recordRequest(rule, {list, "second"});
+        Purposes got;
+        for (const auto& p : c.pages) {
+            auto m = fresh.takeAnswer(p);
+            got.push_back(m ? m->tag.purpose : "-");
+        }
+        EXPECT_EQ(got, c.paired);
+    }
+    // A new connection ends the answer under way as well.
+    ledger.recordRequest(rule, {list, "first"});
+    ASSERT_TRUE(ledger.takeAnswer(page(rule, 10, 1)));
+    ledger.clear();
+    EXPECT_FALSE(ledger.takeAnswer(page(rule, -1, 1)));
+}
+
 }  // namespace
 }  // namespace vh
