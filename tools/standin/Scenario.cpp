@@ -365,7 +365,9 @@ std::optional<Scenario> Scenario::parse(std::string_view text, std::string* erro
                 }
             } else if (word == "collection") {
                 std::string_view rule = nextWord(rest);
-                auto total = toInt(nextWord(rest));
+                // "-1": a later page of a paged answer, which states no total.
+                const std::string_view totalWord = nextWord(rest);
+                auto total = totalWord == "-1" ? std::optional<int>(-1) : toInt(totalWord);
                 if (rule.empty() || !total) return fail("collection needs a rule and a total");
                 collectionRule = std::string(rule);
                 collectionTotal = *total;

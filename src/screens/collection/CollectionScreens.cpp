@@ -3,6 +3,7 @@
 #include "core/ScreenFactory.h"
 #include "core/Vorhast.h"
 #include "screens/collection/VHAlbumEx.h"
+#include "screens/collection/VHDeckEx.h"
 
 namespace vh {
 
@@ -11,6 +12,10 @@ void addCollectionScreens(ScreenFactory& factory) {
     // over the screens shown, so that it is there at once.
     factory.addGpu<VHAlbumEx>("VHAlbumEx", [](Vorhast& app, ScreenBase&, const std::string&) {
         app.transitionToEx(std::nullopt, "VHAlbumEx");
+    });
+    // The deck manager, opened from the hub as a full screen.
+    factory.addGpu<VHDeckEx>("VHDeckEx", [](Vorhast& app, ScreenBase&, const std::string&) {
+        app.transitionToEx(std::nullopt, "VHDeckEx");
     });
 }
 

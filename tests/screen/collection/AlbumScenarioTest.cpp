@@ -91,7 +91,7 @@ TEST_F(AlbumScenario, WrensAlbumInTheDemo) {
     loginAs("Wren");
     open();
     serve();
-    EXPECT_EQ(album->reserverBagId, std::optional<std::string>("R-WREN"));
+    EXPECT_EQ(album->reserverBagId, std::optional<std::string>("B46"));
     EXPECT_EQ(label("txtCrystals"), "120");
     EXPECT_EQ(album->definitionsCnt.size(), 5u);
     openZoomedAt("POW-SPARKBOLT");

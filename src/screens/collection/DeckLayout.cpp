@@ -1,0 +1,259 @@
+// The deck manager's two rows: the duel deck with its focus and copy
+// counters, the reserve one page of stacks at a time with its counters and
+// 'new' banners.
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/Vorhast.h"
+#include "core/cardtypes/VHCardInstanceEx.h"
+#include "platform/gpu/GpuButton.h"
+#include "platform/gpu/GpuImage.h"
+#include "platform/gputext/BitmapTextField.h"
+#include "screens/collection/VHDeckEx.h"
+#include "screens/common/GpuParts.h"
+#include "utils/gpufonts/GpuHelper.h"
+
+namespace vh {
+
+namespace {
+
+constexpr float kActiveCounterW = 13;
+constexpr float kReserveCounterW = 25;
+constexpr float kCounterH = 20;
+constexpr float kCounterOverlap = 8;
+constexpr float kNumberAbove = 6;
+constexpr float kBannerW = 40;
+constexpr float kBannerH = 12;
+constexpr float kBannerBottom = 4;
+constexpr float kBannerMovedBottom = 5;
+constexpr float kCounterSize = 12;
+
+bool passes(const VHDeckEx& d, deck::Kind kind) {
+    if (d.isPowFilter) return kind == deck::Kind::Power;
+    if (d.isCreFilter) return kind == deck::Kind::Creature;
+    if (d.isObjFilter) return kind == deck::Kind::Object;
+    return true;
+}
+
+deck::Kind kindOf(const VHCardInstanceEx& c) {
+    if (c.isPower()) return deck::Kind::Power;
+    if (c.isObject()) return deck::Kind::Object;
+    return deck::Kind::Creature;
+}
+
+}  // namespace
+
+int VHDeckEx::getBitmapIdx(const DisplayObject* object) const {
+    const int at = object ? childIndex(object) : -1;
+    return at < 0 ? 0 : at;
+}
+
+void VHDeckEx::cleanActiveCounters() {
+    std::vector<std::shared_ptr<DisplayObject>> counters;
+    for (const auto& child : children()) {
+        if (child->name().starts_with("cntactive")) counters.push_back(child);
+    }
+    for (const auto& c : counters) {
+        c->removeAllListeners();
+        removeChild(c, true);
+    }
+}
+
+void VHDeckEx::activeCntClicked(const std::string& counterName) {
+    const size_t dot = counterName.find('.');
+    if (dot == std::string::npos) return;
+    setActiveCardFocusedByDefinition(counterName.substr(dot + 1), true);
+}
+
+void VHDeckEx::reorderActiveCards() {
+    if (!activeCards || !parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    cleanActiveCounters();
+    hideCardInfo();
+    const int n = getActiveCardsCntWithFilters(true);
+    const auto places = deck::activePlaces(app.stageW, app.rescaleRatio, cardsW,
+                                           activeCards->size(), static_cast<size_t>(n));
+    size_t place = 0;
+    const VHCardInstanceEx* before = nullptr;
+    std::shared_ptr<BitmapTextField> number;
+    int copies = 0;
+    const float counterW = app.scaleVNumber(kActiveCounterW);
+    activeCards->forEach([&](const Card& card) {
+        if (!passes(*this, kindOf(*card))) {
+            card->removeFromParent();
+            card->setVisible(false);
+            return;
+        }
+        if (!card->parent()) addChild(card);
+        const bool sameStack = before && before->definitionCode == card->definitionCode;
+        if (before && !sameStack && place + 1 < places.size()) ++place;
+        const float x = places.empty() ? 0 : static_cast<float>(places[place]);
+        card->setPosition(x, activePoint);
+        card->setVisible(true);
+        if (sameStack) {
+            const std::string code = card->definitionCode.value_or("");
+            if (++copies == 2) {
+                auto counter = parts::gpuContentButton(app, "ext/deck_cardcount.png");
+                counter->setName("cntactivelbl." + code);
+                counter->setWidth(counterW);
+                counter->setHeight(app.scaleVNumber(kCounterH));
+                counter->setPosition(x + static_cast<float>(cardsW) / 2 - counterW / 2,
+                                     activePoint - app.scaleVNumber(kCounterH - kCounterOverlap));
+                counter->addListener(EventType::Triggered, self<VHDeckEx>(),
+                                     [name = counter->name()](VHDeckEx& d, Event&) {
+                                         if (!d.isUnloaded) d.activeCntClicked(name);
+                                     });
+                addChildAt(counter, getBitmapIdx(back.get()));
+                number = parts::gpuLabel(app, "2", kCounterSize, kActiveCounterW + 10, 16,
+                                         0xFFFFFF);
+                number->setFontName(GpuHelper::getBorderFontNum(app.scaleVNumber(kCounterSize)));
+                number->setName("cntactivetxt." + code);
+                number->setPosition(counter->x() - app.scaleVNumber(5),
+                                    counter->y() - app.scaleVNumber(kNumberAbove));
+                addChildAt(number, getBitmapIdx(back.get()) + 1);
+            } else if (number) {
+                number->setText(std::to_string(copies));
+            }
+        } else {
+            copies = 1;
+            number.reset();
+        }
+        before = card.get();
+    });
+    if (lastActiveCardFocused && !isActiveCard(lastActiveCardFocused)) {
+        lastActiveCardFocused.reset();
+    }
+    if (!lastActiveCardFocused && activeCards->size() > 1) {
+        const auto cards = activeCards->cards();
+        setActiveCardFocused(cards[cards.size() / 2], true);
+    } else if (lastActiveCardFocused) {
+        setActiveCardFocused(lastActiveCardFocused, true);
+    }
+}
+
+void VHDeckEx::setActiveCardFocused(const Card& card, bool raiseControls) {
+    if (!activeCards || !card) return;
+    lastActiveCardFocused = card;
+    const auto cards = activeCards->cards();
+    const auto at = std::find(cards.begin(), cards.end(), card);
+    const auto onScreen = [this](const Card& c) { return c->parent().get() == this; };
+    // Left of it each above its left neighbour, right of it each beneath
+    // the one before it, the card itself over all of them.
+    for (auto it = cards.begin(); it != at; ++it) {
+        if (onScreen(*it)) addChild(*it);
+    }
+    if (at != cards.end()) {
+        for (auto it = cards.end(); it != at + 1;) {
+            --it;
+            if (onScreen(*it)) addChild(*it);
+        }
+        if (onScreen(card)) addChild(card);
+    }
+    if (raiseControls) bringUpControls();
+}
+
+void VHDeckEx::setActiveCardFocusedByDefinition(const std::string& code, bool raiseControls) {
+    if (!activeCards) return;
+    for (const auto& c : activeCards->cards()) {
+        if (c->definitionCode == code) setActiveCardFocused(c, raiseControls);
+    }
+}
+
+void VHDeckEx::reorderReserveCards() {
+    if (!reserveCards || !parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    newBannesPos.clear();
+    for (const auto& mark : reserveMarks_) mark->removeFromParent(true);
+    reserveMarks_.clear();
+    const auto page = deck::reservePage(app.stageW, app.rescaleRatio, cardsW);
+    cardsPerRow = page.perRow;
+    const int first = activeReserveIdx;
+    const int last = activeReserveIdx + cardsPerRow - 1;
+    int stackNo = -1;
+    int counters = 0;
+    std::vector<Card> shown;
+    std::unordered_set<const VHCardInstanceEx*> onPage;
+    reserveCards->forEachStack([&](const Row::Stack& stack) {
+        if (!passes(*this, stack.kind)) return;
+        ++stackNo;
+        if (stackNo < first || stackNo > last) return;
+        const int placeNo = stackNo - first;
+        const float x = static_cast<float>(page.firstX + placeNo * page.step);
+        const std::string placeName = std::to_string(placeNo);
+        for (const Card& card : stack.cards) {
+            card->loadCardTexture();
+            card->setVisible(true);
+            card->setPosition(x, reservePoint);
+            if (card->parent().get() != this) addChild(card);
+            shown.push_back(card);
+            onPage.insert(card.get());
+            const std::string id = card->objectId.value_or("");
+            if (!newCards.count(id)) continue;
+            if (!newUpdatedOnServer.count(id)) {
+                app.sendRequest("rune.unsetnew", "id=" + id);
+                newUpdatedOnServer[id] = "1";
+            }
+            const std::string bannerName = "newImage" + placeName;
+            auto banner = childByName(bannerName);
+            float bottom = kBannerBottom;
+            if (!banner) {
+                auto made = parts::gpuContentImage(app, "ext/deck_new_en.png");
+                made->setName(bannerName);
+                made->setTouchable(false);
+                made->setWidth(app.scaleVNumber(kBannerW));
+                made->setHeight(app.scaleVNumber(kBannerH));
+                reserveMarks_.push_back(made);
+                banner = made;
+            } else {
+                bottom = kBannerMovedBottom;
+            }
+            banner->setPosition(x + static_cast<float>(cardsW) / 2 - app.scaleVNumber(kBannerW) / 2,
+                                reservePoint + static_cast<float>(cardsH) -
+                                    app.scaleVNumber(bottom + kBannerH));
+            addChild(banner);
+            newBannesPos[placeName] = stack.code;
+        }
+        if (stack.cards.size() < 2) return;
+        const std::string k = std::to_string(counters++);
+        const float counterW = app.scaleVNumber(kReserveCounterW);
+        auto counter = parts::gpuContentImage(app, "ext/deck_cardcount.png");
+        counter->setName("cntBck" + k);
+        counter->setTouchable(false);
+        counter->setWidth(counterW);
+        counter->setHeight(app.scaleVNumber(kCounterH));
+        counter->setPosition(x + static_cast<float>(cardsW) / 2 - counterW / 2,
+                             reservePoint - app.scaleVNumber(kCounterH - kCounterOverlap));
+        addChildAt(counter, getBitmapIdx(back.get()));
+        auto number = parts::gpuLabel(app, std::to_string(stack.cards.size()), kCounterSize,
+                                      kReserveCounterW, 16, 0xFFFFFF);
+        number->setFontName(GpuHelper::getBorderFontNum(app.scaleVNumber(kCounterSize)));
+        number->setName("cnt" + k);
+        number->setPosition(counter->x(), counter->y() - app.scaleVNumber(kNumberAbove));
+        addChildAt(number, getBitmapIdx(back.get()) + 1);
+        reserveMarks_.push_back(counter);
+        reserveMarks_.push_back(number);
+    });
+    for (const Card& card : reserveShown_) {
+        if (onPage.count(card.get())) continue;
+        card->unloadCardTexture();
+        card->removeFromParent();
+    }
+    reserveShown_ = std::move(shown);
+    cardTypesFound = std::max(0, stackNo);
+}
+
+void VHDeckEx::finishDestroy(const Card& card) {
+    if (card) {
+        forgetCard(card);
+        disposeCardView(card);
+    }
+    bringUpControls();
+    if (auto dim = childByName("backDisable")) removeChild(dim, true);
+    hideCardInfo();
+    allowClicks = true;
+    isInZoomMode = false;
+    lastZoomedCard.reset();
+    lastCardClicked.reset();
+}
+
+}  // namespace vh

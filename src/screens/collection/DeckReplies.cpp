@@ -1,0 +1,418 @@
+// The deck manager's loading chain and the answers to its moves, sales,
+// album transfers and skill learning.
+#include <algorithm>
+
+#include "api/APIPackage.h"
+#include "core/Vorhast.h"
+#include "core/cardtypes/CardKinds.h"
+#include "core/cardtypes/VHCardInstanceEx.h"
+#include "platform/classic/TextField.h"
+#include "platform/gpu/GpuButton.h"
+#include "platform/gputext/BitmapTextField.h"
+#include "screens/collection/VHDeckEx.h"
+#include "screens/common/ScreenParts.h"
+#include "screens/common/VHCardInfo.h"
+#include "utils/TextNumbers.h"
+
+namespace vh {
+
+namespace {
+
+std::string column(const APIPackage::Row& row, size_t i) {
+    return i < row.size() ? std::string(row[i]) : std::string();
+}
+
+// A server value that names a bag: kept only when it can go into a request.
+std::optional<std::string> bagOf(const std::optional<std::string>& value) {
+    if (!value || !deck::isDeckToken(*value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+VHDeckEx::Card VHDeckEx::buildCard(const std::string& id, const std::string& code, bool full) {
+    if (!parentVorhast) return nullptr;
+    Vorhast& app = *parentVorhast;
+    const auto& services = app.cardViews();
+    if (!services) return nullptr;
+    Card card = makeCardView(services, code);
+    if (full) {
+        card->contructCard(code);
+    } else {
+        card->setAutoconstruct(code);
+    }
+    card->initMe();
+    card->definitionCode = code;
+    card->objectId = id;
+    card->setWidth(static_cast<float>(cardsW));
+    card->setHeight(static_cast<float>(cardsH));
+    card->fixFontSizes();
+    if (full) {
+        card->loadCardTexture();
+        card->updateIsForbidenWithUserSession();
+    } else {
+        card->setPosition(app.stageW, reservePoint);
+    }
+    byId_[id] = card;
+    return card;
+}
+
+VHDeckEx::Card VHDeckEx::cardById(const std::string& id) const {
+    auto found = byId_.find(id);
+    return found == byId_.end() ? nullptr : found->second;
+}
+
+void VHDeckEx::forgetCard(const Card& card) {
+    if (!card || !card->objectId) return;
+    auto found = byId_.find(*card->objectId);
+    if (found != byId_.end() && found->second == card) byId_.erase(found);
+}
+
+void VHDeckEx::playerInfoArrived(const APIPackage& p) {
+    const auto config = p.getParam("default_vh_bag_deck_config");
+    if (config) {
+        duelBagConfig = config;
+        if (selectedDeckConfigLabel) {
+            selectedDeckConfigLabel->setText(" - " + text(*config) + " - ");
+        }
+    }
+    if (!firstGetPlayerInfo) {
+        if (goldLabel && parentVorhast) {
+            goldLabel->setText(std::to_string(parentVorhast->globalPlayerGold));
+        }
+        return;
+    }
+    firstGetPlayerInfo = false;
+    duelBagId = bagOf(p.getParam("default_vh_bag"));
+    reserverBagId = bagOf(p.getParam("default_vh_r_bag"));
+    askBag();
+}
+
+void VHDeckEx::askBag() {
+    if (!parentVorhast || !duelBagId) return;
+    parentVorhast->ask("rune.getbagrunes", "bag=" + *duelBagId, self<VHDeckEx>(),
+                       &VHDeckEx::bagArrived);
+}
+
+void VHDeckEx::askReserve() {
+    if (!parentVorhast) return;
+    parentVorhast->ask("rune.getallreserverunes", "", self<VHDeckEx>(),
+                       &VHDeckEx::reservePageArrived);
+}
+
+void VHDeckEx::bagArrived(const APIPackage& p) {
+    if (!isSelectMode) showButton(btnDecks, true);
+    if (!activeCards) {
+        activeCards.emplace();
+        if (auto loading = childByName("LOADING_ACTIVE_CARDS")) loading->setVisible(false);
+        if (duelBagId) {
+            parentVorhast->ask("rune.getmaxbagunits", "bag=" + *duelBagId, self<VHDeckEx>(),
+                               &VHDeckEx::maxArrived);
+        }
+        totalReserveCollectionCount = -1;
+        askReserve();
+    }
+    for (int i = 0; i < p.getRowCnt(); ++i) {
+        const APIPackage::Row* row = p.getRow(i);
+        if (!row) continue;
+        const std::string id = column(*row, 0);
+        const std::string code = column(*row, 1);
+        if (!deck::isDeckToken(id) || !deck::isDeckToken(code) || byId_.count(id)) continue;
+        Card card = buildCard(id, code, true);
+        if (!card) continue;
+        addChild(card);
+        pushCardToActive(card);
+    }
+    reorderActiveCards();
+    bringUpControls();
+}
+
+void VHDeckEx::maxArrived(const APIPackage& p) {
+    maxActiveCards = std::to_string(textToIntTruncated(p.getParam("max").value_or("0")));
+    recountActiveCards();
+}
+
+void VHDeckEx::reservePageArrived(const APIPackage& p) {
+    if (totalReserveCollectionCount == -1 && p.totalCollectionCount() >= 0) {
+        totalReserveCollectionCount = p.totalCollectionCount();
+    }
+    if (!reserveCards) {
+        if (auto loading = childByName("LOADING_RESERVE_CARDS")) loading->setVisible(false);
+        reserveCards.emplace();
+        reserveRowsSeen_ = 0;
+    }
+    for (int i = 0; i < p.getRowCnt(); ++i) {
+        const APIPackage::Row* row = p.getRow(i);
+        if (!row) continue;
+        ++reserveRowsSeen_;
+        const std::string id = column(*row, 0);
+        const std::string code = column(*row, 1);
+        if (!deck::isDeckToken(id) || !deck::isDeckToken(code) || byId_.count(id)) continue;
+        Card card = buildCard(id, code, false);
+        if (!card) continue;
+        if (column(*row, 3) == "1") newCards[id] = id;
+        if (!reserverBagId) reserverBagId = bagOf(column(*row, 2));
+        pushCardToReserve(card);
+    }
+    if (totalReserveCollectionCount == -1 || reserveRowsSeen_ >= totalReserveCollectionCount) {
+        reorderReserveCards();
+    }
+    bringUpControls();
+    recountReserveCards();
+    allowClicks = true;
+}
+
+std::optional<VHDeckEx::PendingMove> VHDeckEx::takePending(uint64_t serial) {
+    auto found = std::find_if(pending_.begin(), pending_.end(),
+                              [serial](const PendingMove& m) { return m.serial == serial; });
+    if (found == pending_.end()) return std::nullopt;
+    PendingMove move = std::move(*found);
+    pending_.erase(found);
+    refreshLastMoveCards();
+    if (pending_.empty()) closeDialogWait();
+    return move;
+}
+
+void VHDeckEx::refreshLastMoveCards() {
+    lastMoveCards.clear();
+    for (const auto& m : pending_) {
+        lastMoveCards.insert(lastMoveCards.end(), m.cards.begin(), m.cards.end());
+    }
+}
+
+void VHDeckEx::layOutBoth() {
+    reorderActiveCards();
+    reorderReserveCards();
+}
+
+void VHDeckEx::moveAnswered(uint64_t serial, const APIPackage& p) {
+    auto move = takePending(serial);
+    if (!move) return;
+    if (!p.rc()) {
+        const std::string error = p.getParam("error").value_or("");
+        std::optional<std::string> message;
+        if (error == "BAG_ERROR_MAXRUNES_EXCEEDED") {
+            message = text(move->toActive ? "VHDeck.BAG_ERROR_MAXRUNES_EXCEEDED_ACT"
+                                          : "VHDeck.BAG_ERROR_MAXRUNES_EXCEEDED");
+        } else if (error == "ERROR_NOTENOUGHT_SKILLS") {
+            const auto skills = p.getParam("skill");
+            const auto codes = deck::skillCodes(skills.value_or(""));
+            const bool plain = std::all_of(codes.begin(), codes.end(),
+                                           [](const std::string& c) { return deck::isDeckToken(c); });
+            if (skills && !isSelectMode && !codes.empty() && plain) {
+                lastSkillsChunk = *skills;
+                parentVorhast->ask("player.learnskillcostmultiple", deck::skillCostParams(codes),
+                                   self<VHDeckEx>(), &VHDeckEx::skillCostArrived);
+            } else {
+                message = text("VHDeck.ERROR_NOTENOUGHT_SKILLS3");
+            }
+        } else {
+            message = text("VHDeck." + error);
+        }
+        if (!isInZoomMode) layOutBoth();
+        if (message) showDialogInfo(*message);
+        return;
+    }
+    size_t toReserve = 0;
+    Card lastToReserve;
+    int lastPosition = -1;
+    for (const Card& card : move->cards) {
+        const std::string code = card->definitionCode.value_or("");
+        if (reserveCards && reserveCards->remove(card, code)) {
+            if (isInZoomMode) finishDestroy(nullptr);
+            std::erase(reserveShown_, card);
+            card->setWidth(static_cast<float>(cardsW));
+            card->setHeight(static_cast<float>(cardsH));
+            card->loadCardTexture();
+            pushCardToActive(card);
+            if (!card->parent()) addChild(card);
+            setActiveCardFocused(card, true);
+            card->setIsSelected(false);
+        } else if (activeCards && activeCards->holds(card, code)) {
+            const auto before = activeCards->cards();
+            const auto at = std::find(before.begin(), before.end(), card);
+            lastPosition = static_cast<int>(at - before.begin());
+            activeCards->remove(card, code);
+            if (lastActiveCardFocused == card) lastActiveCardFocused.reset();
+            if (isInZoomMode) finishDestroy(nullptr);
+            pushCardToReserve(card);
+            card->setIsSelected(false);
+            ++toReserve;
+            lastToReserve = card;
+        }
+    }
+    layOutBoth();
+    recountActiveCards();
+    recountReserveCards();
+    btnCancelClicked();
+    if (toReserve != 1 || !activeCards) return;
+    const std::string code = lastToReserve->definitionCode.value_or("");
+    if (activeCards->copies(code) > 0) {
+        setActiveCardFocusedByDefinition(code, true);
+    } else if (lastPosition > 0 && !activeCards->empty()) {
+        const auto now = activeCards->cards();
+        const size_t at = std::min(static_cast<size_t>(lastPosition - 1), now.size() - 1);
+        setActiveCardFocused(now[at], true);
+    }
+}
+
+void VHDeckEx::saleAnswered(uint64_t serial, const APIPackage& p) {
+    auto move = takePending(serial);
+    if (!move) return;
+    if (!p.rc()) {
+        showDialogInfo(text("VHDeck." + p.getParam("error").value_or("")));
+        if (!isInZoomMode) layOutBoth();
+        return;
+    }
+    for (const Card& card : move->cards) {
+        if (!reserveCards || !reserveCards->remove(card, card->definitionCode.value_or(""))) {
+            continue;
+        }
+        forgetCard(card);
+        std::erase(reserveShown_, card);
+        if (isInZoomMode && card == lastZoomedCard) {
+            finishDestroy(card);
+        } else {
+            disposeCardView(card);
+        }
+    }
+    reorderReserveCards();
+    recountReserveCards();
+    btnCancelClicked();
+    if (move->kind == MoveKind::Sale) fetchPlayerInfo();
+}
+
+void VHDeckEx::skillCostArrived(const APIPackage& p) {
+    closeDialogWait();
+    Vorhast& app = *parentVorhast;
+    if (!p.rc()) {
+        showDialogInfo(text("VHDeck.ERROR_NOTENOUGHT_SKILLS2"));
+        return;
+    }
+    std::string names;
+    for (const auto& code : deck::skillCodes(lastSkillsChunk)) {
+        if (!names.empty()) names += ", ";
+        names += text(code + "_mname");
+    }
+    const int cost = textToIntTruncated(p.getParam("totalcost").value_or("0"));
+    const bool enough = app.globalPlayerLearnPoints >= cost;
+    std::string message = text("VHDeck.ERROR_NOTENOUGHT_SKILLS");
+    parts::replaceFirst(message, "%1", names);
+    parts::replaceFirst(message, "%2", std::to_string(app.globalPlayerLearnPoints));
+    parts::replaceFirst(message, "%3", std::to_string(cost));
+    parts::replaceFirst(message, "%4",
+                        text(enough ? "VHDeck.ERROR_NOTENOUGHT_SKILLS_ENO"
+                                    : "VHDeck.ERROR_NOTENOUGHT_SKILLS_NOTENO"));
+    if (!enough) {
+        allowClicks = true;
+        showDialogInfo(message);
+        return;
+    }
+    currentOption = 1;
+    allowClicks = false;
+    showDialogOption(message);
+}
+
+void VHDeckEx::dialogOptionClosed(bool confirmed) {
+    VHScreenEx::dialogOptionClosed(confirmed);
+    const int option = currentOption;
+    currentOption = -1;
+    if (option != 1) return;
+    if (!confirmed) {
+        allowClicks = true;
+        return;
+    }
+    showDialogWait(text("VHDeck.LEARNING_SKILL_WAIT"), true);
+    currentSkillIndex = 0;
+    learnNextSkill();
+}
+
+void VHDeckEx::learnNextSkill() {
+    const auto codes = deck::skillCodes(lastSkillsChunk);
+    if (currentSkillIndex < 0 || static_cast<size_t>(currentSkillIndex) >= codes.size()) return;
+    parentVorhast->ask("player.learnskill", "code=" + codes[static_cast<size_t>(currentSkillIndex)],
+                       self<VHDeckEx>(), &VHDeckEx::skillLearnt);
+}
+
+void VHDeckEx::skillLearnt(const APIPackage& p) {
+    const std::string error = p.getParam("error").value_or("");
+    if (p.rc() || error == "ERROR_OBJECT_ALREADY_EXISTS") {
+        ++currentSkillIndex;
+        if (static_cast<size_t>(currentSkillIndex) < deck::skillCodes(lastSkillsChunk).size()) {
+            learnNextSkill();
+            return;
+        }
+        closeDialogWait();
+        allowClicks = true;
+        if (Card card = std::move(lastCardIdToActivate)) {
+            lastCardIdToActivate.reset();
+            if (isReserveCard(card)) activateCard(card);
+        }
+        return;
+    }
+    closeDialogWait();
+    allowClicks = true;
+    if (error == "ERROR_NOT_ENOUGTH_LEVEL") {
+        std::string message = text("VHDeck.ERROR_NOT_ENOUGTH_LEVEL");
+        parts::replaceFirst(message, "%1", text(p.getParam("req_def").value_or("") + "_mname"));
+        parts::replaceFirst(message, "%2",
+                            std::to_string(textToIntTruncated(p.getParam("req_level").value_or(""))));
+        showDialogInfo(message);
+        return;
+    }
+    showDialogInfo(text("VHDeck.LEARNING_SKILL_PROBLEM"));
+}
+
+void VHDeckEx::askRuneInfo(const Card& card) {
+    if (!parentVorhast || !card || !card->objectId) return;
+    parentVorhast->ask("rune.getruneinfo", "id=" + *card->objectId, self<VHDeckEx>(),
+                       &VHDeckEx::runeInfoArrived);
+}
+
+void VHDeckEx::runeInfoArrived(const APIPackage& p) {
+    if (!p.rc() || !isInZoomMode || !lastZoomedCard || !cardInfo || !cardInfo->visible()) return;
+    if (!lastZoomedCard->objectId || p.getParam("id") != lastZoomedCard->objectId) return;
+    if (!cardInfo->txtInfoDescExt2) return;
+    // Numbers only: the line is markup, and the server's text is not.
+    const std::string age = std::to_string(textToIntTruncated(p.getParam("AGE").value_or("")));
+    const std::string duels =
+        std::to_string(textToIntTruncated(p.getParam("DUELS").value_or("")));
+    cardInfo->txtInfoDescExt2->setHtmlText(
+        VHCardInfo::labelFormated(text("AGE") + ": ") + age + " Days" + "      " +
+        VHCardInfo::labelFormated(text("DUELS") + ": ") + duels + "<br>");
+}
+
+void VHDeckEx::reloadRows() {
+    for (auto* row : {&activeCards, &reserveCards}) {
+        if (*row) (*row)->forEach([this](const Card& c) { disposeCardView(c); });
+        row->reset();
+    }
+    byId_.clear();
+    reserveShown_.clear();
+    lastActiveCardFocused.reset();
+    lastCardClicked.reset();
+    lastCardIdToActivate.reset();
+    cleanActiveCounters();
+    for (const auto& mark : reserveMarks_) mark->removeFromParent(true);
+    reserveMarks_.clear();
+    newBannesPos.clear();
+    activeReserveIdx = 0;
+    askBag();
+}
+
+void VHDeckEx::checkLostMoves() {
+    if (pending_.empty() || !parentVorhast) return;
+    const auto& answers = parentVorhast->answers();
+    const std::weak_ptr<const void> me = weak_from_this();
+    const bool lost = std::any_of(pending_.begin(), pending_.end(), [&](const PendingMove& m) {
+        return !answers.isAwaiting(m.rule, me);
+    });
+    if (!lost) return;
+    pending_.clear();
+    refreshLastMoveCards();
+    closeDialogWait();
+    if (isSelectMode) btnCancelClicked();
+    reloadRows();
+}
+
+}  // namespace vh

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace vh::deck {
+
+// The three kinds a row keeps apart, in the order the row shows them.
+enum class Kind { Power = 0, Creature = 1, Object = 2 };
+
+// A definition's TYPE as a kind: 2 a power, 4 an object, anything else
+// (the unknown card included) a creature.
+Kind kindOfType(int type);
+
+// One row of the deck manager: all powers, then all creatures, then all
+// objects, every copy of a definition next to the others (a stack). A card
+// joins its stack in front of the copies already there; a new power
+// definition goes after the other powers, a new creature or object
+// definition ahead of the others of its kind. Kept as stacks so that a
+// 20,000-card reserve finds a card's place by one lookup instead of a walk
+// along the row.
+template <class Card>
+class KindRow {
+  public:
+    struct Stack {
+        std::string code;
+        Kind kind;
+        // Front first, as the row shows them.
+        std::deque<Card> cards;
+    };
+
+    void push(Card card, const std::string& code, Kind kind) {
+        auto found = byCode_.find(code);
+        if (found == byCode_.end()) {
+            auto& group = groups_[static_cast<size_t>(kind)];
+            auto at = kind == Kind::Power ? group.end() : group.begin();
+            auto made = group.insert(at, Stack{code, kind, {}});
+            found = byCode_.emplace(code, Place{kind, made}).first;
+        }
+        found->second.stack->cards.push_front(std::move(card));
+        ++size_;
+    }
+
+    // Takes the card out; false when the row does not hold it.
+    bool remove(const Card& card, const std::string& code) {
+        auto found = byCode_.find(code);
+        if (found == byCode_.end()) return false;
+        auto& cards = found->second.stack->cards;
+        for (auto it = cards.begin(); it != cards.end(); ++it) {
+            if (*it != card) continue;
+            cards.erase(it);
+            --size_;
+            if (cards.empty()) {
+                groups_[static_cast<size_t>(found->second.kind)].erase(found->second.stack);
+                byCode_.erase(found);
+            }
+            return true;
+        }
+        return false;
+    }
+
+    bool holds(const Card& card, const std::string& code) const {
+        auto found = byCode_.find(code);
+        if (found == byCode_.end()) return false;
+        for (const auto& c : found->second.stack->cards) {
+            if (c == card) return true;
+        }
+        return false;
+    }
+    // Copies of that definition in the row.
+    size_t copies(const std::string& code) const {
+        auto found = byCode_.find(code);
+        return found == byCode_.end() ? 0 : found->second.stack->cards.size();
+    }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    size_t stackCount() const { return byCode_.size(); }
+    size_t countOf(Kind kind) const {
+        size_t n = 0;
+        for (const auto& s : groups_[static_cast<size_t>(kind)]) n += s.cards.size();
+        return n;
+    }
+
+    // Every stack in row order.
+    template <class F>
+    void forEachStack(F&& f) const {
+        for (const auto& group : groups_) {
+            for (const auto& stack : group) f(stack);
+        }
+    }
+    // Every card in row order.
+    template <class F>
+    void forEach(F&& f) const {
+        forEachStack([&](const Stack& s) {
+            for (const auto& c : s.cards) f(c);
+        });
+    }
+    std::vector<Card> cards() const {
+        std::vector<Card> out;
+        out.reserve(size_);
+        forEach([&](const Card& c) { out.push_back(c); });
+        return out;
+    }
+    void clear() {
+        for (auto& g : groups_) g.clear();
+        byCode_.clear();
+        size_ = 0;
+    }
+
+  private:
+    using Group = std::list<Stack>;
+    struct Place {
+        Kind kind;
+        typename Group::iterator stack;
+    };
+    std::array<Group, 3> groups_;
+    std::unordered_map<std::string, Place> byCode_;
+    size_t size_ = 0;
+};
+
+// ----- geometry, in screen units for a scale of stage width / 500
+
+// The card size of both rows: nine tenths of the standard card, whole units.
+int deckCardW(float scale);
+int deckCardH(float scale);
+
+// The x of each of n places of the duel deck row. The places are one card
+// and 5 apart while all `allCards` fit side by side, else spread so the
+// last ends 5.5 short of the right edge; one place needs no step.
+std::vector<int> activePlaces(float stageW, float scale, int cardW, size_t allCards, size_t n);
+
+// One reserve page: how many stacks stand on it, where the first one and
+// each next one stand.
+struct ReservePage {
+    int perRow = 0;
+    int firstX = 0;
+    int step = 0;
+};
+ReservePage reservePage(float stageW, float scale, int cardW);
+
+// ----- requests
+
+// "bag=" + bag + "&" then "id.n=" + id + "&" for each card.
+std::string moveParams(std::string_view bag, const std::vector<std::string>& ids);
+// The form the buttons under a zoomed card send: "id.0=" + id + "&bag=" + bag.
+std::string zoomMoveParams(std::string_view id, std::string_view bag);
+std::string albumParams(std::string_view id);
+// The skill codes of a refusal, without its empty entries.
+std::vector<std::string> skillCodes(std::string_view chunk);
+// "&code.n=" + code for each, then "&onlyunknown=1".
+std::string skillCostParams(const std::vector<std::string>& codes);
+
+// Whether a server id or definition code may stand in a request and in a
+// child's name: a plain token, so nothing in it splits a request or a name.
+bool isDeckToken(std::string_view value);
+
+}  // namespace vh::deck

@@ -1,0 +1,244 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/VHScreenEx.h"
+#include "screens/collection/DeckRows.h"
+#include "screens/common/ICardInfoOwner.h"
+
+namespace vh {
+
+class APIPackage;
+class BitmapTextField;
+class DisplayObject;
+struct Event;
+class GpuButton;
+class GpuImage;
+class ParticleSystem;
+class Timer;
+class VHCardInstanceEx;
+
+// The deck manager: the duel deck row above, the reserve one page at a time
+// below, a bar and a row of buttons between them. It decides nothing: it
+// loads both rows from the server, sends the player's moves, sales and
+// album transfers, and changes its rows only when their answers come.
+class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
+  public:
+    using Card = std::shared_ptr<VHCardInstanceEx>;
+    using Row = deck::KindRow<Card>;
+
+    explicit VHDeckEx(Vorhast* parent);
+    ~VHDeckEx() override;
+
+    void startLoad() override;
+    void startAnim() override;
+    void unLoad() override;
+    void dialogOptionClosed(bool confirmed) override;
+    ZoomOutWay zoomOutWay() const override { return ZoomOutWay::ZoomOutCard; }
+
+    // ----- the data model
+    void fetchPlayerInfo();
+    void pushCardToActive(const Card& card);
+    void pushCardToReserve(const Card& card);
+    void recountActiveCards();
+    void recountReserveCards();
+    int getActiveCardsCntWithFilters(bool countStacks) const;
+    void setControlsState(const std::string& prefix, bool visible);
+    void setActiveCardsSate(bool visible);
+    void clearLocalNewCards(const std::string& code);
+    void bringUpControls();
+    void btnExitClicked();
+
+    // ----- editing
+    void onTouch(Event& e);
+    void cardInstanceClicked(const Event& e);
+    bool isActiveCard(const Card& card) const;
+    bool isReserveCard(const Card& card) const;
+    void btnSelectClicked();
+    void btnCancelClicked();
+    void setSelectedActiveMode();
+    void setSelectedReserveMode();
+    void setSelectedNone();
+    void deselectAllActive();
+    void deselectAllReserve();
+    void zoomCard(const Card& card);
+    void activateCard(const Card& card);
+    void deactivateCard(const Card& card);
+    void activateSelectedCards();
+    void deactivateSelectedCards();
+    void sellSelectedCards();
+    void moveToAlbumSelectedCards();
+    void btnActivateClicked();
+    void btnDeActivateClicked();
+    void btnToAlbumClicked();
+    void btnSellClicked();
+    void btnActivateZoomClicked();
+    void btnDeActivateZoomClicked();
+    void btnSellFastZoomClicked();
+    void btnToAlbumZoomClicked();
+
+    // ----- rows
+    void reorderActiveCards();
+    void reorderReserveCards();
+    void setActiveCardFocused(const Card& card, bool raiseControls);
+    void setActiveCardFocusedByDefinition(const std::string& code, bool raiseControls);
+    void cleanActiveCounters();
+    void activeCntClicked(const std::string& counterName);
+    int getBitmapIdx(const DisplayObject* object) const;
+    // Leaves a zoom at once after a reply took its card; the zoom itself
+    // comes with the browsing of the rows.
+    void finishDestroy(const Card& card);
+    // Asks for the age line of the zoomed card; its answer is applied only
+    // while that card is still zoomed with its panel shown.
+    void askRuneInfo(const Card& card);
+    // The card of that server id in either row, or null.
+    Card cardById(const std::string& id) const;
+    // Whether a move, sale or album transfer still waits for its answer.
+    bool isMovePending() const { return !pending_.empty(); }
+
+    // ----- lists, bags and limits
+    std::optional<Row> activeCards;
+    std::optional<Row> reserveCards;
+    std::optional<std::string> duelBagId;
+    std::optional<std::string> reserverBagId;
+    std::optional<std::string> duelBagConfig;
+    std::string maxActiveCards = "0";
+    int totalReserveCollectionCount = -1;
+    bool firstGetPlayerInfo = true;
+
+    // ----- 'new' marks
+    std::map<std::string, std::string> newCards;
+    std::map<std::string, std::string> newBannesPos;
+    std::map<std::string, std::string> newUpdatedOnServer;
+
+    // ----- modes and pending work
+    bool allowClicks = false;
+    bool isSelectMode = false;
+    bool isDeckSelectionMode = false;
+    bool isInZoomMode = false;
+    bool isTutoOpenend = false;
+    bool isDraggin = false;
+    bool isPowFilter = false;
+    bool isCreFilter = false;
+    bool isObjFilter = false;
+    std::vector<Card> lastMoveCards;
+    bool lastWasToActivate = false;
+    Card lastCardIdToActivate;
+
+    // ----- touch, zoom, focus and paging
+    float lastClickMouseX = 0;
+    float lastClickMouseY = 0;
+    Card lastCardClicked;
+    bool lastCardClickedIsActive = false;
+    Card lastZoomedCard;
+    Card lastActiveCardFocused;
+    int activeReserveIdx = 0;
+    int cardsPerRow = 0;
+    int cardTypesFound = 0;
+    std::shared_ptr<ParticleSystem> mParticleSystem;
+
+    // ----- missing skills
+    std::string lastSkillsChunk;
+    int currentSkillIndex = 0;
+    int currentOption = -1;
+
+    // ----- geometry (screen units)
+    int cardsW = 0;
+    int cardsH = 0;
+    float activePoint = 0;
+    float reservePoint = 0;
+
+    // ----- controls
+    std::shared_ptr<GpuImage> back;
+    std::shared_ptr<BitmapTextField> activeCardsLabel;
+    std::shared_ptr<BitmapTextField> reserveCardsLabel;
+    std::shared_ptr<BitmapTextField> selectedDeckConfigLabel;
+    std::shared_ptr<BitmapTextField> goldLabel;
+    std::shared_ptr<BitmapTextField> msgMultiSelect;
+    std::shared_ptr<GpuButton> btnExit, btnSelect, btnCancel, btnFilterPow, btnFilterCre,
+        btnFilterObj, btnActivate, btnDeActivate, btnToAlbum, btnSell, btnDecks;
+    std::shared_ptr<GpuButton> scrollerDownL, scrollerDownR, scrollerReserveDownL,
+        scrollerReserveDownR;
+
+  private:
+    // A move, sale or album transfer on its way: the cards it names, which
+    // its answer alone applies to.
+    enum class MoveKind { Move, Sale, Album };
+    struct PendingMove {
+        uint64_t serial = 0;
+        std::string rule;
+        MoveKind kind = MoveKind::Move;
+        bool toActive = false;
+        std::vector<Card> cards;
+    };
+
+    std::string text(std::string_view key) const;
+    void buildControls();
+    std::shared_ptr<GpuButton> rowButton(const char* name, const char* picture, const char* label,
+                                         float x, bool shown, void (VHDeckEx::*handler)());
+    void showButton(const std::shared_ptr<GpuButton>& button, bool shown);
+    std::shared_ptr<BitmapTextField> addText(const std::string& name, const std::string& t,
+                                             float size, float x, float y, float w, float h,
+                                             uint32_t color);
+    Card buildCard(const std::string& id, const std::string& code, bool full);
+    Card cardAt(const DisplayObject* target) const;
+    std::vector<Card> selectedOf(const std::optional<Row>& row) const;
+    void forgetCard(const Card& card);
+    void disposeCardView(const Card& card);
+
+    // Replies.
+    void playerInfoArrived(const APIPackage& p);
+    void bagArrived(const APIPackage& p);
+    void maxArrived(const APIPackage& p);
+    void reservePageArrived(const APIPackage& p);
+    void moveAnswered(uint64_t serial, const APIPackage& p);
+    void saleAnswered(uint64_t serial, const APIPackage& p);
+    void skillCostArrived(const APIPackage& p);
+    void skillLearnt(const APIPackage& p);
+    void runeInfoArrived(const APIPackage& p);
+    void learnNextSkill();
+    void askBag();
+    void askReserve();
+
+    // Sends a move, sale or transfer unless one is still on its way or a
+    // value in it is not a plain token; false when nothing went.
+    struct MoveRequest {
+        std::string params;
+        std::vector<Card> cards;
+    };
+    bool sendMove(MoveKind kind, const std::string& rule, std::vector<MoveRequest> requests,
+                  bool toActive, const char* waitKey);
+    // The ids of the cards, or none when one of them has no plain id.
+    static std::optional<std::vector<std::string>> idsOf(const std::vector<Card>& cards);
+    void tapCard(const Card& card);
+    std::optional<PendingMove> takePending(uint64_t serial);
+    void refreshLastMoveCards();
+    // A connection replaced under an unanswered move leaves its answer lost:
+    // both rows are loaded again so moves are not blocked for good.
+    void checkLostMoves();
+    void reloadRows();
+    void layOutBoth();
+
+    void dropCard(const Card& card, float y);
+    void toggleSelection(const Card& card);
+
+    std::vector<PendingMove> pending_;
+    std::unordered_map<std::string, Card> byId_;
+    // Reserve rows received, those dropped included: the announced total
+    // counts them all.
+    int reserveRowsSeen_ = 0;
+    uint64_t nextSerial_ = 1;
+    std::unique_ptr<Timer> lostCheck_;
+    std::vector<std::shared_ptr<DisplayObject>> reserveMarks_;
+    std::vector<Card> reserveShown_;
+    bool dragStarted_ = false;
+};
+
+}  // namespace vh

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "core/cardtypes/VHCardInstanceEx.h"
+#include "platform/anim/AnimClock.h"
+#include "platform/display/Event.h"
+#include "screens/ScreenTable.h"
+#include "screens/collection/VHDeckEx.h"
+#include "standin/Scenario.h"
+#include "support/CardClientRig.h"
+#include "support/DeviceSizes.h"
+
+namespace vh {
+namespace {
+
+// The whole client with its media and card views, in the world as Wren.
+struct DeckClient : test::CardClientRig {
+    DeckClient(const test::PictureDevice& d, const char* language) : CardClientRig(d.w, d.h) {
+        VorhastScreenPlatform p;
+        p.flags.isFash = !d.phone;
+        p.flags.isAndroid = d.phone;
+        p.deviceLanguage = language;
+        loop.addClock(anim);
+        p.gpuClock = anim;
+        addAllScreens(p.screens);
+        startCards(std::move(p));
+        enterWorld();
+        app->globalPlayer = "Wren";
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerLevel = 6;
+            r.globalPlayerGold = 760;
+        });
+        deck = std::dynamic_pointer_cast<VHDeckEx>(app->transitionToEx("VHLogin", "VHDeckEx"));
+        settle();
+    }
+    ~DeckClient() { deck.reset(); }
+    void send(const std::string& message) {
+        tcp->last()->pushData(message);
+        settle();
+    }
+    std::shared_ptr<AnimClock> anim = std::make_shared<AnimClock>();
+    std::shared_ptr<VHDeckEx> deck;
+};
+
+std::vector<std::vector<std::string>> rowsOf(const std::string& prefix, const std::string& code,
+                                             int n, const char* more = nullptr) {
+    std::vector<std::vector<std::string>> out;
+    for (int i = 1; i <= n; ++i) {
+        out.push_back({prefix + std::to_string(i), code});
+        if (more) {
+            out.back().push_back("B46");
+            out.back().push_back(more);
+        }
+    }
+    return out;
+}
+
+template <class T>
+void append(std::vector<T>& to, std::vector<T> more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// A full duel deck of nine stacks with their counters, a reserve page with
+// counters and a 'new' ribbon, and a reserve card dragged up under way;
+// saved at a phone's and a desktop's size in both languages.
+TEST(DeckPicture, AFullDeckWithCountersABannerAndADrag) {
+    test::forEachPicture([&](const test::PictureDevice& d, const char* language,
+                             const std::string& suffix) {
+        DeckClient c(d, language);
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        ASSERT_TRUE(c.deck);
+        c.send(standin::answerMessage("player.getplayerinfo",
+                                      "rc=true&nick=Wren&default_vh_bag=B45&default_vh_r_bag=B46&"
+                                      "default_vh_bag_deck_config=DEFAULT&"));
+        std::vector<std::vector<std::string>> active;
+        append(active, rowsOf("A", "POW-SPARKBOLT", 4));
+        append(active, rowsOf("B", "POW-STONESKIN", 3));
+        append(active, rowsOf("C", "CRE-WOLF", 8));
+        append(active, rowsOf("D", "CRE-GREYWOLF", 6));
+        append(active, rowsOf("E", "CRE-ASHENWARDEN", 5));
+        append(active, rowsOf("F", "CRE-BRIARARCHER", 4));
+        append(active, rowsOf("G", "OBJ-IRONTOTEM", 4));
+        append(active, rowsOf("H", "OBJ-FROSTLANTERN", 4));
+        append(active, rowsOf("I", "POW-GREENMEND", 2));
+        c.send(standin::collectionMessage("rune.getbagrunes", 40, active));
+        c.send(standin::answerMessage("rune.getmaxbagunits", "rc=true&max=40&"));
+        std::vector<std::vector<std::string>> reserve;
+        append(reserve, rowsOf("N", "CRE-EMBERDRAKE", 1, "1"));
+        append(reserve, rowsOf("R", "CRE-WOLF2", 3, "0"));
+        append(reserve, rowsOf("S", "POW-STARFALL", 2, "0"));
+        append(reserve, rowsOf("T", "OBJ-CROWNOFAGES", 1, "0"));
+        append(reserve, rowsOf("U", "CRE-MARSHSIREN", 2, "0"));
+        append(reserve, rowsOf("V", "CRE-THORNQUEEN", 1, "0"));
+        c.send(standin::collectionMessage("rune.getallreserverunes", 10, reserve));
+        EXPECT_EQ(c.deck->activeCards->size(), 40u);
+        EXPECT_TRUE(c.deck->childByName("newImage0") || c.deck->childByName("newImage1") ||
+                    c.deck->childByName("newImage2"));
+        EXPECT_TRUE(c.deck->childByName("cntactivetxt.CRE-WOLF"));
+        // A reserve card dragged half way up.
+        auto dragged = c.deck->cardById("R1");
+        ASSERT_TRUE(dragged);
+        const float x = dragged->x() + dragged->width() / 2;
+        const float y = dragged->y() + dragged->height() / 2;
+        for (auto [phase, dy] : {std::pair{TouchPhase::Began, 0.f},
+                                 std::pair{TouchPhase::Moved, -0.3f}}) {
+            Event e(EventType::Touch, true);
+            e.phase = phase;
+            e.stagePoint = {x + static_cast<float>(c.w) * 0.05f, y + static_cast<float>(c.h) * dy};
+            e.target = dragged;
+            c.deck->onTouch(e);
+        }
+        EXPECT_TRUE(c.deck->isDraggin);
+        c.settle();
+        EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
+        c.draw("deck_full" + suffix);
+    });
+}
+
+}  // namespace
+}  // namespace vh

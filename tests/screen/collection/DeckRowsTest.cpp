@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "screens/collection/DeckRows.h"
+
+namespace vh::deck {
+namespace {
+
+// A card of a test: its definition code, its kind, a serial to tell copies
+// apart.
+struct Fake {
+    std::string code;
+    Kind kind;
+    int serial;
+};
+using FakePtr = std::shared_ptr<Fake>;
+
+// The insertion rule as it is told: before the first copy of the same
+// definition; else before the first card that is an object, or a creature
+// when a power or a creature comes; else at the end.
+void literalPush(std::vector<FakePtr>& list, const FakePtr& card) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->code == card->code) {
+            list.insert(list.begin() + static_cast<long>(i), card);
+            return;
+        }
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Kind c = list[i]->kind;
+        if (c == Kind::Object || (card->kind == Kind::Power && c == Kind::Creature) ||
+            (card->kind == Kind::Creature && c == Kind::Creature)) {
+            list.insert(list.begin() + static_cast<long>(i), card);
+            return;
+        }
+    }
+    list.push_back(card);
+}
+
+std::string codes(const KindRow<FakePtr>& row) {
+    std::string out;
+    row.forEach([&](const FakePtr& c) { out += (out.empty() ? "" : " ") + c->code; });
+    return out;
+}
+
+Kind kindOfCode(const std::string& code) {
+    return code[0] == 'P' ? Kind::Power : code[0] == 'O' ? Kind::Object : Kind::Creature;
+}
+
+KindRow<FakePtr> rowOf(const std::vector<std::string>& pushed) {
+    KindRow<FakePtr> row;
+    int serial = 0;
+    for (const auto& code : pushed) {
+        row.push(std::make_shared<Fake>(Fake{code, kindOfCode(code), serial++}), code,
+                 kindOfCode(code));
+    }
+    return row;
+}
+
+TEST(DeckRow, ACopyJoinsItsStackAndANewDefinitionTheHeadOrTailOfItsKind) {
+    // A reserve of power P, creatures A, A, B and object OO (pushed in an
+    // order that gives that row), then one more card.
+    struct Case {
+        std::string added;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"B", "P A A B B OO"},
+        {"C", "P C A A B OO"},
+        {"PQ", "P PQ A A B OO"},
+        {"OR", "P A A B OR OO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.added);
+        auto row = rowOf({"P", "B", "A", "A", "OO", c.added});
+        EXPECT_EQ(codes(row), c.row);
+    }
+}
+
+TEST(DeckRow, RandomInsertionsAndRemovalsFollowTheLiteralRule) {
+    std::mt19937 random(7);
+    const std::vector<std::string> pool = {"P1", "P2", "P3", "C1", "C2", "C3", "C4", "O1", "O2"};
+    for (int round = 0; round < 200; ++round) {
+        KindRow<FakePtr> row;
+        std::vector<FakePtr> literal;
+        const int steps = 1 + static_cast<int>(random() % 60);
+        for (int i = 0; i < steps; ++i) {
+            if (!literal.empty() && random() % 4 == 0) {
+                const size_t at = random() % literal.size();
+                ASSERT_TRUE(row.remove(literal[at], literal[at]->code));
+                literal.erase(literal.begin() + static_cast<long>(at));
+                continue;
+            }
+            const std::string& code = pool[random() % pool.size()];
+            auto card = std::make_shared<Fake>(Fake{code, kindOfCode(code), i});
+            literalPush(literal, card);
+            row.push(card, code, card->kind);
+        }
+        ASSERT_EQ(row.cards(), literal) << "round " << round;
+        ASSERT_EQ(row.size(), literal.size());
+    }
+}
+
+TEST(DeckRow, RemovingWhatTheRowDoesNotHoldChangesNothing) {
+    auto row = rowOf({"P", "A", "A"});
+    auto stranger = std::make_shared<Fake>(Fake{"A", Kind::Creature, 99});
+    EXPECT_FALSE(row.remove(stranger, "A"));
+    EXPECT_FALSE(row.remove(stranger, "Z"));
+    EXPECT_EQ(codes(row), "P A A");
+    EXPECT_EQ(row.stackCount(), 2u);
+    EXPECT_EQ(row.countOf(Kind::Creature), 2u);
+}
+
+TEST(DeckGeometry, DuelDeckPlacesOnAStageOfScaleOne) {
+    struct Case {
+        const char* what;
+        size_t allCards;
+        size_t places;
+        std::vector<int> xs;
+    };
+    const Case cases[] = {
+        {"5 single cards side by side", 5, 5, {15, 105, 195, 285, 375}},
+        {"6 single cards spread", 6, 6, {15, 93, 171, 249, 327, 405}},
+        {"three stacks of two", 6, 3, {15, 212, 409}},
+        {"40 copies of one card", 40, 1, {15}},
+        {"one card", 1, 1, {15}},
+        {"no card", 0, 0, {}},
+    };
+    const int cardW = deckCardW(1);
+    EXPECT_EQ(cardW, 85);
+    EXPECT_EQ(deckCardH(1), 109);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(activePlaces(500, 1, cardW, c.allCards, c.places), c.xs);
+    }
+}
+
+TEST(DeckGeometry, EveryDuelDeckPlaceStaysOnTheStage) {
+    for (float stageW : {480.f, 500.f, 800.f, 1024.f, 1600.f}) {
+        const float scale = stageW / 500;
+        const int cardW = deckCardW(scale);
+        for (size_t n = 1; n <= 40; ++n) {
+            for (size_t all : {n, n * 2, size_t{40}}) {
+                const auto xs = activePlaces(stageW, scale, cardW, all, n);
+                ASSERT_EQ(xs.size(), n);
+                EXPECT_GE(xs.front(), 0);
+                EXPECT_LE(xs.back() + cardW, static_cast<int>(stageW)) << stageW << " " << n;
+                for (size_t i = 1; i < n; ++i) EXPECT_GE(xs[i], xs[i - 1]);
+            }
+        }
+    }
+}
+
+TEST(DeckGeometry, ReservePages) {
+    struct Case {
+        float stageW;
+        ReservePage page;
+    };
+    const Case cases[] = {
+        {500, {5, 30, 88}},
+        {1024, {5, 57, 182}},
+        {800, {5, 47, 141}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stageW);
+        const float scale = c.stageW / 500;
+        const auto page = reservePage(c.stageW, scale, deckCardW(scale));
+        EXPECT_EQ(page.perRow, c.page.perRow);
+        EXPECT_EQ(page.firstX, c.page.firstX);
+        EXPECT_EQ(page.step, c.page.step);
+        EXPECT_LE(page.firstX + page.perRow * page.step, static_cast<int>(c.stageW));
+    }
+}
+
+TEST(DeckRequests, ParameterTextsByteForByte) {
+    EXPECT_EQ(moveParams("45", {"123"}), "bag=45&id.0=123&");
+    EXPECT_EQ(moveParams("R9", {"1", "2", "3"}), "bag=R9&id.0=1&id.1=2&id.2=3&");
+    EXPECT_EQ(zoomMoveParams("123", "45"), "id.0=123&bag=45");
+    EXPECT_EQ(albumParams("77"), "cardid=77");
+    EXPECT_EQ(skillCostParams(skillCodes("SK-A,,SK-B,")),
+              "&code.0=SK-A&code.1=SK-B&onlyunknown=1");
+    EXPECT_EQ(skillCodes(",,"), std::vector<std::string>{});
+    EXPECT_EQ(skillCodes("ONE"), std::vector<std::string>{"ONE"});
+}
+
+TEST(DeckRequests, OnlyPlainTokensNameCardsAndBags) {
+    for (const char* good : {"123", "RUN-CRE_01", "b45"}) EXPECT_TRUE(isDeckToken(good)) << good;
+    for (const char* bad : {"", "1&bag=2", "a=b", "x\"y", "A.B", "12\n", " 1"}) {
+        EXPECT_FALSE(isDeckToken(bad)) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace vh::deck

@@ -1,0 +1,126 @@
+#include "../hub/ScenarioReplies.h"
+#include "DeckFixture.h"
+#include "screens/common/ScreenParts.h"
+
+namespace vh::test {
+namespace {
+
+// The deck manager's scenarios as the stand-in plays them: every request the
+// screen writes is answered by their blocks.
+class DeckScenario : public Deck {
+  protected:
+    void serve() {
+        for (int round = 0; round < 8; ++round) {
+            const auto lines = sentRequests();
+            if (lines.empty()) return;
+            for (const auto& line : lines) {
+                replies.answer(
+                    line, [&](const std::string& bytes) { serverSends(bytes); },
+                    [&](int64_t ms) { advance(ms); });
+            }
+            runFrames(2);
+        }
+    }
+    void start(const char* file) {
+        replies.load(file);
+        replies.answer("rlogin nick=Wren", [](const std::string&) {});
+        ASSERT_TRUE(open());
+        serve();
+    }
+    void dropAt(const VHDeckEx::Card& c, float offLine) {
+        // A reserve card is touched on its page.
+        for (int page = 0; deck->isReserveCard(c) && c->parent() != deck && page < 10; ++page) {
+            deck->activeReserveIdx = page * deck->cardsPerRow;
+            deck->reorderReserveCards();
+        }
+        const float x = c->x() + c->width() / 2;
+        const float y = c->y() + c->height() / 2;
+        touch(TouchPhase::Began, x, y, c);
+        touch(TouchPhase::Moved, x, dropLine() + offLine, c);
+        touch(TouchPhase::Ended, x, dropLine() + offLine, c);
+        serve();
+    }
+    ScenarioReplies replies;
+};
+
+TEST_F(DeckScenario, EachReserveSizeLoads) {
+    struct Case {
+        const char* file;
+        std::string reserve;
+        bool laidOut;
+    };
+    const Case cases[] = {
+        {"deck-empty.txt", "Reserve (0)  ", true},
+        {"deck-one.txt", "Reserve (1)  ", true},
+        {"deck-short.txt", "Reserve (29)  ", false},
+        {"deck-large.txt", "Reserve (20000)  ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        start(c.file);
+        EXPECT_EQ(label("activeCardsLabel"), "Active (6 of 40)  ");
+        EXPECT_EQ(label("reserveCardsLabel"), c.reserve);
+        EXPECT_TRUE(deck->allowClicks);
+        size_t onScreen = 0;
+        deck->reserveCards->forEach([&](const VHDeckEx::Card& card) {
+            if (card->parent() == deck) ++onScreen;
+        });
+        EXPECT_EQ(onScreen > 0 || c.reserve == "Reserve (0)  ", c.laidOut);
+        deck->btnExitClicked();
+        runFrames(2);
+    }
+}
+
+TEST_F(DeckScenario, ACardDraggedUpFromALargeReserveJoinsTheDeck) {
+    start("deck-large.txt");
+    ASSERT_TRUE(deck->cardById("U1"));
+    auto first = deck->reserveCards->cards().front();
+    dropAt(first, -1);
+    EXPECT_EQ(label("activeCardsLabel"), "Active (7 of 40)  ");
+    EXPECT_EQ(label("reserveCardsLabel"), "Reserve (19999)  ");
+    EXPECT_TRUE(deck->isActiveCard(first));
+}
+
+TEST_F(DeckScenario, TheFullDecksRefusals) {
+    start("deck-full.txt");
+    EXPECT_EQ(label("activeCardsLabel"), "Active (40 of 40)  ");
+    app->player().apply([&](vh::PlayerRecord& r) { r.globalPlayerLearnPoints = 6; });
+    struct Case {
+        const char* id;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"X1", "VHDeck.BAG_ERROR_MAXRUNES_EXCEEDED_ACT"},
+        {"X2", "VHDeck.BAG_ERROR_LEVELIS_HIGHER"},
+        {"X3", "VHDeck.BAG_ERROR_MAXRUNES_OFONETYPE_EXCEEDED"},
+        {"X4", "VHDeck.ERROR_LOCATION_CANNOT_BE_EQUIPED_FOR_PROFESSION"},
+        {"X9", "VHDeck.ERROR_UNEXPECTEDERROR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        dropAt(deck->cardById(c.id), -1);
+        EXPECT_EQ(infoText(), inDialog(app->getNlsString(c.key)));
+        press("VHDialogInfo");
+    }
+    // Missing skills, learnt (the first already known): the card is sent
+    // again, and the full deck refuses it then.
+    dropAt(deck->cardById("X5"), -1);
+    ASSERT_TRUE(find("VHDialogOption"));
+    press(std::dynamic_pointer_cast<Container>(find("VHDialogOption"))->childByName("btnSubmit"));
+    serve();
+    EXPECT_EQ(infoText(), inDialog(app->getNlsString("VHDeck.BAG_ERROR_MAXRUNES_EXCEEDED_ACT")));
+    press("VHDialogInfo");
+    // The second ending: a skill needs a higher level.
+    dropAt(deck->cardById("X6"), -1);
+    press(std::dynamic_pointer_cast<Container>(find("VHDialogOption"))->childByName("btnSubmit"));
+    serve();
+    std::string level = app->getNlsString("VHDeck.ERROR_NOT_ENOUGTH_LEVEL");
+    parts::replaceFirst(level, "%1", app->getNlsString("SKILL-C-RANGE_mname"));
+    parts::replaceFirst(level, "%2", "12");
+    EXPECT_EQ(infoText(), inDialog(level));
+    press("VHDialogInfo");
+    EXPECT_TRUE(deck->isReserveCard(deck->cardById("X6")));
+}
+
+}  // namespace
+}  // namespace vh::test

@@ -1,0 +1,103 @@
+#include "DeckFixture.h"
+
+namespace vh::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST_F(Deck, TheLoadingChainAsksForEachPartOnceTheOneBeforeItNamedIt) {
+    ASSERT_TRUE(open());
+    EXPECT_THAT(sent(), ElementsAre("player.getplayerinfo getreserveid=1"));
+    EXPECT_TRUE(shown("LOADING_ACTIVE_CARDS"));
+    EXPECT_FALSE(shown("btnDecks"));
+    answer("player.getplayerinfo",
+           "rc=true&nick=Ann&default_vh_bag=45&default_vh_r_bag=46&default_vh_bag_deck_config="
+           "DEFAULT&");
+    EXPECT_THAT(sent(), ElementsAre("rune.getbagrunes bag=45"));
+    EXPECT_EQ(label("selectedDeckConfigLabel"), " - Default - ");
+    page("rune.getbagrunes", 3, {"1,C1", "2,P1", "3,C1"});
+    EXPECT_THAT(sent(),
+                ElementsAre("rune.getmaxbagunits bag=45", "rune.getallreserverunes "));
+    EXPECT_EQ(ids(deck->activeCards), "2 3 1");
+    EXPECT_FALSE(shown("LOADING_ACTIVE_CARDS"));
+    EXPECT_TRUE(shown("btnDecks"));
+    EXPECT_EQ(label("activeCardsLabel"), "") << "written first by the maximum";
+    answer("rune.getmaxbagunits", "rc=true&max=30&");
+    EXPECT_EQ(label("activeCardsLabel"), "Active (3 of 30)  ");
+    EXPECT_FALSE(deck->allowClicks);
+    page("rune.getallreserverunes", 2, {"10,O1,46,0", "11,P2,46,1"});
+    EXPECT_TRUE(deck->allowClicks);
+    EXPECT_EQ(label("reserveCardsLabel"), "Reserve (2)  ");
+    EXPECT_EQ(ids(deck->reserveCards), "11 10");
+    EXPECT_THAT(sent(), ElementsAre("rune.unsetnew id=11")) << "the new copy, shown on the page";
+    EXPECT_TRUE(deck->childByName("newImage0"));
+    // A later player information refreshes the gold and configuration only.
+    deck->fetchPlayerInfo();
+    sent();
+    answer("player.getplayerinfo",
+           "rc=true&nick=Ann&gold=77&default_vh_bag=99&default_vh_bag_deck_config=D2&");
+    EXPECT_EQ(label("goldLabel"), "77");
+    EXPECT_EQ(deck->duelBagId, "45");
+    EXPECT_EQ(label("selectedDeckConfigLabel"), " - D2 - ");
+}
+
+TEST_F(Deck, ReservesArriveInPagesAndAreLaidOutOnceComplete) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> pages;  // stated total, rows
+        std::string counter;
+        bool laidOut;
+    };
+    const Case cases[] = {
+        {"an empty reserve stating 0", {{0, 0}}, "Reserve (0)  ", true},
+        {"an empty reserve stating nothing", {{-1, 0}}, "Reserve (0)  ", true},
+        {"one card", {{1, 1}}, "Reserve (1)  ", true},
+        {"30 in three pages", {{30, 10}, {-1, 10}, {-1, 10}}, "Reserve (30)  ", true},
+        {"29 of 30", {{30, 20}, {-1, 9}}, "Reserve (29)  ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadActive({"1,C1"});
+        int first = 100;
+        for (auto [total, n] : c.pages) {
+            page("rune.getallreserverunes", total, reserveRows(n, first, {"C1", "C2", "O1"}));
+            first += n;
+        }
+        EXPECT_EQ(label("reserveCardsLabel"), c.counter);
+        EXPECT_TRUE(deck->allowClicks);
+        size_t onScreen = 0;
+        deck->reserveCards->forEach([&](const VHDeckEx::Card& card) {
+            if (card->parent() == deck) ++onScreen;
+        });
+        EXPECT_EQ(onScreen > 0 || c.counter == "Reserve (0)  ", c.laidOut);
+        deck->btnExitClicked();
+        runFrames(2);
+    }
+}
+
+TEST_F(Deck, RowsWithUnsafeOrRepeatedIdsAreDropped) {
+    load({"1,C1", "1&x=2,C1", "2,C.1", "3,P1", "3,P1", "4,O 1"},
+         {"10,C2,46,0", "11,C2,46,1&", "12,C=2,46,0", "10,C2,46,0"});
+    EXPECT_EQ(ids(deck->activeCards), "3 1");
+    EXPECT_EQ(ids(deck->reserveCards), "11 10");
+    EXPECT_EQ(deck->newCards.count("11"), 0u) << "a mark that is not \"1\" is no mark";
+}
+
+TEST_F(Deck, ABagIdThatCouldSplitARequestIsNotUsed) {
+    ASSERT_TRUE(open());
+    sent();
+    answer("player.getplayerinfo", "rc=true&default_vh_bag=4.5&default_vh_r_bag=46&");
+    EXPECT_THAT(sent(), IsEmpty());
+    EXPECT_FALSE(deck->duelBagId);
+}
+
+TEST_F(Deck, ACardFromAnUnknownDefinitionCountsAsACreature) {
+    load({"1,P1", "2,ZZZ", "3,O1"}, {});
+    EXPECT_EQ(ids(deck->activeCards), "1 2 3");
+    deck->isCreFilter = true;
+    EXPECT_EQ(deck->getActiveCardsCntWithFilters(true), 1);
+}
+
+}  // namespace
+}  // namespace vh::test
