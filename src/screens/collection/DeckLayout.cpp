@@ -104,8 +104,8 @@ void VHDeckEx::reorderActiveCards() {
                                          if (!d.isUnloaded) d.activeCntClicked(name);
                                      });
                 addChildAt(counter, getBitmapIdx(back.get()));
-                number = parts::gpuLabel(app, "2", kCounterSize, kActiveCounterW + 10, 16,
-                                         0xFFFFFF);
+                number =
+                    parts::gpuLabel(app, "2", kCounterSize, kActiveCounterW + 10, 16, 0xFFFFFF);
                 number->setFontName(GpuHelper::getBorderFontNum(app.scaleVNumber(kCounterSize)));
                 number->setName("cntactivetxt." + code);
                 number->setPosition(counter->x() - app.scaleVNumber(5),
@@ -207,9 +207,9 @@ void VHDeckEx::reorderReserveCards() {
             } else {
                 bottom = kBannerMovedBottom;
             }
-            banner->setPosition(x + static_cast<float>(cardsW) / 2 - app.scaleVNumber(kBannerW) / 2,
-                                reservePoint + static_cast<float>(cardsH) -
-                                    app.scaleVNumber(bottom + kBannerH));
+            banner->setPosition(
+                x + static_cast<float>(cardsW) / 2 - app.scaleVNumber(kBannerW) / 2,
+                reservePoint + static_cast<float>(cardsH) - app.scaleVNumber(bottom + kBannerH));
             addChild(banner);
             newBannesPos[placeName] = stack.code;
         }

@@ -95,8 +95,8 @@ void VHDeckEx::onTouch(Event& e) {
             card->setPosition(at.x - card->width() / 2, at.y - card->height() / 2);
             if (card->definitionCode) clearLocalNewCards(*card->definitionCode);
             if (mParticleSystem) {
-                mParticleSystem->setEmitterX(GpuParticles::getTraslatedX(
-                    card->x() + card->width() / 2, *mParticleSystem));
+                mParticleSystem->setEmitterX(
+                    GpuParticles::getTraslatedX(card->x() + card->width() / 2, *mParticleSystem));
                 mParticleSystem->setEmitterY(GpuParticles::getTraslatedY(
                     card->y() + card->height() / 2 - app.scaleVNumber(kEffectAbove),
                     *mParticleSystem));
@@ -233,8 +233,8 @@ void VHDeckEx::setSelectedNone() {
 
 void VHDeckEx::setSelectedActiveMode() {
     deselectAllReserve();
-    for (const auto& b : {btnFilterPow, btnFilterCre, btnFilterObj, btnActivate, btnToAlbum,
-                          btnSell}) {
+    for (const auto& b :
+         {btnFilterPow, btnFilterCre, btnFilterObj, btnActivate, btnToAlbum, btnSell}) {
         showButton(b, false);
     }
     showButton(btnDeActivate, true);
@@ -298,15 +298,13 @@ bool VHDeckEx::sendMove(MoveKind kind, const std::string& rule, std::vector<Move
         const uint64_t serial = move.serial;
         pending_.push_back(std::move(move));
         if (kind == MoveKind::Move) {
-            parentVorhast->ask(rule, request.params, self<VHDeckEx>(),
-                               [serial](VHDeckEx& d, const APIPackage& p) {
-                                   d.moveAnswered(serial, p);
-                               });
+            parentVorhast->ask(
+                rule, request.params, self<VHDeckEx>(),
+                [serial](VHDeckEx& d, const APIPackage& p) { d.moveAnswered(serial, p); });
         } else {
-            parentVorhast->ask(rule, request.params, self<VHDeckEx>(),
-                               [serial](VHDeckEx& d, const APIPackage& p) {
-                                   d.saleAnswered(serial, p);
-                               });
+            parentVorhast->ask(
+                rule, request.params, self<VHDeckEx>(),
+                [serial](VHDeckEx& d, const APIPackage& p) { d.saleAnswered(serial, p); });
         }
     }
     refreshLastMoveCards();
@@ -326,8 +324,7 @@ void VHDeckEx::deactivateCard(const Card& card) {
     const auto ids = idsOf({card});
     if (!ids || !reserverBagId ||
         !sendMove(MoveKind::Move, "rune.moverune",
-                  {{deck::moveParams(*reserverBagId, *ids), {card}}}, false,
-                  "DEACTIVATING_CARD")) {
+                  {{deck::moveParams(*reserverBagId, *ids), {card}}}, false, "DEACTIVATING_CARD")) {
         layOutBoth();
     }
 }
@@ -394,8 +391,8 @@ void VHDeckEx::btnActivateZoomClicked() {
     const auto ids = idsOf({card});
     if (!ids) return;
     lastCardIdToActivate = card;
-    sendMove(MoveKind::Move, "rune.moverune", {{deck::zoomMoveParams((*ids)[0], *duelBagId), {card}}},
-             true, "ACTIVATING_CARD");
+    sendMove(MoveKind::Move, "rune.moverune",
+             {{deck::zoomMoveParams((*ids)[0], *duelBagId), {card}}}, true, "ACTIVATING_CARD");
 }
 
 void VHDeckEx::btnDeActivateZoomClicked() {

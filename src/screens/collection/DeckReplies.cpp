@@ -197,8 +197,9 @@ void VHDeckEx::moveAnswered(uint64_t serial, const APIPackage& p) {
         } else if (error == "ERROR_NOTENOUGHT_SKILLS") {
             const auto skills = p.getParam("skill");
             const auto codes = deck::skillCodes(skills.value_or(""));
-            const bool plain = std::all_of(codes.begin(), codes.end(),
-                                           [](const std::string& c) { return deck::isDeckToken(c); });
+            const bool plain = std::all_of(codes.begin(), codes.end(), [](const std::string& c) {
+                return deck::isDeckToken(c);
+            });
             if (skills && !isSelectMode && !codes.empty() && plain) {
                 lastSkillsChunk = *skills;
                 parentVorhast->ask("player.learnskillcostmultiple", deck::skillCostParams(codes),
@@ -355,8 +356,9 @@ void VHDeckEx::skillLearnt(const APIPackage& p) {
     if (error == "ERROR_NOT_ENOUGTH_LEVEL") {
         std::string message = text("VHDeck.ERROR_NOT_ENOUGTH_LEVEL");
         parts::replaceFirst(message, "%1", text(p.getParam("req_def").value_or("") + "_mname"));
-        parts::replaceFirst(message, "%2",
-                            std::to_string(textToIntTruncated(p.getParam("req_level").value_or(""))));
+        parts::replaceFirst(
+            message, "%2",
+            std::to_string(textToIntTruncated(p.getParam("req_level").value_or(""))));
         showDialogInfo(message);
         return;
     }
@@ -375,8 +377,7 @@ void VHDeckEx::runeInfoArrived(const APIPackage& p) {
     if (!cardInfo->txtInfoDescExt2) return;
     // Numbers only: the line is markup, and the server's text is not.
     const std::string age = std::to_string(textToIntTruncated(p.getParam("AGE").value_or("")));
-    const std::string duels =
-        std::to_string(textToIntTruncated(p.getParam("DUELS").value_or("")));
+    const std::string duels = std::to_string(textToIntTruncated(p.getParam("DUELS").value_or("")));
     cardInfo->txtInfoDescExt2->setHtmlText(
         VHCardInfo::labelFormated(text("AGE") + ": ") + age + " Days" + "      " +
         VHCardInfo::labelFormated(text("DUELS") + ": ") + duels + "<br>");

@@ -112,10 +112,9 @@ std::shared_ptr<GpuButton> VHDeckEx::rowButton(const char* name, const char* pic
     button->setPosition(app.scaleVNumber(x), app.scaleVNumber(y));
     button->setVisible(shown);
     if (handler) {
-        button->addListener(EventType::Triggered, self<VHDeckEx>(),
-                            [handler](VHDeckEx& d, Event&) {
-                                if (d.parentVorhast && !d.isUnloaded) (d.*handler)();
-                            });
+        button->addListener(EventType::Triggered, self<VHDeckEx>(), [handler](VHDeckEx& d, Event&) {
+            if (d.parentVorhast && !d.isUnloaded) (d.*handler)();
+        });
     }
     addChild(button);
     return button;
@@ -144,8 +143,8 @@ void VHDeckEx::buildControls() {
             addChild(picture);
         }
     }
-    back = parts::gpuContentImage(app, app.useLowQuality ? "ext/deck_var_low.png"
-                                                          : "ext/deck_var.png");
+    back = parts::gpuContentImage(app,
+                                  app.useLowQuality ? "ext/deck_var_low.png" : "ext/deck_var.png");
     back->setName("back");
     back->setWidth(app.scaleVNumber(kBarW));
     back->setHeight(app.scaleVNumber(kBarH));
@@ -160,15 +159,15 @@ void VHDeckEx::buildControls() {
         gold->setTouchable(false);
         addChild(gold);
     }
-    goldLabel = addText("goldLabel", std::to_string(app.globalPlayerGold), 11, 24, 5, 80, 16,
-                        kWhite);
+    goldLabel =
+        addText("goldLabel", std::to_string(app.globalPlayerGold), 11, 24, 5, 80, 16, kWhite);
     goldLabel->setHAlign(HAlign::Left);
     selectedDeckConfigLabel = addText("selectedDeckConfigLabel", "", 11, 150, 5, 200, 16, kWhite);
 
     const char* plate = app.useLowQuality ? "dialogBackBigLow" : "dialogBackBig";
     const float activeX = 500 - 135;
-    for (auto [name, y] : {std::pair{"activeCardsBack", 3.f}, std::pair{"reserveCardsBack",
-                                                                         kBarY + kBarH + 2}}) {
+    for (auto [name, y] :
+         {std::pair{"activeCardsBack", 3.f}, std::pair{"reserveCardsBack", kBarY + kBarH + 2}}) {
         if (auto p = parts::gpuPackagedImage(app, plate)) {
             p->setName(name);
             parts::sizeTo(app, *p, 130, 18);
@@ -199,16 +198,16 @@ void VHDeckEx::buildControls() {
     };
     // Their browsing comes with the rows' scrolling; until then they only show.
     const float rightX = app.stageW - app.scaleVNumber(30);
-    scrollerDownL = arrow("scrollerDownL", "scrollerImageNormalL", "scrollerImageMOL", 0,
-                          app.scaleVNumber(25));
+    scrollerDownL =
+        arrow("scrollerDownL", "scrollerImageNormalL", "scrollerImageMOL", 0, app.scaleVNumber(25));
     scrollerDownR = arrow("scrollerDownR", "scrollerImageNormalR", "scrollerImageMOR", rightX,
                           app.scaleVNumber(25));
     const float reserveArrowY =
         reservePoint + static_cast<float>(cardsH) / 2 - app.scaleVNumber(60) + app.scaleVNumber(4);
-    scrollerReserveDownL = arrow("scrollerReserveDownL", "scrollerImageNormalL",
-                                 "scrollerImageMOL", 0, reserveArrowY);
-    scrollerReserveDownR = arrow("scrollerReserveDownR", "scrollerImageNormalR",
-                                 "scrollerImageMOR", rightX, reserveArrowY);
+    scrollerReserveDownL =
+        arrow("scrollerReserveDownL", "scrollerImageNormalL", "scrollerImageMOL", 0, reserveArrowY);
+    scrollerReserveDownR = arrow("scrollerReserveDownR", "scrollerImageNormalR", "scrollerImageMOR",
+                                 rightX, reserveArrowY);
 
     btnExit = rowButton("btnExit", "ext/btn_exit.png", "BACK", 10, true, &VHDeckEx::btnExitClicked);
     btnSelect = rowButton("btnSelect", "ext/deck_select.png", "MULTISELECT", 75, true,
@@ -243,13 +242,17 @@ void VHDeckEx::fetchPlayerInfo() {
 void VHDeckEx::pushCardToActive(const Card& card) {
     if (!activeCards || !card || !card->definitionCode) return;
     activeCards->push(card, *card->definitionCode,
-                      deck::kindOfType(card->isPower() ? 2 : card->isObject() ? 4 : 3));
+                      deck::kindOfType(card->isPower()    ? 2
+                                       : card->isObject() ? 4
+                                                          : 3));
 }
 
 void VHDeckEx::pushCardToReserve(const Card& card) {
     if (!reserveCards || !card || !card->definitionCode) return;
     reserveCards->push(card, *card->definitionCode,
-                       deck::kindOfType(card->isPower() ? 2 : card->isObject() ? 4 : 3));
+                       deck::kindOfType(card->isPower()    ? 2
+                                        : card->isObject() ? 4
+                                                           : 3));
 }
 
 void VHDeckEx::recountActiveCards() {
@@ -307,7 +310,8 @@ void VHDeckEx::bringUpControls() {
     const auto raise = [this](const std::shared_ptr<DisplayObject>& o) {
         if (o && o->parent().get() == this) addChild(o);
     };
-    for (const auto& a : {scrollerDownL, scrollerDownR, scrollerReserveDownL, scrollerReserveDownR}) {
+    for (const auto& a :
+         {scrollerDownL, scrollerDownR, scrollerReserveDownL, scrollerReserveDownR}) {
         raise(a);
     }
     const auto raiseButton = [&](const std::shared_ptr<GpuButton>& b) {

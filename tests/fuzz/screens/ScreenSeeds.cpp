@@ -240,6 +240,26 @@ void kingdomFormsSeeds(const Scenario& s, const std::string& name, const fs::pat
     }
 }
 
+// The deck manager: a mode byte (the bytes as framed, the player's move
+// between the halves), then the player information, the duel deck, its
+// maximum and the reserve pages, then the answers to the moves.
+void deckSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto lists = blocksFor(s, {"player.getplayerinfo", "rune.getbagrunes",
+                                     "rune.getmaxbagunits", "rune.getallreserverunes"});
+    const auto answers = blocksFor(s, {"rune.moverune", "rune.sellrunerarity", "album.movetoalbum",
+                                       "player.learnskillcostmultiple", "player.learnskill"});
+    // Only a scenario of the deck manager plays this screen.
+    if (blocksFor(s, {"rune.getbagrunes"}).empty()) return;
+    const std::string first = joined(lists, kMaxSeedBytes / 2 - 8);
+    const std::string second = joined(answers, kMaxSeedBytes / 2 - 8);
+    for (int move = 0; move < 8; ++move) {
+        // Bits 0 and 1 clear: the bytes as framed; bits 2 to 4: the move.
+        const auto mode = static_cast<uint8_t>(move << 2);
+        write(out / "fuzz_deck", name + "-" + std::to_string(move),
+              std::string(1, static_cast<char>(mode)) + halves(first, second));
+    }
+}
+
 // The chat: a mode byte (a duel holding the panel or not, the player's
 // move and the row it picks), then the room's player lists and the lines,
 // joins and challenges pushed with them, then the answers to what the
@@ -420,6 +440,7 @@ int main(int argc, char** argv) {
         chatSeeds(*scenario, name, out);
         kingdomsSeeds(*scenario, name, out);
         kingdomFormsSeeds(*scenario, name, out);
+        deckSeeds(*scenario, name, out);
         sheetSeeds(*scenario, name, out);
         rankingsSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);

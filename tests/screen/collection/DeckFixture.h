@@ -28,11 +28,13 @@ class Deck : public ScreenFixture {
         addAllScreens(factory);
         addRecording("VHLogin");
         addRecording("VHRooms");
-        for (const char* code : {"P1", "P2"}) views->add(code, {{"TYPE", "2"}, {"IMGNAME", "p.jpg"}});
+        for (const char* code : {"P1", "P2"})
+            views->add(code, {{"TYPE", "2"}, {"IMGNAME", "p.jpg"}});
         for (const char* code : {"C1", "C2", "C3"}) {
             views->add(code, {{"TYPE", "3"}, {"IMGNAME", "c.jpg"}});
         }
-        for (const char* code : {"O1", "O2"}) views->add(code, {{"TYPE", "4"}, {"IMGNAME", "o.jpg"}});
+        for (const char* code : {"O1", "O2"})
+            views->add(code, {{"TYPE", "4"}, {"IMGNAME", "o.jpg"}});
         cardViews = views;
         content = placeholderMedia(loop, clock, http);
         media = content.layer;
@@ -65,8 +67,8 @@ class Deck : public ScreenFixture {
                                                 const std::vector<std::string>& codes = {"C1"}) {
         std::vector<std::string> out;
         for (int i = 0; i < n; ++i) {
-            out.push_back(std::to_string(first + i) + "," + codes[static_cast<size_t>(i) % codes.size()] +
-                          ",46,0");
+            out.push_back(std::to_string(first + i) + "," +
+                          codes[static_cast<size_t>(i) % codes.size()] + ",46,0");
         }
         return out;
     }

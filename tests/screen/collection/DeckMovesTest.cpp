@@ -1,7 +1,7 @@
 #include "DeckFixture.h"
+#include "platform/classic/TextField.h"
 #include "screens/common/ScreenParts.h"
 #include "screens/common/VHCardInfo.h"
-#include "platform/classic/TextField.h"
 
 namespace vh::test {
 namespace {
@@ -40,8 +40,8 @@ TEST_F(DeckMoves, ATouchBecomesADragPastFiftyUnitsOfTravel) {
         float dx, dy;
         bool drags;
     };
-    for (const Case& c : {Case{30, 20, false}, Case{30, 21, true}, Case{-50, 0, false},
-                          Case{0, -51, true}}) {
+    for (const Case& c :
+         {Case{30, 20, false}, Case{30, 21, true}, Case{-50, 0, false}, Case{0, -51, true}}) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
         auto card = this->card("4");
         const float x = card->x() + card->width() / 2;
@@ -80,9 +80,9 @@ TEST_F(DeckMoves, TheBarsBottomEdgeDecidesWhereADroppedCardGoes) {
             EXPECT_EQ(card->x(), home) << "back in its place";
             continue;
         }
-        EXPECT_EQ(waitText(), inDialog(app->getNlsString(c.id == std::string("12")
-                                                             ? "ACTIVATING_CARD"
-                                                             : "DEACTIVATING_CARD")));
+        EXPECT_EQ(waitText(),
+                  inDialog(app->getNlsString(c.id == std::string("12") ? "ACTIVATING_CARD"
+                                                                       : "DEACTIVATING_CARD")));
         // While it is on its way no other change starts: a drag drops back.
         dropAt(this->card("13"), -1);
         EXPECT_THAT(sent(), IsEmpty());
@@ -160,10 +160,15 @@ TEST_F(DeckMoves, MissingSkillsAreOfferedAndLearntThenTheCardGoesIn) {
         std::string message;
     };
     const Case cases[] = {
-        {"both learnt, the first already known", 5,
-         {"rc=false&error=ERROR_OBJECT_ALREADY_EXISTS&", "rc=true&"}, true, ""},
-        {"the second refused for level", 9,
-         {"rc=true&", "rc=false&error=ERROR_NOT_ENOUGTH_LEVEL&req_def=SK-B&req_level=12&"}, false,
+        {"both learnt, the first already known",
+         5,
+         {"rc=false&error=ERROR_OBJECT_ALREADY_EXISTS&", "rc=true&"},
+         true,
+         ""},
+        {"the second refused for level",
+         9,
+         {"rc=true&", "rc=false&error=ERROR_NOT_ENOUGTH_LEVEL&req_def=SK-B&req_level=12&"},
+         false,
          "level"},
         {"the first refused otherwise", 5, {"rc=false&error=ERROR_X&"}, false, "problem"},
     };
@@ -199,9 +204,9 @@ TEST_F(DeckMoves, MissingSkillsAreOfferedAndLearntThenTheCardGoesIn) {
         } else {
             EXPECT_FALSE(waitText());
             EXPECT_THAT(sent(), IsEmpty());
-            std::string text = app->getNlsString(c.message == "level"
-                                                     ? "VHDeck.ERROR_NOT_ENOUGTH_LEVEL"
-                                                     : "VHDeck.LEARNING_SKILL_PROBLEM");
+            std::string text =
+                app->getNlsString(c.message == "level" ? "VHDeck.ERROR_NOT_ENOUGTH_LEVEL"
+                                                       : "VHDeck.LEARNING_SKILL_PROBLEM");
             parts::replaceFirst(text, "%1", app->getNlsString("SK-B_mname"));
             parts::replaceFirst(text, "%2", "12");
             EXPECT_EQ(infoText(), inDialog(text));
@@ -267,7 +272,8 @@ TEST_F(DeckMoves, MultiSelectTakesWholeDuelDeckStacksAndSingleReserveCopies) {
     const Case cases[] = {
         {"btnActivate", {"rune.moverune bag=45&id.0=14&id.1=11&"}, "btnLPressed"},
         {"btnSell", {"rune.sellrunerarity bag=46&id.0=14&id.1=11&"}, "coins"},
-        {"btnToAlbum", {"album.movetoalbum cardid=14", "album.movetoalbum cardid=11"},
+        {"btnToAlbum",
+         {"album.movetoalbum cardid=14", "album.movetoalbum cardid=11"},
          "btnLPressed"},
     };
     for (const Case& c : cases) {
@@ -304,8 +310,7 @@ TEST_F(DeckMoves, EachAlbumAnswerTakesOutItsOwnCardOnly) {
     EXPECT_TRUE(waitText()) << "two answers are still to come";
     answer("album.movetoalbum", "rc=false&error=ERROR_UNIT_IS_IN_USEIN_DUELDECK&");
     EXPECT_EQ(ids(deck->reserveCards), "12 11 10 13") << "the refused card stays";
-    EXPECT_EQ(infoText(),
-              inDialog(app->getNlsString("VHDeck.ERROR_UNIT_IS_IN_USEIN_DUELDECK")));
+    EXPECT_EQ(infoText(), inDialog(app->getNlsString("VHDeck.ERROR_UNIT_IS_IN_USEIN_DUELDECK")));
     press("VHDialogInfo");
     answer("album.movetoalbum", "rc=true&");
     EXPECT_EQ(ids(deck->reserveCards), "12 11 10");

@@ -100,8 +100,8 @@ TEST(DeckPicture, AFullDeckWithCountersABannerAndADrag) {
         ASSERT_TRUE(dragged);
         const float x = dragged->x() + dragged->width() / 2;
         const float y = dragged->y() + dragged->height() / 2;
-        for (auto [phase, dy] : {std::pair{TouchPhase::Began, 0.f},
-                                 std::pair{TouchPhase::Moved, -0.3f}}) {
+        for (auto [phase, dy] :
+             {std::pair{TouchPhase::Began, 0.f}, std::pair{TouchPhase::Moved, -0.3f}}) {
             Event e(EventType::Touch, true);
             e.phase = phase;
             e.stagePoint = {x + static_cast<float>(c.w) * 0.05f, y + static_cast<float>(c.h) * dy};

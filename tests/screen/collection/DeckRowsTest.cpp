@@ -179,8 +179,7 @@ TEST(DeckRequests, ParameterTextsByteForByte) {
     EXPECT_EQ(moveParams("R9", {"1", "2", "3"}), "bag=R9&id.0=1&id.1=2&id.2=3&");
     EXPECT_EQ(zoomMoveParams("123", "45"), "id.0=123&bag=45");
     EXPECT_EQ(albumParams("77"), "cardid=77");
-    EXPECT_EQ(skillCostParams(skillCodes("SK-A,,SK-B,")),
-              "&code.0=SK-A&code.1=SK-B&onlyunknown=1");
+    EXPECT_EQ(skillCostParams(skillCodes("SK-A,,SK-B,")), "&code.0=SK-A&code.1=SK-B&onlyunknown=1");
     EXPECT_EQ(skillCodes(",,"), std::vector<std::string>{});
     EXPECT_EQ(skillCodes("ONE"), std::vector<std::string>{"ONE"});
 }

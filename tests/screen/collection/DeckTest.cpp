@@ -17,8 +17,7 @@ TEST_F(Deck, TheLoadingChainAsksForEachPartOnceTheOneBeforeItNamedIt) {
     EXPECT_THAT(sent(), ElementsAre("rune.getbagrunes bag=45"));
     EXPECT_EQ(label("selectedDeckConfigLabel"), " - Default - ");
     page("rune.getbagrunes", 3, {"1,C1", "2,P1", "3,C1"});
-    EXPECT_THAT(sent(),
-                ElementsAre("rune.getmaxbagunits bag=45", "rune.getallreserverunes "));
+    EXPECT_THAT(sent(), ElementsAre("rune.getmaxbagunits bag=45", "rune.getallreserverunes "));
     EXPECT_EQ(ids(deck->activeCards), "2 3 1");
     EXPECT_FALSE(shown("LOADING_ACTIVE_CARDS"));
     EXPECT_TRUE(shown("btnDecks"));

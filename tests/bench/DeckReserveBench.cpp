@@ -1,0 +1,125 @@
+// The deck manager over a headless client: a 5 MB reserve reply of 20,000
+// rows framed and applied until its first page is laid out, against parsing
+// that reply alone. The ratio (counter "ratio") says what the light card
+// views, the stacks and the page cost on top of the parse; the goal is at
+// most 1.5.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "api/APIPackage.h"
+#include "fuzz/screens/ClientLoop.h"
+#include "screens/collection/VHDeckEx.h"
+#include "unit/cardtypes/FakeCardServices.h"
+
+namespace {
+
+constexpr int kRows = 20000;
+// Five definitions, as a player's reserve holds many copies of few cards.
+constexpr const char* kCodes[] = {"C1", "C2", "P1", "O1", "C3"};
+
+const std::string& reserveReply() {
+    static const std::string text = [] {
+        std::string t = "col,rune.getallreserverunes,0,0,0,0," + std::to_string(kRows) + "@@@";
+        // Padded to the size a real reserve reply reaches.
+        const std::string pad(200, 'x');
+        for (int i = 0; i < kRows; ++i) {
+            t.append("0,0,0,0,0,0,\"R").append(std::to_string(i)).append("\",\"");
+            t.append(kCodes[i % 5]).append("\",\"B46\",\"").append(i % 97 ? "0" : "1");
+            t.append("\",\"").append(pad).append("\"@@@");
+        }
+        return t;
+    }();
+    return text;
+}
+
+vh::VorhastScreenPlatform withCards() {
+    vh::VorhastScreenPlatform p;
+    auto cards = std::make_shared<vh::test::FakeCardServices>();
+    cards->add("C1", {{"TYPE", "3"}});
+    cards->add("C2", {{"TYPE", "3"}});
+    cards->add("C3", {{"TYPE", "3"}});
+    cards->add("P1", {{"TYPE", "2"}});
+    cards->add("O1", {{"TYPE", "4"}});
+    p.cardViews = cards;
+    return p;
+}
+
+struct DeckRun {
+    vh::fuzz::ClientLoop run;
+    vh::fuzz::SharedClient client{run, withCards()};
+    std::shared_ptr<vh::HeadlessTcpConnection> socket = client.begin();
+
+    // A fresh deck manager whose duel deck has arrived; the reserve is asked.
+    std::shared_ptr<vh::VHDeckEx> open() {
+        auto deck = std::dynamic_pointer_cast<vh::VHDeckEx>(
+            client.app->transitionToEx(std::nullopt, "VHDeckEx"));
+        if (!deck || !socket) return nullptr;
+        for (int i = 0; i < 3; ++i) client.frame();
+        socket->pushData(
+            "rc,player.getplayerinfo,0,0,\"rc=true&default_vh_bag=B45&default_vh_r_bag=B46&\"@#@");
+        for (int i = 0; i < 3; ++i) client.frame();
+        socket->pushData("col,rune.getbagrunes,0,0,0,0,0@@@@#@");
+        for (int i = 0; i < 3; ++i) client.frame();
+        return deck;
+    }
+};
+
+double secondsOf(const auto& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
+    static DeckRun r;
+    const std::string reply = reserveReply() + "@#@";
+    double applied = 0;
+    double parsed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto deck = r.open();
+        if (!deck) {
+            state.SkipWithError("no deck manager");
+            return;
+        }
+        state.ResumeTiming();
+        applied += secondsOf([&] {
+            r.socket->pushData(reply);
+            for (int i = 0; i < 200 && (!deck->reserveCards || deck->reserveCards->size() < kRows);
+                 ++i) {
+                r.client.frame();
+            }
+        });
+        state.PauseTiming();
+        if (!deck->reserveCards || deck->reserveCards->size() != kRows || deck->cardsPerRow < 1) {
+            state.SkipWithError("the reserve is not whole");
+            return;
+        }
+        parsed += secondsOf([&] {
+            const vh::APIPackage p(reserveReply());
+            benchmark::DoNotOptimize(p.getRowCnt());
+        });
+        r.client.app->unloadAllScreens();
+        for (int i = 0; i < 2; ++i) r.client.frame();
+        state.ResumeTiming();
+    }
+    state.counters["ratio"] = parsed > 0 ? applied / parsed : 0;
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_TwentyThousandCardReserveShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ParseTheTwentyThousandRowReserve(benchmark::State& state) {
+    for (auto _ : state) {
+        const vh::APIPackage reply(reserveReply());
+        benchmark::DoNotOptimize(reply.getRowCnt());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ParseTheTwentyThousandRowReserve)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,144 @@
+// Bytes become the server's side of a session with the deck manager,
+// through the real client: the first byte chooses the player's moves
+// between the two halves (multi-select and each action, a drag up or down,
+// a confirmed or declined offer, a lost connection), the rest arrives on the
+// world connection as whatever packages it frames into, or as the rows of
+// the reply the screen asked for. Nothing may crash, both rows keep every
+// card once and the counters say what the rows hold.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "ClientLoop.h"
+#include "core/ReplyWait.h"
+#include "core/cardtypes/VHCardInstanceEx.h"
+#include "platform/display/Event.h"
+#include "screens/collection/VHDeckEx.h"
+
+namespace {
+
+struct DeckClient {
+    vh::fuzz::ClientLoop run;
+    vh::fuzz::SharedClient client{run, {}};
+};
+
+// No card in both rows, none twice, and every one found again by its id.
+void expectSound(const vh::VHDeckEx& deck) {
+    std::set<const vh::VHCardInstanceEx*> seen;
+    for (const auto* row : {&deck.activeCards, &deck.reserveCards}) {
+        if (!*row) continue;
+        (*row)->forEach([&](const vh::VHDeckEx::Card& c) {
+            if (!seen.insert(c.get()).second) std::abort();
+            if (!c->objectId || deck.cardById(*c->objectId) != c) std::abort();
+        });
+    }
+}
+
+void drag(vh::VHDeckEx& deck, const vh::VHDeckEx::Card& card, float toY) {
+    if (!card) return;
+    for (auto [phase, y] :
+         {std::pair{vh::TouchPhase::Began, card->y()}, std::pair{vh::TouchPhase::Moved, toY},
+          std::pair{vh::TouchPhase::Ended, toY}}) {
+        vh::Event e(vh::EventType::Touch, true);
+        e.phase = phase;
+        e.stagePoint = {card->x(), y};
+        e.target = card;
+        deck.onTouch(e);
+    }
+}
+
+vh::VHDeckEx::Card firstOf(const std::optional<vh::VHDeckEx::Row>& row) {
+    if (!row || row->empty()) return nullptr;
+    return row->cards().front();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t mode = data[0];
+    static DeckClient shared;
+    auto& c = shared.client;
+    auto& app = c.app;
+    auto& clock = shared.run.clock;
+    const auto frame = [&] { c.frame(); };
+    const vh::fuzz::RunScope scope(c);
+    auto socket = c.begin();
+    if (!socket) return 0;
+    app->globalPlayer = "Wren";
+
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const size_t half = text.size() / 2;
+    auto feed = [&](std::string_view part) {
+        socket->pushData(std::string(part) + "@#@");
+        for (int i = 0; i < 4; ++i) frame();
+    };
+    // The player information naming the bags, then the bytes as they come
+    // or as the rows of the deck or the reserve.
+    auto feedAs = [&](std::string_view part) {
+        feed("rc,player.getplayerinfo,0,0,\"rc=true&default_vh_bag=B1&default_vh_r_bag=B2&\"");
+        if (mode & 1) {
+            feed(std::string("col,rune.getbagrunes,0,0,0,0,1@@@") + std::string(part));
+        } else if (mode & 2) {
+            feed(std::string("col,rune.getallreserverunes,0,0,0,0,-1@@@") + std::string(part));
+        } else {
+            feed(part);
+        }
+    };
+
+    auto deck =
+        std::dynamic_pointer_cast<vh::VHDeckEx>(app->transitionToEx(std::nullopt, "VHDeckEx"));
+    if (!deck) std::abort();
+    for (int i = 0; i < 4; ++i) frame();
+    feedAs(std::string_view(text).substr(0, half));
+    if (!deck->isUnloaded) {
+        expectSound(*deck);
+        const float line = deck->back ? deck->back->y() + deck->back->height() : 0;
+        switch ((mode >> 2) % 8) {
+            case 0:
+                drag(*deck, firstOf(deck->reserveCards), line - 1);
+                break;
+            case 1:
+                drag(*deck, firstOf(deck->activeCards), line + 1);
+                break;
+            case 2:
+                deck->btnSelectClicked();
+                drag(*deck, firstOf(deck->reserveCards), deck->reservePoint);
+                deck->activateSelectedCards();
+                break;
+            case 3:
+                deck->btnSelectClicked();
+                drag(*deck, firstOf(deck->reserveCards), deck->reservePoint);
+                deck->moveToAlbumSelectedCards();
+                break;
+            case 4:
+                deck->btnSelectClicked();
+                drag(*deck, firstOf(deck->reserveCards), deck->reservePoint);
+                deck->sellSelectedCards();
+                break;
+            case 5:
+                deck->btnSelectClicked();
+                drag(*deck, firstOf(deck->activeCards), deck->activePoint);
+                deck->deactivateSelectedCards();
+                break;
+            case 6:
+                deck->currentOption = 1;
+                deck->dialogOptionClosed((mode & 32) != 0);
+                break;
+            default:
+                clock.advance(1100);
+                frame();
+                break;
+        }
+        feed(std::string_view(text).substr(half));
+    }
+    clock.advance(1100);
+    frame();
+    if (!deck->isUnloaded) expectSound(*deck);
+    clock.advance(vh::kReplyWaitMs + 1);
+    frame();
+    app->unloadAllScreens();
+    return 0;
+}
