@@ -223,13 +223,14 @@ void VHDeckEx::reorderReserveCards() {
         counter->setHeight(app.scaleVNumber(kCounterH));
         counter->setPosition(x + static_cast<float>(cardsW) / 2 - counterW / 2,
                              reservePoint - app.scaleVNumber(kCounterH - kCounterOverlap));
-        addChildAt(counter, getBitmapIdx(back.get()));
+        // Over the cards: below the bar nothing else would show the tab.
+        addChild(counter);
         auto number = parts::gpuLabel(app, std::to_string(stack.cards.size()), kCounterSize,
                                       kReserveCounterW, 16, 0xFFFFFF);
         number->setFontName(GpuHelper::getBorderFontNum(app.scaleVNumber(kCounterSize)));
         number->setName("cnt" + k);
         number->setPosition(counter->x(), counter->y() - app.scaleVNumber(kNumberAbove));
-        addChildAt(number, getBitmapIdx(back.get()) + 1);
+        addChild(number);
         reserveMarks_.push_back(counter);
         reserveMarks_.push_back(number);
     });

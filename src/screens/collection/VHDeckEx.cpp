@@ -25,7 +25,9 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 constexpr float kButton = 40;
 constexpr float kLabelH = 13;
-constexpr float kLabelSize = 9;
+constexpr float kLabelW = 64;
+// Small enough for the longest label in either language on its strip.
+constexpr float kLabelSize = 7;
 constexpr float kBarY = 115;
 constexpr float kBarW = 530;
 constexpr float kBarH = 40;
@@ -92,13 +94,14 @@ std::shared_ptr<GpuButton> VHDeckEx::rowButton(const char* name, const char* pic
     auto strip = parts::gpuPackagedImage(app, "logingBackControls");
     if (strip) {
         strip->setName(n + "Back");
-        parts::sizeTo(app, *strip, 60, kLabelH);
-        strip->setPosition(app.scaleVNumber(x + w / 2 - 30), app.scaleVNumber(y + kButton));
+        parts::sizeTo(app, *strip, kLabelW, kLabelH);
+        strip->setPosition(app.scaleVNumber(x + w / 2 - kLabelW / 2), app.scaleVNumber(y + kButton));
         strip->setTouchable(false);
         strip->setVisible(shown);
         addChild(strip);
     }
-    addText(n + "Label", text(label), kLabelSize, x + w / 2 - 30, y + kButton, 60, kLabelH, kWhite)
+    addText(n + "Label", text(label), kLabelSize, x + w / 2 - kLabelW / 2, y + kButton, kLabelW,
+            kLabelH, kWhite)
         ->setVisible(shown);
     std::shared_ptr<GpuButton> button;
     if (std::string_view(picture) == "sell") {
@@ -162,7 +165,8 @@ void VHDeckEx::buildControls() {
     goldLabel =
         addText("goldLabel", std::to_string(app.globalPlayerGold), 11, 24, 5, 80, 16, kWhite);
     goldLabel->setHAlign(HAlign::Left);
-    selectedDeckConfigLabel = addText("selectedDeckConfigLabel", "", 11, 150, 5, 200, 16, kWhite);
+    // Above the duel deck's copy counters, which reach up to the top.
+    selectedDeckConfigLabel = addText("selectedDeckConfigLabel", "", 9, 150, 0, 200, 11, kWhite);
 
     const char* plate = app.useLowQuality ? "dialogBackBigLow" : "dialogBackBig";
     const float activeX = 500 - 135;

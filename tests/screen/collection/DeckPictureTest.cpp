@@ -84,16 +84,16 @@ TEST(DeckPicture, AFullDeckWithCountersABannerAndADrag) {
         c.send(standin::collectionMessage("rune.getbagrunes", 40, active));
         c.send(standin::answerMessage("rune.getmaxbagunits", "rc=true&max=40&"));
         std::vector<std::vector<std::string>> reserve;
-        append(reserve, rowsOf("N", "CRE-EMBERDRAKE", 1, "1"));
         append(reserve, rowsOf("R", "CRE-WOLF2", 3, "0"));
         append(reserve, rowsOf("S", "POW-STARFALL", 2, "0"));
         append(reserve, rowsOf("T", "OBJ-CROWNOFAGES", 1, "0"));
         append(reserve, rowsOf("U", "CRE-MARSHSIREN", 2, "0"));
         append(reserve, rowsOf("V", "CRE-THORNQUEEN", 1, "0"));
+        // Last in, the new card's stack heads the creatures: the second place.
+        append(reserve, rowsOf("N", "CRE-EMBERDRAKE", 1, "1"));
         c.send(standin::collectionMessage("rune.getallreserverunes", 10, reserve));
         EXPECT_EQ(c.deck->activeCards->size(), 40u);
-        EXPECT_TRUE(c.deck->childByName("newImage0") || c.deck->childByName("newImage1") ||
-                    c.deck->childByName("newImage2"));
+        EXPECT_TRUE(c.deck->childByName("newImage1"));
         EXPECT_TRUE(c.deck->childByName("cntactivetxt.CRE-WOLF"));
         // A reserve card dragged half way up.
         auto dragged = c.deck->cardById("R1");
