@@ -35,12 +35,6 @@ bool passes(const VHDeckEx& d, deck::Kind kind) {
     return true;
 }
 
-deck::Kind kindOf(const VHCardInstanceEx& c) {
-    if (c.isPower()) return deck::Kind::Power;
-    if (c.isObject()) return deck::Kind::Object;
-    return deck::Kind::Creature;
-}
-
 }  // namespace
 
 int VHDeckEx::getBitmapIdx(const DisplayObject* object) const {
@@ -79,7 +73,7 @@ void VHDeckEx::reorderActiveCards() {
     int copies = 0;
     const float counterW = app.scaleVNumber(kActiveCounterW);
     activeCards->forEach([&](const Card& card) {
-        if (!passes(*this, kindOf(*card))) {
+        if (!passes(*this, deck::kindOfView(*card))) {
             card->removeFromParent();
             card->setVisible(false);
             return;

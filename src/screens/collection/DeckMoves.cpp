@@ -384,46 +384,39 @@ void VHDeckEx::btnSellClicked() {
     sellSelectedCards();
 }
 
-void VHDeckEx::btnActivateZoomClicked() {
-    if (!isInZoomMode || !lastZoomedCard || !duelBagId) return;
-    parentVorhast->playSound("btnLPressed");
+bool VHDeckEx::sendForZoomed(MoveKind kind, const char* sound, const char* waitKey,
+                             const std::optional<std::string>& bag, bool toActive) {
+    if (!isInZoomMode || !lastZoomedCard || (kind != MoveKind::Album && !bag)) return false;
+    parentVorhast->playSound(sound);
     Card card = lastZoomedCard;
     const auto ids = idsOf({card});
-    if (!ids) return;
-    lastCardIdToActivate = card;
-    sendMove(MoveKind::Move, "rune.moverune",
-             {{deck::zoomMoveParams((*ids)[0], *duelBagId), {card}}}, true, "ACTIVATING_CARD");
+    if (!ids) return false;
+    const std::string& id = (*ids)[0];
+    const std::string params =
+        kind == MoveKind::Album ? deck::albumParams(id) : deck::zoomMoveParams(id, *bag);
+    const char* rule = kind == MoveKind::Move   ? "rune.moverune"
+                       : kind == MoveKind::Sale ? "rune.sellrunerarity"
+                                                : "album.movetoalbum";
+    return sendMove(kind, rule, {{params, {card}}}, toActive, waitKey);
+}
+
+void VHDeckEx::btnActivateZoomClicked() {
+    Card card = lastZoomedCard;
+    if (sendForZoomed(MoveKind::Move, "btnLPressed", "ACTIVATING_CARD", duelBagId, true)) {
+        lastCardIdToActivate = card;
+    }
 }
 
 void VHDeckEx::btnDeActivateZoomClicked() {
-    if (!isInZoomMode || !lastZoomedCard || !reserverBagId) return;
-    parentVorhast->playSound("btnLPressed");
-    Card card = lastZoomedCard;
-    const auto ids = idsOf({card});
-    if (!ids) return;
-    sendMove(MoveKind::Move, "rune.moverune",
-             {{deck::zoomMoveParams((*ids)[0], *reserverBagId), {card}}}, false,
-             "DEACTIVATING_CARD");
+    sendForZoomed(MoveKind::Move, "btnLPressed", "DEACTIVATING_CARD", reserverBagId, false);
 }
 
 void VHDeckEx::btnSellFastZoomClicked() {
-    if (!isInZoomMode || !lastZoomedCard || !reserverBagId) return;
-    parentVorhast->playSound("coins");
-    Card card = lastZoomedCard;
-    const auto ids = idsOf({card});
-    if (!ids) return;
-    sendMove(MoveKind::Sale, "rune.sellrunerarity",
-             {{deck::zoomMoveParams((*ids)[0], *reserverBagId), {card}}}, false, "SELLING_CARD");
+    sendForZoomed(MoveKind::Sale, "coins", "SELLING_CARD", reserverBagId, false);
 }
 
 void VHDeckEx::btnToAlbumZoomClicked() {
-    if (!isInZoomMode || !lastZoomedCard) return;
-    parentVorhast->playSound("btnLPressed");
-    Card card = lastZoomedCard;
-    const auto ids = idsOf({card});
-    if (!ids) return;
-    sendMove(MoveKind::Album, "album.movetoalbum", {{deck::albumParams((*ids)[0]), {card}}}, false,
-             "MOVING_CARD");
+    sendForZoomed(MoveKind::Album, "btnLPressed", "MOVING_CARD", std::nullopt, false);
 }
 
 }  // namespace vh

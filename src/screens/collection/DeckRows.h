@@ -18,6 +18,11 @@ enum class Kind { Power = 0, Creature = 1, Object = 2 };
 // A definition's TYPE as a kind: 2 a power, 4 an object, anything else
 // (the unknown card included) a creature.
 Kind kindOfType(int type);
+// The kind of a card view (anything with isPower and isObject), alike.
+template <class View>
+Kind kindOfView(const View& view) {
+    return view.isPower() ? Kind::Power : view.isObject() ? Kind::Object : Kind::Creature;
+}
 
 // One row of the deck manager: all powers, then all creatures, then all
 // objects, every copy of a definition next to the others (a stack). A card

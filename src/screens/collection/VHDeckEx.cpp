@@ -95,7 +95,8 @@ std::shared_ptr<GpuButton> VHDeckEx::rowButton(const char* name, const char* pic
     if (strip) {
         strip->setName(n + "Back");
         parts::sizeTo(app, *strip, kLabelW, kLabelH);
-        strip->setPosition(app.scaleVNumber(x + w / 2 - kLabelW / 2), app.scaleVNumber(y + kButton));
+        strip->setPosition(app.scaleVNumber(x + w / 2 - kLabelW / 2),
+                           app.scaleVNumber(y + kButton));
         strip->setTouchable(false);
         strip->setVisible(shown);
         addChild(strip);
@@ -244,19 +245,15 @@ void VHDeckEx::fetchPlayerInfo() {
 }
 
 void VHDeckEx::pushCardToActive(const Card& card) {
-    if (!activeCards || !card || !card->definitionCode) return;
-    activeCards->push(card, *card->definitionCode,
-                      deck::kindOfType(card->isPower()    ? 2
-                                       : card->isObject() ? 4
-                                                          : 3));
+    if (activeCards && card && card->definitionCode) {
+        activeCards->push(card, *card->definitionCode, deck::kindOfView(*card));
+    }
 }
 
 void VHDeckEx::pushCardToReserve(const Card& card) {
-    if (!reserveCards || !card || !card->definitionCode) return;
-    reserveCards->push(card, *card->definitionCode,
-                       deck::kindOfType(card->isPower()    ? 2
-                                        : card->isObject() ? 4
-                                                           : 3));
+    if (reserveCards && card && card->definitionCode) {
+        reserveCards->push(card, *card->definitionCode, deck::kindOfView(*card));
+    }
 }
 
 void VHDeckEx::recountActiveCards() {

@@ -218,6 +218,9 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     // The ids of the cards, or none when one of them has no plain id.
     static std::optional<std::vector<std::string>> idsOf(const std::vector<Card>& cards);
     void tapCard(const Card& card);
+    // A button under the zoomed card: its request for that card alone.
+    bool sendForZoomed(MoveKind kind, const char* sound, const char* waitKey,
+                       const std::optional<std::string>& bag, bool toActive);
     std::optional<PendingMove> takePending(uint64_t serial);
     void refreshLastMoveCards();
     // A connection replaced under an unanswered move leaves its answer lost:

@@ -134,6 +134,29 @@ class Deck : public ScreenFixture {
         touch(TouchPhase::Ended, x + dx, y + dy, c);
     }
     void tap(const VHDeckEx::Card& c) { drag(c, 0, 0); }
+    // Drags the card until the touch is `offLine` from the drop line and
+    // lets go; a reserve card is first brought onto the page it is on.
+    void dropAt(const VHDeckEx::Card& c, float offLine) {
+        for (int page = 0; deck->isReserveCard(c) && c->parent() != deck && page < 10; ++page) {
+            deck->activeReserveIdx = page * deck->cardsPerRow;
+            deck->reorderReserveCards();
+        }
+        const float x = c->x() + c->width() / 2;
+        const float y = c->y() + c->height() / 2;
+        touch(TouchPhase::Began, x, y, c);
+        touch(TouchPhase::Moved, x, dropLine() + offLine, c);
+        touch(TouchPhase::Ended, x, dropLine() + offLine, c);
+    }
+    // Reserve cards on the screen: none until the reserve is laid out.
+    size_t reserveOnScreen() const {
+        size_t n = 0;
+        if (deck->reserveCards) {
+            deck->reserveCards->forEach([&](const VHDeckEx::Card& card) {
+                if (card->parent() == deck) ++n;
+            });
+        }
+        return n;
+    }
     float dropLine() const { return deck->back->y() + deck->back->height(); }
 
     PlaceholderMedia content;

@@ -23,14 +23,6 @@ class DeckMoves : public Deck {
         ASSERT_TRUE(d) << dialog;
         press(d->childByName(button));
     }
-    // Drags the card until the touch is `dy` from the drop line and lets go.
-    void dropAt(const VHDeckEx::Card& c, float offLine) {
-        const float x = c->x() + c->width() / 2;
-        const float y = c->y() + c->height() / 2;
-        touch(TouchPhase::Began, x, y, c);
-        touch(TouchPhase::Moved, x, dropLine() + offLine, c);
-        touch(TouchPhase::Ended, x, dropLine() + offLine, c);
-    }
 };
 
 TEST_F(DeckMoves, ATouchBecomesADragPastFiftyUnitsOfTravel) {

@@ -28,16 +28,7 @@ class DeckScenario : public Deck {
         serve();
     }
     void dropAt(const VHDeckEx::Card& c, float offLine) {
-        // A reserve card is touched on its page.
-        for (int page = 0; deck->isReserveCard(c) && c->parent() != deck && page < 10; ++page) {
-            deck->activeReserveIdx = page * deck->cardsPerRow;
-            deck->reorderReserveCards();
-        }
-        const float x = c->x() + c->width() / 2;
-        const float y = c->y() + c->height() / 2;
-        touch(TouchPhase::Began, x, y, c);
-        touch(TouchPhase::Moved, x, dropLine() + offLine, c);
-        touch(TouchPhase::Ended, x, dropLine() + offLine, c);
+        Deck::dropAt(c, offLine);
         serve();
     }
     ScenarioReplies replies;
@@ -61,11 +52,7 @@ TEST_F(DeckScenario, EachReserveSizeLoads) {
         EXPECT_EQ(label("activeCardsLabel"), "Active (6 of 40)  ");
         EXPECT_EQ(label("reserveCardsLabel"), c.reserve);
         EXPECT_TRUE(deck->allowClicks);
-        size_t onScreen = 0;
-        deck->reserveCards->forEach([&](const VHDeckEx::Card& card) {
-            if (card->parent() == deck) ++onScreen;
-        });
-        EXPECT_EQ(onScreen > 0 || c.reserve == "Reserve (0)  ", c.laidOut);
+        EXPECT_EQ(reserveOnScreen() > 0 || c.reserve == "Reserve (0)  ", c.laidOut);
         deck->btnExitClicked();
         runFrames(2);
     }

@@ -65,11 +65,7 @@ TEST_F(Deck, ReservesArriveInPagesAndAreLaidOutOnceComplete) {
         }
         EXPECT_EQ(label("reserveCardsLabel"), c.counter);
         EXPECT_TRUE(deck->allowClicks);
-        size_t onScreen = 0;
-        deck->reserveCards->forEach([&](const VHDeckEx::Card& card) {
-            if (card->parent() == deck) ++onScreen;
-        });
-        EXPECT_EQ(onScreen > 0 || c.counter == "Reserve (0)  ", c.laidOut);
+        EXPECT_EQ(reserveOnScreen() > 0 || c.counter == "Reserve (0)  ", c.laidOut);
         deck->btnExitClicked();
         runFrames(2);
     }
