@@ -27,6 +27,7 @@ constexpr float kBannerH = 12;
 constexpr float kBannerBottom = 4;
 constexpr float kBannerMovedBottom = 5;
 constexpr float kCounterSize = 12;
+constexpr size_t kShownCopies = 2;
 
 bool passes(const VHDeckEx& d, deck::Kind kind) {
     if (d.isPowFilter) return kind == deck::Kind::Power;
@@ -174,13 +175,20 @@ void VHDeckEx::reorderReserveCards() {
         const int placeNo = stackNo - first;
         const float x = static_cast<float>(page.firstX + placeNo * page.step);
         const std::string placeName = std::to_string(placeNo);
-        for (const Card& card : stack.cards) {
-            card->loadCardTexture();
-            card->setVisible(true);
-            card->setPosition(x, reservePoint);
-            if (card->parent().get() != this) addChild(card);
-            shown.push_back(card);
-            onPage.insert(card.get());
+        for (size_t copy = stack.cards.size(); copy-- > 0;) {
+            const Card& card = stack.cards[copy];
+            // The copies of a stack lie on one spot, the first of the row on
+            // top: only the first two are built and shown (the second shows
+            // while the first is dragged), so a stack of thousands costs two
+            // views.
+            if (copy < kShownCopies) {
+                showLight(card);
+                card->setVisible(true);
+                card->setPosition(x, reservePoint);
+                addChild(card);
+                shown.push_back(card);
+                onPage.insert(card.get());
+            }
             const std::string id = card->objectId.value_or("");
             if (!newCards.count(id)) continue;
             if (!newUpdatedOnServer.count(id)) {

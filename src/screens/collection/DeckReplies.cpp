@@ -36,25 +36,35 @@ VHDeckEx::Card VHDeckEx::buildCard(const std::string& id, const std::string& cod
     const auto& services = app.cardViews();
     if (!services) return nullptr;
     Card card = makeCardView(services, code);
-    if (full) {
-        card->contructCard(code);
-    } else {
-        card->setAutoconstruct(code);
-    }
-    card->initMe();
     card->definitionCode = code;
     card->objectId = id;
+    byId_[id] = card;
+    if (!full) {
+        // A reserve copy is a record until its page first shows it: a
+        // large reserve makes no pictures or layers for copies nobody sees.
+        card->cardDefinition = services->getCardDefinition(code);
+        card->setPosition(app.stageW, reservePoint);
+        return card;
+    }
+    card->contructCard(code);
+    card->initMe();
     card->setWidth(static_cast<float>(cardsW));
     card->setHeight(static_cast<float>(cardsH));
     card->fixFontSizes();
-    if (full) {
-        card->loadCardTexture();
-        card->updateIsForbidenWithUserSession();
-    } else {
-        card->setPosition(app.stageW, reservePoint);
-    }
-    byId_[id] = card;
+    card->loadCardTexture();
+    card->updateIsForbidenWithUserSession();
     return card;
+}
+
+void VHDeckEx::showLight(const Card& card) {
+    if (!card->autoConstruct && !card->cardName && card->definitionCode) {
+        card->setAutoconstruct(*card->definitionCode);
+        card->initMe();
+        card->setWidth(static_cast<float>(cardsW));
+        card->setHeight(static_cast<float>(cardsH));
+        card->fixFontSizes();
+    }
+    card->loadCardTexture();
 }
 
 VHDeckEx::Card VHDeckEx::cardById(const std::string& id) const {
@@ -222,9 +232,9 @@ void VHDeckEx::moveAnswered(uint64_t serial, const APIPackage& p) {
         if (reserveCards && reserveCards->remove(card, code)) {
             if (isInZoomMode) finishDestroy(nullptr);
             std::erase(reserveShown_, card);
+            showLight(card);
             card->setWidth(static_cast<float>(cardsW));
             card->setHeight(static_cast<float>(cardsH));
-            card->loadCardTexture();
             pushCardToActive(card);
             if (!card->parent()) addChild(card);
             setActiveCardFocused(card, true);

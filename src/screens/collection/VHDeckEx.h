@@ -188,6 +188,8 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
                                              float size, float x, float y, float w, float h,
                                              uint32_t color);
     Card buildCard(const std::string& id, const std::string& code, bool full);
+    // Builds a reserve copy's light view at its first showing, and its face.
+    void showLight(const Card& card);
     Card cardAt(const DisplayObject* target) const;
     std::vector<Card> selectedOf(const std::optional<Row>& row) const;
     void forgetCard(const Card& card);

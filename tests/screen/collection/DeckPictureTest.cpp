@@ -96,7 +96,7 @@ TEST(DeckPicture, AFullDeckWithCountersABannerAndADrag) {
         EXPECT_TRUE(c.deck->childByName("newImage1"));
         EXPECT_TRUE(c.deck->childByName("cntactivetxt.CRE-WOLF"));
         // A reserve card dragged half way up.
-        auto dragged = c.deck->cardById("R1");
+        auto dragged = c.deck->cardById("R3");
         ASSERT_TRUE(dragged);
         const float x = dragged->x() + dragged->width() / 2;
         const float y = dragged->y() + dragged->height() / 2;
