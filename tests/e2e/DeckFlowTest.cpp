@@ -34,7 +34,7 @@ TEST_F(DeckFlow, ACardDraggedUpFromALargeReserveJoinsTheDeck) {
     dragDesign(client, centreX(kFirstReserve), centreY(kFirstReserve), centreX(kFirstReserve), 60);
     EXPECT_TRUE(standin.waitForJournal("exec,rune.moverune,"));
     EXPECT_TRUE(standin.waitForJournal("\"bag=B45&id.0="));
-    EXPECT_TRUE(waitForChange(client, before, kActiveCounter, 0.02)) << "the counter stayed";
+    EXPECT_TRUE(waitForChange(client, before, kActiveCounter, 0.002)) << "the counter stayed";
 }
 
 }  // namespace

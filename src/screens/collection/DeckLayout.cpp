@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kActiveCounterW = 13;
 constexpr float kReserveCounterW = 25;
+constexpr float kReserveNumberW = 60;
 constexpr float kCounterH = 20;
 constexpr float kCounterOverlap = 8;
 constexpr float kNumberAbove = 6;
@@ -227,11 +228,13 @@ void VHDeckEx::reorderReserveCards() {
                              reservePoint - app.scaleVNumber(kCounterH - kCounterOverlap));
         // Over the cards: below the bar nothing else would show the tab.
         addChild(counter);
+        // Wider than its tab: a reserve stack may hold thousands of copies.
         auto number = parts::gpuLabel(app, std::to_string(stack.cards.size()), kCounterSize,
-                                      kReserveCounterW, 16, 0xFFFFFF);
+                                      kReserveNumberW, 16, 0xFFFFFF);
         number->setFontName(GpuHelper::getBorderFontNum(app.scaleVNumber(kCounterSize)));
         number->setName("cnt" + k);
-        number->setPosition(counter->x(), counter->y() - app.scaleVNumber(kNumberAbove));
+        number->setPosition(counter->x() + counterW / 2 - app.scaleVNumber(kReserveNumberW) / 2,
+                            counter->y() - app.scaleVNumber(kNumberAbove));
         addChild(number);
         reserveMarks_.push_back(counter);
         reserveMarks_.push_back(number);
