@@ -12,6 +12,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/system/SdlSystem.h"
 #include "screens/ScreenTable.h"
+#include "screens/conquest/ConquestTables.h"
 #include "utils/gpufonts/GpuFonts.h"
 
 #include "platform/classic/TextInputService.h"
@@ -52,6 +53,8 @@ ClientScene::ClientScene(App& app, int windowW, int windowH, Services services)
     // The card catalogue, kept on the device beside the pictures.
     auto cards = std::make_shared<ClientCards>(app_.clock(), *services_.http, *files);
     p.cards = cards;
+    // Operator broadcasts name constructions of the conquest map's table.
+    p.constructions = conquest::makeConstructionTable();
     // Card views read the catalogue once it is loaded, the unknown card
     // before.
     auto cardViews = std::make_shared<ClientCardViewServices>(

@@ -71,7 +71,11 @@ class TableScreens : public DuelScreens {
             return std::make_shared<ResultsProbe>(&v, ScreenLayer::Classic, log);
         });
         for (const char* n : {"VHCampaignEx", "VHMachViewEx"}) addRecordingEx(n);
-        if (conquestMapBuilt) addRecordingEx("VHConquestMapEx");
+        if (conquestMapBuilt) {
+            addRecordingEx("VHConquestMapEx");
+        } else {
+            factory.remove("VHConquestMapEx");
+        }
         startClient(w, h);
         reachFirstContext();
         // The table is tapped as a player taps it, with no window over it.

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "core/Vorhast.h"
+#include "platform/gpu/GpuButton.h"
+#include "screens/ScreenTable.h"
+#include "screens/conquest/VHConquestMapEx.h"
+#include "support/DeviceSizes.h"
+#include "support/MediaClientRig.h"
+#include "support/TestPng.h"
+
+namespace vh {
+namespace {
+
+// The whole client with every registered screen, its media on the build's
+// files, three kingdoms' emblems served by the content host, and a world
+// connection whose session has come; Wren at level 12 in Oakhold.
+struct MapClient : test::MediaClientRig {
+    MapClient(const test::PictureDevice& d, const char* language)
+        : MediaClientRig(d.w, d.h, "conquestpicture") {
+        VorhastScreenPlatform p;
+        p.flags.isFash = !d.phone;
+        p.flags.isAndroid = d.phone;
+        p.deviceLanguage = language;
+        addAllScreens(p.screens);
+        startMedia(std::move(p));
+        app->baseURLKingdomLogos = "http://logos.test/clanlogos/";
+        const uint8_t colours[][3] = {{200, 40, 40}, {40, 160, 60}, {40, 80, 200}};
+        int i = 0;
+        for (const char* kingdom : {"K2", "K3", "K7"}) {
+            PixelImage png{8, 8, {}, false};
+            for (int px = 0; px < 64; ++px) {
+                png.rgba.insert(png.rgba.end(), {colours[i][0], colours[i][1], colours[i][2], 255});
+            }
+            http->setBody(app->baseURLKingdomLogos + kingdom, test::encodePng(png));
+            ++i;
+        }
+        app->unloadPreviousVHScreen("VHLogin");
+        enterWorld();
+        app->globalPlayer = "Wren";
+        app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerLevel = 12;
+            r.globalKingdomId = std::string("K7");
+            r.globalLastRoom = "CRM-ZVK-VH-MAIN-1";
+        });
+        VHConquestMapEx::currentMap = std::nullopt;
+    }
+    ~MapClient() { map.reset(); }
+    void settle(int frames = 20) {
+        for (int i = 0; i < frames; ++i) {
+            clock.advance(33);
+            loop.step();
+        }
+    }
+    void status(const std::string& params) {
+        tcp->last()->pushData("rc,city.getconstructionsstatus,0,0,\"rc=true&" + params + "\"@#@");
+        settle();
+    }
+    std::shared_ptr<VHConquestMapEx> map;
+};
+
+// Every state of a construction on the first map: in peace with an owner
+// and smoke, with the player as landlord, waiting for its siege and fighting
+// with both bars, the paths and the entries' badges, and the pointer on a
+// selected construction with its buttons; saved to be looked at. The
+// defender's bar, 60 percent full, is checked by its pixels: bar colour in
+// its lower part, back colour above.
+TEST(ConquestMapPicture, EveryStateOfAConstructionWithPathsBadgesAndAPointer) {
+    test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
+        MapClient c(d, language);
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        c.map = c.app->transitionToEx<VHConquestMapEx>(std::nullopt, VHConquestMapEx::kName);
+        ASSERT_TRUE(c.map);
+        c.settle();
+        c.status(
+            "code.0=CON-VH-1-ENTRY1&state.0=1&clan_id.0=K2&time_last_taken.0=3&"
+            "code.1=CON-VH-1-ENTRY2&state.1=1&"
+            "code.2=CON-VH-1-ENTRY3&state.2=1&clan_id.2=K7&actual_owner.2=Wren&"
+            "code.3=CON-VH-1-V1&state.3=3&clan_id.3=K2&enemy_clan_id.3=K7&challenge_id.3=D6&"
+            "siege_mins.3=3&clan_players.3=2&enemy_clan_players.3=4&"
+            "code.4=CON-VH-1-V2&state.4=3&clan_id.4=K3&enemy_clan_id.4=K7&challenge_id.4=D8&"
+            "clan_points.4=4&enemy_clan_points.4=7&total_clan1_players_alive.4=6&"
+            "total_clan1_players.4=10&total_clan2_players_alive.4=9&total_clan2_players.4=10&"
+            "code.5=CON-VH-1-V3&state.5=1&clan_id.5=K3&"
+            "code.6=CON-VH-1-V4&state.6=1&code.7=CON-VH-1-V5&state.7=1&clan_id.7=K7&");
+        ASSERT_TRUE(c.map->showingConns);
+        c.map->selectFortress("CON-VH-1-V3");
+        c.settle(30);
+        EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a conquest picture is missing";
+        const auto rgba = c.draw("conquest_map" + suffix);
+        const auto* v2 = c.map->drawnOf("CON-VH-1-V2");
+        ASSERT_TRUE(v2 && v2->barBack[0] && v2->barValue[0]);
+        const auto& back = *v2->barBack[0];
+        const auto pixel = [&](float x, float y) {
+            const size_t i =
+                (static_cast<size_t>(y) * c.w + static_cast<size_t>(x + c.app->displacementW)) * 4;
+            return std::array<int, 3>{rgba[i], rgba[i + 1], rgba[i + 2]};
+        };
+        const float x = back.x() + back.width() / 2;
+        const auto filled = pixel(x, back.y() + back.height() * 0.8f);
+        const auto empty = pixel(x, back.y() + back.height() * 0.2f);
+        EXPECT_GT(filled[0], 150) << "the bar's yellow";
+        EXPECT_LT(empty[0], 80) << "the back's black";
+        // The badge of an entry is drawn where it stands.
+        auto badge = c.map->childByName("CON-VH-1-ENTRY2.entry");
+        ASSERT_TRUE(badge);
+        int parchment = 0;
+        for (float bx = badge->x(); bx < badge->x() + badge->width(); bx += 1) {
+            const auto p = pixel(bx, badge->y() + badge->height() / 2);
+            parchment += p[0] > 230 && p[1] > 220 && p[2] > 190;
+        }
+        EXPECT_GT(parchment, 3) << "the badge's parchment";
+    });
+}
+
+}  // namespace
+}  // namespace vh
