@@ -338,6 +338,31 @@ void skillsSeeds(const Scenario& s, const std::string& name, const fs::path& out
     }
 }
 
+// The conquest map: a mode byte that takes the bytes as a status reply's
+// parameters (with the alert after each reply, and the player in a kingdom
+// or not), then the parameters of the scenario's status replies, up to
+// three of them split by 0xFF.
+void conquestSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    std::string params;
+    int n = 0;
+    for (const auto& block : blocksFor(s, {"city.getconstructionsstatus"})) {
+        for (const auto& m : block) {
+            const size_t open = m.find('"');
+            const size_t close = m.rfind('"');
+            if (open == std::string::npos || close <= open) continue;
+            const std::string one = m.substr(open + 1, close - open - 1);
+            if (params.size() + one.size() + 1 >= kMaxSeedBytes - 1 || n == 3) break;
+            params += (params.empty() ? "" : "\xFF") + one;
+            ++n;
+        }
+    }
+    if (params.empty()) return;
+    for (uint8_t mode : {1, 3, 9, 13}) {
+        write(out / "fuzz_conquest_map", name + "-" + std::to_string(mode),
+              std::string(1, static_cast<char>(mode)) + params);
+    }
+}
+
 // The campaign map: a mode byte that asks for the rows as they are after
 // the reply's head (and which map is forced), then the quest reply's rows.
 void campaignSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
@@ -444,6 +469,7 @@ int main(int argc, char** argv) {
         sheetSeeds(*scenario, name, out);
         rankingsSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);
+        conquestSeeds(*scenario, name, out);
         skillsSeeds(*scenario, name, out);
         albumSeeds(*scenario, name, out);
         if (name == "duel-recorded") duelStreamSeeds(*scenario, out);

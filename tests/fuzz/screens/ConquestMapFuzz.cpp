@@ -1,0 +1,177 @@
+// Bytes become the conquest map's status replies and alert packages, either
+// as the parameters of a status reply as they come or as entries of any
+// index built of the table's codes and fields with missing, huge and
+// non-numeric values, through the real client, one reply after another as
+// the polls bring them: nothing may crash, and no construction gathers more
+// display objects than its drawing has parts; a tap on a construction then
+// selects it.
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClientLoop.h"
+#include "downloaders/client/VorhastMediaHost.h"
+#include "downloaders/layer/MediaLayer.h"
+#include "fuzz/FuzzChecks.h"
+#include "platform/storage/MemoryFileStore.h"
+#include "screens/conquest/ConquestTables.h"
+#include "screens/conquest/VHConquestMapEx.h"
+#include "support/TestPng.h"
+
+namespace {
+
+constexpr const char* kBase = "http://content.test/vh/";
+// A construction's parts: the button, smoke, plate, label, landlord mark,
+// logo and pole, banner and attacker logo, two bars of two pictures, two
+// counters of two icons and a number, the countdown's plate and text, and
+// the badge and label and paths of the connection view.
+constexpr int kPartsPerConstruction = 32;
+// The toolbar, title, arrows, action buttons, pointer, dimmer and effects.
+constexpr int kScreenParts = 120;
+
+constexpr std::array<const char*, 22> kFields = {"code",
+                                                 "state",
+                                                 "clan_id",
+                                                 "clan_name",
+                                                 "actual_owner",
+                                                 "enemy_clan_id",
+                                                 "challenge_id",
+                                                 "time_last_taken",
+                                                 "siege_mins",
+                                                 "clan_players",
+                                                 "enemy_clan_players",
+                                                 "clan_points",
+                                                 "enemy_clan_points",
+                                                 "both_max_clan_points",
+                                                 "clan_points_max",
+                                                 "enemy_clan_points_max",
+                                                 "total_clan1_players_alive",
+                                                 "total_clan1_players",
+                                                 "total_clan2_players_alive",
+                                                 "total_clan2_players",
+                                                 "state",
+                                                 "code"};
+constexpr std::array<const char*, 10> kValues = {
+    "3", "0", "", "-7", "12.7", "99999999999999999999", "lots", "K2", "K3", "D6&x=1"};
+
+std::string png() {
+    vh::PixelImage p{4, 3, std::vector<uint8_t>(48, 200), false};
+    return vh::test::encodePng(p);
+}
+
+std::string placeholder() {
+    std::ifstream in(std::string(VH_ASSET_DIR) + "/ui/" + vh::MediaLayer::kPlaceholder + ".png",
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Three bytes a field: its entry's index, which field, and its value (a
+// code of the table for "code").
+std::string entriesOf(const uint8_t* data, size_t size) {
+    static const auto codes = vh::conquest::constructionsOfMap("MAPCODE1");
+    std::string params = "rc=true&";
+    for (size_t i = 0; i + 2 < size; i += 3) {
+        const int n = data[i] % 64;
+        const char* key = kFields[data[i + 1] % kFields.size()];
+        const std::string value = std::string(key) == "code" && data[i + 2] < 200
+                                      ? codes[data[i + 2] % codes.size()]
+                                      : kValues[data[i + 2] % kValues.size()];
+        params += std::string(key) + "." + std::to_string(n) + "=" + value + "&";
+    }
+    return params;
+}
+
+VH_FUZZ_CHECK void checkParts(const vh::VHConquestMapEx& map) {
+    const size_t drawn = vh::conquest::constructionsOfMap("MAPCODE1").size();
+    if (static_cast<size_t>(map.numChildren()) > drawn * kPartsPerConstruction + kScreenParts) {
+        std::abort();
+    }
+}
+
+struct ConquestClient {
+    ConquestClient() {
+        files->put(vh::Folder::App, std::string("ui/") + vh::MediaLayer::kPlaceholder + ".png",
+                   placeholder());
+        run.loop.addPollable(files);
+        for (const char* name : {"conquest/map2.jpg", "ext/conquer_village1.png",
+                                 "ext/conquer_village2.png", "ext/conquer_emblem.png"})
+            run.http->setBody(std::string(kBase) + name, png());
+        host->attach(client.app, *media);
+        for (const char* kingdom : {"K2", "K3"})
+            run.http->setBody(client.app->baseURLKingdomLogos + kingdom, png());
+    }
+
+    static vh::VorhastScreenPlatform platformOf(std::shared_ptr<vh::MediaLayer> media) {
+        vh::VorhastScreenPlatform p;
+        p.caches = std::move(media);
+        p.baseURL = kBase;
+        return p;
+    }
+
+    vh::fuzz::ClientLoop run;
+    std::shared_ptr<vh::MemoryFileStore> files = std::make_shared<vh::MemoryFileStore>();
+    std::shared_ptr<vh::VorhastMediaHost> host = std::make_shared<vh::VorhastMediaHost>(run.clock);
+    std::shared_ptr<vh::MediaLayer> media =
+        std::make_shared<vh::MediaLayer>(files, run.http, host, vh::MediaLayer::Settings{});
+    vh::fuzz::SharedClient client{run, platformOf(media)};
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t mode = data[0];
+    static ConquestClient shared;
+    auto& c = shared.client;
+    const auto frame = [&] { c.frame(); };
+    const vh::fuzz::RunScope scope(c);
+    auto socket = c.begin();
+    if (!socket) return 0;
+    auto& app = c.app;
+    app->player().apply([&](vh::PlayerRecord& r) {
+        r.globalPlayerLevel = 12;
+        r.globalKingdomId = (mode & 8) ? std::optional<std::string>("K2") : std::nullopt;
+    });
+    auto map = app->transitionToEx<vh::VHConquestMapEx>(std::nullopt, vh::VHConquestMapEx::kName);
+    if (!map) std::abort();
+    for (int i = 0; i < 4; ++i) frame();
+
+    // The input in up to three replies, split where a 0xFF byte stands.
+    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    size_t start = 0;
+    for (int reply = 0; reply < 3 && start <= rest.size(); ++reply) {
+        size_t end = rest.find('\xFF', start);
+        if (end == std::string_view::npos) end = rest.size();
+        const std::string_view part = rest.substr(start, end - start);
+        start = end + 1;
+        std::string params;
+        if (mode & 1) {
+            params = std::string(part);
+        } else {
+            params = entriesOf(reinterpret_cast<const uint8_t*>(part.data()), part.size());
+        }
+        socket->pushData("rc,city.getconstructionsstatus,0,0,\"" + params + "\"@#@");
+        if (mode & 2) {
+            socket->pushData(
+                "rc,player.getplayerliveevents,0,0,\"isonlyattacks=1&hasattacks=1&\"@#@");
+        }
+        for (int i = 0; i < 4; ++i) frame();
+        if (map->isUnloaded) return 0;
+        checkParts(*map);
+    }
+    for (const auto& code : vh::conquest::constructionsOfMap("MAPCODE1")) {
+        if (!map->drawnOf(code)) continue;
+        map->selectFortress(code);
+        if (mode & 4) map->btnConnectionsClicked();
+        break;
+    }
+    for (int i = 0; i < 30; ++i) frame();
+    if (!map->isUnloaded) checkParts(*map);
+    return 0;
+}
