@@ -7,36 +7,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "downloaders/client/VorhastMediaHost.h"
-#include "downloaders/layer/MediaLayer.h"
-#include "fuzz/screens/ClientLoop.h"
+#include "fuzz/screens/MediaClient.h"
 #include "platform/gpu/GpuButton.h"
 #include "platform/render/NullRenderer.h"
-#include "platform/storage/MemoryFileStore.h"
 #include "screens/conquest/ConquestTables.h"
 #include "screens/conquest/VHConquestMapEx.h"
-#include "support/TestPng.h"
 
 namespace {
-
-constexpr const char* kBase = "http://content.test/vh/";
-
-std::string png() {
-    vh::PixelImage p{4, 3, std::vector<uint8_t>(48, 200), false};
-    return vh::test::encodePng(p);
-}
-
-std::string placeholder() {
-    std::ifstream in(std::string(VH_ASSET_DIR) + "/ui/" + vh::MediaLayer::kPlaceholder + ".png",
-                     std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Every construction of the first map fighting, its bars at `share` of ten
 // living players, then padding entries of other maps up to 50.
@@ -57,29 +38,18 @@ std::string besieged(int share) {
     return m + "\"@#@";
 }
 
-struct ShownMap {
+struct ShownMap : vh::fuzz::MediaClient {
     ShownMap() {
-        files->put(vh::Folder::App, std::string("ui/") + vh::MediaLayer::kPlaceholder + ".png",
-                   placeholder());
-        run.loop.addPollable(files);
         for (const char* name :
              {"conquest/map2.jpg", "ext/conquer_village1.png", "ext/conquer_village2.png",
               "ext/conquer_emblem.png", "ext/conquer_lifeback2.png", "ext/conquer_lifebar2.png",
               "ext/conquer_points.png", "ext/conquer_stick.png", "ext/conquer_entry.png"})
-            run.http->setBody(std::string(kBase) + name, png());
-        host->attach(client.app, *media);
-        for (const char* kingdom : {"K2", "K3"})
-            run.http->setBody(client.app->baseURLKingdomLogos + kingdom, png());
+            serve(name);
+        for (const char* kingdom : {"K2", "K3"}) serveAt(client.app->baseURLKingdomLogos + kingdom);
         socket = client.begin();
         map = client.app->transitionToEx<vh::VHConquestMapEx>(std::nullopt,
                                                               vh::VHConquestMapEx::kName);
         for (int i = 0; i < 10; ++i) client.frame();
-    }
-    static vh::VorhastScreenPlatform platformOf(std::shared_ptr<vh::MediaLayer> m) {
-        vh::VorhastScreenPlatform p;
-        p.caches = std::move(m);
-        p.baseURL = kBase;
-        return p;
     }
     void besiege() {
         socket->pushData(besieged(8));
@@ -93,12 +63,6 @@ struct ShownMap {
         benchmark::DoNotOptimize(renderer.lastFrame().data());
     }
 
-    vh::fuzz::ClientLoop run;
-    std::shared_ptr<vh::MemoryFileStore> files = std::make_shared<vh::MemoryFileStore>();
-    std::shared_ptr<vh::VorhastMediaHost> host = std::make_shared<vh::VorhastMediaHost>(run.clock);
-    std::shared_ptr<vh::MediaLayer> media =
-        std::make_shared<vh::MediaLayer>(files, run.http, host, vh::MediaLayer::Settings{});
-    vh::fuzz::SharedClient client{run, platformOf(media)};
     std::shared_ptr<vh::HeadlessTcpConnection> socket;
     std::shared_ptr<vh::VHConquestMapEx> map;
     vh::NullRenderer renderer;

@@ -475,7 +475,8 @@ void VHConquestMapEx::drawSiege(Drawn& d, const std::string& code, const APIPack
         for (int side = 0; side < 2; ++side) {
             const std::string suffix = std::to_string(side + 1);
             const float x = side == 0 ? b.x() - s(kBarW + 2) : d.banner->x() - s(kBarW + 1);
-            const float y = side == 0 ? b.y() + b.height() - s(kBarH) : d.banner->y() + s(20);
+            // Low enough that the counter above it clears the countdown.
+            const float y = side == 0 ? b.y() + b.height() - s(kBarH - 10) : d.banner->y() + s(20);
             d.barBack[side] = parts::gpuContentImage(a, "ext/conquer_lifeback2.png");
             d.barBack[side]->setName(code + ".lifeback" + suffix);
             parts::sizeTo(a, *d.barBack[side], kBarW, kBarH);
@@ -513,13 +514,14 @@ void VHConquestMapEx::drawSiege(Drawn& d, const std::string& code, const APIPack
             parts::sizeTo(a, *d.timePlate, kPlateW + 14, 10);
             d.timePlate->setPosition(d.plate->x() - s(7), d.plate->y() + s(kPlateH));
             d.timePlate->setTouchable(false);
-            // Under the counters, which stand where the plate ends.
+            // Under the counters and the emblem, which stand where it ends.
             addChildAt(d.timePlate, childIndex(d.button.get()) + 1);
             d.timeText = parts::gpuLabel(a, "", 7, kPlateW + 14, 10);
             d.timeText->setWordWrap(false);
             d.timeText->setName(code + ".vstime");
             d.timeText->setPosition(d.timePlate->x(), d.timePlate->y());
-            addChildAt(d.timeText, childIndex(d.timePlate.get()) + 1);
+            // Above the owner's emblem, which may reach under its end.
+            addChild(d.timeText);
         }
         d.timePlate->setVisible(true);
         d.timeText->setVisible(true);

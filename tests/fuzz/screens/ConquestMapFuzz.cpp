@@ -8,25 +8,18 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ClientLoop.h"
-#include "downloaders/client/VorhastMediaHost.h"
-#include "downloaders/layer/MediaLayer.h"
+#include "MediaClient.h"
 #include "fuzz/FuzzChecks.h"
-#include "platform/storage/MemoryFileStore.h"
 #include "screens/conquest/ConquestTables.h"
 #include "screens/conquest/VHConquestMapEx.h"
-#include "support/TestPng.h"
 
 namespace {
 
-constexpr const char* kBase = "http://content.test/vh/";
 // A construction's parts: the button, smoke, plate, label, landlord mark,
 // logo and pole, banner and attacker logo, two bars of two pictures, two
 // counters of two icons and a number, the countdown's plate and text, and
@@ -60,17 +53,6 @@ constexpr std::array<const char*, 22> kFields = {"code",
 constexpr std::array<const char*, 10> kValues = {
     "3", "0", "", "-7", "12.7", "99999999999999999999", "lots", "K2", "K3", "D6&x=1"};
 
-std::string png() {
-    vh::PixelImage p{4, 3, std::vector<uint8_t>(48, 200), false};
-    return vh::test::encodePng(p);
-}
-
-std::string placeholder() {
-    std::ifstream in(std::string(VH_ASSET_DIR) + "/ui/" + vh::MediaLayer::kPlaceholder + ".png",
-                     std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Three bytes a field: its entry's index, which field, and its value (a
 // code of the table for "code").
 std::string entriesOf(const uint8_t* data, size_t size) {
@@ -94,32 +76,14 @@ VH_FUZZ_CHECK void checkParts(const vh::VHConquestMapEx& map) {
     }
 }
 
-struct ConquestClient {
+// The map's pictures and two kingdoms' emblems served.
+struct ConquestClient : vh::fuzz::MediaClient {
     ConquestClient() {
-        files->put(vh::Folder::App, std::string("ui/") + vh::MediaLayer::kPlaceholder + ".png",
-                   placeholder());
-        run.loop.addPollable(files);
         for (const char* name : {"conquest/map2.jpg", "ext/conquer_village1.png",
                                  "ext/conquer_village2.png", "ext/conquer_emblem.png"})
-            run.http->setBody(std::string(kBase) + name, png());
-        host->attach(client.app, *media);
-        for (const char* kingdom : {"K2", "K3"})
-            run.http->setBody(client.app->baseURLKingdomLogos + kingdom, png());
+            serve(name);
+        for (const char* kingdom : {"K2", "K3"}) serveAt(client.app->baseURLKingdomLogos + kingdom);
     }
-
-    static vh::VorhastScreenPlatform platformOf(std::shared_ptr<vh::MediaLayer> media) {
-        vh::VorhastScreenPlatform p;
-        p.caches = std::move(media);
-        p.baseURL = kBase;
-        return p;
-    }
-
-    vh::fuzz::ClientLoop run;
-    std::shared_ptr<vh::MemoryFileStore> files = std::make_shared<vh::MemoryFileStore>();
-    std::shared_ptr<vh::VorhastMediaHost> host = std::make_shared<vh::VorhastMediaHost>(run.clock);
-    std::shared_ptr<vh::MediaLayer> media =
-        std::make_shared<vh::MediaLayer>(files, run.http, host, vh::MediaLayer::Settings{});
-    vh::fuzz::SharedClient client{run, platformOf(media)};
 };
 
 }  // namespace
