@@ -189,8 +189,8 @@ void GlobalReplies::worldLoginAccepted(const APIPackage& p) {
     }
 }
 
-void GlobalReplies::tournamentJoined(std::string matchId, int minutesToStart) {
-    app_.setTournamentId(std::move(matchId), false, minutesToStart, std::nullopt, false);
+void GlobalReplies::tournamentJoined(std::string matchId, int minutesToStart, bool isSiege) {
+    app_.setTournamentId(std::move(matchId), false, minutesToStart, std::nullopt, isSiege);
 }
 
 void GlobalReplies::ownTournamentDuelEnded() {

@@ -29,7 +29,7 @@ class GlobalReplies {
     // the learn points a granted learn or promotion cost and those a
     // reallocation left.
     void worldLoginAccepted(const APIPackage& p);
-    void tournamentJoined(std::string matchId, int minutesToStart);
+    void tournamentJoined(std::string matchId, int minutesToStart, bool isSiege = false);
     void ownTournamentDuelEnded();
     void learnPointsSpent(int cost);
     void learnPointsAre(int points);

@@ -247,8 +247,8 @@ void VHConquestMapEx::matchJoinAnswered(const APIPackage& p) {
     }
     if (!match) return;
     Vorhast& a = app();
-    a.globalReplies().tournamentJoined(*match,
-                                       textToIntTruncated(p.getParam("timetostart").value_or("")));
+    a.globalReplies().tournamentJoined(
+        *match, textToIntTruncated(p.getParam("timetostart").value_or("")), true);
     if (!already) a.playSound("matchJoin");
     openBracketOn(*match);
 }

@@ -161,6 +161,7 @@ TEST_F(Sieges, AFortressSiegeIsJoinedInTheBracketAndWatchedWithoutAJoin) {
     runFrames(6);
     EXPECT_TRUE(map->isUnloaded);
     EXPECT_EQ(app->tournament()->id, "M9");
+    EXPECT_TRUE(app->tournament()->isSiege);
     EXPECT_THAT(audio->effects(), ::testing::Not(::testing::Contains("matchJoin")));
 
     open();
