@@ -1,9 +1,37 @@
 #include "screens/trading/TradingScreens.h"
 
 #include "core/ScreenFactory.h"
+#include "core/Vorhast.h"
+#include "screens/trading/VHShopEx.h"
+#include "screens/trading/VHShopPackBuyEx.h"
 
 namespace vh {
 
-void addTradingScreens(ScreenFactory&) {}
+namespace {
+
+// The shop opens at once over what is shown (the hub leaves itself for it,
+// which places it only with the next context).
+void openShop(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionToEx(std::nullopt, "VHShopEx");
+}
+
+// The pack opening over a shop that has just bought a pack of two cards,
+// as a purchase opens it.
+void openBoughtPack(Vorhast& app, ScreenBase&, const std::string&) {
+    auto shop = app.transitionToEx<VHShopEx>(std::nullopt, "VHShopEx");
+    if (!shop) return;
+    shop->lastPackClickedString = "PCK-TEST,pack_item.png,pack_seal.png,100,,,";
+    shop->lastPkgRcv = APIPackage(
+        "col,shop.buypack,0,0,0,0,2@@@0,0,0,0,0,0,\"C1\",\"CRE-TEST\",\"B1\"@@@"
+        "0,0,0,0,0,0,\"C2\",\"POW-TEST\",\"B1\"@@@");
+    openPackOpening(app, shop);
+}
+
+}  // namespace
+
+void addTradingScreens(ScreenFactory& factory) {
+    factory.addGpu<VHShopEx>("VHShopEx", openShop);
+    factory.addGpu<VHShopPackBuyEx>("VHShopPackBuyEx", openBoughtPack);
+}
 
 }  // namespace vh
