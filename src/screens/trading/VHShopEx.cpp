@@ -36,7 +36,9 @@ constexpr float kSealH = 69;
 constexpr float kSealTop = 23;
 constexpr float kPriceH = 20;
 constexpr float kGoldW = 17;
-constexpr float kCarouselY = 30;
+// Below the title plate, whose lower edge the names would otherwise
+// cross; the pictures still end at the line under the carousel.
+constexpr float kCarouselY = 38;
 constexpr uint32_t kBackground = 0x2A1C12;
 constexpr float kSelectedSealAlpha = 0.3f;
 constexpr const char* kPlaceholder = "blankLoading";
@@ -163,22 +165,24 @@ void VHShopEx::startAnim() {
     auto plate = parts::gpuContentImage(app, "ext/backEngraje.png");
     plate->setName("descBack");
     plate->setTouchable(false);
-    place(app, *plate, 0, 194, 280, 60);
+    place(app, *plate, 0, 192, 280, 60);
     plate->setX(w / 2 - s(140));
     addChild(plate);
     description_ = label("descLabel", text("SHOP_SELECT_ITEM"), 13, 260, 40, 0xFFFFFF);
     description_->setWordWrap(true);
-    description_->setPosition(w / 2 - s(130), s(198));
+    description_->setPosition(w / 2 - s(130), s(196));
     addChild(description_);
 
-    buyButton_ = button("ext/backbutton.png", "btnBuy", 80, 25, w / 2 - s(40), s(242),
+    buyButton_ = button("ext/backbutton.png", "btnBuy", 80, 25, w / 2 - s(40), s(238),
                         &VHShopEx::btnBuyPackClicked);
     buyLabel_ = label("txtBuy", text("BUY_ITEM"), 13, 80, 20, 0xFFFFFF);
-    buyLabel_->setPosition(w / 2 - s(40), s(244));
+    buyLabel_->setPosition(w / 2 - s(40), s(240));
     addChild(buyLabel_);
     setBuyShown(false);
 
-    const float rowY = h - s(15) - s(40);
+    // At the widest stage the design is 312 units high: the row stands
+    // partly on the footer so that it clears Buy.
+    const float rowY = h - s(47);
     const struct {
         const char* key;
         const char* name;
@@ -392,7 +396,8 @@ std::shared_ptr<DisplayObject> VHShopEx::buildCell(Section section, const shop::
     place(app, *pack, (kBackW - kPictureW) / 2, kNameH, kPictureW, kPictureH);
     cell->addChild(pack);
 
-    auto name = label("name", item.name, 13, kPictureW, kNameH, 0x000000);
+    // The frame around the picture reaches into the label's lower part.
+    auto name = label("name", item.name, 13, kPictureW, kNameH - kFrame, 0x000000);
     GpuHelper::fitLabel(app, *name, 8);
     name->setPosition(xDiff, 0);
     cell->addChild(name);

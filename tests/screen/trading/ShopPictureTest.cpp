@@ -43,7 +43,7 @@ struct ShopClient : test::CardClientRig {
         enterWorld();
         app->globalPlayer = "Wren";
         app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 4; });
-        shop = app->transitionToEx<VHShopEx>(std::nullopt, "VHShopEx");
+        shop = app->transitionToEx<VHShopEx>("VHLogin", "VHShopEx");
         run(300);
         send("rc,player.getplayerinfo,0,0,\"rc=true&nick=Wren&gold=760&boards=DEFAULT,B12&"
              "cardbacks=DEFAULT,moss&\"");
