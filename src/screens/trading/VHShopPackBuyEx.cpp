@@ -142,7 +142,11 @@ void VHShopPackBuyEx::showPack() {
     addChild(seal_);
 
     AnimClock* c = clock();
-    if (!c) return;
+    if (!c) {
+        // Nothing animates without a clock: the reveal goes straight on.
+        completeAnimation1();
+        return;
+    }
     auto me = self<VHShopPackBuyEx>();
     const auto later = [weak = std::weak_ptr<VHShopPackBuyEx>(me)](void (VHShopPackBuyEx::*step)()) {
         return [weak, step] {
@@ -161,9 +165,14 @@ void VHShopPackBuyEx::completeAnimation1() {
     Vorhast& app = *parentVorhast;
     app.playSound("fushIn");
     AnimClock* c = clock();
-    if (!c) return;
     const float x = app.stageW / 2 - pack_->width() / 2;
     const float y = app.stageH / 2 - pack_->height() / 2;
+    if (!c) {
+        pack_->setPosition(x, y);
+        seal_->setPosition(x + app.scaleVNumber(1), y + app.scaleVNumber(23));
+        completeAnimation2();
+        return;
+    }
     c->tween(pack_, kToCentre, easing::easeInOut)
         ->animate(TweenProp::X, x)
         .animate(TweenProp::Y, y);
@@ -180,7 +189,10 @@ void VHShopPackBuyEx::completeAnimation2() {
     if (!parentVorhast || isUnloaded) return;
     Vorhast& app = *parentVorhast;
     AnimClock* c = clock();
-    if (!c) return;
+    if (!c) {
+        completeAnimation3();
+        return;
+    }
     auto weak = std::weak_ptr<VHShopPackBuyEx>(self<VHShopPackBuyEx>());
     stars_ = GpuParticles::getParticleInstance(GpuParticles::StarsConfig,
                                                GpuParticles::StarsParticle, app, 2, 2);

@@ -260,6 +260,27 @@ void deckSeeds(const Scenario& s, const std::string& name, const fs::path& out) 
     }
 }
 
+// The shop: a mode byte (the section, the halves as framed or as rows,
+// the moves in the pack opening), then a section's list, then the
+// purchases' and the card moves' answers.
+void shopSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const char* const lists[] = {"shop.getpacks", "shop.getboards", "shop.getcardbacks"};
+    const auto answers = blocksFor(s, {"shop.buypack", "shop.buyboard", "shop.buycardback",
+                                       "album.movetoalbum", "rune.sellrunerarity"});
+    // Only a scenario of the shop plays this screen.
+    if (blocksFor(s, {"shop.getpacks"}).empty()) return;
+    const std::string second = joined(answers, kMaxSeedBytes / 2 - 8);
+    for (int section = 0; section < 3; ++section) {
+        const std::string first = joined(blocksFor(s, {lists[section]}), kMaxSeedBytes / 2 - 8);
+        for (int move = 0; move < 4; ++move) {
+            // Bits 2 and 3 clear: both halves as the server framed them.
+            const auto mode = static_cast<uint8_t>(section | (move << 4));
+            write(out / "fuzz_shop", name + "-" + std::to_string(section) + std::to_string(move),
+                  std::string(1, static_cast<char>(mode)) + halves(first, second));
+        }
+    }
+}
+
 // The chat: a mode byte (a duel holding the panel or not, the player's
 // move and the row it picks), then the room's player lists and the lines,
 // joins and challenges pushed with them, then the answers to what the
@@ -466,6 +487,7 @@ int main(int argc, char** argv) {
         kingdomsSeeds(*scenario, name, out);
         kingdomFormsSeeds(*scenario, name, out);
         deckSeeds(*scenario, name, out);
+        shopSeeds(*scenario, name, out);
         sheetSeeds(*scenario, name, out);
         rankingsSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);
