@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/OwnerCallback.h"
+#include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "core/tutorial/VHTutorialMsg.h"
 #include "platform/anim/AnimClock.h"
@@ -14,6 +15,7 @@
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/common/GpuParts.h"
 #include "screens/common/Openers.h"
+#include "screens/common/ScreenParts.h"
 #include "screens/trading/VHShopPackBuyEx.h"
 #include "utils/RequestText.h"
 #include "utils/gpufonts/GpuHelper.h"
@@ -56,6 +58,9 @@ void place(Vorhast& app, DisplayObject& o, float x, float y, float w, float h) {
 }
 
 }  // namespace
+
+VHShopEx::VHShopEx(Vorhast* parent) : VHScreenEx(parent) {}
+VHShopEx::~VHShopEx() = default;
 
 std::string VHShopEx::text(std::string_view key) const {
     return parentVorhast ? parentVorhast->getNlsString(key) : std::string(key);
@@ -571,6 +576,8 @@ void VHShopEx::btnBuyPackClicked() {
     app.playSound("btnLPressed");
     showBuying();
     auto me = self<VHShopEx>();
+    purchaseRule_ = r->buyRule;
+    purchaseWait_ = replyWait(app.timers(), me, &VHShopEx::purchaseLate);
     switch (r->section) {
         case Section::Packs:
             if (activeTutorialStep == kTutorialStep) {
@@ -589,8 +596,22 @@ void VHShopEx::btnBuyPackClicked() {
     }
 }
 
-void VHShopEx::packBought(const APIPackage& p) {
+void VHShopEx::purchaseAnswered() {
+    purchaseWait_.reset();
     closeDialogWait();
+}
+
+void VHShopEx::purchaseLate() {
+    if (!parentVorhast || !purchaseWait_) return;
+    Vorhast& app = *parentVorhast;
+    parts::dropSilentServer(app, weak_from_this(), purchaseRule_);
+    purchaseAnswered();
+    // The item stays chosen: Buy tries again.
+    showDialogInfo(app.getNlsString("MSG_CONNECTION_ERROR_LONG"));
+}
+
+void VHShopEx::packBought(const APIPackage& p) {
+    purchaseAnswered();
     if (!parentVorhast) return;
     if (!p.isCollection()) {
         showDialogInfo(text("VHBuyCards." + p.getParam("error").value_or("")));
@@ -603,7 +624,7 @@ void VHShopEx::packBought(const APIPackage& p) {
 }
 
 void VHShopEx::itemBought(Section section, const APIPackage& p) {
-    closeDialogWait();
+    purchaseAnswered();
     if (!parentVorhast) return;
     if (!p.rc()) {
         showDialogInfo(text("VHBuyCards." + p.getParam("error").value_or("")));
@@ -685,6 +706,7 @@ void VHShopEx::tutorialSkipped() {
 void VHShopEx::unLoad() {
     if (isUnloaded) return;
     auto keep = self();
+    purchaseWait_.reset();
     unloadList();
     lastPackClicked.reset();
     description_.reset();

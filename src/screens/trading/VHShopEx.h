@@ -12,6 +12,7 @@
 namespace vh {
 
 class BitmapTextField;
+class Timer;
 class Container;
 class DisplayObject;
 class GpuButton;
@@ -25,7 +26,8 @@ class VHShopPackBuyEx;
 // screen back through subwindowClosed.
 class VHShopEx : public VHScreenEx {
   public:
-    explicit VHShopEx(Vorhast* parent) : VHScreenEx(parent) {}
+    explicit VHShopEx(Vorhast* parent);
+    ~VHShopEx() override;
 
     static constexpr const char* kTutorialStep = "WELCOME_SHOP";
     static constexpr float kCellW = 125;
@@ -103,6 +105,9 @@ class VHShopEx : public VHScreenEx {
     void listArrived(shop::Section section, const APIPackage& p);
     void packBought(const APIPackage& p);
     void itemBought(shop::Section section, const APIPackage& p);
+    // The server took the purchase and has not answered in the reply wait.
+    void purchaseLate();
+    void purchaseAnswered();
     void showPrompt(const std::string& key);
     void showText(const std::string& text);
     void showGold();
@@ -119,6 +124,8 @@ class VHShopEx : public VHScreenEx {
     std::shared_ptr<DisplayObject> buyButton_;
     std::shared_ptr<BitmapTextField> buyLabel_;
     std::weak_ptr<VHShopPackBuyEx> opening_;
+    std::unique_ptr<Timer> purchaseWait_;
+    std::string purchaseRule_;
 };
 
 }  // namespace vh

@@ -1,4 +1,5 @@
 #include "ShopFixture.h"
+#include "core/ReplyWait.h"
 
 namespace vh::test {
 namespace {
@@ -148,6 +149,22 @@ TEST_F(Shop, ADoubleTapOnBuySendsOnePurchase) {
     tapAt({r.x + r.width / 2 + app->displacementW, r.y + r.height / 2});
     runFrames(1);
     EXPECT_THAT(sent(), ElementsAre("shop.buypack pack_code=P1"));
+}
+
+// A purchase the server never answers gives up after the reply wait: the
+// wait box goes, the player is told, and Buy tries again; the late answer
+// opens nothing.
+TEST_F(Shop, ASilentPurchaseGivesUpAfterTheReplyWait) {
+    openWithPacks({"P1,One,d,p.png,s.png,10,,,"});
+    press("btnBuy");
+    EXPECT_THAT(sent(), ElementsAre("shop.buypack pack_code=P1"));
+    advance(kReplyWaitMs + 100);
+    EXPECT_FALSE(waitText());
+    EXPECT_EQ(infoText(), inDialog(app->getNlsString("MSG_CONNECTION_ERROR_LONG")));
+    deliver(shopRows("shop.buypack", {"C1,CRE,B"}));
+    runFrames(2);
+    EXPECT_FALSE(shop->packOpening());
+    EXPECT_TRUE(buyShown());
 }
 
 // A server code that could change the request is never sent, and a picture
