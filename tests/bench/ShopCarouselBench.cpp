@@ -25,8 +25,8 @@ std::string cardBacks() {
     std::string text = "col,shop.getcardbacks,0,0,0,0," + std::to_string(kItems) + "@@@";
     for (int i = 1; i <= kItems; ++i) {
         const std::string n = std::to_string(i);
-        text += "0,0,0,0,0,0,\"K" + n + "\",\"Back<br>" + n + "\",\"A back.\",\"x\",\"seal.png\",\"" +
-                n + "0\",\"\",\"\",\"\"@@@";
+        text += "0,0,0,0,0,0,\"K" + n + "\",\"Back<br>" + n +
+                "\",\"A back.\",\"x\",\"seal.png\",\"" + n + "0\",\"\",\"\",\"\"@@@";
     }
     return text + "@#@";
 }

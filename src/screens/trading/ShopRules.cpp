@@ -35,8 +35,7 @@ const SectionRules* rulesOf(std::string_view code) {
     return nullptr;
 }
 
-std::string replacedFirst(std::string text, std::string_view mark, std::string_view by,
-                          int times) {
+std::string replacedFirst(std::string text, std::string_view mark, std::string_view by, int times) {
     if (mark.empty()) return text;
     size_t at = 0;
     for (int i = 0; i < times; ++i) {

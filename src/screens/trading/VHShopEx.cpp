@@ -16,6 +16,7 @@
 #include "screens/common/GpuParts.h"
 #include "screens/common/Openers.h"
 #include "screens/common/ScreenParts.h"
+#include "screens/trading/TradingParts.h"
 #include "screens/trading/VHShopPackBuyEx.h"
 #include "utils/RequestText.h"
 #include "utils/gpufonts/GpuHelper.h"
@@ -43,13 +44,6 @@ constexpr float kGoldW = 17;
 constexpr float kCarouselY = 38;
 constexpr uint32_t kBackground = 0x2A1C12;
 constexpr float kSelectedSealAlpha = 0.3f;
-constexpr const char* kPlaceholder = "blankLoading";
-
-std::shared_ptr<GpuImage> picture(Vorhast& app, const std::optional<std::string>& name) {
-    if (name) return parts::gpuContentImage(app, *name);
-    if (auto p = parts::gpuPackagedImage(app, kPlaceholder)) return p;
-    return parts::gpuContentImage(app, "");
-}
 
 void place(Vorhast& app, DisplayObject& o, float x, float y, float w, float h) {
     o.setWidth(app.scaleVNumber(w));
@@ -79,19 +73,10 @@ std::shared_ptr<BitmapTextField> VHShopEx::label(const std::string& name, const 
     return l;
 }
 
-std::shared_ptr<GpuButton> VHShopEx::button(const std::string& pictureName,
-                                            const std::string& name, float w, float h, float x,
-                                            float y, void (VHShopEx::*handler)()) {
-    Vorhast& app = *parentVorhast;
-    auto b = parts::gpuContentButton(app, pictureName);
-    b->setName(name);
-    b->setWidth(app.scaleVNumber(w));
-    b->setHeight(app.scaleVNumber(h));
-    b->setPosition(x, y);
-    b->addListener(EventType::Triggered, self<VHShopEx>(),
-                   [handler](VHShopEx& s, Event&) { (s.*handler)(); });
-    addChild(b);
-    return b;
+std::shared_ptr<GpuButton> VHShopEx::button(const std::string& pictureName, const std::string& name,
+                                            float w, float h, float x, float y,
+                                            void (VHShopEx::*handler)()) {
+    return trading::addButton(*this, pictureName, name, w, h, x, y, handler);
 }
 
 void VHShopEx::startAnim() {
@@ -151,7 +136,7 @@ void VHShopEx::startAnim() {
     showGold();
 
     for (const auto& [file, name, x] : {std::tuple{"ext/brown_degrade_l.png", "degradeLeft", 0.f},
-                                         {"ext/brown_degrade.png", "degradeRight", w - s(40)}}) {
+                                        {"ext/brown_degrade.png", "degradeRight", w - s(40)}}) {
         auto fade = parts::gpuContentImage(app, file);
         fade->setName(name);
         fade->setTouchable(false);
@@ -395,7 +380,7 @@ std::shared_ptr<DisplayObject> VHShopEx::buildCell(Section section, const shop::
             pictureName = shop::contentPicture("ext/cardbacks/", item.code, "_d.png");
             break;
     }
-    auto pack = picture(app, pictureName);
+    auto pack = trading::pictureOrPlaceholder(app, pictureName);
     pack->setName("pack");
     pack->setTouchable(false);
     place(app, *pack, (kBackW - kPictureW) / 2, kNameH, kPictureW, kPictureH);
@@ -408,7 +393,7 @@ std::shared_ptr<DisplayObject> VHShopEx::buildCell(Section section, const shop::
     cell->addChild(name);
 
     const bool packs = section == Section::Packs;
-    auto seal = picture(app, shop::contentPicture("ext/", item.seal));
+    auto seal = trading::pictureOrPlaceholder(app, shop::contentPicture("ext/", item.seal));
     seal->setName("seal");
     seal->setTouchable(false);
     const float sealX = (kBackW - kPictureW) / 2 + (packs ? 1 : -3);
@@ -521,9 +506,10 @@ void VHShopEx::selectItem(const std::shared_ptr<DisplayObject>& c, bool packs) {
         }
     }
     lastPackClickedString = index < packTypes.size() ? packTypes[index] : std::string();
-    const std::string description = index < packTypesDesc.size()
-                                        ? shop::itemDescription(shop::descriptionOf(packTypesDesc[index]))
-                                        : std::string();
+    const std::string description =
+        index < packTypesDesc.size()
+            ? shop::itemDescription(shop::descriptionOf(packTypesDesc[index]))
+            : std::string();
     if (!packs) {
         if (auto seal = cell->childByName("seal"); seal && seal->visible()) {
             seal->setAlpha(kSelectedSealAlpha);

@@ -115,9 +115,8 @@ class VHShopEx : public VHScreenEx {
     std::string text(std::string_view key) const;
     std::shared_ptr<BitmapTextField> label(const std::string& name, const std::string& t,
                                            float size, float w, float h, uint32_t color);
-    std::shared_ptr<GpuButton> button(const std::string& picture, const std::string& name,
-                                      float w, float h, float x, float y,
-                                      void (VHShopEx::*handler)());
+    std::shared_ptr<GpuButton> button(const std::string& picture, const std::string& name, float w,
+                                      float h, float x, float y, void (VHShopEx::*handler)());
 
     std::shared_ptr<BitmapTextField> description_;
     std::shared_ptr<BitmapTextField> goldLabel_;

@@ -17,6 +17,7 @@
 #include "screens/common/GpuParts.h"
 #include "screens/common/VHCardInfo.h"
 #include "screens/trading/ShopRules.h"
+#include "screens/trading/TradingParts.h"
 #include "screens/trading/VHShopEx.h"
 #include "utils/RequestText.h"
 #include "utils/gpufonts/GpuHelper.h"
@@ -73,16 +74,7 @@ std::shared_ptr<GpuButton> VHShopPackBuyEx::button(const std::string& picture,
                                                    const std::string& name, float x, float y,
                                                    float w, float h,
                                                    void (VHShopPackBuyEx::*handler)()) {
-    Vorhast& app = *parentVorhast;
-    auto b = parts::gpuContentButton(app, picture);
-    b->setName(name);
-    b->setWidth(app.scaleVNumber(w));
-    b->setHeight(app.scaleVNumber(h));
-    b->setPosition(x, y);
-    b->addListener(EventType::Triggered, self<VHShopPackBuyEx>(),
-                   [handler](VHShopPackBuyEx& s, Event&) { (s.*handler)(); });
-    addChild(b);
-    return b;
+    return trading::addButton(*this, picture, name, w, h, x, y, handler);
 }
 
 void VHShopPackBuyEx::showPack() {
@@ -118,13 +110,9 @@ void VHShopPackBuyEx::showPack() {
     addChild(close_);
 
     const std::string record = shop ? shop->lastPackClickedString : std::string();
-    const auto picture = [&app](const std::optional<std::string>& name) {
-        if (name) return parts::gpuContentImage(app, *name);
-        auto p = parts::gpuPackagedImage(app, MediaLayer::kPlaceholder);
-        return p ? p : parts::gpuContentImage(app, "");
-    };
     const Point at = shop ? shop->selectedPicturePlace() : Point{};
-    pack_ = picture(shop::contentPicture("ext/", shop::recordField(record, 1)));
+    pack_ = trading::pictureOrPlaceholder(
+        app, shop::contentPicture("ext/", shop::recordField(record, 1)));
     pack_->setName("pack");
     pack_->setTouchable(false);
     pack_->setWidth(s(VHCardInstanceEx::cardsW));
@@ -132,7 +120,8 @@ void VHShopPackBuyEx::showPack() {
     pack_->setPosition(at.x, at.y);
     pack_->setAlpha(0);
     addChild(pack_);
-    seal_ = picture(shop::contentPicture("ext/", shop::recordField(record, 2)));
+    seal_ = trading::pictureOrPlaceholder(
+        app, shop::contentPicture("ext/", shop::recordField(record, 2)));
     seal_->setName("seal");
     seal_->setTouchable(false);
     seal_->setWidth(s(kSealW));
@@ -148,7 +137,8 @@ void VHShopPackBuyEx::showPack() {
         return;
     }
     auto me = self<VHShopPackBuyEx>();
-    const auto later = [weak = std::weak_ptr<VHShopPackBuyEx>(me)](void (VHShopPackBuyEx::*step)()) {
+    const auto later = [weak =
+                            std::weak_ptr<VHShopPackBuyEx>(me)](void (VHShopPackBuyEx::*step)()) {
         return [weak, step] {
             if (auto p = weak.lock(); p && !p->isUnloaded) ((*p).*step)();
         };
@@ -199,10 +189,8 @@ void VHShopPackBuyEx::completeAnimation2() {
     if (stars_) {
         stars_->setName("stars");
         stars_->setTouchable(false);
-        stars_->setEmitterX(
-            GpuParticles::getTraslatedX(pack_->x() + pack_->width() / 2, *stars_));
-        stars_->setEmitterY(
-            GpuParticles::getTraslatedY(pack_->y() + pack_->height() / 2, *stars_));
+        stars_->setEmitterX(GpuParticles::getTraslatedX(pack_->x() + pack_->width() / 2, *stars_));
+        stars_->setEmitterY(GpuParticles::getTraslatedY(pack_->y() + pack_->height() / 2, *stars_));
         stars_->start();
         c->attach(stars_);
         addChildAt(stars_, childIndex(seal_.get()) + 1);
@@ -212,11 +200,9 @@ void VHShopPackBuyEx::completeAnimation2() {
             },
             kStarsEmit);
     }
-    c->tween(seal_, kSealFade, easing::easeInOut)
-        ->animate(TweenProp::Alpha, 0)
-        .onComplete([weak] {
-            if (auto p = weak.lock(); p && !p->isUnloaded) p->completeAnimation3();
-        });
+    c->tween(seal_, kSealFade, easing::easeInOut)->animate(TweenProp::Alpha, 0).onComplete([weak] {
+        if (auto p = weak.lock(); p && !p->isUnloaded) p->completeAnimation3();
+    });
 }
 
 void VHShopPackBuyEx::completeParticle() {
@@ -311,12 +297,12 @@ void VHShopPackBuyEx::showCards() {
         if (pack_) card->setPosition(pack_->x(), pack_->y());
         card->setAlpha(0);
         addChild(card);
-        card->addListener(EventType::Touch, self<VHShopPackBuyEx>(),
-                          [weak = std::weak_ptr<VHCardInstanceEx>(card)](VHShopPackBuyEx& opening,
-                                                                         Event& e) {
-                              if (e.phase != TouchPhase::Began) return;
-                              opening.cardInstanceClicked(weak.lock());
-                          });
+        card->addListener(
+            EventType::Touch, self<VHShopPackBuyEx>(),
+            [weak = std::weak_ptr<VHCardInstanceEx>(card)](VHShopPackBuyEx& opening, Event& e) {
+                if (e.phase != TouchPhase::Began) return;
+                opening.cardInstanceClicked(weak.lock());
+            });
         activeCards.push_back(card);
     }
     if (activeCards.empty()) return;
@@ -372,9 +358,8 @@ void VHShopPackBuyEx::cardInstanceClicked(const std::shared_ptr<VHCardInstanceEx
 }
 
 void VHShopPackBuyEx::updateMarkLabel() {
-    modeMarkAll = !std::any_of(activeCards.begin(), activeCards.end(), [this](const auto& c) {
-        return isOnScreen(*c) && c->isSelected;
-    });
+    modeMarkAll = !std::any_of(activeCards.begin(), activeCards.end(),
+                               [this](const auto& c) { return isOnScreen(*c) && c->isSelected; });
     if (markLabel_) markLabel_->setText(text(modeMarkAll ? "MARK_ALL" : "UNMARK_ALL"));
 }
 
@@ -631,9 +616,9 @@ void VHShopPackBuyEx::unLoad() {
 std::shared_ptr<VHShopPackBuyEx> openPackOpening(Vorhast& app,
                                                  const std::shared_ptr<VHShopEx>& shop) {
     if (!shop || !app.screenFactory().hasGpu("VHShopPackBuyEx")) return nullptr;
-    auto opening = app.transitionToEx<VHShopPackBuyEx>(
-        std::nullopt, "VHShopPackBuyEx", true,
-        [&shop](VHShopPackBuyEx& p) { p.parentShop = shop; });
+    auto opening =
+        app.transitionToEx<VHShopPackBuyEx>(std::nullopt, "VHShopPackBuyEx", true,
+                                            [&shop](VHShopPackBuyEx& p) { p.parentShop = shop; });
     if (opening) opening->showPack();
     return opening;
 }

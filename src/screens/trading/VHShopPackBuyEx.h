@@ -98,7 +98,8 @@ class VHShopPackBuyEx : public VHScreenEx, public ICardInfoOwner {
     class AnimClock* clock() const;
     std::string text(std::string_view key) const;
     std::shared_ptr<GpuButton> button(const std::string& picture, const std::string& name, float x,
-                                      float y, float w, float h, void (VHShopPackBuyEx::*handler)());
+                                      float y, float w, float h,
+                                      void (VHShopPackBuyEx::*handler)());
 
     std::shared_ptr<GpuImage> dimmer_;
     std::shared_ptr<GpuImage> pack_;

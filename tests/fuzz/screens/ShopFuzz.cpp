@@ -76,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     frames(1);
     feed("rc,player.getplayerinfo,0,0,\"rc=true&nick=Hero&boards=B1,B12&cardbacks=K1&\"");
     const vh::shop::Section sections[] = {vh::shop::Section::Packs, vh::shop::Section::Boards,
-                                          vh::shop::Section::CardBacks,
-                                          vh::shop::Section::Packs};
+                                          vh::shop::Section::CardBacks, vh::shop::Section::Packs};
     const vh::shop::Section section = sections[mode & 3];
     if (section == vh::shop::Section::Boards) shop->btnBoardsClicked();
     if (section == vh::shop::Section::CardBacks) shop->btnBackCardClicked();

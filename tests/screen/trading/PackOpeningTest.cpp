@@ -42,7 +42,8 @@ class PackOpening : public Shop {
 // the pack and stand in their places at 2.7 s; a row of no card kind and an
 // id that could change a request build nothing.
 TEST_F(PackOpening, TheRevealDealsThePackOnTheClock) {
-    ASSERT_TRUE(bought({"C1,CRE,B", "C2,POW,B", "C3,OBJ,B", "C4,ODD,B", "C5&x=1,CRE,B", "C6,CRE,B"}));
+    ASSERT_TRUE(
+        bought({"C1,CRE,B", "C2,POW,B", "C3,OBJ,B", "C4,ODD,B", "C5&x=1,CRE,B", "C6,CRE,B"}));
     auto pack = opening->childByName("pack");
     ASSERT_TRUE(pack);
     const Point from = shop->selectedPicturePlace();
@@ -56,8 +57,8 @@ TEST_F(PackOpening, TheRevealDealsThePackOnTheClock) {
     EXPECT_TRUE(opening->childByName("btnClose")->visible());
     ASSERT_EQ(opening->activeCards.size(), 4u) << "no view for ODD nor for C5&x=1";
     seconds(0.75);
-    const auto places = shop::dealPlaces(4, card(0)->width(), card(0)->height(), app->stageW,
-                                         app->rescaleRatio);
+    const auto places =
+        shop::dealPlaces(4, card(0)->width(), card(0)->height(), app->stageW, app->rescaleRatio);
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(card(i)->x(), places[i].x) << i;
         EXPECT_FLOAT_EQ(card(i)->y(), places[i].y) << i;
@@ -89,8 +90,9 @@ TEST_F(PackOpening, ADoubleTapZoomsAndKeepsTheTick) {
     const float w = card(0)->width();
     tapCard(0);
     EXPECT_TRUE(card(0)->isSelected);
-    EXPECT_EQ(std::dynamic_pointer_cast<BitmapTextField>(opening->childByName("btnMarkLabel"))->text(),
-              "Unmark All");
+    EXPECT_EQ(
+        std::dynamic_pointer_cast<BitmapTextField>(opening->childByName("btnMarkLabel"))->text(),
+        "Unmark All");
     tapCard(0);
     EXPECT_TRUE(opening->isInZoomMode);
     EXPECT_FALSE(opening->allowClicks) << "in flight";

@@ -21,23 +21,6 @@
 
 namespace vh::test {
 
-// A collection as the server sends it: six header fields, then the columns.
-inline std::string shopRows(const std::string& rule, const std::vector<std::string>& rows) {
-    std::string text = "col," + rule + ",0,0,0,0," + std::to_string(rows.size()) + "@@@";
-    for (const auto& r : rows) {
-        text += "0,0,0,0,0,0";
-        size_t at = 0;
-        while (true) {
-            const size_t comma = r.find(',', at);
-            text += ",\"" + r.substr(at, comma - at) + "\"";
-            if (comma == std::string::npos) break;
-            at = comma + 1;
-        }
-        text += "@@@";
-    }
-    return text;
-}
-
 // The real shop and pack opening over a recording hub, with card views of
 // one card of each kind and one of no kind, a world connection and a player
 // Ann with 500 gold.
@@ -76,7 +59,7 @@ class Shop : public ScreenFixture {
     void openWithPacks(const std::vector<std::string>& packs, const std::string& info = "") {
         ASSERT_TRUE(open());
         answer("player.getplayerinfo", "rc=true&nick=Ann&gold=500&" + info);
-        deliver(shopRows("shop.getpacks", packs));
+        deliver(collection("shop.getpacks", packs));
         runFrames(10);
         sent();
     }
@@ -98,8 +81,8 @@ class Shop : public ScreenFixture {
         return o && o->visible();
     }
     std::string gpuText(const std::string& name) const {
-        auto l = shop ? std::dynamic_pointer_cast<BitmapTextField>(shop->childByName(name))
-                      : nullptr;
+        auto l =
+            shop ? std::dynamic_pointer_cast<BitmapTextField>(shop->childByName(name)) : nullptr;
         return l ? l->text() : "<none>";
     }
     bool buyShown() const {
@@ -118,7 +101,7 @@ class Shop : public ScreenFixture {
     std::shared_ptr<VHShopPackBuyEx> buyPack(const std::vector<std::string>& cardRows) {
         press("btnBuy");
         runFrames(1);
-        deliver(shopRows("shop.buypack", cardRows));
+        deliver(collection("shop.buypack", cardRows));
         runFrames(1);
         return shop ? shop->packOpening() : nullptr;
     }

@@ -6,26 +6,28 @@
 #include "screens/ScreenTable.h"
 #include "screens/trading/VHShopEx.h"
 #include "screens/trading/VHShopPackBuyEx.h"
+#include "standin/Scenario.h"
 #include "support/CardClientRig.h"
 #include "support/DeviceSizes.h"
 
 namespace vh {
 namespace {
 
+// A collection of rows, each a text of columns joined by commas, without
+// its closing separator (send adds one).
 std::string rows(const std::string& rule, const std::vector<std::string>& rs) {
-    std::string text = "col," + rule + ",0,0,0,0," + std::to_string(rs.size()) + "@@@";
+    std::vector<std::vector<std::string>> table;
     for (const auto& r : rs) {
-        text += "0,0,0,0,0,0";
+        std::vector<std::string> columns;
         size_t at = 0;
-        while (true) {
-            const size_t comma = r.find(',', at);
-            text += ",\"" + r.substr(at, comma - at) + "\"";
-            if (comma == std::string::npos) break;
-            at = comma + 1;
+        for (size_t comma; (comma = r.find(',', at)) != std::string::npos; at = comma + 1) {
+            columns.push_back(r.substr(at, comma - at));
         }
-        text += "@@@";
+        columns.push_back(r.substr(at));
+        table.push_back(std::move(columns));
     }
-    return text;
+    std::string text = standin::collectionMessage(rule, static_cast<int>(table.size()), table);
+    return text.substr(0, text.size() - 3);
 }
 
 // The whole client with its media and card views, in the world as Wren
@@ -45,8 +47,9 @@ struct ShopClient : test::CardClientRig {
         app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = 4; });
         shop = app->transitionToEx<VHShopEx>("VHLogin", "VHShopEx");
         run(300);
-        send("rc,player.getplayerinfo,0,0,\"rc=true&nick=Wren&gold=760&boards=DEFAULT,B12&"
-             "cardbacks=DEFAULT,moss&\"");
+        send(
+            "rc,player.getplayerinfo,0,0,\"rc=true&nick=Wren&gold=760&boards=DEFAULT,B12&"
+            "cardbacks=DEFAULT,moss&\"");
     }
     ~ShopClient() { shop.reset(); }
     void run(int ms) {
@@ -75,10 +78,11 @@ TEST(ShopPicture, TheBoardsTheRevealAndTheDeal) {
                     {"P-FOREST,Forest<br>Pack,Five cards of the woods<coma> one of them rare.,"
                      "shop_pack_forest.png,shop_seal.png,250,,,"}));
         c.shop->btnBoardsClicked();
-        c.send(rows("shop.getboards",
-                    {"B1,Moss<br>Board,The green table of the moss woods.,x,shop_seal_gold.png,250,,,",
-                     "B12,Ember<br>Board,The red table of the ember peaks.,x,shop_seal_gold.png,300,,,",
-                     "B3,Plain<br>Board,The old stone table.,x,shop_seal_gold.png,400,,,"}));
+        c.send(rows(
+            "shop.getboards",
+            {"B1,Moss<br>Board,The green table of the moss woods.,x,shop_seal_gold.png,250,,,",
+             "B12,Ember<br>Board,The red table of the ember peaks.,x,shop_seal_gold.png,300,,,",
+             "B3,Plain<br>Board,The old stone table.,x,shop_seal_gold.png,400,,,"}));
         for (const auto& cell : c.shop->list->items()) {
             if (cell->name() == "B12") c.shop->onBoardTouch(cell);
         }
@@ -91,9 +95,9 @@ TEST(ShopPicture, TheBoardsTheRevealAndTheDeal) {
                      "shop_pack_forest.png,shop_seal.png,250,,,"}));
         c.shop->btnBuyPackClicked();
         c.tcp->last()->pushData(
-            rows("shop.buypack", {"W1,CRE-WOLF,RB7", "W2,POW-SPARKBOLT,RB7",
-                                  "W3,OBJ-FROSTLANTERN,RB7", "W4,CRE-GREYWOLF,RB7",
-                                  "W5,CRE-EMBERDRAKE,RB7"}) +
+            rows("shop.buypack",
+                 {"W1,CRE-WOLF,RB7", "W2,POW-SPARKBOLT,RB7", "W3,OBJ-FROSTLANTERN,RB7",
+                  "W4,CRE-GREYWOLF,RB7", "W5,CRE-EMBERDRAKE,RB7"}) +
             "@#@");
         c.run(33);
         ASSERT_TRUE(c.shop->packOpening());

@@ -35,9 +35,14 @@ TEST(ShopRules, OwnedMeansAnEntryOfTheList) {
         bool is;
     };
     const Case cases[] = {
-        {"DEFAULT,B12", "B1", false}, {"DEFAULT,B12", "B12", true}, {"B1", "B1", true},
-        {"B1,", "B1", true},          {"", "B1", false},            {"B1", "", false},
-        {"DEFAULT,,B3", "B3", true},  {"XB3", "B3", false},
+        {"DEFAULT,B12", "B1", false},
+        {"DEFAULT,B12", "B12", true},
+        {"B1", "B1", true},
+        {"B1,", "B1", true},
+        {"", "B1", false},
+        {"B1", "", false},
+        {"DEFAULT,,B3", "B3", true},
+        {"XB3", "B3", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shop::isOwned(c.owned, c.code), c.is) << c.owned << " / " << c.code;

@@ -24,7 +24,8 @@ TEST_F(Shop, PacksFollowTheFirstPlayerInformation) {
     EXPECT_THAT(sent(), ElementsAre("shop.getpacks "));
     EXPECT_EQ(gpuText("goldLabel"), "340");
     EXPECT_EQ(shop->currentBoards, "B2");
-    deliver(shopRows("shop.getpacks", {"P1,One,d,p.png,s.png,10,,,", "P2,Two,d,p.png,s.png,20,,,"}));
+    deliver(
+        collection("shop.getpacks", {"P1,One,d,p.png,s.png,10,,,", "P2,Two,d,p.png,s.png,20,,,"}));
     runFrames(1);
     EXPECT_EQ(shop->activeSection, "PACKS");
     EXPECT_FALSE(buyShown());
@@ -65,7 +66,7 @@ TEST_F(Shop, ABoardPurchaseReloadsTheSectionAtItsPlace) {
     const std::vector<std::string> boards = {"B1,Oak,Brown<coma> warm,x.jpg,s.png,200,,,",
                                              "B12,Ash,Grey,x.jpg,s.png,300,,,",
                                              "B3,Elm,Green,x.jpg,s.png,400,,,"};
-    deliver(shopRows("shop.getboards", boards));
+    deliver(collection("shop.getboards", boards));
     runFrames(10);
     EXPECT_EQ(shop->activeSection, "BOARDS");
     EXPECT_TRUE(shown(cell("B1"), "seal"));
@@ -93,7 +94,7 @@ TEST_F(Shop, ABoardPurchaseReloadsTheSectionAtItsPlace) {
     EXPECT_THAT(audio->effects(), ::testing::Contains("coins"));
     EXPECT_FALSE(infoText()) << "the message waits for the list";
 
-    deliver(shopRows("shop.getboards", boards));
+    deliver(collection("shop.getboards", boards));
     runFrames(10);
     EXPECT_FALSE(shown(cell("B1"), "seal"));
     EXPECT_FALSE(buyShown());
@@ -113,7 +114,8 @@ TEST_F(Shop, RefusedPurchasesSayWhy) {
         const char* shown;
     };
     const Case cases[] = {
-        {"PACKS", "shop.buypack", "rc=false&error=ERROR_NOT_ENOUGTH_GOLD&", "\nNot enough Gold Coins"},
+        {"PACKS", "shop.buypack", "rc=false&error=ERROR_NOT_ENOUGTH_GOLD&",
+         "\nNot enough Gold Coins"},
         {"PACKS", "shop.buypack", "rc=true&", "VHBuyCards."},
         {"BACKCARDS", "shop.buycardback", "rc=false&error=ERROR_ODD&", "VHBuyCards.ERROR_ODD"},
     };
@@ -122,7 +124,7 @@ TEST_F(Shop, RefusedPurchasesSayWhy) {
         openWithPacks({"P1,One,d,p.png,s.png,10,,,"});
         if (std::string_view(c.section) == "BACKCARDS") {
             press("btnBackCards");
-            deliver(shopRows("shop.getcardbacks", {"K1,Night,d,x.png,s.png,50,,,"}));
+            deliver(collection("shop.getcardbacks", {"K1,Night,d,x.png,s.png,50,,,"}));
             runFrames(5);
             tapCell("K1");
         }
@@ -161,7 +163,7 @@ TEST_F(Shop, ASilentPurchaseGivesUpAfterTheReplyWait) {
     advance(kReplyWaitMs + 100);
     EXPECT_FALSE(waitText());
     EXPECT_EQ(infoText(), inDialog(app->getNlsString("MSG_CONNECTION_ERROR_LONG")));
-    deliver(shopRows("shop.buypack", {"C1,CRE,B"}));
+    deliver(collection("shop.buypack", {"C1,CRE,B"}));
     runFrames(2);
     EXPECT_FALSE(shop->packOpening());
     EXPECT_TRUE(buyShown());
@@ -190,7 +192,7 @@ TEST_F(Shop, TheWelcomeStepShowsOncePerCharacterChoice) {
     EXPECT_THAT(sent(), IsEmpty());
     shop->btnBuyPacksClicked();
     EXPECT_THAT(sent(), ElementsAre("shop.getpacks "));
-    deliver(shopRows("shop.getpacks", {"P1,One,d,p.png,s.png,10,,,"}));
+    deliver(collection("shop.getpacks", {"P1,One,d,p.png,s.png,10,,,"}));
     runFrames(2);
     auto opening = buyPack({"C1,CRE,B"});
     EXPECT_FALSE(classic<VHTutorialMsg>("VHTutorialMsg"));
@@ -236,7 +238,8 @@ TEST_F(Shop, BackReturnsToTheHub) {
 // chooses that item when it ends.
 TEST_F(Shop, ADragThatBeganOnAnItemChoosesIt) {
     std::vector<std::string> packs;
-    for (int i = 1; i <= 8; ++i) packs.push_back("P" + std::to_string(i) + ",N,d" + std::to_string(i) + ",p.png,s.png,1,,,");
+    for (int i = 1; i <= 8; ++i)
+        packs.push_back("P" + std::to_string(i) + ",N,d" + std::to_string(i) + ",p.png,s.png,1,,,");
     openWithPacks(packs);
     const float before = shop->carouselPercent();
     auto c = cell("P5");

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/Vorhast.h"
+#include "platform/gpu/GpuButton.h"
+#include "platform/gpu/GpuImage.h"
+#include "screens/common/GpuParts.h"
+
+namespace vh::trading {
+
+// A content picture by a name the server gave (checked already: none for a
+// name that was no plain file name), or the loading placeholder.
+std::shared_ptr<GpuImage> pictureOrPlaceholder(Vorhast& app,
+                                               const std::optional<std::string>& name);
+
+// A content button of a design size at a place in screen units, added on
+// top of `screen`, its trigger running `handler` while the screen lives.
+template <class S>
+std::shared_ptr<GpuButton> addButton(S& screen, const std::string& picture, const std::string& name,
+                                     float w, float h, float x, float y, void (S::*handler)()) {
+    Vorhast& app = *screen.parentVorhast;
+    auto b = parts::gpuContentButton(app, picture);
+    b->setName(name);
+    b->setWidth(app.scaleVNumber(w));
+    b->setHeight(app.scaleVNumber(h));
+    b->setPosition(x, y);
+    b->addListener(EventType::Triggered, std::static_pointer_cast<S>(screen.shared_from_this()),
+                   [handler](S& s, Event&) { (s.*handler)(); });
+    screen.addChild(b);
+    return b;
+}
+
+}  // namespace vh::trading
