@@ -16,10 +16,16 @@ void openShop(Vorhast& app, ScreenBase&, const std::string&) {
 }
 
 // The pack opening over a shop that has just bought a pack of two cards,
-// as a purchase opens it.
+// as a purchase opens it; where the client builds no shop, alone, a pack
+// of nothing.
 void openBoughtPack(Vorhast& app, ScreenBase&, const std::string&) {
     auto shop = app.transitionToEx<VHShopEx>(std::nullopt, "VHShopEx");
-    if (!shop) return;
+    if (!shop) {
+        if (auto alone = app.transitionToEx<VHShopPackBuyEx>(std::nullopt, "VHShopPackBuyEx")) {
+            alone->showPack();
+        }
+        return;
+    }
     shop->lastPackClickedString = "PCK-TEST,pack_item.png,pack_seal.png,100,,,";
     shop->lastPkgRcv = APIPackage(
         "col,shop.buypack,0,0,0,0,2@@@0,0,0,0,0,0,\"C1\",\"CRE-TEST\",\"B1\"@@@"

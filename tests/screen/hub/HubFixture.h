@@ -119,7 +119,11 @@ class Hub : public ScreenFixture {
             }
         }
         for (const char* n : kHubFullScreens) {
-            if (!unbuilt(n)) addRecordingEx(n);
+            if (unbuilt(n)) {
+                factory.remove(n);
+            } else {
+                addRecordingEx(n);
+            }
         }
         factory.addClassic("VHChat", [log = log](Vorhast& v) {
             return std::make_shared<RecordingChatPanel>(&v, log);
