@@ -185,9 +185,10 @@ void VHShopEx::startAnim() {
     };
     for (const auto& b : sections) {
         button("ext/backbutton_purple.png", b.name, 100, 35, b.x, rowY, b.handler);
-        auto l = label(std::string(b.name) + "Label", text(b.key), 15, 96, 25, 0xFFFFFF);
+        // Inside the button's rounded ends.
+        auto l = label(std::string(b.name) + "Label", text(b.key), 15, 86, 25, 0xFFFFFF);
         GpuHelper::fitLabel(app, *l, 9);
-        l->setPosition(b.x + s(2), rowY + s(5));
+        l->setPosition(b.x + s(7), rowY + s(5));
         addChild(l);
     }
 

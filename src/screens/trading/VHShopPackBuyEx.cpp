@@ -257,10 +257,11 @@ void VHShopPackBuyEx::showCards() {
         for (const auto& b : buttons) {
             const float x = centre + s(b.left);
             button(b.picture, b.name, x, rowY, 100, 35, b.handler);
-            auto l = parts::gpuLabel(app, text(b.key), 15, 100, 25);
+            // Inside the button's rounded ends.
+            auto l = parts::gpuLabel(app, text(b.key), 15, 86, 25);
             l->setName(std::string(b.name) + "Label");
             GpuHelper::fitLabel(app, *l, 9);
-            l->setPosition(x, rowY + s(6));
+            l->setPosition(x + s(7), rowY + s(6));
             addChild(l);
             if (std::string_view(b.name) == "btnMark") markLabel_ = l;
         }
