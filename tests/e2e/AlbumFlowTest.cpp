@@ -3,12 +3,11 @@
 namespace vh::e2e {
 namespace {
 
-// A 1000 x 750 window, whose stage is the whole design: the hub's Home
-// building and the Album button it reveals; the album's first group of
+// A 1000 x 750 window, whose stage is the whole design: the Album
+// button the hub's Home building reveals; the album's first group of
 // thumbnails; the first card of the zoomed page (the spark bolt, owned
 // twice); the Alchemy button under the zoomed card, Disenchant on the
 // panel and the panel's balance.
-constexpr DesignBox kHome{81, 210, 120, 94};
 constexpr DesignBox kAlbum{186, 205, 50, 50};
 constexpr DesignBox kFirstGroup{32, 61, 73, 70};
 constexpr DesignBox kPage{0, 40, 500, 300};
@@ -30,12 +29,7 @@ TEST_F(AlbumFlow, ZoomAnOwnedCardAndDisenchantIt) {
     auto& standin = startStandin({.scenario = scenario("demo.txt")});
     ASSERT_TRUE(standin.ok());
     auto& client = enterHubAsWren(standin);
-    EXPECT_TRUE(waitForStill(client, kHome));
-    const Screenshot hub = shot();
-    clickDesign(client, centreX(kHome), centreY(kHome));
-    EXPECT_TRUE(waitForChange(client, hub, kAlbum, 0.3)) << "no Album";
-    EXPECT_TRUE(waitForStill(client, kAlbum));
-    clickDesign(client, centreX(kAlbum), centreY(kAlbum));
+    openFromHome(client, kAlbum, "Album");
     EXPECT_TRUE(
         standin.waitForJournal("exec,album.getdefinitions,DEMO1,NONE,\"minlevel=1&maxlevel=10\""));
     EXPECT_TRUE(waitForStill(client, kPage));

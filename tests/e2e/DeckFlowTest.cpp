@@ -3,11 +3,10 @@
 namespace vh::e2e {
 namespace {
 
-// A 1000 x 750 window, whose stage is the whole design: the hub's Home
-// building and the Deck button it reveals; the deck manager's duel deck
+// A 1000 x 750 window, whose stage is the whole design: the Deck
+// button the hub's Home building reveals; the deck manager's duel deck
 // counter, top right, and the first stack of its reserve page, whose top
 // edge is a card and 5 above the bottom.
-constexpr DesignBox kHome{81, 210, 120, 94};
 constexpr DesignBox kDeck{126, 205, 50, 50};
 constexpr DesignBox kActiveCounter{365, 3, 130, 18};
 constexpr DesignBox kFirstReserve{30, 261, 85, 109};
@@ -21,12 +20,7 @@ TEST_F(DeckFlow, ACardDraggedUpFromALargeReserveJoinsTheDeck) {
     auto& standin = startStandin({.scenario = scenario("deck-large.txt")});
     ASSERT_TRUE(standin.ok());
     auto& client = enterHubAsWren(standin);
-    EXPECT_TRUE(waitForStill(client, kHome));
-    const Screenshot hub = shot();
-    clickDesign(client, centreX(kHome), centreY(kHome));
-    EXPECT_TRUE(waitForChange(client, hub, kDeck, 0.3)) << "no Deck";
-    EXPECT_TRUE(waitForStill(client, kDeck));
-    clickDesign(client, centreX(kDeck), centreY(kDeck));
+    openFromHome(client, kDeck, "Deck");
     EXPECT_TRUE(standin.waitForJournal("exec,rune.getallreserverunes,"));
     EXPECT_TRUE(waitForStill(client, kFirstReserve));
     step("deck");

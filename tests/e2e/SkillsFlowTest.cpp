@@ -5,10 +5,9 @@
 namespace vh::e2e {
 namespace {
 
-// A 1000 x 750 window, whose stage is the whole design: the hub's Home
-// building and the Train button it reveals; the training camp's panel,
+// A 1000 x 750 window, whose stage is the whole design: the Train
+// button the hub's Home building reveals; the training camp's panel,
 // its third row (Leadership), Learn and +1.
-constexpr DesignBox kHome{81, 210, 120, 94};
 constexpr DesignBox kTrain{70, 207, 45, 45};
 constexpr DesignBox kPanel{200, 10, 285, 320};
 constexpr DesignBox kThirdRow{10, 103, 175, 35};
@@ -24,12 +23,7 @@ TEST_F(SkillsFlow, TrainASkillLearnedThenRaisedByOne) {
     auto& standin = startStandin({.scenario = scenario("demo.txt")});
     ASSERT_TRUE(standin.ok());
     auto& client = enterHubAsWren(standin);
-    EXPECT_TRUE(waitForStill(client, kHome));
-    const Screenshot hub = shot();
-    clickDesign(client, centreX(kHome), centreY(kHome));
-    EXPECT_TRUE(waitForChange(client, hub, kTrain, 0.3)) << "no Train";
-    EXPECT_TRUE(waitForStill(client, kTrain));
-    clickDesign(client, centreX(kTrain), centreY(kTrain));
+    openFromHome(client, kTrain, "Train");
     EXPECT_TRUE(standin.waitForJournal("exec,skill.getplayerskillsvalues,"));
     EXPECT_TRUE(standin.waitForJournal("exec,skill.getplayerskillinfo,DEMO1,NONE,\"id=77\""));
     EXPECT_TRUE(waitForStill(client, kPanel));

@@ -143,6 +143,19 @@ class AccountScreens : public E2eTest {
         EXPECT_TRUE(standin.waitForJournal("top_code=GLOBAL_T"));
         return client;
     }
+
+    // Taps the hub's Home building and then the button it reveals at
+    // `button` (named `what` in a failure), once both stand still.
+    void openFromHome(const ClientRun& client, DesignBox button, const char* what) {
+        // The Home building of the hub at 1000 x 750, the whole design.
+        constexpr DesignBox kHome{81, 210, 120, 94};
+        EXPECT_TRUE(waitForStill(client, kHome));
+        const Screenshot hub = shot();
+        clickDesign(client, centreX(kHome), centreY(kHome));
+        EXPECT_TRUE(waitForChange(client, hub, button, 0.3)) << "no " << what;
+        EXPECT_TRUE(waitForStill(client, button));
+        clickDesign(client, centreX(button), centreY(button));
+    }
 };
 
 }  // namespace vh::e2e

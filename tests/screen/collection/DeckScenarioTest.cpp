@@ -7,20 +7,8 @@ namespace {
 
 // The deck manager's scenarios as the stand-in plays them: every request the
 // screen writes is answered by their blocks.
-class DeckScenario : public Deck {
+class DeckScenario : public ServedByScenario<Deck, 8, 2> {
   protected:
-    void serve() {
-        for (int round = 0; round < 8; ++round) {
-            const auto lines = sentRequests();
-            if (lines.empty()) return;
-            for (const auto& line : lines) {
-                replies.answer(
-                    line, [&](const std::string& bytes) { serverSends(bytes); },
-                    [&](int64_t ms) { advance(ms); });
-            }
-            runFrames(2);
-        }
-    }
     void start(const char* file) {
         replies.load(file);
         replies.answer("rlogin nick=Wren", [](const std::string&) {});
@@ -31,7 +19,6 @@ class DeckScenario : public Deck {
         Deck::dropAt(c, offLine);
         serve();
     }
-    ScenarioReplies replies;
 };
 
 TEST_F(DeckScenario, EachReserveSizeLoads) {

@@ -7,26 +7,13 @@ namespace {
 
 // The conquest scenario and the demo session as the stand-in plays them:
 // every request the client writes is answered by their blocks.
-class ConquestScenario : public Conquest {
+class ConquestScenario : public ServedByScenario<Conquest, 4, 3> {
   protected:
-    void serve() {
-        for (int round = 0; round < 4; ++round) {
-            const auto lines = sentRequests();
-            if (lines.empty()) return;
-            for (const auto& line : lines) {
-                replies.answer(
-                    line, [&](const std::string& bytes) { serverSends(bytes); },
-                    [&](int64_t ms) { advance(ms); });
-            }
-            runFrames(3);
-        }
-    }
     // The next poll, answered.
     void poll() {
         advance(10000);
         serve();
     }
-    ScenarioReplies replies;
 };
 
 TEST_F(ConquestScenario, TheScenariosParse) {

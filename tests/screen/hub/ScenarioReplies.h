@@ -79,4 +79,31 @@ struct ScenarioReplies {
     }
 };
 
+// A screen fixture whose requests a stand-in scenario answers as the
+// stand-in plays it: every request the client writes is answered by its
+// blocks (their delays pass on the fixture's clock), round after round
+// until the client asks nothing more or `Rounds` have gone, each round's
+// answers taken over `Frames` frames.
+template <class Fixture, int Rounds = 6, int Frames = 3>
+class ServedByScenario : public Fixture {
+  protected:
+    void serve() {
+        for (int round = 0; round < Rounds; ++round) {
+            const auto lines = this->sentRequests();
+            if (lines.empty()) return;
+            for (const auto& line : lines) {
+                replies.answer(
+                    line, [&](const std::string& bytes) { this->serverSends(bytes); },
+                    [&](int64_t ms) { this->advance(ms); });
+            }
+            this->runFrames(Frames);
+        }
+    }
+    // The scenario's blocks of that character answer from now on.
+    void loginAs(const std::string& nick) {
+        replies.answer("rlogin nick=" + nick, [](const std::string&) {});
+    }
+    ScenarioReplies replies;
+};
+
 }  // namespace vh::test

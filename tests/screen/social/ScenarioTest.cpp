@@ -7,25 +7,12 @@ namespace {
 
 // The mail and friends scenario as the stand-in plays it: every request
 // the client writes is answered by its blocks.
-class MailScenario : public FriendsAndMail {
+class MailScenario : public ServedByScenario<FriendsAndMail, 6, 3> {
   protected:
-    void serve() {
-        for (int round = 0; round < 6; ++round) {
-            const auto lines = sentRequests();
-            if (lines.empty()) return;
-            for (const auto& line : lines) {
-                replies.answer(
-                    line, [&](const std::string& bytes) { serverSends(bytes); },
-                    [&](int64_t ms) { advance(ms); });
-            }
-            runFrames(3);
-        }
-    }
     std::string pageLabel(const ScreenBase& s, std::string_view name) const {
         auto l = std::dynamic_pointer_cast<KitLabel>(s.childByName(name));
         return l ? l->text() : "";
     }
-    ScenarioReplies replies;
 };
 
 TEST_F(MailScenario, EachOpeningBringsTheNextMailboxAndFriendList) {
