@@ -15,6 +15,12 @@ namespace vh {
 namespace {
 
 constexpr size_t kMaxQuads = 16384;  // 4 vertices each still fit 16-bit indices
+// The most rectangles one quad is tested against in looking for an earlier
+// batch to join: a frame of many quads of alternating textures spread over
+// the screen would otherwise test every quad against every one before it.
+// Beyond it the quad opens a batch of its own, which only costs a draw call.
+constexpr int kMostTestsPerQuad = 512;
+constexpr uint32_t kNoRun = UINT32_MAX;
 
 const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
@@ -250,6 +256,11 @@ void GlRenderer::renderFrame(GpuLayer* gpu, Stage* classic) {
     if (ok_) GlTextureBackend::writeDeferred();
     frame_.vertices.clear();
     frame_.batches.clear();
+    recorded_.clear();
+    boxes_.clear();
+    runs_.clear();
+    gathered_.clear();
+    firstJoinable_ = 0;
     culled_ = 0;
     if (ok_) {
         if (gpu && gpu->isRendering()) {
@@ -262,7 +273,7 @@ void GlRenderer::renderFrame(GpuLayer* gpu, Stage* classic) {
         }
     }
     clips_.clear();
-    endBatch();
+    gatherBatches();
     quads_ = static_cast<int>(frame_.vertices.size() / 4);
     // The picture on screen is this one already.
     drew_ = invalid_ || !(frame_ == shown_);
@@ -294,6 +305,8 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
         revision = q.texture->revision();
         region = q.texture->region();
     }
+    Box box{q.corners[0].x, q.corners[0].y, q.corners[0].x, q.corners[0].y};
+    for (const Point& p : q.corners) box.add({p.x, p.y, p.x, p.y});
     if (culling_) {
         // In the layer's own coordinates; a pixel of slack covers how the
         // scissor rounds, so only quads that could not touch a pixel go.
@@ -302,12 +315,8 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
             const Rect& c = clips_.back();
             seen = {c.x - layer_.x, c.y - layer_.y, c.width, c.height};
         }
-        float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
-        for (const Point& p : q.corners) {
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-        }
-        if (x1 < seen.x - 1 || y1 < seen.y - 1 || x0 > seen.right() + 1 || y0 > seen.bottom() + 1) {
+        if (box.x1 < seen.x - 1 || box.y1 < seen.y - 1 || box.x0 > seen.right() + 1 ||
+            box.y0 > seen.bottom() + 1) {
             ++culled_;
             return;
         }
@@ -329,24 +338,14 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
     const bool opaque =
         blend == BlendMode::Normal && !matrix && a == 255 && (!q.texture || q.texture->opaque());
 
-    Batch* batch = open_ ? &frame_.batches.back() : nullptr;
-    if (!batch || batch->texture != texture || batch->revision != revision ||
-        batch->smoothing != q.smoothing || batch->blend != blend || batch->matrix != matrix ||
-        batch->vertexCount >= kMaxQuads * 4) {
-        Batch b;
-        b.texture = texture;
-        b.revision = revision;
-        b.smoothing = q.smoothing;
-        b.blend = blend;
-        b.opaque = opaque;
-        b.matrix = matrix;
-        b.layer = layer_;
-        if (!clips_.empty()) b.clip = clips_.back();
-        b.firstVertex = static_cast<uint32_t>(frame_.vertices.size());
-        frame_.batches.push_back(b);
-        batch = &frame_.batches.back();
-        open_ = true;
-    }
+    Batch state;
+    state.texture = texture;
+    state.revision = revision;
+    state.smoothing = q.smoothing;
+    state.blend = blend;
+    state.opaque = opaque;
+    state.matrix = matrix;
+    Batch& batch = frame_.batches[batchFor(state, box)];
     uint8_t r = channel(q.color, 16), g = channel(q.color, 8), b = channel(q.color, 0);
     // Texture coordinates of the picture, placed in its part of a shared page.
     const float su = region.u1 - region.u0, sv = region.v1 - region.v0;
@@ -355,12 +354,80 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
     for (int i = 0; i < 4; ++i) {
-        frame_.vertices.push_back({q.corners[i].x, q.corners[i].y, us[i], vs[i], r, g, b, a});
+        recorded_.push_back({q.corners[i].x, q.corners[i].y, us[i], vs[i], r, g, b, a});
     }
+    boxes_.push_back(box);
     // One quad that lets the picture beneath show blends the whole batch:
     // a batch is never cut for it.
-    batch->opaque = batch->opaque && opaque;
-    batch->vertexCount += 4;
+    batch.opaque = batch.opaque && opaque;
+    batch.vertexCount += 4;
+}
+
+size_t GlRenderer::batchFor(const Batch& state, const Box& box) {
+    const auto quad = static_cast<uint32_t>(boxes_.size());
+    // From the last batch back: the first of the quad's state is where it
+    // may go, unless a batch passed on the way holds a quad it meets, which
+    // then has to stay beneath it or above it.
+    size_t found = frame_.batches.size();
+    int tests = 0;
+    for (size_t j = frame_.batches.size(); j-- > firstJoinable_;) {
+        const Batch& b = frame_.batches[j];
+        if (b.texture == state.texture && b.revision == state.revision &&
+            b.smoothing == state.smoothing && b.blend == state.blend && b.matrix == state.matrix) {
+            if (b.vertexCount < kMaxQuads * 4) found = j;
+            break;
+        }
+        // Past the most tests the quad is taken to meet what it was tested
+        // against; the batch's area first, then its runs', then their quads'.
+        bool met = ++tests > kMostTestsPerQuad;
+        if (!met && gathered_[j].bounds.meets(box)) {
+            for (uint32_t r = gathered_[j].lastRun; r != kNoRun && !met; r = runs_[r].previous) {
+                met = ++tests > kMostTestsPerQuad;
+                if (met || !runs_[r].bounds.meets(box)) continue;
+                for (uint32_t k = runs_[r].first; k < runs_[r].end && !met; ++k) {
+                    met = ++tests > kMostTestsPerQuad || boxes_[k].meets(box);
+                }
+            }
+        }
+        if (met) break;
+    }
+    if (found == frame_.batches.size()) {
+        Batch b = state;
+        b.layer = layer_;
+        if (!clips_.empty()) b.clip = clips_.back();
+        frame_.batches.push_back(b);
+        gathered_.push_back({box, kNoRun});
+    }
+    Gathered& g = gathered_[found];
+    g.bounds.add(box);
+    // A quad straight after the batch's last one lengthens its run.
+    if (g.lastRun != kNoRun && runs_[g.lastRun].end == quad) {
+        runs_[g.lastRun].end = quad + 1;
+        runs_[g.lastRun].bounds.add(box);
+    } else {
+        runs_.push_back({box, static_cast<uint32_t>(found), quad, quad + 1, g.lastRun});
+        g.lastRun = static_cast<uint32_t>(runs_.size() - 1);
+    }
+    return found;
+}
+
+void GlRenderer::gatherBatches() {
+    uint32_t next = 0;
+    cursors_.clear();
+    for (Batch& b : frame_.batches) {
+        b.firstVertex = next;
+        cursors_.push_back(next);
+        next += b.vertexCount;
+    }
+    frame_.vertices.resize(recorded_.size());
+    // Runs in the order they were recorded keep the painter's order inside
+    // each batch.
+    for (const Run& r : runs_) {
+        const auto from = recorded_.begin() + static_cast<std::ptrdiff_t>(r.first) * 4;
+        const auto to = recorded_.begin() + static_cast<std::ptrdiff_t>(r.end) * 4;
+        std::copy(from, to, frame_.vertices.begin() + cursors_[r.batch]);
+        cursors_[r.batch] += (r.end - r.first) * 4;
+    }
 }
 
 void GlRenderer::draw(const Frame& frame) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +13,14 @@
 namespace vh {
 
 // The GLES 3.0 renderer. A frame is first recorded: the quads of both layers
-// in one vertex array, cut into batches. A batch ends only where the texture,
-// filtering, blend mode, colour matrix or clip changes; small pictures share
-// pages (see TexturePool), so pictures of one page make one batch. A batch of
+// in one vertex array, cut into batches, each of one texture, filtering,
+// blend mode and colour matrix; small pictures share pages (see TexturePool),
+// so pictures of one page make one batch. A quad whose state differs from the
+// last batch's joins the latest earlier batch of its state when it overlaps
+// no quad of the batches after that one: what it covers, or is covered by,
+// keeps its order, and the icons and numbers of a row of cards, which
+// alternate between two textures, make two batches instead of about ten a
+// card. Batches are never joined across a change of layer or clip. A batch of
 // opaque quads only (opaque texture or none, full alpha, normal blending, no
 // colour matrix) is drawn with blending off. Quads
 // wholly outside the layer or the clip in force are dropped. A frame recorded exactly as the last
@@ -57,6 +63,18 @@ class GlRenderer : public Renderer, private Painter {
     void setOpaqueUnblended(bool on) { opaqueUnblended_ = on; }
 
   private:
+    // The smallest axis-aligned rectangle holding a quad's corners.
+    struct Box {
+        float x0, y0, x1, y1;
+        // Whether some pixel could be drawn by both: the rasterizer draws
+        // a pixel only if its centre lies inside a quad, and of a centre on
+        // the edge two quads share, only one of them.
+        bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        void add(const Box& o) {
+            x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0);
+            x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+        }
+    };
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;
@@ -91,8 +109,13 @@ class GlRenderer : public Renderer, private Painter {
     void pushClip(const Rect& stageRect) override;
     void popClip() override;
     void beginLayer(const Rect& windowRect);
-    // Starts a new batch for what follows (the next quad opens it).
-    void endBatch() { open_ = false; }
+    // What follows joins no batch recorded so far: the layer or clip changed.
+    void endBatch() { firstJoinable_ = frame_.batches.size(); }
+    // Where a quad over that box with that batch's state goes: an earlier
+    // batch it may join, or a new one.
+    size_t batchFor(const Batch& state, const Box& box);
+    // Lays the recorded quads out batch by batch into the frame's vertices.
+    void gatherBatches();
     void draw(const Frame& frame);
     // Lets go of the fences of the frames the driver has finished.
     void retireFinishedFrames();
@@ -124,7 +147,30 @@ class GlRenderer : public Renderer, private Painter {
     std::vector<Rect> clips_;
     // The frame being recorded and the last one drawn.
     Frame frame_, shown_;
-    bool open_ = false;
+    // The quads recorded in the painter's order, and the layer's area each
+    // covers.
+    std::vector<Vertex> recorded_;
+    std::vector<Box> boxes_;
+    // Runs of quads, consecutive in the painter's order, of one batch, in
+    // the order they were recorded; each batch knows its last run, each run
+    // the one before it in its batch.
+    struct Run {
+        Box bounds;
+        uint32_t batch, first, end, previous;
+    };
+    std::vector<Run> runs_;
+    // Beside frame_.batches while recording: the area of a batch's quads
+    // and its last run.
+    struct Gathered {
+        Box bounds;
+        uint32_t lastRun;
+    };
+    std::vector<Gathered> gathered_;
+    // The first batch a quad may join: none from before the layer or the
+    // clip last changed.
+    size_t firstJoinable_ = 0;
+    // Where each batch's next vertex goes while the frame is laid out.
+    std::vector<uint32_t> cursors_;
     bool drew_ = false;
     bool invalid_ = true;
     bool culling_ = true;

@@ -373,6 +373,110 @@ TEST_F(GlScene, CulledAndPagedSpritesDrawWhatEverySpriteDrawnAloneDraws) {
     EXPECT_TRUE(gl.pixels(0, 0, 64, 48) == paged) << "culling changed the picture";
 }
 
+// A quad of another texture than the last batch's joins the latest batch of
+// its own when it meets no quad of the batches between, so a row of cards
+// whose icons and numbers alternate is two draw calls; whatever overlaps
+// keeps the painter's order, pixel for pixel, as the picture painted here
+// quad by quad shows (opaque colours, whole pixels). The last two pictures
+// share a page: one batch, in which order shows too.
+TEST_F(GlScene, QuadsJoinEarlierBatchesOnlyWhereThePaintersOrderIsKept) {
+    const Rgb colours[] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 255, 0}, {0, 255, 255}};
+    std::shared_ptr<Texture> textures[5];
+    for (int t = 0; t < 5; ++t)
+        textures[t] = layer->textures().fromPixels(solid(2, 2, colours[t]), t >= 3);
+    ASSERT_EQ(textures[3]->backendId(), textures[4]->backendId());
+    struct Sprite {
+        int texture, x, y, w, h;
+        // Drawn inside a clip that keeps its left half.
+        bool clipped = false;
+    };
+    std::vector<Sprite> cards;
+    for (int c = 0; c < 5; ++c) {
+        // Two icons, each with its number over a corner of it.
+        for (int row : {0, 12}) {
+            cards.push_back({0, c * 9, row, 6, 6});
+            cards.push_back({1, c * 9 + 3, row + 3, 5, 5});
+        }
+    }
+    std::vector<Sprite> scattered;
+    SeededRandom rnd(3);
+    for (int i = 0; i < 80; ++i) {
+        scattered.push_back({static_cast<int>(rnd.next() * 5), static_cast<int>(rnd.next() * 44),
+                             static_cast<int>(rnd.next() * 44),
+                             1 + static_cast<int>(rnd.next() * 6),
+                             1 + static_cast<int>(rnd.next() * 6), i % 10 == 0});
+    }
+    struct Case {
+        const char* what;
+        std::vector<Sprite> sprites;
+        // 0: as many as the texture changes at most.
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"apart, alternating",
+         {{0, 0, 0, 4, 4}, {1, 6, 0, 4, 4}, {0, 12, 0, 4, 4}, {1, 18, 0, 4, 4}},
+         2},
+        {"edges touching", {{0, 0, 0, 4, 4}, {1, 4, 0, 4, 4}, {0, 8, 0, 4, 4}, {1, 8, 4, 4, 4}}, 2},
+        {"each over the one before", {{0, 0, 0, 6, 6}, {1, 3, 3, 6, 6}, {0, 6, 6, 6, 6}}, 3},
+        {"over a quad of a later batch",
+         {{0, 0, 0, 4, 4}, {1, 10, 0, 4, 4}, {2, 30, 0, 4, 4}, {0, 12, 2, 4, 4}},
+         4},
+        {"under nothing of a later batch, over its own",
+         {{0, 0, 0, 4, 4}, {1, 10, 0, 4, 4}, {0, 2, 2, 4, 4}},
+         2},
+        {"overlapping in one batch between others",
+         {{3, 0, 0, 6, 6}, {0, 10, 0, 4, 4}, {4, 3, 3, 6, 6}, {1, 20, 0, 4, 4}, {3, 5, 5, 4, 4}},
+         3},
+        {"clipped, beside a batch of its texture unclipped",
+         {{0, 0, 0, 4, 4}, {0, 10, 0, 4, 4, true}},
+         2},
+        {"a row of cards", cards, 2},
+        {"scattered", scattered, 0},
+    };
+    for (const Case& c : cases) {
+        root().removeChildren(true);
+        std::vector<Rgb> painted(48 * 48, Rgb{0, 0, 0});
+        int changes = 0;
+        for (size_t i = 0; i < c.sprites.size(); ++i) {
+            const Sprite& s = c.sprites[i];
+            changes +=
+                i == 0 || s.clipped || c.sprites[i - 1].clipped ||
+                textures[s.texture]->backendId() != textures[c.sprites[i - 1].texture]->backendId();
+            auto img = std::make_shared<GpuImage>(textures[s.texture]);
+            img->setPosition(static_cast<float>(s.x), static_cast<float>(s.y));
+            img->setWidth(static_cast<float>(s.w));
+            img->setHeight(static_cast<float>(s.h));
+            img->setSmoothing(false);
+            const int shownW = s.clipped ? s.w / 2 : s.w;
+            if (s.clipped) {
+                auto clip = place(std::make_shared<Clipped>(
+                                      Rect{static_cast<float>(s.x), static_cast<float>(s.y),
+                                           static_cast<float>(shownW), static_cast<float>(s.h)}),
+                                  0, 0);
+                clip->addChild(img);
+            } else {
+                root().addChild(img);
+            }
+            for (int y = s.y; y < std::min(s.y + s.h, 48); ++y) {
+                for (int x = s.x; x < std::min(s.x + shownW, 48); ++x)
+                    painted[y * 48 + x] = colours[s.texture];
+            }
+        }
+        draw();
+        if (c.drawCalls > 0) {
+            EXPECT_EQ(renderer->drawCalls(), c.drawCalls) << c.what;
+        } else {
+            EXPECT_LT(renderer->drawCalls(), changes) << c.what;
+        }
+        const std::vector<uint8_t> shown = gl.pixels(8, 0, 48, 48);
+        int wrong = 0;
+        for (int i = 0; i < 48 * 48; ++i) {
+            for (int k = 0; k < 3; ++k) wrong += shown[i * 4 + k] != painted[i][k];
+        }
+        EXPECT_EQ(wrong, 0) << c.what;
+    }
+}
+
 // Textures are premultiplied when uploaded and blended as such: a half
 // transparent texel over white gives what straight blending gives.
 TEST_F(GlScene, HalfTransparentTexelsBlendAsStraightColoursWould) {
