@@ -8,6 +8,7 @@
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/common/GpuParts.h"
 #include "screens/common/Openers.h"
+#include "screens/conquest/VHConquestInfoEx.h"
 #include "screens/conquest/VHConquestMapEx.h"
 #include "utils/RequestText.h"
 #include "utils/TextNumbers.h"
@@ -17,7 +18,7 @@ namespace vh {
 namespace {
 
 constexpr const char* kSiegeRoom = "CRM-ZVK-VH-MAIN-CONQUERS";
-constexpr const char* kInfoPopUp = "VHConquestInfoEx";
+constexpr const char* kInfoPopUp = VHConquestInfoEx::kName;
 constexpr const char* kEvents = "VHEvents";
 constexpr float kActionW = 92;
 constexpr float kActionH = 26;
@@ -292,14 +293,15 @@ void VHConquestMapEx::btnInfoClicked() {
     Vorhast& a = app();
     a.playSound("btnLPressed");
     hideActions();
-    // The information pop-up comes with its own issue; until the client
-    // builds it, Info opens nothing.
+    // A client built without the pop-up opens nothing on Info.
     if (!a.screenFactory().hasGpu(kInfoPopUp)) return;
     cover();
     allowClicks = false;
     auto keep = self();
-    auto popUp = a.transitionToEx(std::nullopt, kInfoPopUp);
-    if (auto* linked = dynamic_cast<HubPopUp*>(popUp.get())) linked->linkHub(self());
+    auto popUp = a.transitionToEx<VHConquestInfoEx>(std::nullopt, kInfoPopUp);
+    if (!popUp || popUp->isUnloaded) return;
+    popUp->parentVHScreenEx = self<VHConquestMapEx>();
+    popUp->intializeConstruction(lastStepClicked);
 }
 
 void VHConquestMapEx::btnProductionClicked() {

@@ -5,6 +5,7 @@
 #include "core/Vorhast.h"
 #include "platform/gpu/GpuButton.h"
 #include "screens/ScreenTable.h"
+#include "screens/conquest/VHConquestInfoEx.h"
 #include "screens/conquest/VHConquestMapEx.h"
 #include "support/DeviceSizes.h"
 #include "support/MediaClientRig.h"
@@ -111,6 +112,33 @@ TEST(ConquestMapPicture, EveryStateOfAConstructionWithPathsBadgesAndAPointer) {
             parchment += p[0] > 230 && p[1] > 220 && p[2] > 190;
         }
         EXPECT_GT(parchment, 3) << "the badge's parchment";
+    });
+}
+
+// The information pop-up over the dimmed map for Wren's own village: the
+// costs, the landlord line, Abandon and the ticked permission box.
+TEST(ConquestMapPicture, TheInformationPopUpOverTheMap) {
+    test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
+        MapClient c(d, language);
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        c.map = c.app->transitionToEx<VHConquestMapEx>(std::nullopt, VHConquestMapEx::kName);
+        ASSERT_TRUE(c.map);
+        c.settle();
+        c.status(
+            "code.0=CON-VH-1-V2&state.0=3&clan_id.0=K7&clan_name.0=Oakhold&"
+            "enemy_clan_id.0=K3&challenge_id.0=D8&siege_mins.0=3&");
+        c.map->selectFortress("CON-VH-1-V2");
+        c.map->btnInfoClicked();
+        c.settle(5);
+        auto info = std::dynamic_pointer_cast<VHConquestInfoEx>(c.app->getActualListenerEx());
+        ASSERT_TRUE(info);
+        c.tcp->last()->pushData(
+            "rc,city.getconstructionstatus,0,0,\"rc=true&time_cost=30&gold_cost=500&"
+            "food_cost=40&lumber_cost=30&stone_cost=20&iron_cost=10&owner=Wren&clan_id=K7&"
+            "control_points=6&siege_size=4&minlevel=8&maxlevel=16&allow_def_others=1\"@#@");
+        c.settle(30);
+        ASSERT_TRUE(info->childByName("allowBox"));
+        c.draw("conquest_info" + suffix);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "../hub/ScenarioReplies.h"
 #include "ConquestFixture.h"
+#include "screens/conquest/VHConquestInfoEx.h"
 #include "standin/Scenario.h"
 
 namespace vh::test {
@@ -17,7 +18,7 @@ class ConquestScenario : public ServedByScenario<Conquest, 4, 3> {
 };
 
 TEST_F(ConquestScenario, TheScenariosParse) {
-    for (const char* file : {"conquest-map.txt", "demo.txt"}) {
+    for (const char* file : {"conquest-map.txt", "conquest-info.txt", "demo.txt"}) {
         std::string error;
         EXPECT_TRUE(standin::Scenario::load(std::string(VH_SCENARIO_DIR) + "/" + file, &error))
             << file << ": " << error;
@@ -97,6 +98,50 @@ TEST_F(ConquestScenario, TheDemoShowsASiegeUnderWayThatMovesOverThePolls) {
     poll();
     EXPECT_EQ(map->drawnOf("CON-VH-1-V1")->percent[0], 80);
     EXPECT_TRUE(shown("CON-VH-1-V2.vstime"));
+}
+
+TEST_F(ConquestScenario, TheInformationPopUpOffersWhatEachLandlordAllows) {
+    replies.load("conquest-info.txt");
+    replies.answer("rlogin nick=Wren", [](const std::string&) {});
+    joinKingdom("K7");
+    open();
+    serve();
+    const auto info = [&](const std::string& code) {
+        map->selectFortress(code);
+        press("btnInfo");
+        serve();
+        return std::dynamic_pointer_cast<VHConquestInfoEx>(app->getActualListenerEx());
+    };
+    const auto shownIn = [](const std::shared_ptr<VHConquestInfoEx>& i, const char* name) {
+        auto o = i->childByName(name);
+        return o && o->visible();
+    };
+    struct Case {
+        const char* code;
+        bool button;
+        bool box;
+    };
+    for (const Case& k :
+         {Case{"CON-VH-1-ENTRY3", true, true}, Case{"CON-VH-1-ENTRY2", false, false},
+          Case{"CON-VH-1-V4", false, false}, Case{"CON-VH-1-V1", false, false}}) {
+        SCOPED_TRACE(k.code);
+        auto i = info(k.code);
+        ASSERT_TRUE(i);
+        EXPECT_EQ(shownIn(i, "BtnStter"), k.button);
+        EXPECT_EQ(shownIn(i, "allowBox"), k.box);
+        i->btnExitClicked();
+        runFrames(1);
+    }
+    auto take = info("CON-VH-1-V2");
+    ASSERT_TRUE(take);
+    take->btnTakeClicked();
+    serve();
+    EXPECT_EQ(infoText(), inDialog(app->getNlsString("SIEGE_LEVEL_NOT_FITS_TAKE")));
+    EXPECT_TRUE(shownIn(take, "BtnStter"));
+    take->dialogClosed();
+    take->btnTakeClicked();
+    serve();
+    EXPECT_FALSE(shownIn(take, "BtnStter"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ConquestFixture.h"
 #include "core/player/TournamentState.h"
+#include "screens/conquest/VHConquestInfoEx.h"
 
 namespace vh::test {
 namespace {
@@ -215,14 +216,22 @@ TEST_F(Sieges, ADoubleTapJoinsOnce) {
     EXPECT_THAT(sent(), ElementsAre(kSwitch, "duel.join id=D7&"));
 }
 
-TEST_F(Sieges, HelpOpensNothingWithoutTheManualAndThePopUpsOnlyWhenBuilt) {
+TEST_F(Sieges, HelpOpensNothingWithoutTheManualAndInfoCoversTheMapUntilClosed) {
     open();
     answerStatus({peace("CON-VH-1-V1")});
     select("CON-VH-1-V1");
     press("btnInfo");
+    EXPECT_TRUE(map->childByName(VHConquestMapEx::kCover));
+    EXPECT_FALSE(map->allowClicks);
+    auto info = std::dynamic_pointer_cast<VHConquestInfoEx>(app->getActualListenerEx());
+    ASSERT_TRUE(info);
+    info->btnExitClicked();
+    runFrames(1);
+    EXPECT_TRUE(info->isUnloaded);
     EXPECT_FALSE(map->childByName(VHConquestMapEx::kCover));
     EXPECT_TRUE(map->allowClicks);
-    press("btnHelp");
+    EXPECT_EQ(app->getActualListenerEx(), map) << "the map hears its replies again";
+    map->btnHelpClicked();
     EXPECT_TRUE(map->allowClicks);
     EXPECT_FALSE(map->isUnloaded);
 }
