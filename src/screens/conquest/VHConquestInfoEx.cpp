@@ -17,8 +17,9 @@ namespace vh {
 namespace {
 
 constexpr float kPanelW = 400;
-constexpr float kPanelH = 300;
+constexpr float kPanelH = 270;
 constexpr float kIcon = 15;
+constexpr float kPlateOverhang = 14;
 constexpr float kPictureY = 66;
 constexpr float kLine = 16;
 constexpr uint32_t kInk = 0x000000;
@@ -95,7 +96,8 @@ void VHConquestInfoEx::startAnim() {
     setName(kName);
     app.playSound("popUp");
     px_ = (app.stageW - s(kPanelW)) / 2;
-    py_ = (app.stageH - s(kPanelH)) / 2;
+    // The title plate hangs over the top edge and must stay on the stage.
+    py_ = std::max((app.stageH - s(kPanelH)) / 2, s(kPlateOverhang));
     if (auto back = parts::gpuPackagedImage(
             app, app.useLowQuality ? "dialogBackBigLow" : "dialogBackBig")) {
         back->setName("back");
@@ -106,7 +108,7 @@ void VHConquestInfoEx::startAnim() {
     if (auto plate = parts::gpuPackagedImage(app, "dialogHeaderMed")) {
         plate->setName("titleBack");
         parts::sizeTo(app, *plate, 280, 42);
-        plate->setPosition(px_ + s((kPanelW - 280) / 2), py_ - s(14));
+        plate->setPosition(px_ + s((kPanelW - 280) / 2), py_ - s(kPlateOverhang));
         plate->setTouchable(false);
         addChild(plate);
     }
