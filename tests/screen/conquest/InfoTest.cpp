@@ -244,5 +244,32 @@ TEST_F(Info, NamesAreShownAsWrittenAndTheMapDrawsItsStatusMeanwhile) {
         << "the poll's answer reaches the map beneath";
 }
 
+TEST_F(Info, HelpOpensTheManualAtTheKindsSlideAndThePopUpStays) {
+    struct Case {
+        const char* code;
+        const char* slide;
+    };
+    for (const Case& k : {Case{kVillage, "man_conquering_village"},
+                          Case{"CON-VH-3-F1", "man_conquering_fortress"}}) {
+        SCOPED_TRACE(k.code);
+        info = app->transitionToEx<VHConquestInfoEx>(std::nullopt, VHConquestInfoEx::kName);
+        ASSERT_TRUE(info);
+        info->intializeConstruction(k.code);
+        info->btnHelpClicked();
+        runFrames(1);
+        EXPECT_EQ(ManualSeam::startSlide.get(), k.slide);
+        EXPECT_FALSE(info->isUnloaded);
+        app->unloadScreen(ManualSeam::kScreenName);
+        info->btnExitClicked();
+        runFrames(1);
+    }
+}
+
+TEST_F(Info, AnOpenPopUpHoldsNothingMoreOverManyFrames) {
+    openOver();
+    deliver(status("owner=Wren&clan_id=K1&allow_def_others=1"));
+    expectFlatOverFrames();
+}
+
 }  // namespace
 }  // namespace vh::test
