@@ -91,6 +91,13 @@ class BuiltInConstructions : public ConstructionTable {
 
 }  // namespace
 
+const char* pictureOfKind(std::string_view kind) {
+    if (kind == "V2") return "ext/conquer_village2.png";
+    if (kind == "F1") return "ext/conquer_fortress1.png";
+    if (kind == "F2") return "ext/conquer_fortress2.png";
+    return "ext/conquer_village1.png";
+}
+
 std::optional<ConstructionRecord> getConstructionLocalInfo(std::string_view code) {
     if (code.empty()) return std::nullopt;
     for (std::string_view row : fortress) {

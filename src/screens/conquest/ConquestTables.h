@@ -43,6 +43,9 @@ extern const std::array<std::string_view, 5> maps;
 
 // The row of exactly that construction code; none for any other text.
 std::optional<ConstructionRecord> getConstructionLocalInfo(std::string_view code);
+// The content picture of a construction's picture kind ("F1", "F2", "V2",
+// and the first village's for any other).
+const char* pictureOfKind(std::string_view kind);
 // The row of that map; none for a code the table lacks.
 std::optional<MapRecord> getMapLocalInfo(std::string_view mapCode);
 // The codes of the map's constructions in table order joined by ",", or

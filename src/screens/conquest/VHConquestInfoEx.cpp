@@ -27,13 +27,6 @@ constexpr uint32_t kSiegeRed = 0x910000;
 constexpr uint32_t kPeaceGreen = 0x003800;
 constexpr const char* kPlaceholder = "200";
 
-const char* pictureOfKind(const std::string& kind) {
-    if (kind == "F1") return "ext/conquer_fortress1.png";
-    if (kind == "F2") return "ext/conquer_fortress2.png";
-    if (kind == "V2") return "ext/conquer_village2.png";
-    return "ext/conquer_village1.png";
-}
-
 // The server writes "null" for a village nobody holds.
 std::optional<std::string> landlordOf(const APIPackage& p) {
     auto owner = p.getParam("owner");
@@ -155,7 +148,7 @@ void VHConquestInfoEx::intializeConstruction(const std::string& code) {
         addChild(frame);
     }
     auto picture = parts::gpuContentImage(
-        app, pictureOfKind(record ? (*record)[conquest::kPicture] : std::string()));
+        app, conquest::pictureOfKind(record ? (*record)[conquest::kPicture] : std::string()));
     picture->setName("imgquest");
     parts::sizeTo(app, *picture, w, h);
     picture->setPosition(px_ + s(15), py_ + s(kPictureY));
@@ -296,22 +289,21 @@ void VHConquestInfoEx::showAction(bool shown) {
 }
 
 void VHConquestInfoEx::btnTakeClicked() {
-    if (!parentVorhast || isUnloaded || waiting_ || action_ != Action::Take) return;
+    askLandlord(Action::Take, "city.takevillageownership", &VHConquestInfoEx::takeAnswered);
+}
+
+void VHConquestInfoEx::btnAbandonClicked() {
+    askLandlord(Action::Abandon, "city.abandonvillage", &VHConquestInfoEx::abandonAnswered);
+}
+
+void VHConquestInfoEx::askLandlord(Action action, const char* rule,
+                                   void (VHConquestInfoEx::*answered)(const APIPackage&)) {
+    if (!parentVorhast || isUnloaded || waiting_ || action_ != action) return;
     parentVorhast->playSound("btnLPressed");
     // Hidden until answered: a second tap would ask for the village again.
     waiting_ = true;
     showAction(false);
-    parentVorhast->ask("city.takevillageownership", "code=" + *activeCode, self<VHConquestInfoEx>(),
-                       &VHConquestInfoEx::takeAnswered);
-}
-
-void VHConquestInfoEx::btnAbandonClicked() {
-    if (!parentVorhast || isUnloaded || waiting_ || action_ != Action::Abandon) return;
-    parentVorhast->playSound("btnLPressed");
-    waiting_ = true;
-    showAction(false);
-    parentVorhast->ask("city.abandonvillage", "code=" + *activeCode, self<VHConquestInfoEx>(),
-                       &VHConquestInfoEx::abandonAnswered);
+    parentVorhast->ask(rule, "code=" + *activeCode, self<VHConquestInfoEx>(), answered);
 }
 
 void VHConquestInfoEx::takeAnswered(const APIPackage& p) {

@@ -60,6 +60,8 @@ class VHConquestInfoEx : public VHScreenEx {
                                           float size, float x, float y, float w, uint32_t color,
                                           bool centred);
     void statusArrived(const APIPackage& p);
+    void askLandlord(Action action, const char* rule,
+                     void (VHConquestInfoEx::*answered)(const APIPackage&));
     void takeAnswered(const APIPackage& p);
     void abandonAnswered(const APIPackage& p);
     void landlordAnswered(const APIPackage& p, const std::string& landlord);

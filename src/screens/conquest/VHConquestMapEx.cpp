@@ -54,13 +54,6 @@ int percentOf(const std::optional<std::string>& value, const std::optional<std::
     return static_cast<int>(std::clamp<int64_t>(v * 100 / m, 0, 100));
 }
 
-const char* pictureOfKind(const std::string& kind) {
-    if (kind == "V2") return "ext/conquer_village2.png";
-    if (kind == "F1") return "ext/conquer_fortress1.png";
-    if (kind == "F2") return "ext/conquer_fortress2.png";
-    return "ext/conquer_village1.png";
-}
-
 void take(std::shared_ptr<GpuImage>& part) {
     if (part) part->removeFromParent(true);
     part.reset();
@@ -344,7 +337,7 @@ VHConquestMapEx::Drawn& VHConquestMapEx::constructionOf(const std::string& code,
     Vorhast& a = app();
     const float w = static_cast<float>(textToIntTruncated(record[conquest::kWidth]));
     const float h = static_cast<float>(textToIntTruncated(record[conquest::kHeight]));
-    d.button = parts::gpuContentButton(a, pictureOfKind(record[conquest::kPicture]));
+    d.button = parts::gpuContentButton(a, conquest::pictureOfKind(record[conquest::kPicture]));
     d.button->setName(code);
     d.button->setWidth(w);
     d.button->setHeight(h);

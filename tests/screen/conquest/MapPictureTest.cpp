@@ -58,6 +58,12 @@ struct MapClient : test::MediaClientRig {
         tcp->last()->pushData("rc,city.getconstructionsstatus,0,0,\"rc=true&" + params + "\"@#@");
         settle();
     }
+    // The map as the hub opens it, its picture come.
+    bool openMap() {
+        map = app->transitionToEx<VHConquestMapEx>(std::nullopt, VHConquestMapEx::kName);
+        settle();
+        return map != nullptr;
+    }
     std::shared_ptr<VHConquestMapEx> map;
 };
 
@@ -71,9 +77,7 @@ TEST(ConquestMapPicture, EveryStateOfAConstructionWithPathsBadgesAndAPointer) {
     test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
         MapClient c(d, language);
         ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
-        c.map = c.app->transitionToEx<VHConquestMapEx>(std::nullopt, VHConquestMapEx::kName);
-        ASSERT_TRUE(c.map);
-        c.settle();
+        ASSERT_TRUE(c.openMap());
         c.status(
             "code.0=CON-VH-1-ENTRY1&state.0=1&clan_id.0=K2&time_last_taken.0=3&"
             "code.1=CON-VH-1-ENTRY2&state.1=1&"
@@ -121,9 +125,7 @@ TEST(ConquestMapPicture, TheInformationPopUpOverTheMap) {
     test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
         MapClient c(d, language);
         ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
-        c.map = c.app->transitionToEx<VHConquestMapEx>(std::nullopt, VHConquestMapEx::kName);
-        ASSERT_TRUE(c.map);
-        c.settle();
+        ASSERT_TRUE(c.openMap());
         c.status(
             "code.0=CON-VH-1-V2&state.0=3&clan_id.0=K7&clan_name.0=Oakhold&"
             "enemy_clan_id.0=K3&challenge_id.0=D8&siege_mins.0=3&");
