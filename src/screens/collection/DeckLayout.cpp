@@ -246,9 +246,23 @@ void VHDeckEx::reorderReserveCards() {
     }
     reserveShown_ = std::move(shown);
     cardTypesFound = std::max(0, stackNo);
+    // A reply took the page's last stacks: the last page that still has
+    // some shows instead of an empty one.
+    if (stackNo >= 0 && stackNo < first && cardsPerRow > 0) {
+        activeReserveIdx = stackNo / cardsPerRow * cardsPerRow;
+        reorderReserveCards();
+    }
 }
 
 void VHDeckEx::finishDestroy(const Card& card) {
+    // A zoom still growing or shrinking would finish on a card that left it.
+    stopZoomTween();
+    if (!card && lastZoomedCard) {
+        lastZoomedCard->setWidth(originalZoomedW);
+        lastZoomedCard->setHeight(originalZoomedH);
+        lastZoomedCard->fixFontSizes();
+    }
+    setZoomButtonsVisibility(false);
     if (card) {
         forgetCard(card);
         disposeCardView(card);

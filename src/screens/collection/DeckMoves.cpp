@@ -123,7 +123,7 @@ void VHDeckEx::onTouch(Event& e) {
                 break;
             }
             if (isInZoomMode) {
-                // Leaving the zoom comes with the zoom itself.
+                if (card && card == lastZoomedCard) zoomOutCard();
                 break;
             }
             if (!isDraggin) {
@@ -168,15 +168,6 @@ void VHDeckEx::dropCard(const Card& card, float y) {
     } else {
         reorderReserveCards();
     }
-}
-
-void VHDeckEx::zoomCard(const Card& card) {
-    if (!card || isInZoomMode) return;
-    if (isSelectMode) {
-        toggleSelection(card);
-        return;
-    }
-    // The zoom of a card comes with the browsing of the rows.
 }
 
 void VHDeckEx::toggleSelection(const Card& card) {

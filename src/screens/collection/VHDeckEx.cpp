@@ -7,6 +7,7 @@
 #include "core/Vorhast.h"
 #include "core/cardtypes/CardKinds.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
+#include "core/tutorial/VHTutorialMsg.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/gpu/GpuButton.h"
 #include "platform/gpu/GpuImage.h"
@@ -56,6 +57,9 @@ void VHDeckEx::startLoad() {
 void VHDeckEx::startAnim() {
     if (!parentVorhast) return;
     Vorhast& app = *parentVorhast;
+    if (app.globalPlayerLevel == 2 && VHTutorialMsg::isStepDone("DECK_HELP_MSG") < 1) {
+        launchTutorialStep("DECK_HELP_MSG");
+    }
     activePoint = app.scaleVNumber(27);
     reservePoint = app.stageH - static_cast<float>(cardsH) - app.scaleVNumber(5);
     buildControls();
@@ -192,43 +196,48 @@ void VHDeckEx::buildControls() {
     addText("LOADING_RESERVE_CARDS", text("LOADING_RESERVE_CARDS"), 12, 100,
             reservePoint / app.rescaleRatio + 50, 300, 16, kWhite);
 
-    const auto arrow = [&](const char* name, const char* up, const char* down, float x, float y) {
+    const auto arrow = [&](const char* name, const char* up, const char* down, float x, float y,
+                           void (VHDeckEx::*handler)()) {
         auto b = parts::gpuPackagedButton(app, up, down);
         b->setName(name);
+        b->addListener(EventType::Triggered, self<VHDeckEx>(), [handler](VHDeckEx& d, Event&) {
+            if (d.parentVorhast && !d.isUnloaded) (d.*handler)();
+        });
         b->setWidth(app.scaleVNumber(30));
         b->setHeight(app.scaleVNumber(120));
         b->setPosition(x, y);
         addChild(b);
         return b;
     };
-    // Their browsing comes with the rows' scrolling; until then they only show.
     const float rightX = app.stageW - app.scaleVNumber(30);
-    scrollerDownL =
-        arrow("scrollerDownL", "scrollerImageNormalL", "scrollerImageMOL", 0, app.scaleVNumber(25));
+    scrollerDownL = arrow("scrollerDownL", "scrollerImageNormalL", "scrollerImageMOL", 0,
+                          app.scaleVNumber(25), &VHDeckEx::scrollerDownLClicked);
     scrollerDownR = arrow("scrollerDownR", "scrollerImageNormalR", "scrollerImageMOR", rightX,
-                          app.scaleVNumber(25));
+                          app.scaleVNumber(25), &VHDeckEx::scrollerDownRClicked);
     const float reserveArrowY =
         reservePoint + static_cast<float>(cardsH) / 2 - app.scaleVNumber(60) + app.scaleVNumber(4);
-    scrollerReserveDownL =
-        arrow("scrollerReserveDownL", "scrollerImageNormalL", "scrollerImageMOL", 0, reserveArrowY);
+    scrollerReserveDownL = arrow("scrollerReserveDownL", "scrollerImageNormalL", "scrollerImageMOL",
+                                 0, reserveArrowY, &VHDeckEx::scrollerReserveDownLClicked);
     scrollerReserveDownR = arrow("scrollerReserveDownR", "scrollerImageNormalR", "scrollerImageMOR",
-                                 rightX, reserveArrowY);
+                                 rightX, reserveArrowY, &VHDeckEx::scrollerReserveDownRClicked);
 
     btnExit = rowButton("btnExit", "ext/btn_exit.png", "BACK", 10, true, &VHDeckEx::btnExitClicked);
     btnSelect = rowButton("btnSelect", "ext/deck_select.png", "MULTISELECT", 75, true,
                           &VHDeckEx::btnSelectClicked);
     btnCancel = rowButton("btnCancel", "ext/deck_cancel.png", "CANCEL", 75, false,
                           &VHDeckEx::btnCancelClicked);
-    // The filters' actions come with the rows' browsing.
-    btnFilterPow = rowButton("btnFilterPow", "ext/filter_pow.png", "POWERS", 150, true, nullptr);
+    btnFilterPow = rowButton("btnFilterPow", "ext/filter_pow.png", "POWERS", 150, true,
+                             &VHDeckEx::btnFilterPowClicked);
     btnActivate = rowButton("btnActivate", "ext/deck_activate.png", "ACTIVATE", 150, false,
                             &VHDeckEx::btnActivateClicked);
     btnDeActivate = rowButton("btnDeActivate", "ext/deck_deactivate.png", "RESERVE", 150, false,
                               &VHDeckEx::btnDeActivateClicked);
-    btnFilterCre = rowButton("btnFilterCre", "ext/filter_cre.png", "CREATURES", 215, true, nullptr);
+    btnFilterCre = rowButton("btnFilterCre", "ext/filter_cre.png", "CREATURES", 215, true,
+                             &VHDeckEx::btnFilterCreClicked);
     btnToAlbum = rowButton("btnToAlbum", "ext/skills_objects.png", "TO_ALBUM", 225, false,
                            &VHDeckEx::btnToAlbumClicked);
-    btnFilterObj = rowButton("btnFilterObj", "ext/filter_obj.png", "OBJECTS", 280, true, nullptr);
+    btnFilterObj = rowButton("btnFilterObj", "ext/filter_obj.png", "OBJECTS", 280, true,
+                             &VHDeckEx::btnFilterObjClicked);
     btnSell = rowButton("btnSell", "sell", "SELL_FAST", 300, false, &VHDeckEx::btnSellClicked);
     // The configurations' choice comes with the deck configurations.
     btnDecks = rowButton("btnDecks", "ext/deck_btndecks.png", "DECKS", 349, false, nullptr);

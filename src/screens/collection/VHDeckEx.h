@@ -41,7 +41,10 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     void startAnim() override;
     void unLoad() override;
     void dialogOptionClosed(bool confirmed) override;
+    void launchTutorialStep(const std::string& code) override;
+    void tutorialStepDone(const std::string& code) override;
     ZoomOutWay zoomOutWay() const override { return ZoomOutWay::ZoomOutCard; }
+    void zoomOutCard() override;
 
     // ----- the data model
     void fetchPlayerInfo();
@@ -92,8 +95,19 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     void cleanActiveCounters();
     void activeCntClicked(const std::string& counterName);
     int getBitmapIdx(const DisplayObject* object) const;
-    // Leaves a zoom at once after a reply took its card; the zoom itself
-    // comes with the browsing of the rows.
+    // ----- browsing
+    void scrollerDownLClicked();
+    void scrollerDownRClicked();
+    void scrollerReserveDownLClicked();
+    void scrollerReserveDownRClicked();
+    void btnFilterPowClicked();
+    void btnFilterCreClicked();
+    void btnFilterObjClicked();
+    void finishZoomIn(const Card& card);
+    void finishZoomOut(const Card& card);
+    void setZoomButtonsVisibility(bool visible);
+    // Leaves a zoom at once after a reply took its card (or, with none,
+    // moved the zoomed one to the other row).
     void finishDestroy(const Card& card);
     // Asks for the age line of the zoomed card; its answer is applied only
     // while that card is still zoomed with its panel shown.
@@ -138,6 +152,12 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     Card lastCardClicked;
     bool lastCardClickedIsActive = false;
     Card lastZoomedCard;
+    float originalZoomedX = 0;
+    float originalZoomedY = 0;
+    float originalZoomedW = 0;
+    float originalZoomedH = 0;
+    float zoomwMultiplier = 2.2f;
+    float zoomhMultiplier = 2.2f;
     Card lastActiveCardFocused;
     int activeReserveIdx = 0;
     int cardsPerRow = 0;
@@ -166,6 +186,7 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
         btnFilterObj, btnActivate, btnDeActivate, btnToAlbum, btnSell, btnDecks;
     std::shared_ptr<GpuButton> scrollerDownL, scrollerDownR, scrollerReserveDownL,
         scrollerReserveDownR;
+    std::shared_ptr<GpuButton> btnActivateZoom, btnDeActivateZoom, btnToAlbumZoom, btnSellFastZoom;
 
   private:
     // A move, sale or album transfer on its way: the cards it names, which
@@ -230,6 +251,13 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     void checkLostMoves();
     void reloadRows();
     void layOutBoth();
+
+    void filterClicked(bool VHDeckEx::*flag);
+    void makeZoomButtons(const Card& card);
+    // Runs `then` with the card once it reached `to` (x, y, width, height).
+    void moveZoomed(const Card& card, float x, float y, float w, float h,
+                    void (VHDeckEx::*then)(const Card&));
+    void stopZoomTween();
 
     void dropCard(const Card& card, float y);
     void toggleSelection(const Card& card);

@@ -38,6 +38,7 @@ class Deck : public ScreenFixture {
         cardViews = views;
         content = placeholderMedia(loop, clock, http);
         media = content.layer;
+        beforeStart();
         startClient(1000, 750);
         content.host->attach(app, *content.layer);
         reachFirstContext();
@@ -50,6 +51,9 @@ class Deck : public ScreenFixture {
         deck.reset();
         ScreenFixture::TearDown();
     }
+
+    // Where a test changes the screens the client is built with.
+    virtual void beforeStart() {}
 
     std::vector<std::string> sent() { return ruleAndParams(requests()); }
     void answer(const std::string& rule, const std::string& params) {

@@ -46,6 +46,12 @@ TEST_F(DeckMoves, ATouchBecomesADragPastFiftyUnitsOfTravel) {
         touch(TouchPhase::Ended, x + c.dx * s, y + c.dy * s, card);
         EXPECT_FALSE(deck->isDraggin);
         EXPECT_THAT(sent(), IsEmpty()) << "a duel deck card let go above the line stays";
+        // A touch that stayed a tap zoomed the card: back out of it.
+        EXPECT_EQ(deck->isInZoomMode, !c.drags);
+        runFrames(40);
+        deck->zoomOutCard();
+        runFrames(40);
+        sent();
     }
 }
 

@@ -1,0 +1,380 @@
+#include <algorithm>
+
+#include "DeckFixture.h"
+#include "core/NeighbourOpeners.h"
+#include "core/tutorial/VHTutorialMsg.h"
+#include "platform/gpu/GpuButton.h"
+#include "screens/common/VHCardInfo.h"
+
+namespace vh::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr int kZoomFrames = 40;
+
+// The deck manager with forty definitions of each kind besides the
+// fixture's: powers Pn, creatures Kn and objects Qn.
+class DeckBrowse : public Deck {
+  protected:
+    void SetUp() override {
+        for (int i = 0; i < 40; ++i) {
+            const std::string n = std::to_string(i);
+            views->add("P" + std::string(i < 10 ? "0" : "") + n,
+                       {{"TYPE", "2"}, {"IMGNAME", "p.jpg"}});
+            views->add("K" + n, {{"TYPE", "3"}, {"IMGNAME", "c.jpg"}});
+            views->add("Q" + n, {{"TYPE", "4"}, {"IMGNAME", "o.jpg"}});
+        }
+        Deck::SetUp();
+    }
+    // One reserve copy of each code, ids from `first`.
+    static std::vector<std::string> oneEach(const std::vector<std::string>& codes,
+                                            int first = 100) {
+        std::vector<std::string> rows;
+        for (const auto& c : codes) rows.push_back(std::to_string(first++) + "," + c + ",46,0");
+        return rows;
+    }
+    static std::vector<std::string> codes(const char* prefix, int n) {
+        std::vector<std::string> out;
+        for (int i = 0; i < n; ++i) {
+            out.push_back(prefix + std::string(*prefix == 'P' && i < 10 ? "0" : "") +
+                          std::to_string(i));
+        }
+        return out;
+    }
+    // The definitions of the reserve page from left to right.
+    std::vector<std::string> reservePage() const {
+        std::vector<VHDeckEx::Card> on;
+        deck->reserveCards->forEach([&](const VHDeckEx::Card& c) {
+            if (c->parent() == deck && c->visible()) on.push_back(c);
+        });
+        std::sort(on.begin(), on.end(), [](auto& a, auto& b) { return a->x() < b->x(); });
+        std::vector<std::string> out;
+        for (const auto& c : on) {
+            const std::string code = c->definitionCode.value_or("?");
+            if (out.empty() || out.back() != code) out.push_back(code);
+        }
+        return out;
+    }
+    // The duel deck card drawn over the others.
+    VHDeckEx::Card topActive() const {
+        VHDeckEx::Card top;
+        int at = -1;
+        deck->activeCards->forEach([&](const VHDeckEx::Card& c) {
+            const int i = deck->childIndex(c.get());
+            if (c->parent() == deck && i > at) {
+                at = i;
+                top = c;
+            }
+        });
+        return top;
+    }
+    void zoom(const VHDeckEx::Card& c) {
+        tap(c);
+        runFrames(kZoomFrames);
+    }
+};
+
+TEST_F(DeckBrowse, ReservePagesWalkEveryStackOfTheFilterOnceAndStopAtBothEnds) {
+    struct Filter {
+        const char* name;
+        const char* button;
+        const char* prefix;
+    } filters[] = {{"none", nullptr, "K"},
+                   {"powers", "btnFilterPow", "P"},
+                   {"creatures", "btnFilterCre", "K"},
+                   {"objects", "btnFilterObj", "Q"}};
+    for (int n : {1, 5, 6, 12, 40}) {
+        for (const auto& f : filters) {
+            SCOPED_TRACE(std::to_string(n) + " stacks, filter " + f.name);
+            // n stacks of the filter's kind, three of each other kind.
+            std::vector<std::string> all = codes(f.prefix, n);
+            for (const char* other : {"P", "K", "Q"}) {
+                if (*other == *f.prefix) continue;
+                for (const auto& c : codes(other, 3)) all.push_back(c);
+            }
+            load({"1,C1"}, oneEach(all));
+            if (f.button) {
+                press(deck->childByName(f.button));
+            }
+            std::vector<std::string> expected;
+            deck->reserveCards->forEachStack([&](const VHDeckEx::Row::Stack& s) {
+                if (!f.button || s.code[0] == *f.prefix) expected.push_back(s.code);
+            });
+            ASSERT_EQ(expected.size(), f.button ? static_cast<size_t>(n) : n + 6u);
+            std::vector<std::string> walked;
+            std::vector<std::vector<std::string>> pages;
+            for (int step = 0; step < 20; ++step) {
+                auto page = reservePage();
+                if (!pages.empty() && page == pages.back()) break;
+                pages.push_back(page);
+                EXPECT_LE(page.size(), static_cast<size_t>(deck->cardsPerRow));
+                walked.insert(walked.end(), page.begin(), page.end());
+                deck->scrollerReserveDownRClicked();
+            }
+            EXPECT_EQ(walked, expected);
+            const size_t perRow = static_cast<size_t>(deck->cardsPerRow);
+            EXPECT_EQ(pages.size(), (expected.size() + perRow - 1) / perRow);
+            for (size_t back = pages.size(); back-- > 0;) {
+                EXPECT_EQ(reservePage(), pages[back]);
+                deck->scrollerReserveDownLClicked();
+            }
+            EXPECT_EQ(reservePage(), pages.front()) << "the left arrow stops on the first page";
+            deck.reset();
+            app->transitionTo("VHDeckEx", "VHRooms");
+            runFrames(3);
+        }
+    }
+}
+
+TEST_F(DeckBrowse, FocusSteppingGoesStackByStackWithoutWrapping) {
+    load({"1,P1", "2,C1", "3,C1", "4,C1", "5,O1"}, {"10,C2,46,0"});
+    // The middle card is focused first.
+    ASSERT_EQ(deck->activeCards->cards()[2], deck->lastActiveCardFocused);
+    const auto at = [&] {
+        return deck->lastActiveCardFocused->objectId.value_or("?") +
+               (topActive() == deck->lastActiveCardFocused ? "" : " hidden");
+    };
+    const std::string first = at();
+    std::vector<std::string> steps;
+    for (auto arrow : {&VHDeckEx::scrollerDownRClicked, &VHDeckEx::scrollerDownRClicked,
+                       &VHDeckEx::scrollerDownLClicked, &VHDeckEx::scrollerDownLClicked,
+                       &VHDeckEx::scrollerDownLClicked}) {
+        ((*deck).*arrow)();
+        steps.push_back(at());
+    }
+    const auto row = [&](size_t i) {
+        return deck->activeCards->cards()[i]->objectId.value_or("?");
+    };
+    // Right: the next stack, then the row's last card; left: the previous
+    // stack's last card, then the row's first.
+    EXPECT_EQ(steps, (std::vector<std::string>{row(4), row(4), row(3), row(0), row(0)}));
+    EXPECT_NE(first, "");
+}
+
+TEST_F(DeckBrowse, FiltersNarrowBothRowsAndGoBackToTheFirstPage) {
+    load({"1,P1", "2,C1", "3,C2", "4,O1"},
+         oneEach({"K0", "K1", "K2", "K3", "K4", "K5", "K6", "P00", "Q0"}));
+    deck->scrollerReserveDownRClicked();
+    ASSERT_GT(deck->activeReserveIdx, 0);
+    audio->clearEffects();
+    press(deck->childByName("btnFilterObj"));
+    EXPECT_TRUE(deck->isObjFilter);
+    EXPECT_EQ(deck->activeReserveIdx, 0);
+    EXPECT_EQ(reservePage(), std::vector<std::string>{"Q0"});
+    int shownActive = 0;
+    deck->activeCards->forEach([&](const VHDeckEx::Card& c) {
+        if (c->parent() == deck && c->visible()) {
+            ++shownActive;
+            EXPECT_EQ(c->definitionCode, "O1");
+        }
+    });
+    EXPECT_EQ(shownActive, 1);
+    press(deck->childByName("btnFilterPow"));
+    EXPECT_TRUE(deck->isPowFilter);
+    EXPECT_FALSE(deck->isObjFilter) << "one filter at a time";
+    press(deck->childByName("btnFilterPow"));
+    EXPECT_FALSE(deck->isPowFilter);
+    EXPECT_EQ(reservePage().size(), static_cast<size_t>(deck->cardsPerRow));
+}
+
+TEST_F(DeckBrowse, NewCopiesAreUnsetOnTheServerOnceAndTheirBannerEndsWithAZoom) {
+    // Five stacks fill the first page; the sixth, new, opens the second.
+    // A creature definition arriving first ends the row: K5 opens page two.
+    load({"1,C1"}, {"105,K5,46,1", "106,K5,46,1", "100,K0,46,0", "101,K1,46,0", "102,K2,46,0",
+                    "103,K3,46,0", "104,K4,46,0"});
+    EXPECT_THAT(sent(), IsEmpty()) << "not shown yet";
+    EXPECT_FALSE(deck->childByName("newImage0"));
+    deck->scrollerReserveDownRClicked();
+    ASSERT_EQ(reservePage(), std::vector<std::string>{"K5"});
+    ASSERT_TRUE(deck->childByName("newImage0"));
+    auto first = sent();
+    std::sort(first.begin(), first.end());
+    EXPECT_THAT(first, ElementsAre("rune.unsetnew id=105", "rune.unsetnew id=106"));
+    // Away and back, and the right arrow on the last page.
+    for (int i = 0; i < 3; ++i) {
+        deck->scrollerReserveDownLClicked();
+        deck->scrollerReserveDownRClicked();
+        deck->scrollerReserveDownRClicked();
+    }
+    EXPECT_THAT(sent(), IsEmpty()) << "once per copy";
+    EXPECT_FALSE(deck->newBannesPos.empty()) << "the banner stays on the screen";
+    zoom(card("105"));
+    ASSERT_TRUE(deck->isInZoomMode);
+    deck->zoomOutCard();
+    runFrames(kZoomFrames);
+    deck->reorderReserveCards();
+    EXPECT_TRUE(deck->newBannesPos.empty()) << "a zoom ends the banner";
+}
+
+TEST_F(DeckBrowse, TheZoomByRowItsButtonsPanelAndWayBack) {
+    struct Case {
+        const char* id;
+        std::vector<std::string> shownButtons;
+    } cases[] = {
+        {"10", {"btnActivateZoom", "btnSellFastZoom", "btnToAlbumZoom"}},
+        {"2", {"btnDeActivateZoom"}},
+    };
+    load({"1,P1", "2,C1", "3,O1"}, {"10,C2,46,0", "11,O2,46,0"});
+    const float s = app->rescaleRatio;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto zoomed = card(c.id);
+        const float x = zoomed->x(), y = zoomed->y(), w = zoomed->width(), h = zoomed->height();
+        sent();
+        audio->clearEffects();
+        tap(zoomed);
+        EXPECT_TRUE(deck->isInZoomMode);
+        EXPECT_FALSE(deck->allowClicks) << "blocked while it grows";
+        runFrames(kZoomFrames);
+        EXPECT_TRUE(deck->allowClicks);
+        EXPECT_FLOAT_EQ(zoomed->x(), 10 * s);
+        EXPECT_FLOAT_EQ(zoomed->y(), 20 * s);
+        EXPECT_NEAR(zoomed->width(), w * 2.2f, 0.01f);
+        EXPECT_NEAR(zoomed->height(), h * 2.2f, 0.01f);
+        EXPECT_THAT(sent(), ElementsAre("rune.getruneinfo id=" + std::string(c.id)));
+        ASSERT_TRUE(deck->cardInfo);
+        EXPECT_TRUE(deck->cardInfo->visible());
+        EXPECT_FLOAT_EQ(deck->cardInfo->x(), zoomed->x() + zoomed->width() + 5 * s);
+        EXPECT_TRUE(deck->childByName("backDisable"));
+        std::vector<std::string> shownNow;
+        for (const char* b :
+             {"btnActivateZoom", "btnSellFastZoom", "btnToAlbumZoom", "btnDeActivateZoom"}) {
+            auto button = deck->childByName(b);
+            ASSERT_TRUE(button) << b;
+            if (!button->visible()) continue;
+            shownNow.push_back(b);
+            EXPECT_TRUE(shown(std::string(b) + "Label")) << b;
+            // Each overlaps the card's lower edge, within its width.
+            EXPECT_GE(button->x(), zoomed->x()) << b;
+            EXPECT_LE(button->x() + button->width(), zoomed->x() + zoomed->width()) << b;
+            EXPECT_LT(button->y(), zoomed->y() + zoomed->height()) << b;
+            EXPECT_GT(button->y() + button->height(), zoomed->y() + zoomed->height()) << b;
+        }
+        EXPECT_EQ(shownNow, c.shownButtons);
+        // The arrows only make their sound while zoomed.
+        const int page = deck->activeReserveIdx;
+        const auto focused = deck->lastActiveCardFocused;
+        deck->scrollerDownRClicked();
+        deck->scrollerReserveDownRClicked();
+        EXPECT_EQ(deck->activeReserveIdx, page);
+        EXPECT_EQ(deck->lastActiveCardFocused, focused);
+        // A tap elsewhere does nothing; on the card it zooms out.
+        tap(card("11"));
+        EXPECT_TRUE(deck->isInZoomMode);
+        EXPECT_EQ(deck->lastZoomedCard, zoomed);
+        tap(zoomed);
+        EXPECT_FALSE(deck->cardInfo->visible());
+        EXPECT_FALSE(deck->childByName("backDisable"));
+        runFrames(kZoomFrames);
+        EXPECT_FALSE(deck->isInZoomMode);
+        EXPECT_TRUE(deck->allowClicks);
+        EXPECT_FALSE(deck->lastZoomedCard);
+        EXPECT_FLOAT_EQ(zoomed->x(), x);
+        EXPECT_FLOAT_EQ(zoomed->y(), y);
+        EXPECT_FLOAT_EQ(zoomed->width(), w);
+        EXPECT_FLOAT_EQ(zoomed->height(), h);
+        for (const auto& b : c.shownButtons) EXPECT_FALSE(shown(b)) << b;
+    }
+}
+
+TEST_F(DeckBrowse, AReplyEndingTheZoomStopsItsAnimation) {
+    load({"1,P1", "2,C1", "3,O1"}, {"10,C2,46,0", "11,O2,46,0"});
+    auto zoomed = card("10");
+    zoom(zoomed);
+    deck->btnActivateZoomClicked();
+    ASSERT_THAT(sent(), ElementsAre("rune.getruneinfo id=10", "rune.moverune id.0=10&bag=45"));
+    // The way back has begun when the answer moves the card up.
+    deck->zoomOutCard();
+    runFrames(3);
+    answer("rune.moverune", "rc=true&");
+    runFrames(kZoomFrames);
+    EXPECT_TRUE(deck->isActiveCard(zoomed));
+    EXPECT_FALSE(deck->isInZoomMode);
+    EXPECT_TRUE(deck->allowClicks);
+    EXPECT_EQ(zoomed->width(), static_cast<float>(deck->cardsW));
+    EXPECT_EQ(zoomed->height(), static_cast<float>(deck->cardsH));
+    EXPECT_EQ(zoomed->y(), deck->activePoint) << "in the duel deck row, not where it came from";
+}
+
+TEST_F(DeckBrowse, APageEmptiedByAReplyStepsBackToTheLastPageWithStacks) {
+    std::vector<std::string> rows = oneEach(codes("K", 6));
+    load({"1,C1"}, rows);
+    deck->scrollerReserveDownRClicked();
+    ASSERT_EQ(reservePage().size(), 1u);
+    const auto only = reservePage().front();
+    VHDeckEx::Card lone;
+    deck->reserveCards->forEach([&](const VHDeckEx::Card& c) {
+        if (c->definitionCode == only) lone = c;
+    });
+    ASSERT_TRUE(lone);
+    zoom(lone);
+    deck->btnToAlbumZoomClicked();
+    sent();
+    answer("album.movetoalbum", "rc=true&");
+    EXPECT_EQ(deck->activeReserveIdx, 0);
+    EXPECT_EQ(reservePage().size(), 5u);
+}
+
+TEST_F(DeckBrowse, TheHelpMessageShowsOnceAtLevelTwo) {
+    struct Case {
+        int level;
+        bool shown;
+    } cases[] = {{2, true}, {2, false}, {3, false}};
+    VHTutorialMsg::forgetStepsShown();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        app->player().apply([&](PlayerRecord& r) { r.globalPlayerLevel = c.level; });
+        ASSERT_TRUE(open());
+        EXPECT_EQ(deck->isTutoOpenend, c.shown);
+        EXPECT_EQ(static_cast<bool>(app->getPreviousVHScreen("VHTutorialMsg")), c.shown);
+        if (c.shown) {
+            // Card touches wait for Continue.
+            deck->tutorialStepDone("DECK_HELP_MSG");
+            runFrames(1);
+            EXPECT_FALSE(deck->isTutoOpenend);
+            EXPECT_FALSE(app->getPreviousVHScreen("VHTutorialMsg"));
+        }
+        deck.reset();
+        app->transitionTo("VHDeckEx", "VHRooms");
+        runFrames(3);
+    }
+}
+
+// The manual asked for by the zoomed creature's help button, or none; the
+// zoom stays open behind it, nothing laid over the deck manager.
+class DeckHelp : public DeckBrowse {
+  protected:
+    bool helpOpensTheManual() {
+        load({"1,P1", "2,C1", "3,O1"}, {"10,C2,46,0"});
+        zoom(card("10"));
+        EXPECT_TRUE(deck->cardInfo);
+        if (!deck->cardInfo) return false;
+        const int children = deck->numChildren();
+        ManualSeam::startSlide = std::nullopt;
+        press(deck->cardInfo->btnHelp);
+        runFrames(2);
+        EXPECT_TRUE(deck->isInZoomMode);
+        EXPECT_TRUE(deck->cardInfo->visible());
+        EXPECT_EQ(deck->numChildren(), children);
+        return static_cast<bool>(find("VHManual"));
+    }
+};
+
+class DeckHelpWithoutManual : public DeckHelp {
+  protected:
+    void beforeStart() override { factory.remove("VHManual"); }
+};
+
+TEST_F(DeckHelp, OpensTheManualAtTheZoomedCardsKind) {
+    EXPECT_TRUE(helpOpensTheManual());
+    EXPECT_EQ(ManualSeam::startSlide.get(), "man_creature");
+}
+
+TEST_F(DeckHelpWithoutManual, OpensNothingWhereTheClientHasNoManual) {
+    EXPECT_FALSE(helpOpensTheManual());
+}
+
+}  // namespace
+}  // namespace vh::test
