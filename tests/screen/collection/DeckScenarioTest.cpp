@@ -28,10 +28,9 @@ TEST_F(DeckScenario, EachReserveSizeLoads) {
         bool laidOut;
     };
     const Case cases[] = {
-        {"deck-empty.txt", "Reserve (0)  ", true},
-        {"deck-one.txt", "Reserve (1)  ", true},
-        {"deck-short.txt", "Reserve (29)  ", false},
-        {"deck-large.txt", "Reserve (20000)  ", true},
+        {"deck-empty.txt", "Reserve (0)  ", true},   {"deck-one.txt", "Reserve (1)  ", true},
+        {"deck-short.txt", "Reserve (29)  ", false}, {"deck-large.txt", "Reserve (20000)  ", true},
+        {"deck-5000.txt", "Reserve (5000)  ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
