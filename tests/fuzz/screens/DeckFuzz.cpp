@@ -96,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!deck->isUnloaded) {
         expectSound(*deck);
         const float line = deck->back ? deck->back->y() + deck->back->height() : 0;
-        switch ((mode >> 2) % 8) {
+        bool zoomed = false;
+        switch ((mode >> 2) % 9) {
             case 0:
                 drag(*deck, firstOf(deck->reserveCards), line - 1);
                 break;
@@ -127,12 +128,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 deck->currentOption = 1;
                 deck->dialogOptionClosed((mode & 32) != 0);
                 break;
+            case 7:
+                // Browsing, then a zoom whose age line the rest answers.
+                deck->btnFilterCreClicked();
+                deck->scrollerReserveDownRClicked();
+                deck->scrollerDownLClicked();
+                deck->btnFilterCreClicked();
+                if (auto card = firstOf(deck->reserveCards); card && card->parent()) {
+                    deck->zoomCard(card);
+                    clock.advance(600);
+                    for (int i = 0; i < 4; ++i) frame();
+                    zoomed = true;
+                }
+                break;
             default:
                 clock.advance(1100);
                 frame();
                 break;
         }
-        feed(std::string_view(text).substr(half));
+        if (zoomed) {
+            feed("rc,rune.getruneinfo,0,0,\"" + std::string(std::string_view(text).substr(half)) +
+                 "\"");
+        } else {
+            feed(std::string_view(text).substr(half));
+        }
     }
     clock.advance(1100);
     frame();
