@@ -28,9 +28,11 @@ constexpr float kZoomButton = 40;
 constexpr float kZoomButtonEdge = 10;
 constexpr float kZoomButtonAbove = 5;
 constexpr float kReserveButtonAbove = 2;
-constexpr float kZoomLabelSize = 15;
-constexpr float kZoomLabelW = 90;
-constexpr float kZoomLabelH = 18;
+// The buttons stand about 64 units apart: larger labels run into each other
+// ("Venta Rápida" beside "Al Álbum").
+constexpr float kZoomLabelSize = 9;
+constexpr float kZoomLabelW = 62;
+constexpr float kZoomLabelH = 12;
 constexpr int kHelpLevel = 2;
 constexpr const char* kHelpStep = "DECK_HELP_MSG";
 

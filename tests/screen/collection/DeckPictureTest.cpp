@@ -115,5 +115,44 @@ TEST(DeckPicture, AFullDeckWithCountersABannerAndADrag) {
     });
 }
 
+// A reserve card zoomed beside its information panel with its age line and
+// the three buttons under it; saved at a phone's and a desktop's size in
+// both languages.
+TEST(DeckPicture, AZoomedCardWithItsPanel) {
+    test::forEachPicture([&](const test::PictureDevice& d, const char* language,
+                             const std::string& suffix) {
+        DeckClient c(d, language);
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        ASSERT_TRUE(c.deck);
+        c.send(standin::answerMessage("player.getplayerinfo",
+                                      "rc=true&nick=Wren&default_vh_bag=B45&default_vh_r_bag=B46&"
+                                      "default_vh_bag_deck_config=DEFAULT&"));
+        std::vector<std::vector<std::string>> active;
+        append(active, rowsOf("A", "POW-SPARKBOLT", 2));
+        append(active, rowsOf("C", "CRE-WOLF", 3));
+        append(active, rowsOf("G", "OBJ-IRONTOTEM", 1));
+        c.send(standin::collectionMessage("rune.getbagrunes", 6, active));
+        c.send(standin::answerMessage("rune.getmaxbagunits", "rc=true&max=40&"));
+        std::vector<std::vector<std::string>> reserve;
+        append(reserve, rowsOf("R", "CRE-WOLF2", 3, "0"));
+        append(reserve, rowsOf("S", "POW-STARFALL", 2, "0"));
+        append(reserve, rowsOf("U", "CRE-MARSHSIREN", 2, "0"));
+        c.send(standin::collectionMessage("rune.getallreserverunes", 7, reserve));
+        auto zoomed = c.deck->cardById("U1");
+        ASSERT_TRUE(zoomed);
+        c.deck->zoomCard(zoomed);
+        // Past the zoom's half second.
+        for (int i = 0; i < 30; ++i) {
+            c.clock.advance(33);
+            c.loop.step();
+        }
+        ASSERT_TRUE(c.deck->isInZoomMode);
+        ASSERT_TRUE(c.deck->allowClicks) << "the zoom has ended its growth";
+        c.send(standin::answerMessage("rune.getruneinfo", "rc=true&id=U1&AGE=12&DUELS=7&"));
+        EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
+        c.draw("deck_zoom" + suffix);
+    });
+}
+
 }  // namespace
 }  // namespace vh
