@@ -328,6 +328,12 @@ void VHDeckEx::dialogOptionClosed(bool confirmed) {
     VHScreenEx::dialogOptionClosed(confirmed);
     const int option = currentOption;
     currentOption = -1;
+    if (option == -1 && confirmed && deckToDelete && parentVorhast) {
+        parentVorhast->ask("rune.deletedeckconfig", "name=" + *deckToDelete, self<VHDeckEx>(),
+                           &VHDeckEx::deckDeleted);
+        deckToDelete.reset();
+        return;
+    }
     if (option != 1) return;
     if (!confirmed) {
         allowClicks = true;

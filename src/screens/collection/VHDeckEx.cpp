@@ -239,8 +239,8 @@ void VHDeckEx::buildControls() {
     btnFilterObj = rowButton("btnFilterObj", "ext/filter_obj.png", "OBJECTS", 280, true,
                              &VHDeckEx::btnFilterObjClicked);
     btnSell = rowButton("btnSell", "sell", "SELL_FAST", 300, false, &VHDeckEx::btnSellClicked);
-    // The configurations' choice comes with the deck configurations.
-    btnDecks = rowButton("btnDecks", "ext/deck_btndecks.png", "DECKS", 349, false, nullptr);
+    btnDecks = rowButton("btnDecks", "ext/deck_btndecks.png", "DECKS", 349, false,
+                         &VHDeckEx::btnDecksClicked);
     msgMultiSelect = addText("msgMultiSelect", text("MULTISELECT_ENABLED"), 10, 75 + 40 + 15,
                              btnSelect->y() / app.rescaleRatio + 12, 220, 16, kWhite);
     msgMultiSelect->setHAlign(HAlign::Left);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -24,6 +25,15 @@ class GpuImage;
 class ParticleSystem;
 class Timer;
 class VHCardInstanceEx;
+
+// One row of the `rune.getdeckconfigs` answer: the id goes back into
+// requests, the name is shown and compared with the active one.
+struct DeckConfiguration {
+    std::string id;
+    std::string name;
+    // None when the row has no id fit for a request.
+    static std::optional<DeckConfiguration> fromRow(std::span<const std::string_view> row);
+};
 
 // The deck manager: the duel deck row above, the reserve one page at a time
 // below, a bar and a row of buttons between them. It decides nothing: it
@@ -95,6 +105,16 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     void cleanActiveCounters();
     void activeCntClicked(const std::string& counterName);
     int getBitmapIdx(const DisplayObject* object) const;
+    // ----- deck configurations
+    void btnDecksClicked();
+    void setDeckSelection(bool on);
+    void deckClicked(size_t slot);
+    void deleteBtnClicked(size_t slot);
+    std::vector<DeckConfiguration> decksCodes;
+    std::optional<std::string> deckToDelete;
+    bool isDecksControlsInit = false;
+    std::shared_ptr<GpuImage> checkDeck;
+
     // ----- browsing
     void scrollerDownLClicked();
     void scrollerDownRClicked();
@@ -227,6 +247,12 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     void skillLearnt(const APIPackage& p);
     void runeInfoArrived(const APIPackage& p);
     void learnNextSkill();
+    void deckConfigsArrived(const APIPackage& p);
+    void deckActivated(const APIPackage& p, const std::optional<std::string>& before);
+    void deckDeleted(const APIPackage& p);
+    void buildDeckSlots();
+    void showDeckSlots();
+    void askDeckConfigs();
     void askBag();
     void askReserve();
 
