@@ -19,6 +19,11 @@ class DeckScenario : public ServedByScenario<Deck, 8, 2> {
         Deck::dropAt(c, offLine);
         serve();
     }
+    void answerOption() {
+        auto d = std::dynamic_pointer_cast<Container>(find("VHDialogOption"));
+        ASSERT_TRUE(d);
+        press(d->childByName("btnSubmit"));
+    }
 };
 
 TEST_F(DeckScenario, EachReserveSizeLoads) {
@@ -52,6 +57,33 @@ TEST_F(DeckScenario, ACardDraggedUpFromALargeReserveJoinsTheDeck) {
     EXPECT_EQ(label("activeCardsLabel"), "Active (7 of 40)  ");
     EXPECT_EQ(label("reserveCardsLabel"), "Reserve (19999)  ");
     EXPECT_TRUE(deck->isActiveCard(first));
+}
+
+TEST_F(DeckScenario, SavedDecksSwitchedRefusedAndNotDeleted) {
+    start("deck-configs.txt");
+    press(deck->childByName("btnDecks"));
+    serve();
+    const auto shownSlots = [&] {
+        int n = 0;
+        for (int i = 0; i < 6; ++i) n += shown("decks_tmpDeck." + std::to_string(i));
+        return n;
+    };
+    EXPECT_EQ(shownSlots(), 5);
+    deck->deleteBtnClicked(1);
+    answerOption();
+    serve();
+    EXPECT_EQ(infoText(), inDialog(app->getNlsString("ONLY_ONE_DECK_CONFIG")));
+    press("VHDialogInfo");
+    deck->deckClicked(2);
+    serve();
+    EXPECT_EQ(shownSlots(), 5) << "a refused switch offers the choice again";
+    EXPECT_EQ(label("selectedDeckConfigLabel"), " - Default - ");
+    deck->deckClicked(1);
+    serve();
+    EXPECT_EQ(shownSlots(), 0);
+    EXPECT_FALSE(deck->isDeckSelectionMode);
+    EXPECT_EQ(label("activeCardsLabel"), "Active (6 of 40)  ");
+    EXPECT_EQ(infoText(), inDialog(app->getNlsString("MSG_CARDMAXREACHED_SWITCH")));
 }
 
 TEST_F(DeckScenario, TheFullDecksRefusals) {
