@@ -3,6 +3,7 @@
 #include "core/cardtypes/VHCardInstanceEx.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/display/Event.h"
+#include "platform/gpu/GpuImage.h"
 #include "screens/ScreenTable.h"
 #include "screens/collection/VHDeckEx.h"
 #include "standin/Scenario.h"
@@ -151,6 +152,35 @@ TEST(DeckPicture, AZoomedCardWithItsPanel) {
         c.send(standin::answerMessage("rune.getruneinfo", "rc=true&id=U1&AGE=12&DUELS=7&"));
         EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
         c.draw("deck_zoom" + suffix);
+    });
+}
+
+// The saved decks' five slots over the duel deck row, the active one
+// framed; saved at a phone's and a desktop's size in both languages.
+TEST(DeckPicture, TheSavedDecksSlots) {
+    test::forEachPicture([&](const test::PictureDevice& d, const char* language,
+                             const std::string& suffix) {
+        DeckClient c(d, language);
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        ASSERT_TRUE(c.deck);
+        c.send(standin::answerMessage("player.getplayerinfo",
+                                      "rc=true&nick=Wren&default_vh_bag=B45&default_vh_r_bag=B46&"
+                                      "default_vh_bag_deck_config=Attack&"));
+        c.send(standin::collectionMessage("rune.getbagrunes", 3, rowsOf("C", "CRE-WOLF", 3)));
+        c.send(standin::answerMessage("rune.getmaxbagunits", "rc=true&max=40&"));
+        c.send(standin::collectionMessage("rune.getallreserverunes", 3,
+                                          rowsOf("R", "CRE-WOLF2", 3, "0")));
+        c.deck->btnDecksClicked();
+        c.send(standin::collectionMessage("rune.getdeckconfigs", 5,
+                                          {{"K1", "DEFAULT"},
+                                           {"K2", "Attack"},
+                                           {"K3", "Defence"},
+                                           {"K4", "Swarm"},
+                                           {"K5", "Wall"}}));
+        ASSERT_TRUE(c.deck->checkDeck);
+        EXPECT_TRUE(c.deck->checkDeck->visible());
+        EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
+        c.draw("deck_configs" + suffix);
     });
 }
 
