@@ -40,29 +40,30 @@ constexpr const char* kHelpStep = "DECK_HELP_MSG";
 
 // ----- focus stepping and pages
 
-void VHDeckEx::scrollerDownRClicked() {
+void VHDeckEx::stepFocus(bool right) {
     parentVorhast->playSound("btnLPressed");
     if (isInZoomMode || !lastActiveCardFocused || !activeCards) return;
     const auto cards = activeCards->cards();
-    auto at = std::find(cards.begin(), cards.end(), lastActiveCardFocused);
+    const auto at = std::find(cards.begin(), cards.end(), lastActiveCardFocused);
     if (at == cards.end()) return;
     const auto code = (*at)->definitionCode;
-    auto next =
-        std::find_if(at, cards.end(), [&](const Card& c) { return c->definitionCode != code; });
-    setActiveCardFocused(next == cards.end() ? cards.back() : *next, true);
-}
-
-void VHDeckEx::scrollerDownLClicked() {
-    parentVorhast->playSound("btnLPressed");
-    if (isInZoomMode || !lastActiveCardFocused || !activeCards) return;
-    const auto cards = activeCards->cards();
-    auto at = std::find(cards.begin(), cards.end(), lastActiveCardFocused);
-    if (at == cards.end()) return;
-    const auto code = (*at)->definitionCode;
+    const auto other = [&](const Card& c) { return c->definitionCode != code; };
+    if (right) {
+        const auto next = std::find_if(at, cards.end(), other);
+        setActiveCardFocused(next == cards.end() ? cards.back() : *next, true);
+        return;
+    }
     // Back to the start of this stack, then one more: the previous stack's last.
     auto start = at;
-    while (start != cards.begin() && (*(start - 1))->definitionCode == code) --start;
+    while (start != cards.begin() && !other(*(start - 1))) --start;
     setActiveCardFocused(start == cards.begin() ? cards.front() : *(start - 1), true);
+}
+
+void VHDeckEx::scrollerDownRClicked() {
+    stepFocus(true);
+}
+void VHDeckEx::scrollerDownLClicked() {
+    stepFocus(false);
 }
 
 void VHDeckEx::scrollerReserveDownLClicked() {

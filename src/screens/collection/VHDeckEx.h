@@ -278,6 +278,8 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     void reloadRows();
     void layOutBoth();
 
+    // The next stack's first card (right) or the previous stack's last.
+    void stepFocus(bool right);
     void filterClicked(bool VHDeckEx::*flag);
     void makeZoomButtons(const Card& card);
     // Runs `then` with the card once it reached `to` (x, y, width, height).

@@ -38,6 +38,20 @@ struct DeckClient : test::CardClientRig {
         tcp->last()->pushData(message);
         settle();
     }
+    // Wren's information naming the active saved deck, then the duel deck
+    // rows, their maximum and the reserve rows, each counted as given.
+    void load(const char* config, const std::vector<std::vector<std::string>>& active,
+              const std::vector<std::vector<std::string>>& reserve) {
+        send(standin::answerMessage("player.getplayerinfo",
+                                    "rc=true&nick=Wren&default_vh_bag=B45&default_vh_r_bag=B46&"
+                                    "default_vh_bag_deck_config=" +
+                                        std::string(config) + "&"));
+        send(standin::collectionMessage("rune.getbagrunes", static_cast<int>(active.size()),
+                                        active));
+        send(standin::answerMessage("rune.getmaxbagunits", "rc=true&max=40&"));
+        send(standin::collectionMessage("rune.getallreserverunes", static_cast<int>(reserve.size()),
+                                        reserve));
+    }
     std::shared_ptr<AnimClock> anim = std::make_shared<AnimClock>();
     std::shared_ptr<VHDeckEx> deck;
 };
@@ -69,9 +83,6 @@ TEST(DeckPicture, AFullDeckWithCountersABannerAndADrag) {
         DeckClient c(d, language);
         ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
         ASSERT_TRUE(c.deck);
-        c.send(standin::answerMessage("player.getplayerinfo",
-                                      "rc=true&nick=Wren&default_vh_bag=B45&default_vh_r_bag=B46&"
-                                      "default_vh_bag_deck_config=DEFAULT&"));
         std::vector<std::vector<std::string>> active;
         append(active, rowsOf("A", "POW-SPARKBOLT", 4));
         append(active, rowsOf("B", "POW-STONESKIN", 3));
@@ -82,8 +93,6 @@ TEST(DeckPicture, AFullDeckWithCountersABannerAndADrag) {
         append(active, rowsOf("G", "OBJ-IRONTOTEM", 4));
         append(active, rowsOf("H", "OBJ-FROSTLANTERN", 4));
         append(active, rowsOf("I", "POW-GREENMEND", 2));
-        c.send(standin::collectionMessage("rune.getbagrunes", 40, active));
-        c.send(standin::answerMessage("rune.getmaxbagunits", "rc=true&max=40&"));
         std::vector<std::vector<std::string>> reserve;
         append(reserve, rowsOf("R", "CRE-WOLF2", 3, "0"));
         append(reserve, rowsOf("S", "POW-STARFALL", 2, "0"));
@@ -92,7 +101,7 @@ TEST(DeckPicture, AFullDeckWithCountersABannerAndADrag) {
         append(reserve, rowsOf("V", "CRE-THORNQUEEN", 1, "0"));
         // Last in, the new card's stack heads the creatures: the second place.
         append(reserve, rowsOf("N", "CRE-EMBERDRAKE", 1, "1"));
-        c.send(standin::collectionMessage("rune.getallreserverunes", 10, reserve));
+        c.load("DEFAULT", active, reserve);
         EXPECT_EQ(c.deck->activeCards->size(), 40u);
         EXPECT_TRUE(c.deck->childByName("newImage1"));
         EXPECT_TRUE(c.deck->childByName("cntactivetxt.CRE-WOLF"));
@@ -120,68 +129,57 @@ TEST(DeckPicture, AFullDeckWithCountersABannerAndADrag) {
 // the three buttons under it; saved at a phone's and a desktop's size in
 // both languages.
 TEST(DeckPicture, AZoomedCardWithItsPanel) {
-    test::forEachPicture([&](const test::PictureDevice& d, const char* language,
-                             const std::string& suffix) {
-        DeckClient c(d, language);
-        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
-        ASSERT_TRUE(c.deck);
-        c.send(standin::answerMessage("player.getplayerinfo",
-                                      "rc=true&nick=Wren&default_vh_bag=B45&default_vh_r_bag=B46&"
-                                      "default_vh_bag_deck_config=DEFAULT&"));
-        std::vector<std::vector<std::string>> active;
-        append(active, rowsOf("A", "POW-SPARKBOLT", 2));
-        append(active, rowsOf("C", "CRE-WOLF", 3));
-        append(active, rowsOf("G", "OBJ-IRONTOTEM", 1));
-        c.send(standin::collectionMessage("rune.getbagrunes", 6, active));
-        c.send(standin::answerMessage("rune.getmaxbagunits", "rc=true&max=40&"));
-        std::vector<std::vector<std::string>> reserve;
-        append(reserve, rowsOf("R", "CRE-WOLF2", 3, "0"));
-        append(reserve, rowsOf("S", "POW-STARFALL", 2, "0"));
-        append(reserve, rowsOf("U", "CRE-MARSHSIREN", 2, "0"));
-        c.send(standin::collectionMessage("rune.getallreserverunes", 7, reserve));
-        auto zoomed = c.deck->cardById("U1");
-        ASSERT_TRUE(zoomed);
-        c.deck->zoomCard(zoomed);
-        // Past the zoom's half second.
-        for (int i = 0; i < 30; ++i) {
-            c.clock.advance(33);
-            c.loop.step();
-        }
-        ASSERT_TRUE(c.deck->isInZoomMode);
-        ASSERT_TRUE(c.deck->allowClicks) << "the zoom has ended its growth";
-        c.send(standin::answerMessage("rune.getruneinfo", "rc=true&id=U1&AGE=12&DUELS=7&"));
-        EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
-        c.draw("deck_zoom" + suffix);
-    });
+    test::forEachPicture(
+        [&](const test::PictureDevice& d, const char* language, const std::string& suffix) {
+            DeckClient c(d, language);
+            ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+            ASSERT_TRUE(c.deck);
+            std::vector<std::vector<std::string>> active;
+            append(active, rowsOf("A", "POW-SPARKBOLT", 2));
+            append(active, rowsOf("C", "CRE-WOLF", 3));
+            append(active, rowsOf("G", "OBJ-IRONTOTEM", 1));
+            std::vector<std::vector<std::string>> reserve;
+            append(reserve, rowsOf("R", "CRE-WOLF2", 3, "0"));
+            append(reserve, rowsOf("S", "POW-STARFALL", 2, "0"));
+            append(reserve, rowsOf("U", "CRE-MARSHSIREN", 2, "0"));
+            c.load("DEFAULT", active, reserve);
+            auto zoomed = c.deck->cardById("U1");
+            ASSERT_TRUE(zoomed);
+            c.deck->zoomCard(zoomed);
+            // Past the zoom's half second.
+            for (int i = 0; i < 30; ++i) {
+                c.clock.advance(33);
+                c.loop.step();
+            }
+            ASSERT_TRUE(c.deck->isInZoomMode);
+            ASSERT_TRUE(c.deck->allowClicks) << "the zoom has ended its growth";
+            c.send(standin::answerMessage("rune.getruneinfo", "rc=true&id=U1&AGE=12&DUELS=7&"));
+            EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
+            c.draw("deck_zoom" + suffix);
+        });
 }
 
 // The saved decks' five slots over the duel deck row, the active one
 // framed; saved at a phone's and a desktop's size in both languages.
 TEST(DeckPicture, TheSavedDecksSlots) {
-    test::forEachPicture([&](const test::PictureDevice& d, const char* language,
-                             const std::string& suffix) {
-        DeckClient c(d, language);
-        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
-        ASSERT_TRUE(c.deck);
-        c.send(standin::answerMessage("player.getplayerinfo",
-                                      "rc=true&nick=Wren&default_vh_bag=B45&default_vh_r_bag=B46&"
-                                      "default_vh_bag_deck_config=Attack&"));
-        c.send(standin::collectionMessage("rune.getbagrunes", 3, rowsOf("C", "CRE-WOLF", 3)));
-        c.send(standin::answerMessage("rune.getmaxbagunits", "rc=true&max=40&"));
-        c.send(standin::collectionMessage("rune.getallreserverunes", 3,
-                                          rowsOf("R", "CRE-WOLF2", 3, "0")));
-        c.deck->btnDecksClicked();
-        c.send(standin::collectionMessage("rune.getdeckconfigs", 5,
-                                          {{"K1", "DEFAULT"},
-                                           {"K2", "Attack"},
-                                           {"K3", "Defence"},
-                                           {"K4", "Swarm"},
-                                           {"K5", "Wall"}}));
-        ASSERT_TRUE(c.deck->checkDeck);
-        EXPECT_TRUE(c.deck->checkDeck->visible());
-        EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
-        c.draw("deck_configs" + suffix);
-    });
+    test::forEachPicture(
+        [&](const test::PictureDevice& d, const char* language, const std::string& suffix) {
+            DeckClient c(d, language);
+            ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+            ASSERT_TRUE(c.deck);
+            c.load("Attack", rowsOf("C", "CRE-WOLF", 3), rowsOf("R", "CRE-WOLF2", 3, "0"));
+            c.deck->btnDecksClicked();
+            c.send(standin::collectionMessage("rune.getdeckconfigs", 5,
+                                              {{"K1", "DEFAULT"},
+                                               {"K2", "Attack"},
+                                               {"K3", "Defence"},
+                                               {"K4", "Swarm"},
+                                               {"K5", "Wall"}}));
+            ASSERT_TRUE(c.deck->checkDeck);
+            EXPECT_TRUE(c.deck->checkDeck->visible());
+            EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
+            c.draw("deck_configs" + suffix);
+        });
 }
 
 }  // namespace
