@@ -169,6 +169,26 @@ void VHDeckEx::reorderReserveCards() {
     int counters = 0;
     std::vector<Card> shown;
     std::unordered_set<const VHCardInstanceEx*> onPage;
+    // The 'new' copies' views and stacks, so that only those stacks are
+    // walked copy by copy, and by view without reading each copy: a stack of
+    // thousands is otherwise two views. Every id is a single card (`byId_`);
+    // when a new id names none, every stack is walked by id.
+    std::unordered_set<std::string> newCodes;
+    std::unordered_set<const VHCardInstanceEx*> newViews;
+    bool walkAll = false;
+    for (const auto& [id, unused] : newCards) {
+        const Card card = cardById(id);
+        if (!card || !card->definitionCode) {
+            walkAll = true;
+            break;
+        }
+        newCodes.insert(*card->definitionCode);
+        newViews.insert(card.get());
+    }
+    const auto isNew = [&](const Card& card) {
+        if (!walkAll) return newViews.count(card.get()) > 0;
+        return card->objectId && newCards.count(*card->objectId) > 0;
+    };
     reserveCards->forEachStack([&](const Row::Stack& stack) {
         if (!passes(*this, stack.kind)) return;
         ++stackNo;
@@ -176,7 +196,9 @@ void VHDeckEx::reorderReserveCards() {
         const int placeNo = stackNo - first;
         const float x = static_cast<float>(page.firstX + placeNo * page.step);
         const std::string placeName = std::to_string(placeNo);
-        for (size_t copy = stack.cards.size(); copy-- > 0;) {
+        const bool walk = walkAll || newCodes.count(stack.code);
+        for (size_t copy = walk ? stack.cards.size() : std::min(stack.cards.size(), kShownCopies);
+             copy-- > 0;) {
             const Card& card = stack.cards[copy];
             // The copies of a stack lie on one spot, the first of the row on
             // top: only the first two are built and shown (the second shows
@@ -190,8 +212,8 @@ void VHDeckEx::reorderReserveCards() {
                 shown.push_back(card);
                 onPage.insert(card.get());
             }
-            const std::string id = card->objectId.value_or("");
-            if (!newCards.count(id)) continue;
+            if (!isNew(card)) continue;
+            const std::string& id = *card->objectId;
             if (!newUpdatedOnServer.count(id)) {
                 app.sendRequest("rune.unsetnew", "id=" + id);
                 newUpdatedOnServer[id] = "1";
