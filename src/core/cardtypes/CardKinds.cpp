@@ -17,8 +17,13 @@ double typeOf(const CardPtr& definition) {
 std::shared_ptr<VHCardInstanceEx> makeCardView(const std::shared_ptr<CardViewServices>& services,
                                                std::string_view code) {
     if (code == "NONE") return std::make_shared<VHCardInstanceEx>(services);
-    CardPtr card = services->getCardDefinition(code);
-    const double type = typeOf(card);
+    return makeCardView(services, code, services->getCardDefinition(code));
+}
+
+std::shared_ptr<VHCardInstanceEx> makeCardView(const std::shared_ptr<CardViewServices>& services,
+                                               std::string_view code, const CardPtr& definition) {
+    if (code == "NONE") return std::make_shared<VHCardInstanceEx>(services);
+    const double type = typeOf(definition);
     if (type == 2) return std::make_shared<VHCardPowerEx>(services);
     if (type == 4) return std::make_shared<VHCardObjectEx>(services);
     return std::make_shared<VHCardCriatureEx>(services);

@@ -11,6 +11,9 @@ namespace vh {
 // 4 an object, anything else a creature; "NONE" the face-down card.
 std::shared_ptr<VHCardInstanceEx> makeCardView(const std::shared_ptr<CardViewServices>& services,
                                                std::string_view code);
+// The same for a definition already looked up by its code.
+std::shared_ptr<VHCardInstanceEx> makeCardView(const std::shared_ptr<CardViewServices>& services,
+                                               std::string_view code, const CardPtr& definition);
 
 // Whether the definition's TYPE is a power, a creature or an object: the
 // kinds a board has a place for.

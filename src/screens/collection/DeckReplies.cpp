@@ -35,14 +35,15 @@ VHDeckEx::Card VHDeckEx::buildCard(const std::string& id, const std::string& cod
     Vorhast& app = *parentVorhast;
     const auto& services = app.cardViews();
     if (!services) return nullptr;
-    Card card = makeCardView(services, code);
+    CardPtr definition = services->getCardDefinition(code);
+    Card card = makeCardView(services, code, definition);
     card->definitionCode = code;
     card->objectId = id;
     byId_[id] = card;
     if (!full) {
         // A reserve copy is a record until its page first shows it: a
         // large reserve makes no pictures or layers for copies nobody sees.
-        card->cardDefinition = services->getCardDefinition(code);
+        card->cardDefinition = std::move(definition);
         card->setPosition(app.stageW, reservePoint);
         return card;
     }
@@ -151,6 +152,8 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
         reserveCards.emplace();
         reserveRowsSeen_ = 0;
     }
+    // Bounded by the rows that came, never by a total the server states.
+    byId_.reserve(byId_.size() + static_cast<size_t>(p.getRowCnt()));
     for (int i = 0; i < p.getRowCnt(); ++i) {
         const APIPackage::Row* row = p.getRow(i);
         if (!row) continue;

@@ -42,8 +42,15 @@ class KindRow {
     };
 
     void push(Card card, const std::string& code, Kind kind) {
+        pushOf(std::move(card), code, [kind] { return kind; });
+    }
+    // As push; the kind is asked only when the card starts a stack, as
+    // finding a card's kind reads its definition.
+    template <class KindOf>
+    void pushOf(Card card, const std::string& code, KindOf&& kindOf) {
         auto found = byCode_.find(code);
         if (found == byCode_.end()) {
+            const Kind kind = kindOf();
             auto& group = groups_[static_cast<size_t>(kind)];
             auto at = kind == Kind::Power ? group.end() : group.begin();
             auto made = group.insert(at, Stack{code, kind, {}});

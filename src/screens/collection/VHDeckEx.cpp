@@ -255,13 +255,15 @@ void VHDeckEx::fetchPlayerInfo() {
 
 void VHDeckEx::pushCardToActive(const Card& card) {
     if (activeCards && card && card->definitionCode) {
-        activeCards->push(card, *card->definitionCode, deck::kindOfView(*card));
+        activeCards->pushOf(card, *card->definitionCode,
+                            [&card] { return deck::kindOfView(*card); });
     }
 }
 
 void VHDeckEx::pushCardToReserve(const Card& card) {
     if (reserveCards && card && card->definitionCode) {
-        reserveCards->push(card, *card->definitionCode, deck::kindOfView(*card));
+        reserveCards->pushOf(card, *card->definitionCode,
+                             [&card] { return deck::kindOfView(*card); });
     }
 }
 
