@@ -41,6 +41,28 @@ TEST_F(Deck, TheLoadingChainAsksForEachPartOnceTheOneBeforeItNamedIt) {
     EXPECT_EQ(label("selectedDeckConfigLabel"), " - D2 - ");
 }
 
+TEST_F(Deck, NewCopiesBeyondTheTwoShownOfAStackAreUnmarkedAndBannered) {
+    // Stacks C2, C1, O1 on places 0 to 2; the new copies lie behind those
+    // a stack shows, and a stack without one has none.
+    loadActive({"1,C1"});
+    page("rune.getallreserverunes", 9,
+         {"10,C1,46,1", "11,C1,46,0", "12,C2,46,0", "13,C1,46,0", "14,C2,46,0", "15,O1,46,1",
+          "16,O1,46,0", "17,O1,46,1", "18,C1,46,0"});
+    EXPECT_EQ(ids(deck->reserveCards), "14 12 18 13 11 10 17 16 15");
+    EXPECT_THAT(sent(),
+                ElementsAre("rune.unsetnew id=10", "rune.unsetnew id=15", "rune.unsetnew id=17"))
+        << "oldest copy first, stacks in row order";
+    EXPECT_FALSE(deck->childByName("newImage0"));
+    auto one = deck->childByName("newImage1");
+    auto two = deck->childByName("newImage2");
+    ASSERT_TRUE(one && two);
+    EXPECT_LT(two->y(), one->y()) << "a stack's second new copy raises its banner";
+    EXPECT_EQ(deck->newBannesPos, (std::map<std::string, std::string>{{"1", "C1"}, {"2", "O1"}}));
+    deck->reorderReserveCards();
+    EXPECT_THAT(sent(), IsEmpty()) << "each copy is unmarked once";
+    EXPECT_TRUE(deck->childByName("newImage1"));
+}
+
 TEST_F(Deck, ReservesArriveInPagesAndAreLaidOutOnceComplete) {
     struct Case {
         const char* what;
