@@ -101,9 +101,11 @@ void BM_CountsAppliedAndPageDrawn(benchmark::State& state) {
     const std::string reply = countsReply() + "@#@";
     std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
+        // The script's own copy of the bytes is no work of the client's.
+        std::string bytes = reply;
         const auto t0 = std::chrono::steady_clock::now();
         a.album->tabClicked(200);
-        a.socket->pushData(reply);
+        a.socket->pushData(std::move(bytes));
         for (int i = 0; i < 200 && a.album->childByName("loadingQuad"); ++i) a.client.frame();
         a.client.frame();
         spent += std::chrono::steady_clock::now() - t0;

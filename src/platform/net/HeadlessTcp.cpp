@@ -62,11 +62,12 @@ void HeadlessTcpConnection::acceptConnect() {
 }
 
 void HeadlessTcpConnection::refuseConnect(std::string message) {
-    events_.push_back({attempt_, {Event::Refuse, std::move(message)}});
+    events_.emplace_back(attempt_, Event{Event::Refuse, std::move(message)});
 }
 
 void HeadlessTcpConnection::pushData(std::string bytes) {
-    events_.push_back({attempt_, {Event::Data, std::move(bytes)}});
+    // Built in place: a braced pair would copy the bytes, megabytes at times.
+    events_.emplace_back(attempt_, Event{Event::Data, std::move(bytes)});
 }
 
 void HeadlessTcpConnection::peerClose() {
@@ -77,7 +78,7 @@ void HeadlessTcpConnection::breakConnection(std::string message) {
     if (state_ == State::Open) {
         broken_ = true;
     }
-    events_.push_back({attempt_, {Event::Error, std::move(message)}});
+    events_.emplace_back(attempt_, Event{Event::Error, std::move(message)});
 }
 
 std::string HeadlessTcpConnection::takeSent() {
