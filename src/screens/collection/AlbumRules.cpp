@@ -50,6 +50,11 @@ std::vector<CardPtr> LevelIndex::range(LevelRange levels) const {
     if (levels.max < levels.min) return out;
     const auto first = byLevel_.lower_bound(levels.min);
     const auto last = byLevel_.upper_bound(levels.max);
+    size_t total = 0;
+    for (auto it = first; it != last; ++it) {
+        for (const auto& cards : it->second) total += cards.size();
+    }
+    out.reserve(total);
     for (int kind = 0; kind < 3; ++kind) {
         for (auto it = first; it != last; ++it) {
             const auto& cards = it->second[kind];
