@@ -2,6 +2,7 @@
 
 #include "core/ScreenFactory.h"
 #include "core/Vorhast.h"
+#include "screens/trading/VHMarketBuyEx.h"
 #include "screens/trading/VHShopEx.h"
 #include "screens/trading/VHShopPackBuyEx.h"
 
@@ -33,11 +34,17 @@ void openBoughtPack(Vorhast& app, ScreenBase&, const std::string&) {
     openPackOpening(app, shop);
 }
 
+// The market as the hub opens it.
+void openMarket(Vorhast& app, ScreenBase&, const std::string&) {
+    app.transitionToEx(std::nullopt, "VHMarketBuyEx");
+}
+
 }  // namespace
 
 void addTradingScreens(ScreenFactory& factory) {
     factory.addGpu<VHShopEx>("VHShopEx", openShop);
     factory.addGpu<VHShopPackBuyEx>("VHShopPackBuyEx", openBoughtPack);
+    factory.addGpu<VHMarketBuyEx>("VHMarketBuyEx", openMarket);
 }
 
 }  // namespace vh

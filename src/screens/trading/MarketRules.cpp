@@ -1,0 +1,65 @@
+#include "screens/trading/MarketRules.h"
+
+#include <algorithm>
+
+#include "utils/RequestText.h"
+
+namespace vh::market {
+
+LevelRange defaultRange(int level) {
+    const int low = level > 60 ? 50 : std::max(1, level - 10);
+    return {std::to_string(low), std::to_string(level)};
+}
+
+std::vector<Place> offerPlaces(float designW, float designH) {
+    std::vector<Place> places;
+    const float centre = designW / 2 - kPlaceW / 2;
+    const float columns[] = {centre, centre + 150, centre - 150};
+    for (float x : columns) {
+        for (float y = 250; places.size() < 100; y += 25) {
+            places.push_back({x, y});
+            if (y + 50 > designH - 1) break;
+        }
+    }
+    return places;
+}
+
+int cardsPerRow(int stageW, int cardAndGap) {
+    if (cardAndGap <= 0) return 1;
+    return std::max(1, stageW / cardAndGap - 1);
+}
+
+int nextPage(int first, int pageSize, int count) {
+    return first + pageSize < count ? first + pageSize : first;
+}
+
+int previousPage(int first, int pageSize) {
+    return std::max(0, first - pageSize);
+}
+
+bool isRequestToken(std::string_view value) {
+    return withoutRequestSeparators(value) == value && isPlainToken(value);
+}
+
+std::string definitionsRequest(const LevelRange& range, bool onlyForMe) {
+    const LevelRange r = onlyForMe ? LevelRange{"1", "200"} : range;
+    return std::string("market_code=") + kMarketCode +
+           "&min_level=" + withoutRequestSeparators(r.low) +
+           "&max_level=" + withoutRequestSeparators(r.high) + (onlyForMe ? "&only_forme=1" : "");
+}
+
+std::string offersRequest(std::string_view definition, bool onlyForMe) {
+    return std::string("market_code=") + kMarketCode + "&definition=" + std::string(definition) +
+           (onlyForMe ? "&only_forme=1" : "");
+}
+
+std::string buyRequest(std::string_view offerId) {
+    return "tobucket=1&toreserve=1&id=" + std::string(offerId);
+}
+
+std::optional<Offer> offerOf(std::string_view id, std::string_view nick, std::string_view price) {
+    if (!isRequestToken(id)) return std::nullopt;
+    return Offer{std::string(id), std::string(nick), std::string(price)};
+}
+
+}  // namespace vh::market

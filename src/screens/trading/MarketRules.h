@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vh::market {
+
+inline constexpr const char* kMarketCode = "MRK-ZVK-VH-MARKET";
+
+// The level range a first entry lists for a player of that level: ten
+// levels down to the level, and from 50 above level 60.
+struct LevelRange {
+    std::string low;
+    std::string high;
+};
+LevelRange defaultRange(int level);
+
+// The offer places in design units (their buttons' left top), column by
+// column: centre, right, left; as many rows as the stage's design height
+// leaves room for below the grid.
+struct Place {
+    float x = 0;
+    float y = 0;
+};
+inline constexpr float kPlaceW = 130;
+inline constexpr float kPlaceH = 21;
+std::vector<Place> offerPlaces(float designW, float designH);
+
+// Grid cards a row for a stage width and a card width with its gap, both
+// in pixels; never below 1, so a page always holds something.
+int cardsPerRow(int stageW, int cardAndGap);
+// The first index of the next and the previous page among `count` cards.
+int nextPage(int first, int pageSize, int count);
+int previousPage(int first, int pageSize);
+
+// A server value that can go into a request unchanged.
+bool isRequestToken(std::string_view value);
+
+// The request texts.
+std::string definitionsRequest(const LevelRange& range, bool onlyForMe);
+std::string offersRequest(std::string_view definition, bool onlyForMe);
+std::string buyRequest(std::string_view offerId);
+
+// One offer row: id, seller, price; none when the id could change the
+// request that buys it.
+struct Offer {
+    std::string id;
+    std::string nick;
+    std::string price;
+};
+std::optional<Offer> offerOf(std::string_view id, std::string_view nick, std::string_view price);
+
+}  // namespace vh::market

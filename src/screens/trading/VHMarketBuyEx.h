@@ -1,0 +1,113 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ClassWide.h"
+#include "core/NeighbourOpeners.h"
+#include "core/VHScreenEx.h"
+#include "screens/trading/MarketRules.h"
+
+namespace vh {
+
+class BitmapTextField;
+class DisplayObject;
+class GpuButton;
+class GpuImage;
+class VHCardInstanceEx;
+
+// The player market: the cards other players offer within a level range,
+// paged in two rows, the offers of the card selected as buttons of seller
+// and price, and the purchase of one after a confirmation. The server owns
+// the offers and the gold; the screen asks, shows and buys.
+class VHMarketBuyEx : public VHScreenEx {
+  public:
+    explicit VHMarketBuyEx(Vorhast* parent);
+    ~VHMarketBuyEx() override;
+
+    // The session's filters, kept where the hub's logout clears them.
+    static inline ClassWide<std::optional<std::string>>& minLevelFilter =
+        MarketSeam::minLevelFilter;
+    static inline ClassWide<std::optional<std::string>>& maxLevelFilter =
+        MarketSeam::maxLevelFilter;
+    static inline ClassWide<bool>& onlyForMe = MarketSeam::onlyForMe;
+    static constexpr const char* backbtn = "ext/backbutton.png";
+
+    void startLoad() override;
+    void startAnim() override;
+    void unLoad() override;
+    void dialogOptionClosed(bool confirmed) override;
+
+    void fetchPlayerInfo();
+    void reorderReserveCards();
+    void setSelectedCard(const std::shared_ptr<VHCardInstanceEx>& card, bool refresh);
+    void hideSelected();
+    void filtersClosed();
+    void bringUpControls();
+    int getBitmapIdx(const DisplayObject* object) const;
+    void fixPos(GpuButton& button, DisplayObject& picture, DisplayObject& label);
+
+    void cardTouched(const std::shared_ptr<VHCardInstanceEx>& card);
+    void offerPressed(size_t place);
+    void arrowLeftClicked();
+    void arrowRightClicked();
+    void filterClicked(int kind);
+    void btnFiltersClicked();
+    void btnBackClicked();
+
+    std::vector<std::shared_ptr<VHCardInstanceEx>> definitions;
+    std::vector<std::shared_ptr<GpuButton>> buyButtons;
+    std::vector<std::shared_ptr<GpuImage>> buyGoldImgs;
+    std::vector<std::shared_ptr<BitmapTextField>> buyTexts;
+    std::vector<std::string> buyNick;
+    std::vector<std::string> buyPrice;
+    size_t buyActiveIdx = 0;
+    size_t costIdx = 0;
+    bool isNewCostRequest = true;
+    std::shared_ptr<VHCardInstanceEx> lastSelectedClicked;
+    std::shared_ptr<VHCardInstanceEx> lastCardClicked;
+    int activeReserveIdx = 0;
+    int cardsPerRow = 0;
+    int cardsMW = 0;
+    int cardsMH = 0;
+    bool isPowFilter = false;
+    bool isCreFilter = false;
+    bool isObjFilter = false;
+    bool allowClicks = false;
+    bool isInZoomMode = false;
+
+    // The offer ids of the places shown, in place order.
+    std::vector<std::string> offerIds;
+
+  private:
+    void definitionsArrived(const APIPackage& p);
+    void offersArrived(unsigned selection, const APIPackage& p);
+    void bought(const APIPackage& p);
+    void showGold();
+    bool passesFilter(const VHCardInstanceEx& card) const;
+    int filteredCount() const;
+    void hideOffers();
+    void setOffersLabel(std::string_view key);
+    std::string text(std::string_view key) const;
+    std::shared_ptr<BitmapTextField> label(const std::string& name, const std::string& t,
+                                           float size, float x, float y, float w, float h,
+                                           uint32_t color = 0xFFFFFF);
+
+    std::shared_ptr<BitmapTextField> goldLabel_;
+    std::shared_ptr<BitmapTextField> loading_;
+    std::shared_ptr<BitmapTextField> offersLabel_;
+    std::shared_ptr<BitmapTextField> offersLoading_;
+    std::shared_ptr<GpuImage> frame_;
+    std::shared_ptr<DisplayObject> arrowL_;
+    std::shared_ptr<DisplayObject> arrowR_;
+    std::vector<std::shared_ptr<GpuButton>> kindButtons_;
+    // Counts selections and clears: an offers answer names no card, so it
+    // carries the count of the selection it was asked for and is dropped
+    // once another selection or a clear came.
+    unsigned selection_ = 0;
+    bool buying_ = false;
+};
+
+}  // namespace vh

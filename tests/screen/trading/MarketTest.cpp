@@ -1,0 +1,442 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "../hub/HubFixture.h"
+#include "../hub/ScenarioReplies.h"
+#include "core/ScreenKit.h"
+#include "core/cardtypes/VHCardInstanceEx.h"
+#include "locale/VHLocale.h"
+#include "platform/gpu/GpuButton.h"
+#include "platform/gputext/BitmapTextField.h"
+#include "screens/ScreenTable.h"
+#include "screens/trading/MarketRules.h"
+#include "screens/trading/VHMarketBuyEx.h"
+#include "support/ScreenFixture.h"
+#include "unit/cardtypes/FakeCardServices.h"
+
+namespace vh::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* kCode = "market_code=MRK-ZVK-VH-MARKET";
+
+// The rules as tables.
+TEST(MarketRules, TheDefaultRangeFollowsTheLevel) {
+    const struct {
+        int level;
+        const char* low;
+        const char* high;
+    } cases[] = {{5, "1", "5"},    {11, "1", "11"},  {60, "50", "60"},
+                 {61, "50", "61"}, {90, "50", "90"}, {0, "1", "0"}};
+    for (const auto& c : cases) {
+        const market::LevelRange r = market::defaultRange(c.level);
+        EXPECT_EQ(r.low, c.low) << c.level;
+        EXPECT_EQ(r.high, c.high) << c.level;
+    }
+}
+
+// Columns centre, right, left; rows by the stage's design height.
+TEST(MarketRules, OfferPlacesFillColumnsByTheStageHeight) {
+    const struct {
+        float designH;
+        size_t places;
+    } cases[] = {{312.5f, 6}, {333.3f, 9}, {375, 12}, {100, 3}};
+    for (const auto& c : cases) {
+        const auto places = market::offerPlaces(500, c.designH);
+        ASSERT_EQ(places.size(), c.places) << c.designH;
+        const size_t rows = c.places / 3;
+        EXPECT_FLOAT_EQ(places[0].x, 250 - 65);
+        EXPECT_FLOAT_EQ(places[0].y, 250);
+        EXPECT_FLOAT_EQ(places[rows].x, 250 - 65 + 150);
+        EXPECT_FLOAT_EQ(places[2 * rows].x, 250 - 65 - 150);
+        EXPECT_FLOAT_EQ(places[rows - 1].y, 250 + 25 * (rows - 1));
+    }
+}
+
+TEST(MarketRules, PagingStopsAtTheEnds) {
+    EXPECT_EQ(market::nextPage(0, 12, 30), 12);
+    EXPECT_EQ(market::nextPage(24, 12, 30), 24);
+    EXPECT_EQ(market::nextPage(0, 12, 12), 0);
+    EXPECT_EQ(market::previousPage(12, 12), 0);
+    EXPECT_EQ(market::previousPage(5, 12), 0);
+    EXPECT_EQ(market::cardsPerRow(1024, 72), 13);
+    EXPECT_EQ(market::cardsPerRow(100, 0), 1);
+    EXPECT_EQ(market::cardsPerRow(50, 72), 1);
+}
+
+TEST(MarketRules, OffersWhoseIdWouldChangeTheRequestAreDropped) {
+    EXPECT_TRUE(market::offerOf("O-1_a", "Bo", "10"));
+    for (const char* id : {"", "a&b", "a=b", "a\"b", "a\nb", "a b"}) {
+        EXPECT_FALSE(market::offerOf(id, "Bo", "10")) << id;
+    }
+}
+
+// The real market over a recording hub, on a desktop stage, with cards of
+// each kind and one of none.
+class Market : public ScreenFixture {
+  protected:
+    void SetUp() override {
+        VHLocale::currentLanguage = "en";
+        addAllScreens(factory);
+        addRecording("VHLogin");
+        addRecording("VHRooms");
+        for (int i = 0; i < 30; ++i) {
+            const char* type = i % 3 == 0 ? "2" : i % 3 == 1 ? "3" : "4";
+            cards->add("C" + std::to_string(i), {{"TYPE", type}, {"IMGNAME", "c.jpg"}});
+        }
+        cards->add("ODD", {{"TYPE", "7"}, {"IMGNAME", "c.jpg"}});
+        for (const auto& [code, type] : {std::pair{"CRE-WOLF", "3"},
+                                         {"POW-SPARKBOLT", "2"},
+                                         {"CRE-EMBERDRAKE", "3"},
+                                         {"OBJ-FROSTLANTERN", "4"},
+                                         {"CRE-GREYWOLF", "3"},
+                                         {"POW-STONESKIN", "2"},
+                                         {"OBJ-IRONTOTEM", "4"}}) {
+            cards->add(code, {{"TYPE", type}, {"IMGNAME", "c.jpg"}});
+        }
+        cardViews = cards;
+        startClient(1024, 768);
+        reachFirstContext();
+        app->globalPlayer = "Ann";
+        app->player().apply([&](vh::PlayerRecord& r) {
+            r.globalPlayerGold = 500;
+            r.globalPlayerLevel = 20;
+        });
+        VHMarketBuyEx::minLevelFilter = std::nullopt;
+        VHMarketBuyEx::maxLevelFilter = std::nullopt;
+        VHMarketBuyEx::onlyForMe = false;
+        connectWorld("W");
+        requests();
+    }
+    void TearDown() override {
+        market.reset();
+        VHMarketBuyEx::onlyForMe = false;
+        ScreenFixture::TearDown();
+    }
+    std::shared_ptr<VHMarketBuyEx> open() {
+        market = app->transitionToEx<VHMarketBuyEx>(std::nullopt, "VHMarketBuyEx");
+        runFrames(1);
+        return market;
+    }
+    std::vector<std::string> sent() { return ruleAndParams(requests()); }
+    // The definitions reply of codes C0..C(n-1).
+    void definitionsOf(int n) {
+        std::vector<std::string> rows;
+        for (int i = 0; i < n; ++i) rows.push_back("C" + std::to_string(i));
+        deliver(collection("market.getdefinitions", rows));
+        runFrames(1);
+    }
+    // A first offers reply, or a later one of the same request (its header
+    // states no total).
+    void offers(const std::vector<std::string>& rows, bool later = false) {
+        std::string text = collection("market.getcardsbycost", rows);
+        if (later) {
+            const std::string head = ",0," + std::to_string(rows.size()) + "@@@";
+            text.replace(text.find(head), head.size(), ",0,-1@@@");
+        }
+        deliver(text);
+        runFrames(1);
+    }
+    std::string gpuText(const std::string& name) const {
+        auto l = market ? std::dynamic_pointer_cast<BitmapTextField>(market->childByName(name))
+                        : nullptr;
+        return l ? l->text() : "<none>";
+    }
+    // The labels of the offer places shown, in place order.
+    std::vector<std::string> shownOffers() const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < market->buyButtons.size(); ++i) {
+            if (market->buyButtons[i]->visible()) out.push_back(market->buyTexts[i]->text());
+        }
+        return out;
+    }
+    std::string offersAsk(const std::string& code, bool forMe = false) const {
+        return std::string("market.getcardsbycost ") + kCode + "&definition=" + code +
+               (forMe ? "&only_forme=1" : "");
+    }
+    std::optional<std::string> optionText() const {
+        auto d = app->getPreviousVHScreen("VHDialogOption");
+        auto l = d ? std::dynamic_pointer_cast<KitLabel>(d->childByName("msgLabel")) : nullptr;
+        return l ? std::optional<std::string>(l->text()) : std::nullopt;
+    }
+    void choose(bool confirm) {
+        auto d = std::dynamic_pointer_cast<Container>(find("VHDialogOption"));
+        ASSERT_TRUE(d);
+        press(d->childByName(confirm ? "btnSubmit" : "btnCancel"));
+        runFrames(1);
+    }
+
+    std::shared_ptr<FakeCardServices> cards = std::make_shared<FakeCardServices>();
+    std::shared_ptr<VHMarketBuyEx> market;
+};
+
+// The definitions request byte for byte: the default range, a stored one,
+// and only-for-me asking every level; four cards select the third at
+// once, three select nothing.
+TEST_F(Market, TheDefinitionsAskTheRangeAndFourCardsSelectTheThird) {
+    ASSERT_TRUE(open());
+    EXPECT_THAT(sent(), ElementsAre(std::string("market.getdefinitions ") + kCode +
+                                    "&min_level=10&max_level=20"));
+    definitionsOf(3);
+    EXPECT_THAT(sent(), IsEmpty());
+    EXPECT_FALSE(market->lastCardClicked);
+    EXPECT_EQ(gpuText("txtOffers"), "- Tap on a Card to see Offers -");
+    EXPECT_FALSE(market->childByName("txtLoading")->visible());
+
+    VHMarketBuyEx::minLevelFilter = std::string("3");
+    VHMarketBuyEx::maxLevelFilter = std::string("7");
+    ASSERT_TRUE(open());
+    EXPECT_THAT(sent(), ElementsAre(std::string("market.getdefinitions ") + kCode +
+                                    "&min_level=3&max_level=7"));
+    definitionsOf(4);
+    EXPECT_THAT(sent(), ElementsAre(offersAsk("C2")));
+    EXPECT_EQ(gpuText("txtOffers"), "- For Sale -");
+
+    VHMarketBuyEx::onlyForMe = true;
+    ASSERT_TRUE(open());
+    EXPECT_THAT(sent(), ElementsAre(std::string("market.getdefinitions ") + kCode +
+                                    "&min_level=1&max_level=200&only_forme=1"));
+    definitionsOf(4);
+    EXPECT_THAT(sent(), ElementsAre(offersAsk("C2", true)));
+}
+
+// Unsafe codes and a row of no card kind build no view.
+TEST_F(Market, RowsOfNoKindOrUnsafeCodesBuildNothing) {
+    ASSERT_TRUE(open());
+    deliver(collection("market.getdefinitions", {"C0", "ODD", "C1&x=1", "C1"}));
+    runFrames(1);
+    ASSERT_EQ(market->definitions.size(), 2u);
+    EXPECT_EQ(market->definitions[1]->definitionCode, "C1");
+}
+
+// Offers of one request in two replies follow each other; past the last
+// place they are dropped, and an id that would change the buy request is
+// dropped with its row.
+TEST_F(Market, TwoOffersRepliesAreAppendedUpToThePlaces) {
+    ASSERT_TRUE(open());
+    definitionsOf(4);
+    sent();
+    const size_t places = market->buyButtons.size();
+    ASSERT_EQ(places, 12u);
+    std::vector<std::string> first = {"O1,Bo,10", "O2&id=9,Cy,5", "O3,Di,12"};
+    std::vector<std::string> more;
+    for (int i = 0; i < 20; ++i) more.push_back("P" + std::to_string(i) + ",Ed,7");
+    // The first reply states the whole count, the second continues it.
+    std::string text = collection("market.getcardsbycost", first);
+    text.replace(text.find(",0,3@@@"), 7, ",0,23@@@");
+    deliver(text);
+    runFrames(1);
+    EXPECT_THAT(shownOffers(), ElementsAre("Bo: 10", "Di: 12"));
+    offers(more, true);
+    EXPECT_EQ(shownOffers().size(), places);
+    EXPECT_EQ(market->buyNick.size(), places);
+    EXPECT_EQ(market->offerIds[2], "P0");
+}
+
+// An offers answer owed to a selection since cleared or replaced shows
+// nothing; the loading text stays until the current one comes.
+TEST_F(Market, LateOffersOfAnotherSelectionAreDropped) {
+    ASSERT_TRUE(open());
+    definitionsOf(20);
+    sent();
+    market->arrowRightClicked();
+    runFrames(1);
+    offers({"O1,Bo,10"});
+    EXPECT_THAT(shownOffers(), IsEmpty()) << "owed to C2, cleared by the page change";
+
+    market->cardTouched(market->definitions[13]);
+    market->cardTouched(market->definitions[14]);
+    EXPECT_THAT(sent(), ElementsAre(offersAsk("C13"), offersAsk("C14")));
+    offers({"O2,Cy,5"});
+    EXPECT_THAT(shownOffers(), IsEmpty()) << "owed to C13";
+    EXPECT_TRUE(market->childByName("txtOffersLoading")->visible());
+    offers({"O3,Di,6"});
+    EXPECT_THAT(shownOffers(), ElementsAre("Di: 6"));
+    EXPECT_FALSE(market->childByName("txtOffersLoading")->visible());
+}
+
+// Paging and the type filter: a page holds two rows, the right arrow stops
+// at the last page of the filtered cards, a second press of a filter takes
+// it off.
+TEST_F(Market, PagesAndTheTypeFilter) {
+    ASSERT_TRUE(open());
+    definitionsOf(30);
+    const int page = market->cardsPerRow;
+    ASSERT_GT(page, 0);
+    const auto onScreen = [&] {
+        int n = 0;
+        for (const auto& c : market->definitions) n += c->parent().get() == market.get();
+        return n;
+    };
+    EXPECT_EQ(onScreen(), std::min(30, page));
+    market->filterClicked(0);
+    EXPECT_TRUE(market->isPowFilter);
+    EXPECT_EQ(onScreen(), std::min(10, page));
+    for (const auto& c : market->definitions) {
+        if (c->parent().get() == market.get()) {
+            EXPECT_TRUE(c->isPower());
+        }
+    }
+    for (int i = 0; i < 5; ++i) market->arrowRightClicked();
+    EXPECT_EQ(market->activeReserveIdx, ((10 - 1) / page) * page);
+    market->filterClicked(2);
+    EXPECT_FALSE(market->isPowFilter);
+    EXPECT_TRUE(market->isObjFilter);
+    EXPECT_EQ(market->activeReserveIdx, 0);
+    market->filterClicked(2);
+    EXPECT_FALSE(market->isObjFilter);
+    EXPECT_EQ(onScreen(), std::min(30, page));
+    market->arrowLeftClicked();
+    EXPECT_EQ(market->activeReserveIdx, 0);
+}
+
+// Buying: the question names seller and price; cancel sends nothing and
+// asks again on the next press; confirm buys that offer once, then the
+// gold and the offers are asked again.
+TEST_F(Market, AConfirmedOfferIsBoughtOnce) {
+    ASSERT_TRUE(open());
+    definitionsOf(4);
+    sent();
+    offers({"O1,Bo,10", "O2,Cy,5"});
+    press("offer.1");
+    runFrames(1);
+    EXPECT_EQ(optionText(), inDialog("\nBuy this Card from Cy for 5 Gold Coins?"));
+    choose(false);
+    EXPECT_THAT(sent(), IsEmpty());
+    EXPECT_TRUE(market->allowClicks);
+    press("offer.1");
+    runFrames(1);
+    market->dialogOptionClosed(true);
+    market->dialogOptionClosed(true);
+    EXPECT_THAT(sent(), ElementsAre("market.buyrune tobucket=1&toreserve=1&id=O2"));
+    deliver("rc,market.buyrune,0,0,\"rc=true&\"");
+    runFrames(1);
+    EXPECT_THAT(sent(), ElementsAre("player.getplayerinfo getreserveid=1", offersAsk("C2")));
+    EXPECT_EQ(infoText(),
+              inDialog("\nThe Card has been bought successfully. Your Card has gone to the "
+                       "Reserve Deck"));
+    app->player().apply([&](vh::PlayerRecord& r) { r.globalPlayerGold = 495; });
+    deliver("rc,player.getplayerinfo,0,0,\"rc=true&\"");
+    runFrames(1);
+    EXPECT_EQ(gpuText("txtGold"), "495");
+    EXPECT_EQ(market->definitions.size(), 4u) << "the grid stays";
+}
+
+// Each refusal says why in the market's words; the offers stay.
+TEST_F(Market, RefusedPurchasesSayWhy) {
+    const struct {
+        const char* error;
+        const char* shown;
+    } cases[] = {
+        {"ERROR_OBJECT_NOT_EXISTS", "Offer does not exists..."},
+        {"ERROR_NOT_ENOUGTH_GOLD", "Not enough Gold Coins"},
+        {"ERROR_OBJECT_IS_THE_SAME", "Cannot buy your own Cards"},
+        {"ERROR_NOT_ENOUGTH_LEVEL", "Level 4 is required to buy Cards in the Market"},
+        {"ERROR_ODD", "VHMarketBuyEx.ERROR_ODD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        ASSERT_TRUE(open());
+        definitionsOf(4);
+        offers({"O1,Bo,10"});
+        sent();
+        press("offer.0");
+        runFrames(1);
+        choose(true);
+        EXPECT_THAT(sent(), ElementsAre("market.buyrune tobucket=1&toreserve=1&id=O1"));
+        deliver(std::string("rc,market.buyrune,0,0,\"rc=false&error=") + c.error + "&\"");
+        runFrames(1);
+        EXPECT_EQ(infoText(), inDialog(std::string("\n") + c.shown));
+        EXPECT_THAT(shownOffers(), ElementsAre("Bo: 10"));
+        EXPECT_TRUE(market->allowClicks);
+        EXPECT_THAT(sent(), IsEmpty());
+    }
+}
+
+// Back forgets the range, keeps only-for-me and returns to the hub.
+TEST_F(Market, BackForgetsTheRange) {
+    VHMarketBuyEx::onlyForMe = true;
+    ASSERT_TRUE(open());
+    press("btnBack");
+    runFrames(2);
+    EXPECT_FALSE(VHMarketBuyEx::minLevelFilter.get());
+    EXPECT_FALSE(VHMarketBuyEx::maxLevelFilter.get());
+    EXPECT_TRUE(VHMarketBuyEx::onlyForMe);
+    EXPECT_TRUE(market->isUnloaded);
+}
+
+TEST_F(Market, HoldsNothingMoreOverManyFrames) {
+    ASSERT_TRUE(open());
+    definitionsOf(20);
+    offers({"O1,Bo,10"});
+    expectFlatOverFrames();
+}
+
+// The market's scenario and the demo session as the stand-in plays them.
+class MarketScenario : public Market {
+  protected:
+    void serve() {
+        for (int round = 0; round < 6; ++round) {
+            const auto lines = sentRequests();
+            if (lines.empty()) break;
+            for (const auto& line : lines) {
+                replies.answer(
+                    line, [&](const std::string& bytes) { serverSends(bytes); },
+                    [&](int64_t ms) { advance(ms); });
+            }
+            runFrames(3);
+        }
+    }
+    void enter(const char* file, const char* nick) {
+        replies.load(file);
+        replies.answer(std::string("rlogin nick=") + nick, [](const std::string&) {});
+        app->globalPlayer = nick;
+        ASSERT_TRUE(open());
+        serve();
+    }
+    void buy(size_t place) {
+        press("offer." + std::to_string(place));
+        runFrames(1);
+        choose(true);
+        serve();
+    }
+    ScenarioReplies replies;
+};
+
+// Four cards, the third's 150 offers in two replies filling every place,
+// and each refusal from one of its sellers.
+TEST_F(MarketScenario, OneHundredAndFiftyOffersAndEveryRefusal) {
+    enter("market-offers.txt", "Tamsin");
+    ASSERT_EQ(market->definitions.size(), 4u);
+    EXPECT_EQ(market->lastCardClicked, market->definitions[2]);
+    EXPECT_EQ(shownOffers().size(), market->buyButtons.size());
+    const char* refusals[] = {
+        "Offer does not exists...", "Not enough Gold Coins", "Cannot buy your own Cards",
+        "Level 4 is required to buy Cards in the Market", "VHMarketBuyEx.ERROR_ODD"};
+    for (size_t i = 0; i < 5; ++i) {
+        buy(i);
+        EXPECT_EQ(infoText(), inDialog(std::string("\n") + refusals[i])) << i;
+        press("VHDialogInfo");
+        runFrames(1);
+    }
+}
+
+// Wren's visit: the ember drake's three sellers, her own card refused and
+// another bought.
+TEST_F(MarketScenario, WrenBuysTheEmberDrake) {
+    enter("demo.txt", "Wren");
+    ASSERT_EQ(market->definitions.size(), 7u);
+    EXPECT_THAT(shownOffers(), ElementsAre("Brannoc: 40", "Ysolde: 55", "Pip: 90"));
+    buy(2);
+    EXPECT_EQ(infoText(), inDialog("\nCannot buy your own Cards"));
+    press("VHDialogInfo");
+    runFrames(1);
+    buy(0);
+    EXPECT_EQ(infoText(), inDialog("\nThe Card has been bought successfully. Your Card has gone "
+                                   "to the Reserve Deck"));
+}
+
+}  // namespace
+}  // namespace vh::test
