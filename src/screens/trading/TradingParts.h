@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Vorhast.h"
+#include "platform/display/Container.h"
 #include "platform/gpu/GpuButton.h"
 #include "platform/gpu/GpuImage.h"
 #include "screens/common/GpuParts.h"
@@ -15,6 +16,10 @@ namespace vh::trading {
 // name that was no plain file name), or the loading placeholder.
 std::shared_ptr<GpuImage> pictureOrPlaceholder(Vorhast& app,
                                                const std::optional<std::string>& name);
+
+// The plain background of a trading screen under its header and footer
+// strips, whole stage wide; none of them takes touches but the background.
+void addBackdrop(Vorhast& app, Container& screen);
 
 // A content button of a design size at a place in screen units, added on
 // top of `screen`, its trigger running `handler` while the screen lives.

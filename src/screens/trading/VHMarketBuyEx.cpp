@@ -8,7 +8,6 @@
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/gpu/GpuButton.h"
 #include "platform/gpu/GpuImage.h"
-#include "platform/gpu/GpuQuad.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/common/GpuParts.h"
 #include "screens/trading/TradingParts.h"
@@ -18,7 +17,6 @@ namespace vh {
 
 namespace {
 
-constexpr uint32_t kBackground = 0x2A1C12;
 constexpr float kGap = 5;
 constexpr float kFrame = 7;
 constexpr float kFirstRowY = 50;
@@ -90,19 +88,7 @@ void VHMarketBuyEx::startAnim() {
     const float w = app.stageW;
     const float h = app.stageH;
 
-    auto back = std::make_shared<GpuQuad>(w, h, kBackground);
-    back->setName("background");
-    addChild(back);
-    for (const auto& [file, name, y] :
-         {std::tuple{"ext/header.png", "header", 0.f}, {"ext/footer.png", "footer", h - s(15)}}) {
-        auto strip = parts::gpuContentImage(app, file);
-        strip->setName(name);
-        strip->setTouchable(false);
-        strip->setPosition(0, y);
-        strip->setWidth(w);
-        strip->setHeight(s(15));
-        addChild(strip);
-    }
+    trading::addBackdrop(app, *this);
     trading::addButton(*this, "ext/btn_exit.png", "btnBack", 40, 40, s(4), s(1),
                        &VHMarketBuyEx::btnBackClicked);
     // As wide as stays on the stage with its centre under the button.

@@ -11,7 +11,6 @@
 #include "platform/gpu/GpuButton.h"
 #include "platform/gpu/GpuImage.h"
 #include "platform/gpu/GpuItemList.h"
-#include "platform/gpu/GpuQuad.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/common/GpuParts.h"
 #include "screens/common/Openers.h"
@@ -42,7 +41,6 @@ constexpr float kGoldW = 17;
 // Below the title plate, whose lower edge the names would otherwise
 // cross; the pictures still end at the line under the carousel.
 constexpr float kCarouselY = 38;
-constexpr uint32_t kBackground = 0x2A1C12;
 constexpr float kSelectedSealAlpha = 0.3f;
 
 void place(Vorhast& app, DisplayObject& o, float x, float y, float w, float h) {
@@ -86,19 +84,7 @@ void VHShopEx::startAnim() {
     const float w = app.stageW;
     const float h = app.stageH;
 
-    auto back = std::make_shared<GpuQuad>(w, h, kBackground);
-    back->setName("background");
-    addChild(back);
-    for (const auto& [file, name, y] :
-         {std::tuple{"ext/header.png", "header", 0.f}, {"ext/footer.png", "footer", h - s(15)}}) {
-        auto strip = parts::gpuContentImage(app, file);
-        strip->setName(name);
-        strip->setTouchable(false);
-        strip->setPosition(0, y);
-        strip->setWidth(w);
-        strip->setHeight(s(15));
-        addChild(strip);
-    }
+    trading::addBackdrop(app, *this);
     if (auto plate = parts::gpuPackagedImage(app, "dialogHeaderMed")) {
         plate->setName("titleBack");
         parts::sizeTo(app, *plate, 185, 40);
