@@ -62,4 +62,39 @@ std::optional<Offer> offerOf(std::string_view id, std::string_view nick, std::st
     return Offer{std::string(id), std::string(nick), std::string(price)};
 }
 
+int64_t HoldStepper::held(int64_t v) {
+    return std::clamp(v, kLowest, kHighest);
+}
+
+HoldStepper HoldStepper::fromText(std::string_view text) {
+    if (text.empty() || text.size() > 18) return HoldStepper{};
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return HoldStepper{};
+        v = v * 10 + (c - '0');
+    }
+    return HoldStepper{v};
+}
+
+void HoldStepper::step(int64_t by) {
+    value_ = held(value_ + by * direction_);
+}
+
+void HoldStepper::press(bool up) {
+    direction_ = up ? 1 : -1;
+    ticks_ = 0;
+    step(1);
+}
+
+void HoldStepper::tick() {
+    if (!direction_) return;
+    ++ticks_;
+    step(ticks_ >= 8 ? 100 : 10);
+}
+
+void HoldStepper::release() {
+    direction_ = 0;
+    ticks_ = 0;
+}
+
 }  // namespace vh::market

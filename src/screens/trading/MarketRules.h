@@ -53,4 +53,35 @@ struct Offer {
 };
 std::optional<Offer> offerOf(std::string_view id, std::string_view nick, std::string_view price);
 
+// The press-and-hold arrows of the market's level and price fields: a
+// press moves the value by 1, each tick of the held arrow by 10 for the
+// first seven ticks and by 100 from the eighth; a release ends the hold.
+// The value is counted in 64 bits and held within 1..2,147,483,647, so a
+// long hold never wraps round to a negative price.
+class HoldStepper {
+  public:
+    static constexpr int64_t kLowest = 1;
+    static constexpr int64_t kHighest = 2147483647;
+    static constexpr int kTickMs = 500;
+
+    explicit HoldStepper(int64_t value = kLowest) : value_(held(value)) {}
+    // A text that is not all digits starts at the lowest value.
+    static HoldStepper fromText(std::string_view text);
+
+    void press(bool up);
+    void tick();
+    void release();
+    bool holding() const { return direction_ != 0; }
+    int64_t value() const { return value_; }
+    std::string text() const { return std::to_string(value_); }
+
+  private:
+    static int64_t held(int64_t v);
+    void step(int64_t by);
+
+    int64_t value_;
+    int direction_ = 0;
+    int ticks_ = 0;
+};
+
 }  // namespace vh::market

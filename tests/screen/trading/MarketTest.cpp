@@ -73,6 +73,50 @@ TEST(MarketRules, OffersWhoseIdWouldChangeTheRequestAreDropped) {
     }
 }
 
+// A held arrow: 1 at once, 10 a tick for seven ticks, then 100 a tick;
+// never below 1 nor above the largest 32-bit price; a release ends it.
+TEST(MarketRules, AHeldArrowStepsByOneTenThenAHundred) {
+    const struct {
+        int64_t from;
+        bool up;
+        int ticks;
+        int64_t to;
+    } cases[] = {
+        {1, true, 0, 2},
+        {10, true, 1, 21},
+        {10, true, 7, 81},
+        {10, true, 8, 181},
+        {1, true, 9, 272},
+        {50, false, 3, 19},
+        {50, false, 5, 1},
+        {1, false, 0, 1},
+        {2147483600, true, 1, 2147483611},
+        {2147483600, true, 9, 2147483647},
+    };
+    for (const auto& c : cases) {
+        market::HoldStepper s(c.from);
+        s.press(c.up);
+        for (int i = 0; i < c.ticks; ++i) s.tick();
+        EXPECT_EQ(s.value(), c.to) << c.from << (c.up ? " up " : " down ") << c.ticks;
+        s.release();
+        s.tick();
+        EXPECT_EQ(s.value(), c.to) << "a released arrow stops";
+    }
+    // A fresh press counts its ticks afresh.
+    market::HoldStepper s(1);
+    s.press(true);
+    for (int i = 0; i < 8; ++i) s.tick();
+    s.release();
+    s.press(true);
+    s.tick();
+    EXPECT_EQ(s.value(), 1 + 1 + 70 + 100 + 1 + 10);
+    for (const char* text : {"", "-5", "0", "1x", "99999999999999999999"}) {
+        EXPECT_EQ(market::HoldStepper::fromText(text).value(), 1) << text;
+    }
+    EXPECT_EQ(market::HoldStepper::fromText("99999999999").value(), 2147483647);
+    EXPECT_EQ(market::HoldStepper::fromText("250").text(), "250");
+}
+
 // The real market over a recording hub, on a desktop stage, with cards of
 // each kind and one of none.
 class Market : public ScreenFixture {
