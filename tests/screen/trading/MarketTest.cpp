@@ -246,6 +246,30 @@ TEST_F(Market, TheDefinitionsAskTheRangeAndFourCardsSelectTheThird) {
     EXPECT_THAT(sent(), ElementsAre(offersAsk("C2", true)));
 }
 
+// A market opened again while its predecessor's definitions were on their
+// way: that answer reaches neither; the new market's own fills it.
+TEST_F(Market, AReopenedMarketDropsTheDefinitionsOwedToTheOldOne) {
+    ASSERT_TRUE(open());
+    auto old = market;
+    VHMarketBuyEx::minLevelFilter = std::string("2");
+    VHMarketBuyEx::maxLevelFilter = std::string("9");
+    // As the filters dialog reopens it.
+    market = app->transitionToEx<VHMarketBuyEx>("VHMarketBuyEx", "VHMarketBuyEx");
+    runFrames(1);
+    ASSERT_TRUE(market);
+    ASSERT_NE(old, market);
+    EXPECT_TRUE(old->isUnloaded);
+    EXPECT_THAT(
+        sent(),
+        ElementsAre(std::string("market.getdefinitions ") + kCode + "&min_level=10&max_level=20",
+                    std::string("market.getdefinitions ") + kCode + "&min_level=2&max_level=9"));
+    definitionsOf(5);
+    EXPECT_THAT(market->definitions, IsEmpty());
+    EXPECT_TRUE(market->childByName("txtLoading")->visible());
+    definitionsOf(4);
+    EXPECT_EQ(market->definitions.size(), 4u);
+}
+
 // Unsafe codes and a row of no card kind build no view.
 TEST_F(Market, RowsOfNoKindOrUnsafeCodesBuildNothing) {
     ASSERT_TRUE(open());
