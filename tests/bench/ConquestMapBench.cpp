@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "fuzz/screens/MediaClient.h"
+#include "platform/anim/AnimClock.h"
 #include "platform/gpu/GpuButton.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/NullRenderer.h"
 #include "screens/conquest/ConquestTables.h"
 #include "screens/conquest/VHConquestMapEx.h"
@@ -38,8 +40,10 @@ std::string besieged(int share) {
     return m + "\"@#@";
 }
 
+// On a clock of its own, so the paths' and the smoke's particles, the legs
+// and the effects run as on a player's screen.
 struct ShownMap : vh::fuzz::MediaClient {
-    ShownMap() {
+    ShownMap() : MediaClient(std::make_shared<vh::AnimClock>()) {
         for (const char* name :
              {"conquest/map2.jpg", "ext/conquer_village1.png", "ext/conquer_village2.png",
               "ext/conquer_emblem.png", "ext/conquer_lifeback2.png", "ext/conquer_lifebar2.png",
@@ -55,12 +59,29 @@ struct ShownMap : vh::fuzz::MediaClient {
         socket->pushData(besieged(8));
         for (int i = 0; i < 10; ++i) client.frame();
         if (!map->showingConns || map->pathEmitters() == 0) std::abort();
+        // Long enough for the smoke to fill up.
+        for (int i = 0; i < 100; ++i) client.frame();
+        if (particles() == 0) std::abort();
     }
     // One frame of the loop, drawn whole.
     void frame() {
         client.frame();
         renderer.renderFrame(client.app->gpuLayer(), nullptr);
         benchmark::DoNotOptimize(renderer.lastFrame().data());
+    }
+
+    size_t particles() const {
+        size_t n = 0;
+        for (const auto& child : map->children())
+            if (const auto* p = dynamic_cast<const vh::ParticleSystem*>(child.get()))
+                n += p->numParticles();
+        return n;
+    }
+    // What the last frame drew, so a reader sees the frames are whole.
+    void count(benchmark::State& state) const {
+        state.counters["quads"] = static_cast<double>(renderer.lastFrame().size());
+        state.counters["particles"] = static_cast<double>(particles());
+        state.counters["children"] = static_cast<double>(map->children().size());
     }
 
     std::shared_ptr<vh::HeadlessTcpConnection> socket;
@@ -71,6 +92,7 @@ struct ShownMap : vh::fuzz::MediaClient {
 void BM_BareMap(benchmark::State& state) {
     ShownMap s;
     for (auto _ : state) s.frame();
+    s.count(state);
 }
 BENCHMARK(BM_BareMap)->Unit(benchmark::kMicrosecond);
 
@@ -88,6 +110,7 @@ void BM_BesiegedMap(benchmark::State& state) {
         }
         s.frame();
     }
+    s.count(state);
 }
 BENCHMARK(BM_BesiegedMap)->Unit(benchmark::kMicrosecond);
 
@@ -95,6 +118,7 @@ void BM_BesiegedMapStill(benchmark::State& state) {
     ShownMap s;
     s.besiege();
     for (auto _ : state) s.frame();
+    s.count(state);
 }
 BENCHMARK(BM_BesiegedMapStill)->Unit(benchmark::kMicrosecond);
 
@@ -107,6 +131,7 @@ void BM_BesiegedMapPanned(benchmark::State& state) {
         s.map->setX(static_cast<float>(frame++ % 40 - 20));
         s.frame();
     }
+    s.count(state);
 }
 BENCHMARK(BM_BesiegedMapPanned)->Unit(benchmark::kMicrosecond);
 
@@ -115,15 +140,18 @@ void BM_MovingReplyHandled(benchmark::State& state) {
     ShownMap s;
     s.besiege();
     const std::string replies[] = {besieged(6), besieged(4)};
-    const vh::APIPackage packages[] = {vh::APIPackage(replies[0].substr(0, replies[0].size() - 3)),
-                                       vh::APIPackage(replies[1].substr(0, replies[1].size() - 3))};
     int i = 0;
     for (auto _ : state) {
         const vh::APIPackage parsed(replies[i % 2].substr(0, replies[i % 2].size() - 3));
         s.map->constructionsStatusArrived(parsed);
         ++i;
+        // Replies come 10 s apart: the effects each one starts have ended
+        // before the next, as they would on a player's screen.
+        state.PauseTiming();
+        for (int f = 0; f < 3; ++f) s.client.frame(1500);
+        state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(packages);
+    s.count(state);
 }
 BENCHMARK(BM_MovingReplyHandled)->Unit(benchmark::kMicrosecond);
 

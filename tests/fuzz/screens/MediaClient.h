@@ -9,6 +9,7 @@
 #include "ClientLoop.h"
 #include "downloaders/client/VorhastMediaHost.h"
 #include "downloaders/layer/MediaLayer.h"
+#include "platform/anim/AnimClock.h"
 #include "platform/storage/MemoryFileStore.h"
 #include "support/TestPng.h"
 
@@ -20,7 +21,11 @@ namespace vh::fuzz {
 struct MediaClient {
     static constexpr const char* kBase = "http://content.test/vh/";
 
-    MediaClient() {
+    MediaClient() : MediaClient(nullptr) {}
+    // With a clock, the GPU layer's tweens, waits and particle systems run
+    // on the loop; without one they never start.
+    explicit MediaClient(std::shared_ptr<AnimClock> gpuClock)
+        : anim(std::move(gpuClock)), client(run, platformOf(media, anim, run)) {
         std::ifstream in(std::string(VH_ASSET_DIR) + "/ui/" + MediaLayer::kPlaceholder + ".png",
                          std::ios::binary);
         files->put(Folder::App, std::string("ui/") + MediaLayer::kPlaceholder + ".png",
@@ -35,10 +40,14 @@ struct MediaClient {
         run.http->setBody(address, test::encodePng(p));
     }
 
-    static VorhastScreenPlatform platformOf(std::shared_ptr<MediaLayer> m) {
+    static VorhastScreenPlatform platformOf(std::shared_ptr<MediaLayer> m,
+                                            const std::shared_ptr<AnimClock>& clock,
+                                            ClientLoop& loop) {
         VorhastScreenPlatform p;
         p.caches = std::move(m);
         p.baseURL = kBase;
+        if (clock) loop.loop.addClock(clock);
+        p.gpuClock = clock;
         return p;
     }
 
@@ -47,7 +56,8 @@ struct MediaClient {
     std::shared_ptr<VorhastMediaHost> host = std::make_shared<VorhastMediaHost>(run.clock);
     std::shared_ptr<MediaLayer> media =
         std::make_shared<MediaLayer>(files, run.http, host, MediaLayer::Settings{});
-    SharedClient client{run, platformOf(media)};
+    std::shared_ptr<AnimClock> anim;
+    SharedClient client;
 };
 
 }  // namespace vh::fuzz
