@@ -101,6 +101,13 @@ void ParticleEmitter::step(Particle& p, float dt) const {
         p.radius += p.radiusDelta * dt;
         p.x = emitterX_ - std::cos(p.emitRotation) * p.radius;
         p.y = emitterY_ - std::sin(p.emitRotation) * p.radius;
+    } else if (p.radialAccel == 0 && p.tangentialAccel == 0) {
+        // Without radial or tangential pull the direction from the start is
+        // not needed: gravity alone moves the particle.
+        p.velocityX += config_.gravityX * dt;
+        p.velocityY += config_.gravityY * dt;
+        p.x += p.velocityX * dt;
+        p.y += p.velocityY * dt;
     } else {
         const float dx = p.x - p.startX, dy = p.y - p.startY;
         const float dist = std::max(std::sqrt(dx * dx + dy * dy), 0.01f);
@@ -129,7 +136,8 @@ void ParticleEmitter::advanceTime(double seconds) {
         p.age += dt;
         if (p.age >= p.lifeSpan) continue;
         step(p, dt);
-        particles_[keep++] = p;
+        if (keep != i) particles_[keep] = p;
+        ++keep;
     }
     particles_.resize(keep);
 

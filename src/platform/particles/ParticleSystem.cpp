@@ -42,7 +42,11 @@ void ParticleSystem::draw(Painter& painter, const RenderState& state) {
     for (const Particle& p : emitter_->particles()) {
         if (p.size <= 0 || p.color.a <= 0) continue;
         const float h = p.size / 2;
-        const float cs = std::cos(p.rotation) * h, sn = std::sin(p.rotation) * h;
+        // Unrotated particles (most sparks) skip the trigonometry, whose
+        // result there is exactly (h, 0).
+        const bool turned = p.rotation != 0;
+        const float cs = turned ? std::cos(p.rotation) * h : h;
+        const float sn = turned ? std::sin(p.rotation) * h : 0.f;
         // Corners of the rotated square around the particle, clockwise from
         // the top left.
         const Point corner[4] = {
