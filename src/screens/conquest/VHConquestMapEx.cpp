@@ -121,6 +121,11 @@ void VHConquestMapEx::startAnim() {
     if (!currentMap.get()) currentMap = std::string("MAPCODE1");
     mapRecord_ = conquest::getMapLocalInfo(*currentMap.get());
     if (!mapRecord_) return;
+    // Read from the table once: every status reply looks up each of its
+    // entries, most of them on other maps.
+    for (const std::string& code : conquest::constructionsOfMap(*currentMap.get())) {
+        if (auto record = conquest::getConstructionLocalInfo(code)) records_[code] = *record;
+    }
     const conquest::MapRecord& map = *mapRecord_;
 
     auto plate = parts::gpuPackagedImage(a, "logingBackControls");
@@ -289,10 +294,10 @@ void VHConquestMapEx::constructionsStatusArrived(const APIPackage& status) {
 
 void VHConquestMapEx::drawEntry(const APIPackage& p, int n) {
     const std::string code = field(p, "code.", n).value_or("");
-    const auto record = conquest::getConstructionLocalInfo(code);
-    if (!record || (*record)[conquest::kMap] != *currentMap.get()) return;
+    const auto record = records_.find(code);
+    if (record == records_.end() || record->second[conquest::kMap] != *currentMap.get()) return;
     bool created = false;
-    Drawn& d = constructionOf(code, *record, created);
+    Drawn& d = constructionOf(code, record->second, created);
     if (created) {
         const auto taken = field(p, "time_last_taken.", n);
         if (taken && textToIntTruncated(*taken) < 21 && !d.smoke) {

@@ -179,6 +179,8 @@ class VHConquestMapEx : public VHScreenEx,
     std::shared_ptr<VHImageEx> backImage_;
     bool backgroundLoaded_ = false;
     std::optional<conquest::MapRecord> mapRecord_;
+    // The table's records of this map's constructions, by code.
+    std::map<std::string, ConstructionRecord, std::less<>> records_;
     std::shared_ptr<BitmapTextField> loading_;
     std::shared_ptr<GpuButton> btnEvents_;
     std::shared_ptr<GpuButton> btnAlert_;
