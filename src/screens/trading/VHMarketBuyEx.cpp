@@ -138,8 +138,8 @@ void VHMarketBuyEx::startAnim() {
         b->setHeight(s(120));
         b->setPosition(x, s(88));
         b->addListener(EventType::Triggered, self<VHMarketBuyEx>(),
-                       [left](VHMarketBuyEx& m, Event&) {
-                           left ? m.arrowLeftClicked() : m.arrowRightClicked();
+                       [toLeft = left](VHMarketBuyEx& m, Event&) {
+                           toLeft ? m.arrowLeftClicked() : m.arrowRightClicked();
                        });
         addChild(b);
         (left ? arrowL_ : arrowR_) = b;
