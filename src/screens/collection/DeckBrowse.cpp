@@ -43,7 +43,7 @@ constexpr const char* kHelpStep = "DECK_HELP_MSG";
 void VHDeckEx::stepFocus(bool right) {
     parentVorhast->playSound("btnLPressed");
     if (isInZoomMode || !lastActiveCardFocused || !activeCards) return;
-    const auto cards = activeCards->cards();
+    const auto cards = activeViews();
     const auto at = std::find(cards.begin(), cards.end(), lastActiveCardFocused);
     if (at == cards.end()) return;
     const auto code = (*at)->definitionCode;

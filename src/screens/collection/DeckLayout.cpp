@@ -74,7 +74,9 @@ void VHDeckEx::reorderActiveCards() {
     std::shared_ptr<BitmapTextField> number;
     int copies = 0;
     const float counterW = app.scaleVNumber(kActiveCounterW);
-    activeCards->forEach([&](const Card& card) {
+    activeCards->forEach([&](const DeckCard& copy) {
+        const Card& card = copy.view;
+        if (!card) return;
         if (!passes(*this, deck::kindOfView(*card))) {
             card->removeFromParent();
             card->setVisible(false);
@@ -120,7 +122,7 @@ void VHDeckEx::reorderActiveCards() {
         lastActiveCardFocused.reset();
     }
     if (!lastActiveCardFocused && activeCards->size() > 1) {
-        const auto cards = activeCards->cards();
+        const auto cards = activeViews();
         setActiveCardFocused(cards[cards.size() / 2], true);
     } else if (lastActiveCardFocused) {
         setActiveCardFocused(lastActiveCardFocused, true);
@@ -130,7 +132,7 @@ void VHDeckEx::reorderActiveCards() {
 void VHDeckEx::setActiveCardFocused(const Card& card, bool raiseControls) {
     if (!activeCards || !card) return;
     lastActiveCardFocused = card;
-    const auto cards = activeCards->cards();
+    const auto cards = activeViews();
     const auto at = std::find(cards.begin(), cards.end(), card);
     const auto onScreen = [this](const Card& c) { return c->parent().get() == this; };
     // Left of it each above its left neighbour, right of it each beneath
@@ -150,7 +152,7 @@ void VHDeckEx::setActiveCardFocused(const Card& card, bool raiseControls) {
 
 void VHDeckEx::setActiveCardFocusedByDefinition(const std::string& code, bool raiseControls) {
     if (!activeCards) return;
-    for (const auto& c : activeCards->cards()) {
+    for (const auto& c : activeViews()) {
         if (c->definitionCode == code) setActiveCardFocused(c, raiseControls);
     }
 }
@@ -169,52 +171,40 @@ void VHDeckEx::reorderReserveCards() {
     int counters = 0;
     std::vector<Card> shown;
     std::unordered_set<const VHCardInstanceEx*> onPage;
-    // The 'new' copies' views and stacks, so that only those stacks are
-    // walked copy by copy, and by view without reading each copy: a stack of
-    // thousands is otherwise two views. Every id is a single card (`byId_`);
-    // when a new id names none, every stack is walked by id.
+    // The stacks that hold a 'new' copy are walked copy by copy, the others
+    // only for the two copies they show: a stack of thousands is two views.
     std::unordered_set<std::string> newCodes;
-    std::unordered_set<const VHCardInstanceEx*> newViews;
-    bool walkAll = false;
     for (const auto& [id, unused] : newCards) {
-        const Card card = cardById(id);
-        if (!card || !card->definitionCode) {
-            walkAll = true;
-            break;
-        }
-        newCodes.insert(*card->definitionCode);
-        newViews.insert(card.get());
+        if (const std::string* code = byId_.find(id)) newCodes.insert(*code);
     }
-    const auto isNew = [&](const Card& card) {
-        if (!walkAll) return newViews.count(card.get()) > 0;
-        return card->objectId && newCards.count(*card->objectId) > 0;
-    };
-    reserveCards->forEachStack([&](const Row::Stack& stack) {
+    reserveCards->forEachStack([&](Row::Stack& stack) {
         if (!passes(*this, stack.kind)) return;
         ++stackNo;
         if (stackNo < first || stackNo > last) return;
         const int placeNo = stackNo - first;
         const float x = static_cast<float>(page.firstX + placeNo * page.step);
         const std::string placeName = std::to_string(placeNo);
-        const bool walk = walkAll || newCodes.count(stack.code);
+        const bool walk = newCodes.count(stack.code) > 0;
         for (size_t copy = walk ? stack.cards.size() : std::min(stack.cards.size(), kShownCopies);
              copy-- > 0;) {
-            const Card& card = stack.cards[copy];
+            DeckCard& record = stack.cards[copy];
             // The copies of a stack lie on one spot, the first of the row on
             // top: only the first two are built and shown (the second shows
             // while the first is dragged), so a stack of thousands costs two
             // views.
             if (copy < kShownCopies) {
-                showLight(card);
-                card->setVisible(true);
-                card->setPosition(x, reservePoint);
-                addChild(card);
-                shown.push_back(card);
-                onPage.insert(card.get());
+                if (const Card& card = viewOf(record, stack.code)) {
+                    showLight(card);
+                    card->setVisible(true);
+                    card->setPosition(x, reservePoint);
+                    addChild(card);
+                    shown.push_back(card);
+                    onPage.insert(card.get());
+                }
             }
-            if (!isNew(card)) continue;
-            const std::string& id = *card->objectId;
-            if (!newUpdatedOnServer.count(id)) {
+            if (!record.isNew || !newCards.count(record.id)) continue;
+            const std::string& id = record.id;
+            if (!newUpdatedOnServer.count(id) && deck::isDeckToken(id)) {
                 app.sendRequest("rune.unsetnew", "id=" + id);
                 newUpdatedOnServer[id] = "1";
             }

@@ -24,11 +24,11 @@ constexpr int kZoomOnFirstTapBelow = 8;
 }  // namespace
 
 bool VHDeckEx::isActiveCard(const Card& card) const {
-    return card && activeCards && activeCards->holds(card, card->definitionCode.value_or(""));
+    return copyOf(activeCards, card) != nullptr;
 }
 
 bool VHDeckEx::isReserveCard(const Card& card) const {
-    return card && reserveCards && reserveCards->holds(card, card->definitionCode.value_or(""));
+    return copyOf(reserveCards, card) != nullptr;
 }
 
 VHDeckEx::Card VHDeckEx::cardAt(const DisplayObject* target) const {
@@ -42,8 +42,8 @@ VHDeckEx::Card VHDeckEx::cardAt(const DisplayObject* target) const {
     if (!at) return nullptr;
     const auto* view = dynamic_cast<const VHCardInstanceEx*>(at);
     if (!view || !view->objectId) return nullptr;
-    Card card = cardById(*view->objectId);
-    return card.get() == view ? card : nullptr;
+    const DeckCard* copy = copyById(*view->objectId);
+    return copy && copy->view.get() == view ? copy->view : nullptr;
 }
 
 void VHDeckEx::cardInstanceClicked(const Event& e) {
@@ -179,7 +179,9 @@ void VHDeckEx::toggleSelection(const Card& card) {
         setSelectedActiveMode();
         activeCards->forEachStack([&](const Row::Stack& s) {
             if (s.code != card->definitionCode) return;
-            for (const auto& c : s.cards) c->setIsSelected(true);
+            for (const auto& c : s.cards) {
+                if (c.view) c.view->setIsSelected(true);
+            }
         });
         return;
     }
@@ -243,23 +245,24 @@ void VHDeckEx::setSelectedReserveMode() {
 
 void VHDeckEx::deselectAllActive() {
     if (!activeCards) return;
-    activeCards->forEach([](const Card& c) {
-        if (c->isSelected) c->setIsSelected(false);
+    activeCards->forEach([](const DeckCard& c) {
+        if (c.view && c.view->isSelected) c.view->setIsSelected(false);
     });
 }
 
 void VHDeckEx::deselectAllReserve() {
     if (!reserveCards) return;
-    reserveCards->forEach([](const Card& c) {
-        if (c->isSelected) c->setIsSelected(false);
+    reserveCards->forEach([](const DeckCard& c) {
+        if (c.view && c.view->isSelected) c.view->setIsSelected(false);
     });
 }
 
 std::vector<VHDeckEx::Card> VHDeckEx::selectedOf(const std::optional<Row>& row) const {
     std::vector<Card> out;
     if (!row) return out;
-    row->forEach([&](const Card& c) {
-        if (c->isSelected) out.push_back(c);
+    // Only a copy with a view can have been ticked.
+    row->forEach([&](const DeckCard& c) {
+        if (c.view && c.view->isSelected) out.push_back(c.view);
     });
     return out;
 }

@@ -12,6 +12,7 @@
 #include "screens/collection/VHDeckEx.h"
 #include "screens/common/ScreenParts.h"
 #include "screens/common/VHCardInfo.h"
+#include "utils/RequestText.h"
 #include "utils/TextNumbers.h"
 
 namespace vh {
@@ -20,6 +21,15 @@ namespace {
 
 std::string column(const APIPackage::Row& row, size_t i) {
     return i < row.size() ? std::string(row[i]) : std::string();
+}
+
+// The kind a copy's view would have: the face-down card and an unknown
+// definition are creatures.
+deck::Kind kindOfCode(const CardViewServices& services, const std::string& code) {
+    if (code == "NONE") return deck::Kind::Creature;
+    const CardPtr definition = services.getCardDefinition(code);
+    const double type = skillNumber(definition ? definition->value("TYPE") : std::string());
+    return type == 2 ? deck::Kind::Power : type == 4 ? deck::Kind::Object : deck::Kind::Creature;
 }
 
 // A server value that names a bag: kept only when it can go into a request.
@@ -39,7 +49,6 @@ VHDeckEx::Card VHDeckEx::buildCard(const std::string& id, const std::string& cod
     Card card = makeCardView(services, code, definition);
     card->definitionCode = code;
     card->objectId = id;
-    byId_[id] = card;
     if (!full) {
         // A reserve copy is a record until its page first shows it: a
         // large reserve makes no pictures or layers for copies nobody sees.
@@ -68,15 +77,43 @@ void VHDeckEx::showLight(const Card& card) {
     card->loadCardTexture();
 }
 
-VHDeckEx::Card VHDeckEx::cardById(const std::string& id) const {
-    auto found = byId_.find(id);
-    return found == byId_.end() ? nullptr : found->second;
+const DeckCard* VHDeckEx::copyById(const std::string& id) const {
+    const std::string* code = byId_.find(id);
+    if (!code) return nullptr;
+    const auto sameId = [&id](const DeckCard& c) { return c.id == id; };
+    for (const auto* row : {&activeCards, &reserveCards}) {
+        if (!*row) continue;
+        if (const DeckCard* copy = (*row)->find(*code, sameId)) return copy;
+    }
+    return nullptr;
+}
+
+const VHDeckEx::Card& VHDeckEx::viewOf(DeckCard& copy, const std::string& code) {
+    if (!copy.view) copy.view = buildCard(copy.id, code, false);
+    return copy.view;
+}
+
+VHDeckEx::Card VHDeckEx::cardById(const std::string& id) {
+    const DeckCard* copy = copyById(id);
+    if (!copy) return nullptr;
+    return viewOf(const_cast<DeckCard&>(*copy), *byId_.find(id));
+}
+
+std::vector<VHDeckEx::Card> VHDeckEx::activeViews() const {
+    std::vector<Card> out;
+    if (!activeCards) return out;
+    out.reserve(activeCards->size());
+    activeCards->forEach([&](const DeckCard& c) { out.push_back(c.view); });
+    return out;
+}
+
+const DeckCard* VHDeckEx::copyOf(const std::optional<Row>& row, const Card& card) {
+    if (!row || !card || !card->definitionCode) return nullptr;
+    return row->find(*card->definitionCode, [&card](const DeckCard& c) { return c.view == card; });
 }
 
 void VHDeckEx::forgetCard(const Card& card) {
-    if (!card || !card->objectId) return;
-    auto found = byId_.find(*card->objectId);
-    if (found != byId_.end() && found->second == card) byId_.erase(found);
+    if (card && card->objectId) byId_.erase(*card->objectId);
 }
 
 void VHDeckEx::playerInfoArrived(const APIPackage& p) {
@@ -128,9 +165,10 @@ void VHDeckEx::bagArrived(const APIPackage& p) {
         if (!row) continue;
         const std::string id = column(*row, 0);
         const std::string code = column(*row, 1);
-        if (!deck::isDeckToken(id) || !deck::isDeckToken(code) || byId_.count(id)) continue;
+        if (!deck::isDeckToken(id) || !deck::isDeckToken(code) || byId_.contains(id)) continue;
         Card card = buildCard(id, code, true);
         if (!card) continue;
+        byId_.insert(id, code);
         addChild(card);
         pushCardToActive(card);
     }
@@ -152,20 +190,29 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
         reserveCards.emplace();
         reserveRowsSeen_ = 0;
     }
+    // Without card views no copy could ever be shown: the rows are dropped
+    // as a view that cannot be made drops its row.
+    const std::shared_ptr<CardViewServices> services =
+        parentVorhast ? parentVorhast->cardViews() : nullptr;
     // Bounded by the rows that came, never by a total the server states.
-    byId_.reserve(byId_.size() + static_cast<size_t>(p.getRowCnt()));
+    if (services) byId_.reserve(byId_.size() + static_cast<size_t>(p.getRowCnt()));
     for (int i = 0; i < p.getRowCnt(); ++i) {
         const APIPackage::Row* row = p.getRow(i);
         if (!row) continue;
         ++reserveRowsSeen_;
-        const std::string id = column(*row, 0);
-        const std::string code = column(*row, 1);
-        if (!deck::isDeckToken(id) || !deck::isDeckToken(code) || byId_.count(id)) continue;
-        Card card = buildCard(id, code, false);
-        if (!card) continue;
-        if (column(*row, 3) == "1") newCards[id] = id;
-        if (!reserverBagId) reserverBagId = bagOf(column(*row, 2));
-        pushCardToReserve(card);
+        if (!services || row->size() < 2) continue;
+        const std::string_view id = (*row)[0];
+        const std::string_view code = (*row)[1];
+        // Plain tokens hold none of a request's separators; the ids are
+        // checked again, in full, when a move names them.
+        if (!isPlainToken(id) || !isPlainToken(code) || !byId_.insert(id, code)) continue;
+        const bool isNew = row->size() > 3 && (*row)[3] == "1";
+        if (isNew) newCards.emplace(id, id);
+        if (!reserverBagId && row->size() > 2) reserverBagId = bagOf(std::string((*row)[2]));
+        // A record only: its view is made when the copy reaches a page.
+        const std::string definition(code);
+        reserveCards->pushOf(DeckCard{std::string(id), nullptr, isNew}, definition,
+                             [&] { return kindOfCode(*services, definition); });
     }
     if (totalReserveCollectionCount == -1 || reserveRowsSeen_ >= totalReserveCollectionCount) {
         reorderReserveCards();
@@ -230,9 +277,12 @@ void VHDeckEx::moveAnswered(uint64_t serial, const APIPackage& p) {
     size_t toReserve = 0;
     Card lastToReserve;
     int lastPosition = -1;
+    const auto isCard = [](const Card& card) {
+        return [&card](const DeckCard& c) { return c.view == card; };
+    };
     for (const Card& card : move->cards) {
         const std::string code = card->definitionCode.value_or("");
-        if (reserveCards && reserveCards->remove(card, code)) {
+        if (reserveCards && reserveCards->removeIf(code, isCard(card))) {
             if (isInZoomMode) finishDestroy(nullptr);
             std::erase(reserveShown_, card);
             showLight(card);
@@ -242,11 +292,11 @@ void VHDeckEx::moveAnswered(uint64_t serial, const APIPackage& p) {
             if (!card->parent()) addChild(card);
             setActiveCardFocused(card, true);
             card->setIsSelected(false);
-        } else if (activeCards && activeCards->holds(card, code)) {
-            const auto before = activeCards->cards();
+        } else if (copyOf(activeCards, card)) {
+            const auto before = activeViews();
             const auto at = std::find(before.begin(), before.end(), card);
             lastPosition = static_cast<int>(at - before.begin());
-            activeCards->remove(card, code);
+            activeCards->removeIf(code, isCard(card));
             if (lastActiveCardFocused == card) lastActiveCardFocused.reset();
             if (isInZoomMode) finishDestroy(nullptr);
             pushCardToReserve(card);
@@ -264,7 +314,7 @@ void VHDeckEx::moveAnswered(uint64_t serial, const APIPackage& p) {
     if (activeCards->copies(code) > 0) {
         setActiveCardFocusedByDefinition(code, true);
     } else if (lastPosition > 0 && !activeCards->empty()) {
-        const auto now = activeCards->cards();
+        const auto now = activeViews();
         const size_t at = std::min(static_cast<size_t>(lastPosition - 1), now.size() - 1);
         setActiveCardFocused(now[at], true);
     }
@@ -279,7 +329,9 @@ void VHDeckEx::saleAnswered(uint64_t serial, const APIPackage& p) {
         return;
     }
     for (const Card& card : move->cards) {
-        if (!reserveCards || !reserveCards->remove(card, card->definitionCode.value_or(""))) {
+        if (!reserveCards ||
+            !reserveCards->removeIf(card->definitionCode.value_or(""),
+                                    [&card](const DeckCard& c) { return c.view == card; })) {
             continue;
         }
         forgetCard(card);
@@ -385,7 +437,7 @@ void VHDeckEx::skillLearnt(const APIPackage& p) {
 }
 
 void VHDeckEx::askRuneInfo(const Card& card) {
-    if (!parentVorhast || !card || !card->objectId) return;
+    if (!parentVorhast || !card || !card->objectId || !deck::isDeckToken(*card->objectId)) return;
     parentVorhast->ask("rune.getruneinfo", "id=" + *card->objectId, self<VHDeckEx>(),
                        &VHDeckEx::runeInfoArrived);
 }
@@ -404,7 +456,7 @@ void VHDeckEx::runeInfoArrived(const APIPackage& p) {
 
 void VHDeckEx::reloadRows() {
     for (auto* row : {&activeCards, &reserveCards}) {
-        if (*row) (*row)->forEach([this](const Card& c) { disposeCardView(c); });
+        if (*row) (*row)->forEach([this](const DeckCard& c) { disposeCardView(c.view); });
         row->reset();
     }
     byId_.clear();

@@ -1,6 +1,8 @@
 #include "screens/collection/DeckRows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "utils/RequestText.h"
 
@@ -24,6 +26,109 @@ Kind kindOfType(int type) {
     if (type == 2) return Kind::Power;
     if (type == 4) return Kind::Object;
     return Kind::Creature;
+}
+
+uint32_t IdIndex::hashOf(std::string_view id) {
+    return static_cast<uint32_t>(std::hash<std::string_view>{}(id));
+}
+
+size_t IdIndex::slotOf(std::string_view id, uint32_t hash, size_t* free) const {
+    if (slots_.empty()) return kNone;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const uint64_t at = slots_[i];
+        if (at == 0) {
+            if (free) *free = i;
+            return kNone;
+        }
+        if (at >> 32 == hash && entries_[entryOf(at)].id == id) return i;
+    }
+}
+
+void IdIndex::rehash(size_t slots) {
+    slots_.assign(slots, 0);
+    const size_t mask = slots - 1;
+    for (size_t n = 0; n < entries_.size(); ++n) {
+        size_t i = entries_[n].hash & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = slotValue(entries_[n].hash, n);
+    }
+}
+
+void IdIndex::reserve(size_t n) {
+    entries_.reserve(n);
+    // At most three quarters full.
+    size_t slots = 16;
+    while (slots / 4 * 3 < n) slots *= 2;
+    if (slots > slots_.size()) rehash(slots);
+}
+
+uint32_t IdIndex::codeNumber(std::string_view code) {
+    // A reserve holds few definitions: a short walk is cheaper than a hash.
+    constexpr size_t kWalked = 8;
+    const size_t walked = std::min(codes_.size(), kWalked);
+    for (size_t n = 0; n < walked; ++n) {
+        if (codes_[n] == code) return static_cast<uint32_t>(n);
+    }
+    if (codes_.size() > kWalked) {
+        auto found = codeNumbers_.find(code);
+        if (found != codeNumbers_.end()) return found->second;
+    }
+    const auto n = static_cast<uint32_t>(codes_.size());
+    codes_.emplace_back(code);
+    codeNumbers_.emplace(codes_.back(), n);
+    return n;
+}
+
+bool IdIndex::insert(std::string_view id, std::string_view code) {
+    if ((entries_.size() + 1) * 4 > slots_.size() * 3) reserve(entries_.size() * 2 + 1);
+    const uint32_t hash = hashOf(id);
+    size_t free = kNone;
+    if (slotOf(id, hash, &free) != kNone) return false;
+    entries_.push_back({std::string(id), codeNumber(code), hash});
+    slots_[free] = slotValue(hash, entries_.size() - 1);
+    return true;
+}
+
+const std::string* IdIndex::find(std::string_view id) const {
+    const size_t i = slotOf(id, hashOf(id));
+    return i == kNone ? nullptr : &codes_[entries_[entryOf(slots_[i])].code];
+}
+
+bool IdIndex::erase(std::string_view id) {
+    size_t hole = slotOf(id, hashOf(id));
+    if (hole == kNone) return false;
+    const size_t gone = entryOf(slots_[hole]);
+    const size_t mask = slots_.size() - 1;
+    // Later slots of the same run move back into the hole, so that no probe
+    // stops short of them.
+    slots_[hole] = 0;
+    for (size_t j = (hole + 1) & mask; slots_[j] != 0; j = (j + 1) & mask) {
+        const size_t home = (slots_[j] >> 32) & mask;
+        const bool stays = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+        if (stays) continue;
+        slots_[hole] = slots_[j];
+        slots_[j] = 0;
+        hole = j;
+    }
+    // The last entry takes the place of the erased one.
+    const size_t last = entries_.size() - 1;
+    if (gone != last) {
+        const uint32_t hash = entries_[last].hash;
+        size_t i = hash & mask;
+        while (slots_[i] != slotValue(hash, last)) i = (i + 1) & mask;
+        slots_[i] = slotValue(hash, gone);
+        entries_[gone] = std::move(entries_[last]);
+    }
+    entries_.pop_back();
+    return true;
+}
+
+void IdIndex::clear() {
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), 0);
+    codeNumbers_.clear();
+    codes_.clear();
 }
 
 int deckCardW(float scale) {

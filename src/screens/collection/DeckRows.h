@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <list>
 #include <string>
@@ -62,11 +63,16 @@ class KindRow {
 
     // Takes the card out; false when the row does not hold it.
     bool remove(const Card& card, const std::string& code) {
+        return removeIf(code, [&card](const Card& c) { return c == card; });
+    }
+    // Takes out the first copy of that definition for which `match` holds.
+    template <class Match>
+    bool removeIf(const std::string& code, Match&& match) {
         auto found = byCode_.find(code);
         if (found == byCode_.end()) return false;
         auto& cards = found->second.stack->cards;
         for (auto it = cards.begin(); it != cards.end(); ++it) {
-            if (*it != card) continue;
+            if (!match(*it)) continue;
             cards.erase(it);
             --size_;
             if (cards.empty()) {
@@ -79,12 +85,21 @@ class KindRow {
     }
 
     bool holds(const Card& card, const std::string& code) const {
+        return find(code, [&card](const Card& c) { return c == card; }) != nullptr;
+    }
+    // The first copy of that definition for which `match` holds, or null.
+    template <class Match>
+    const Card* find(const std::string& code, Match&& match) const {
         auto found = byCode_.find(code);
-        if (found == byCode_.end()) return false;
+        if (found == byCode_.end()) return nullptr;
         for (const auto& c : found->second.stack->cards) {
-            if (c == card) return true;
+            if (match(c)) return &c;
         }
-        return false;
+        return nullptr;
+    }
+    template <class Match>
+    Card* find(const std::string& code, Match&& match) {
+        return const_cast<Card*>(std::as_const(*this).find(code, std::forward<Match>(match)));
     }
     // Copies of that definition in the row.
     size_t copies(const std::string& code) const {
@@ -106,6 +121,12 @@ class KindRow {
     void forEachStack(F&& f) const {
         for (const auto& group : groups_) {
             for (const auto& stack : group) f(stack);
+        }
+    }
+    template <class F>
+    void forEachStack(F&& f) {
+        for (auto& group : groups_) {
+            for (auto& stack : group) f(stack);
         }
     }
     // Every card in row order.
@@ -136,6 +157,49 @@ class KindRow {
     std::array<Group, 3> groups_;
     std::unordered_map<std::string, Place> byCode_;
     size_t size_ = 0;
+};
+
+// The ids of a deck's copies with each one's definition code: one flat
+// table, so that a reserve of 20,000 rows makes no allocation per row and
+// finds a repeated id by one probe.
+class IdIndex {
+  public:
+    // False, changing nothing, when the id is there already.
+    bool insert(std::string_view id, std::string_view code);
+    // That id's code, or null.
+    const std::string* find(std::string_view id) const;
+    bool contains(std::string_view id) const { return find(id) != nullptr; }
+    bool erase(std::string_view id);
+    void reserve(size_t n);
+    void clear();
+    size_t size() const { return entries_.size(); }
+
+  private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    struct Entry {
+        std::string id;
+        uint32_t code;
+        uint32_t hash;
+    };
+    // A slot holds its entry's hash above the entry number + 1 (0: empty),
+    // so that a probe reads an entry only when the hashes agree.
+    static uint64_t slotValue(uint32_t hash, size_t entry) {
+        return static_cast<uint64_t>(hash) << 32 | static_cast<uint64_t>(entry + 1);
+    }
+    static size_t entryOf(uint64_t slot) { return static_cast<size_t>(slot & 0xFFFFFFFFu) - 1; }
+    static uint32_t hashOf(std::string_view id);
+    // The slot holding that id, or kNone; `free` gets the empty slot where
+    // the probe ended.
+    size_t slotOf(std::string_view id, uint32_t hash, size_t* free = nullptr) const;
+    void rehash(size_t slots);
+    uint32_t codeNumber(std::string_view code);
+
+    std::vector<Entry> entries_;
+    // A power of two long.
+    std::vector<uint64_t> slots_;
+    // The few definitions, each held once.
+    std::deque<std::string> codes_;
+    std::unordered_map<std::string_view, uint32_t> codeNumbers_;
 };
 
 // ----- geometry, in screen units for a scale of stage width / 500

@@ -253,18 +253,23 @@ void VHDeckEx::fetchPlayerInfo() {
                        &VHDeckEx::playerInfoArrived);
 }
 
-void VHDeckEx::pushCardToActive(const Card& card) {
-    if (activeCards && card && card->definitionCode) {
-        activeCards->pushOf(card, *card->definitionCode,
-                            [&card] { return deck::kindOfView(*card); });
+namespace {
+
+void pushView(std::optional<VHDeckEx::Row>& row, const VHDeckEx::Card& card, bool isNew) {
+    if (row && card && card->definitionCode && card->objectId) {
+        row->pushOf(DeckCard{*card->objectId, card, isNew}, *card->definitionCode,
+                    [&card] { return deck::kindOfView(*card); });
     }
 }
 
+}  // namespace
+
+void VHDeckEx::pushCardToActive(const Card& card) {
+    pushView(activeCards, card, false);
+}
+
 void VHDeckEx::pushCardToReserve(const Card& card) {
-    if (reserveCards && card && card->definitionCode) {
-        reserveCards->pushOf(card, *card->definitionCode,
-                             [&card] { return deck::kindOfView(*card); });
-    }
+    pushView(reserveCards, card, card && card->objectId && newCards.count(*card->objectId));
 }
 
 void VHDeckEx::recountActiveCards() {
@@ -296,7 +301,9 @@ void VHDeckEx::setControlsState(const std::string& prefix, bool visible) {
 
 void VHDeckEx::setActiveCardsSate(bool visible) {
     if (!activeCards) return;
-    activeCards->forEach([&](const Card& c) { c->setVisible(visible); });
+    activeCards->forEach([&](const DeckCard& c) {
+        if (c.view) c.view->setVisible(visible);
+    });
 }
 
 void VHDeckEx::clearLocalNewCards(const std::string& code) {
@@ -312,9 +319,7 @@ void VHDeckEx::clearLocalNewCards(const std::string& code) {
     if (!reserveCards) return;
     reserveCards->forEachStack([&](const Row::Stack& s) {
         if (s.code != code) return;
-        for (const auto& c : s.cards) {
-            if (c->objectId) newCards.erase(*c->objectId);
-        }
+        for (const auto& c : s.cards) newCards.erase(c.id);
     });
 }
 
@@ -369,7 +374,11 @@ void VHDeckEx::unLoad() {
         mParticleSystem.reset();
     }
     for (auto* row : {&activeCards, &reserveCards}) {
-        if (*row) (*row)->forEach([](const Card& c) { c->disposeCard(); });
+        if (*row) {
+            (*row)->forEach([](const DeckCard& c) {
+                if (c.view) c.view->disposeCard();
+            });
+        }
         row->reset();
     }
     pending_.clear();

@@ -35,6 +35,16 @@ struct DeckConfiguration {
     static std::optional<DeckConfiguration> fromRow(std::span<const std::string_view> row);
 };
 
+// A copy in one of the deck manager's rows: its server id, and its view
+// once the copy reached a page or a move took it. A reserve of thousands
+// stays plain records, its definition and kind held by its stack.
+struct DeckCard {
+    std::string id;
+    std::shared_ptr<VHCardInstanceEx> view;
+    // Marked new when it came; `newCards` says whether it still is.
+    bool isNew = false;
+};
+
 // The deck manager: the duel deck row above, the reserve one page at a time
 // below, a bar and a row of buttons between them. It decides nothing: it
 // loads both rows from the server, sends the player's moves, sales and
@@ -42,7 +52,7 @@ struct DeckConfiguration {
 class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
   public:
     using Card = std::shared_ptr<VHCardInstanceEx>;
-    using Row = deck::KindRow<Card>;
+    using Row = deck::KindRow<DeckCard>;
 
     explicit VHDeckEx(Vorhast* parent);
     ~VHDeckEx() override;
@@ -132,8 +142,11 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     // Asks for the age line of the zoomed card; its answer is applied only
     // while that card is still zoomed with its panel shown.
     void askRuneInfo(const Card& card);
-    // The card of that server id in either row, or null.
-    Card cardById(const std::string& id) const;
+    // The view of the copy of that server id in either row, made now when
+    // the copy has none yet; null when neither row holds that id.
+    Card cardById(const std::string& id);
+    // The views of the duel deck row, in its order.
+    std::vector<Card> activeViews() const;
     // Whether a move, sale or album transfer still waits for its answer.
     bool isMovePending() const { return !pending_.empty(); }
 
@@ -231,6 +244,12 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     Card buildCard(const std::string& id, const std::string& code, bool full);
     // Builds a reserve copy's light view at its first showing, and its face.
     void showLight(const Card& card);
+    // The copy of that id in either row, or null; makes no view.
+    const DeckCard* copyById(const std::string& id) const;
+    // The copy's view, made light when it has none (null without card views).
+    const Card& viewOf(DeckCard& copy, const std::string& code);
+    // The row's copy of that view, or null.
+    static const DeckCard* copyOf(const std::optional<Row>& row, const Card& card);
     Card cardAt(const DisplayObject* target) const;
     std::vector<Card> selectedOf(const std::optional<Row>& row) const;
     void forgetCard(const Card& card);
@@ -291,7 +310,9 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     void toggleSelection(const Card& card);
 
     std::vector<PendingMove> pending_;
-    std::unordered_map<std::string, Card> byId_;
+    // The definition code of every copy in either row, by id: a second row
+    // of one id is dropped, and a copy is found through its stack.
+    deck::IdIndex byId_;
     // Reserve rows received, those dropped included: the announced total
     // counts them all.
     int reserveRowsSeen_ = 0;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ClientLoop.h"
 #include "core/ReplyWait.h"
@@ -25,14 +26,15 @@ struct DeckClient {
 };
 
 // No card in both rows, none twice, and every one found again by its id.
-void expectSound(const vh::VHDeckEx& deck) {
-    std::set<const vh::VHCardInstanceEx*> seen;
+void expectSound(vh::VHDeckEx& deck) {
+    std::set<std::string> seen;
+    std::vector<vh::DeckCard> copies;
     for (const auto* row : {&deck.activeCards, &deck.reserveCards}) {
-        if (!*row) continue;
-        (*row)->forEach([&](const vh::VHDeckEx::Card& c) {
-            if (!seen.insert(c.get()).second) std::abort();
-            if (!c->objectId || deck.cardById(*c->objectId) != c) std::abort();
-        });
+        if (*row) (*row)->forEach([&](const vh::DeckCard& c) { copies.push_back(c); });
+    }
+    for (const auto& c : copies) {
+        if (!seen.insert(c.id).second) std::abort();
+        if (c.view && (c.view->objectId != c.id || deck.cardById(c.id) != c.view)) std::abort();
     }
 }
 
@@ -49,9 +51,9 @@ void drag(vh::VHDeckEx& deck, const vh::VHDeckEx::Card& card, float toY) {
     }
 }
 
-vh::VHDeckEx::Card firstOf(const std::optional<vh::VHDeckEx::Row>& row) {
+vh::VHDeckEx::Card firstOf(vh::VHDeckEx& deck, const std::optional<vh::VHDeckEx::Row>& row) {
     if (!row || row->empty()) return nullptr;
-    return row->cards().front();
+    return deck.cardById(row->cards().front().id);
 }
 
 }  // namespace
@@ -99,29 +101,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool zoomed = false;
         switch ((mode >> 2) % 9) {
             case 0:
-                drag(*deck, firstOf(deck->reserveCards), line - 1);
+                drag(*deck, firstOf(*deck, deck->reserveCards), line - 1);
                 break;
             case 1:
-                drag(*deck, firstOf(deck->activeCards), line + 1);
+                drag(*deck, firstOf(*deck, deck->activeCards), line + 1);
                 break;
             case 2:
                 deck->btnSelectClicked();
-                drag(*deck, firstOf(deck->reserveCards), deck->reservePoint);
+                drag(*deck, firstOf(*deck, deck->reserveCards), deck->reservePoint);
                 deck->activateSelectedCards();
                 break;
             case 3:
                 deck->btnSelectClicked();
-                drag(*deck, firstOf(deck->reserveCards), deck->reservePoint);
+                drag(*deck, firstOf(*deck, deck->reserveCards), deck->reservePoint);
                 deck->moveToAlbumSelectedCards();
                 break;
             case 4:
                 deck->btnSelectClicked();
-                drag(*deck, firstOf(deck->reserveCards), deck->reservePoint);
+                drag(*deck, firstOf(*deck, deck->reserveCards), deck->reservePoint);
                 deck->sellSelectedCards();
                 break;
             case 5:
                 deck->btnSelectClicked();
-                drag(*deck, firstOf(deck->activeCards), deck->activePoint);
+                drag(*deck, firstOf(*deck, deck->activeCards), deck->activePoint);
                 deck->deactivateSelectedCards();
                 break;
             case 6:
@@ -134,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 deck->scrollerReserveDownRClicked();
                 deck->scrollerDownLClicked();
                 deck->btnFilterCreClicked();
-                if (auto card = firstOf(deck->reserveCards); card && card->parent()) {
+                if (auto card = firstOf(*deck, deck->reserveCards); card && card->parent()) {
                     deck->zoomCard(card);
                     clock.advance(600);
                     for (int i = 0; i < 4; ++i) frame();

@@ -46,8 +46,8 @@ class DeckBrowse : public Deck {
     // The definitions of the reserve page from left to right.
     std::vector<std::string> reservePage() const {
         std::vector<VHDeckEx::Card> on;
-        deck->reserveCards->forEach([&](const VHDeckEx::Card& c) {
-            if (c->parent() == deck && c->visible()) on.push_back(c);
+        deck->reserveCards->forEach([&](const DeckCard& c) {
+            if (c.view && c.view->parent() == deck && c.view->visible()) on.push_back(c.view);
         });
         std::sort(on.begin(), on.end(), [](auto& a, auto& b) { return a->x() < b->x(); });
         std::vector<std::string> out;
@@ -61,13 +61,13 @@ class DeckBrowse : public Deck {
     VHDeckEx::Card topActive() const {
         VHDeckEx::Card top;
         int at = -1;
-        deck->activeCards->forEach([&](const VHDeckEx::Card& c) {
+        for (const auto& c : deck->activeViews()) {
             const int i = deck->childIndex(c.get());
             if (c->parent() == deck && i > at) {
                 at = i;
                 top = c;
             }
-        });
+        }
         return top;
     }
     void zoom(const VHDeckEx::Card& c) {
@@ -131,7 +131,7 @@ TEST_F(DeckBrowse, ReservePagesWalkEveryStackOfTheFilterOnceAndStopAtBothEnds) {
 TEST_F(DeckBrowse, FocusSteppingGoesStackByStackWithoutWrapping) {
     load({"1,P1", "2,C1", "3,C1", "4,C1", "5,O1"}, {"10,C2,46,0"});
     // The middle card is focused first.
-    ASSERT_EQ(deck->activeCards->cards()[2], deck->lastActiveCardFocused);
+    ASSERT_EQ(deck->activeViews()[2], deck->lastActiveCardFocused);
     const auto at = [&] {
         return deck->lastActiveCardFocused->objectId.value_or("?") +
                (topActive() == deck->lastActiveCardFocused ? "" : " hidden");
@@ -144,9 +144,7 @@ TEST_F(DeckBrowse, FocusSteppingGoesStackByStackWithoutWrapping) {
         ((*deck).*arrow)();
         steps.push_back(at());
     }
-    const auto row = [&](size_t i) {
-        return deck->activeCards->cards()[i]->objectId.value_or("?");
-    };
+    const auto row = [&](size_t i) { return deck->activeCards->cards()[i].id; };
     // Right: the next stack, then the row's last card; left: the previous
     // stack's last card, then the row's first.
     EXPECT_EQ(steps, (std::vector<std::string>{row(4), row(4), row(3), row(0), row(0)}));
@@ -164,12 +162,12 @@ TEST_F(DeckBrowse, FiltersNarrowBothRowsAndGoBackToTheFirstPage) {
     EXPECT_EQ(deck->activeReserveIdx, 0);
     EXPECT_EQ(reservePage(), std::vector<std::string>{"Q0"});
     int shownActive = 0;
-    deck->activeCards->forEach([&](const VHDeckEx::Card& c) {
+    for (const auto& c : deck->activeViews()) {
         if (c->parent() == deck && c->visible()) {
             ++shownActive;
             EXPECT_EQ(c->definitionCode, "O1");
         }
-    });
+    }
     EXPECT_EQ(shownActive, 1);
     press(deck->childByName("btnFilterPow"));
     EXPECT_TRUE(deck->isPowFilter);
@@ -305,8 +303,8 @@ TEST_F(DeckBrowse, APageEmptiedByAReplyStepsBackToTheLastPageWithStacks) {
     ASSERT_EQ(reservePage().size(), 1u);
     const auto only = reservePage().front();
     VHDeckEx::Card lone;
-    deck->reserveCards->forEach([&](const VHDeckEx::Card& c) {
-        if (c->definitionCode == only) lone = c;
+    deck->reserveCards->forEachStack([&](const VHDeckEx::Row::Stack& s) {
+        if (s.code == only) lone = viewAt(s.cards.back());
     });
     ASSERT_TRUE(lone);
     zoom(lone);

@@ -115,12 +115,12 @@ class Deck : public ScreenFixture {
     static std::string ids(const std::optional<VHDeckEx::Row>& row) {
         if (!row) return "<absent>";
         std::string out;
-        row->forEach([&](const VHDeckEx::Card& c) {
-            out += (out.empty() ? "" : " ") + c->objectId.value_or("?");
-        });
+        row->forEach([&](const DeckCard& c) { out += (out.empty() ? "" : " ") + c.id; });
         return out;
     }
     VHDeckEx::Card card(const std::string& id) const { return deck->cardById(id); }
+    // The view of a row's copy, made as a touch or a move would.
+    VHDeckEx::Card viewAt(const DeckCard& c) const { return deck->cardById(c.id); }
     // A touch on the screen at a stage point, beginning on `on` when given.
     void touch(TouchPhase phase, float x, float y, const VHDeckEx::Card& on = nullptr) {
         Event e(EventType::Touch, true);
@@ -155,8 +155,8 @@ class Deck : public ScreenFixture {
     size_t reserveOnScreen() const {
         size_t n = 0;
         if (deck->reserveCards) {
-            deck->reserveCards->forEach([&](const VHDeckEx::Card& card) {
-                if (card->parent() == deck) ++n;
+            deck->reserveCards->forEach([&](const DeckCard& card) {
+                if (card.view && card.view->parent() == deck) ++n;
             });
         }
         return n;

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "screens/collection/DeckRows.h"
@@ -100,6 +101,44 @@ TEST(DeckRow, RandomInsertionsAndRemovalsFollowTheLiteralRule) {
         }
         ASSERT_EQ(row.cards(), literal) << "round " << round;
         ASSERT_EQ(row.size(), literal.size());
+    }
+}
+
+// The id table against a map, through insertions, repeats, erasures (which
+// move entries and close probe runs) and growth; a small table and ids of
+// a few letters make runs long and collisions common.
+TEST(DeckIdIndex, RandomInsertionsAndErasuresAgreeWithAMap) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 100; ++round) {
+        IdIndex index;
+        if (round % 2) index.reserve(random() % 40);
+        std::unordered_map<std::string, std::string> map;
+        const int steps = 1 + static_cast<int>(random() % 400);
+        for (int i = 0; i < steps; ++i) {
+            const std::string id = "R" + std::to_string(random() % 120);
+            // More definitions than the table walks before it hashes them.
+            const std::string code = "C" + std::to_string(random() % 12);
+            if (random() % 3 == 0) {
+                ASSERT_EQ(index.erase(id), map.erase(id) == 1) << id;
+            } else {
+                ASSERT_EQ(index.insert(id, code), map.emplace(id, code).second) << id;
+            }
+            ASSERT_EQ(index.size(), map.size());
+        }
+        for (int n = 0; n < 120; ++n) {
+            const std::string id = "R" + std::to_string(n);
+            const auto found = map.find(id);
+            const std::string* code = index.find(id);
+            ASSERT_EQ(code != nullptr, found != map.end()) << id << " round " << round;
+            if (code) {
+                EXPECT_EQ(*code, found->second) << id;
+            }
+        }
+        index.clear();
+        EXPECT_EQ(index.size(), 0u);
+        EXPECT_FALSE(index.contains("R1"));
+        EXPECT_TRUE(index.insert("R1", "C1")) << "usable after clearing";
+        EXPECT_EQ(*index.find("R1"), "C1");
     }
 }
 

@@ -52,7 +52,7 @@ TEST_F(DeckScenario, EachReserveSizeLoads) {
 TEST_F(DeckScenario, ACardDraggedUpFromALargeReserveJoinsTheDeck) {
     start("deck-large.txt");
     ASSERT_TRUE(deck->cardById("U1"));
-    auto first = deck->reserveCards->cards().front();
+    auto first = viewAt(deck->reserveCards->cards().front());
     dropAt(first, -1);
     EXPECT_EQ(label("activeCardsLabel"), "Active (7 of 40)  ");
     EXPECT_EQ(label("reserveCardsLabel"), "Reserve (19999)  ");
