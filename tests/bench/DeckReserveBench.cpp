@@ -5,10 +5,10 @@
 // most 1.5.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
+#include "Seconds.h"
 #include "api/APIPackage.h"
 #include "fuzz/screens/ClientLoop.h"
 #include "screens/collection/VHDeckEx.h"
@@ -52,8 +52,9 @@ struct DeckRun {
     vh::fuzz::SharedClient client{run, withCards()};
     std::shared_ptr<vh::HeadlessTcpConnection> socket = client.begin();
 
-    // A fresh deck manager whose duel deck has arrived; the reserve is asked.
-    std::shared_ptr<vh::VHDeckEx> open() {
+    // A fresh deck manager whose duel deck of `deckCards` has arrived; the
+    // reserve is asked.
+    std::shared_ptr<vh::VHDeckEx> open(int deckCards) {
         auto deck = std::dynamic_pointer_cast<vh::VHDeckEx>(
             client.app->transitionToEx(std::nullopt, "VHDeckEx"));
         if (!deck || !socket) return nullptr;
@@ -61,16 +62,26 @@ struct DeckRun {
         socket->pushData(
             "rc,player.getplayerinfo,0,0,\"rc=true&default_vh_bag=B45&default_vh_r_bag=B46&\"@#@");
         for (int i = 0; i < 3; ++i) client.frame();
-        socket->pushData("col,rune.getbagrunes,0,0,0,0,0@@@@#@");
+        // A duel deck's views load the fonts that the reserve's first page
+        // uses, as they do in a session; an empty one leaves that to the page.
+        std::string bag = "col,rune.getbagrunes,0,0,0,0," + std::to_string(deckCards) + "@@@";
+        for (int i = 0; i < deckCards; ++i) {
+            bag.append("0,0,0,0,0,0,\"A").append(std::to_string(i)).append("\",\"");
+            bag.append(kCodes[i % 5]).append("\"@@@");
+        }
+        socket->pushData(bag + "@#@");
         for (int i = 0; i < 3; ++i) client.frame();
         return deck;
     }
 };
 
+// The thread's CPU time: on a machine shared with builds, wall time says
+// more of the other processes than of this one. Page faults count, as the
+// kernel's work for this thread.
 double secondsOf(const auto& f) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = vh::bench::seconds(CLOCK_THREAD_CPUTIME_ID);
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return vh::bench::seconds(CLOCK_THREAD_CPUTIME_ID) - start;
 }
 
 void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
@@ -80,7 +91,8 @@ void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
     double parsed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto deck = r.open();
+        const auto deckCards = static_cast<int>(state.range(0));
+        auto deck = r.open(deckCards);
         if (!deck) {
             state.SkipWithError("no deck manager");
             return;
@@ -94,7 +106,8 @@ void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
             }
         });
         state.PauseTiming();
-        if (!deck->reserveCards || deck->reserveCards->size() != kRows || deck->cardsPerRow < 1) {
+        if (!deck->reserveCards || deck->reserveCards->size() != kRows || deck->cardsPerRow < 1 ||
+            !deck->activeCards || deck->activeCards->size() != static_cast<size_t>(deckCards)) {
             state.SkipWithError("the reserve is not whole");
             return;
         }
@@ -109,7 +122,12 @@ void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
     state.counters["ratio"] = parsed > 0 ? applied / parsed : 0;
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_TwentyThousandCardReserveShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The argument is the duel deck's size: five cards, as a player's, and none.
+BENCHMARK(BM_TwentyThousandCardReserveShown)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Arg(5)
+    ->Arg(0);
 
 void BM_ParseTheTwentyThousandRowReserve(benchmark::State& state) {
     for (auto _ : state) {
