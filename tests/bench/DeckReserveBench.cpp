@@ -87,17 +87,14 @@ double secondsOf(const auto& f) {
 void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
     static DeckRun r;
     const std::string reply = reserveReply() + "@#@";
+    const auto deckCards = static_cast<int>(state.range(0));
+    // One deck opened, the reply applied and parsed alone; false when the
+    // reserve did not arrive whole.
     double applied = 0;
     double parsed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const auto deckCards = static_cast<int>(state.range(0));
+    const auto run = [&] {
         auto deck = r.open(deckCards);
-        if (!deck) {
-            state.SkipWithError("no deck manager");
-            return;
-        }
-        state.ResumeTiming();
+        if (!deck) return false;
         applied += secondsOf([&] {
             r.socket->pushData(reply);
             for (int i = 0; i < 200 && (!deck->reserveCards || deck->reserveCards->size() < kRows);
@@ -105,21 +102,35 @@ void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
                 r.client.frame();
             }
         });
-        state.PauseTiming();
-        if (!deck->reserveCards || deck->reserveCards->size() != kRows || deck->cardsPerRow < 1 ||
-            !deck->activeCards || deck->activeCards->size() != static_cast<size_t>(deckCards)) {
-            state.SkipWithError("the reserve is not whole");
-            return;
-        }
+        const bool whole = deck->reserveCards && deck->reserveCards->size() == kRows &&
+                           deck->cardsPerRow >= 1 && deck->activeCards &&
+                           deck->activeCards->size() == static_cast<size_t>(deckCards);
         parsed += secondsOf([&] {
             const vh::APIPackage p(reserveReply());
             benchmark::DoNotOptimize(p.getRowCnt());
         });
         r.client.app->unloadAllScreens();
         for (int i = 0; i < 2; ++i) r.client.frame();
-        state.ResumeTiming();
+        return whole;
+    };
+    // A first run outside the count: what the process does once whatever
+    // the deck (its first fonts and pictures) is not the reserve's cost.
+    if (!run()) {
+        state.SkipWithError("the reserve is not whole");
+        return;
+    }
+    applied = parsed = 0;
+    for (auto _ : state) {
+        if (!run()) {
+            state.SkipWithError("the reserve is not whole");
+            return;
+        }
     }
     state.counters["ratio"] = parsed > 0 ? applied / parsed : 0;
+    // Milliseconds of CPU a run, each part.
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["applied_ms"] = applied * 1e3 / runs;
+    state.counters["parsed_ms"] = parsed * 1e3 / runs;
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 // The argument is the duel deck's size: five cards, as a player's, and none.
