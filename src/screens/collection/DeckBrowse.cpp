@@ -166,6 +166,7 @@ void VHDeckEx::zoomCard(const Card& card) {
     originalZoomedX = card->x();
     originalZoomedY = card->y();
     lastZoomedCard = card;
+    if (isReserveCard(card)) showUnder(card);
     addChild(card);
     card->hideDescField();
     clearLocalNewCards(card->definitionCode.value_or(""));

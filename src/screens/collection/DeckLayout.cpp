@@ -28,7 +28,7 @@ constexpr float kBannerH = 12;
 constexpr float kBannerBottom = 4;
 constexpr float kBannerMovedBottom = 5;
 constexpr float kCounterSize = 12;
-constexpr size_t kShownCopies = 2;
+constexpr size_t kShownCopies = 1;
 
 bool passes(const VHDeckEx& d, deck::Kind kind) {
     if (d.isPowFilter) return kind == deck::Kind::Power;
@@ -172,7 +172,7 @@ void VHDeckEx::reorderReserveCards() {
     std::vector<Card> shown;
     std::unordered_set<const VHCardInstanceEx*> onPage;
     // The stacks that hold a 'new' copy are walked copy by copy, the others
-    // only for the two copies they show: a stack of thousands is two views.
+    // only for the copy they show.
     std::unordered_set<std::string> newCodes;
     for (const auto& [id, unused] : newCards) {
         if (const std::string* code = byId_.find(id)) newCodes.insert(*code);
@@ -189,9 +189,9 @@ void VHDeckEx::reorderReserveCards() {
              copy-- > 0;) {
             DeckCard& record = stack.cards[copy];
             // The copies of a stack lie on one spot, the first of the row on
-            // top: only the first two are built and shown (the second shows
-            // while the first is dragged), so a stack of thousands costs two
-            // views.
+            // top, which alone a touch reaches: only that one is built and
+            // shown (the one beneath when it is lifted, `showUnder`), so a
+            // stack of thousands costs one view and a page one face a stack.
             if (copy < kShownCopies) {
                 if (const Card& card = viewOf(record, stack.code)) {
                     showLight(card);
@@ -264,6 +264,26 @@ void VHDeckEx::reorderReserveCards() {
         activeReserveIdx = stackNo / cardsPerRow * cardsPerRow;
         reorderReserveCards();
     }
+}
+
+void VHDeckEx::showUnder(const Card& card) {
+    if (!card || !card->definitionCode || !reserveCards) return;
+    const std::string& code = *card->definitionCode;
+    bool passed = false;
+    DeckCard* next = reserveCards->find(code, [&](const DeckCard& c) {
+        if (passed) return true;
+        passed = c.view == card;
+        return false;
+    });
+    if (!next) return;
+    const Card& under = viewOf(*next, code);
+    if (!under || under->parent().get() == this) return;
+    showLight(under);
+    under->setVisible(true);
+    under->setPosition(card->x(), reservePoint);
+    addChildAt(under, std::max(0, childIndex(card.get())));
+    // The next layout tears it down with the page's other views.
+    reserveShown_.push_back(under);
 }
 
 void VHDeckEx::finishDestroy(const Card& card) {

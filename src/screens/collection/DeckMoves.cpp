@@ -77,11 +77,12 @@ void VHDeckEx::onTouch(Event& e) {
                 !reserveCards || isSelectMode || !lastCardClicked) {
                 break;
             }
+            Card card = lastCardClicked;
             if (!isDraggin) {
                 app.playSound("popUp2");
                 isDraggin = true;
+                if (isReserveCard(card)) showUnder(card);
             }
-            Card card = lastCardClicked;
             if (isActiveCard(card)) setActiveCardFocused(card, false);
             addChild(card);
             if (!mParticleSystem) {

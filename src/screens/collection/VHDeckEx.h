@@ -133,6 +133,9 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     void btnFilterPowClicked();
     void btnFilterCreClicked();
     void btnFilterObjClicked();
+    // Builds and shows the copy beneath a reserve card lifted off its stack
+    // (dragged or zoomed), so the stack does not look emptied.
+    void showUnder(const Card& card);
     void finishZoomIn(const Card& card);
     void finishZoomOut(const Card& card);
     void setZoomButtonsVisibility(bool visible);

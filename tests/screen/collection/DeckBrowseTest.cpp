@@ -198,7 +198,7 @@ TEST_F(DeckBrowse, NewCopiesAreUnsetOnTheServerOnceAndTheirBannerEndsWithAZoom) 
     }
     EXPECT_THAT(sent(), IsEmpty()) << "once per copy";
     EXPECT_FALSE(deck->newBannesPos.empty()) << "the banner stays on the screen";
-    zoom(card("105"));
+    zoom(card("106"));
     ASSERT_TRUE(deck->isInZoomMode);
     deck->zoomOutCard();
     runFrames(kZoomFrames);

@@ -55,6 +55,51 @@ TEST_F(DeckMoves, ATouchBecomesADragPastFiftyUnitsOfTravel) {
     }
 }
 
+// A stack shows its top copy alone; the one beneath is built when the top
+// is lifted, by a drag or a zoom, and goes again with the next layout.
+TEST_F(DeckMoves, ALiftedReserveCopyShowsTheOneBeneathUntilTheNextLayout) {
+    for (bool byZoom : {false, true}) {
+        SCOPED_TRACE(byZoom ? "zoom" : "drag");
+        loadBoth();
+        auto top = card("12");
+        ASSERT_EQ(top->parent(), deck);
+        EXPECT_FALSE(card("11")->parent()) << "not built for the page";
+        const float x = top->x();
+        const float cx = x + top->width() / 2;
+        const float cy = top->y() + top->height() / 2;
+        touch(TouchPhase::Began, cx, cy, top);
+        if (byZoom) {
+            touch(TouchPhase::Ended, cx, cy, top);
+            ASSERT_TRUE(deck->isInZoomMode);
+        } else {
+            touch(TouchPhase::Moved, cx, cy - 60 * app->rescaleRatio, top);
+            ASSERT_TRUE(deck->isDraggin);
+        }
+        auto under = card("11");
+        ASSERT_EQ(under->parent(), deck);
+        EXPECT_TRUE(under->visible());
+        EXPECT_EQ(under->x(), x);
+        EXPECT_EQ(under->y(), deck->reservePoint);
+        EXPECT_LT(deck->childIndex(under.get()), deck->childIndex(top.get()));
+        EXPECT_FALSE(card("10")->parent()) << "one copy beneath only";
+        if (byZoom) {
+            runFrames(40);
+            sent();
+            deck->zoomOutCard();
+            runFrames(40);
+            deck->reorderReserveCards();
+        } else {
+            // Let go on the reserve: the row is laid out again.
+            touch(TouchPhase::Ended, cx, cy, top);
+        }
+        EXPECT_EQ(top->parent(), deck);
+        EXPECT_FALSE(under->parent());
+        EXPECT_THAT(sent(), IsEmpty()) << "nothing moved";
+        app->transitionTo("VHDeckEx", "VHRooms");
+        runFrames(3);
+    }
+}
+
 TEST_F(DeckMoves, TheBarsBottomEdgeDecidesWhereADroppedCardGoes) {
     loadBoth();
     struct Case {
@@ -255,10 +300,10 @@ TEST_F(DeckMoves, MultiSelectTakesWholeDuelDeckStacksAndSingleReserveCopies) {
     // A reserve copy after a duel deck stack: the duel deck selection goes.
     pressOnDeck("btnSelect");
     tap(card("1"));
-    tap(card("11"));
+    tap(card("12"));
     EXPECT_FALSE(card("1")->isSelected);
-    EXPECT_TRUE(card("11")->isSelected);
-    EXPECT_FALSE(card("10")->isSelected) << "one copy only";
+    EXPECT_TRUE(card("12")->isSelected) << "the copy on top, which a touch reaches";
+    EXPECT_FALSE(card("11")->isSelected) << "one copy only";
     for (const char* b : {"btnActivate", "btnToAlbum", "btnSell"}) EXPECT_TRUE(shown(b)) << b;
     EXPECT_FALSE(shown("btnDeActivate"));
     tap(card("14"));
@@ -268,10 +313,10 @@ TEST_F(DeckMoves, MultiSelectTakesWholeDuelDeckStacksAndSingleReserveCopies) {
         const char* sound;
     };
     const Case cases[] = {
-        {"btnActivate", {"rune.moverune bag=45&id.0=14&id.1=11&"}, "btnLPressed"},
-        {"btnSell", {"rune.sellrunerarity bag=46&id.0=14&id.1=11&"}, "coins"},
+        {"btnActivate", {"rune.moverune bag=45&id.0=14&id.1=12&"}, "btnLPressed"},
+        {"btnSell", {"rune.sellrunerarity bag=46&id.0=14&id.1=12&"}, "coins"},
         {"btnToAlbum",
-         {"album.movetoalbum cardid=14", "album.movetoalbum cardid=11"},
+         {"album.movetoalbum cardid=14", "album.movetoalbum cardid=12"},
          "btnLPressed"},
     };
     for (const Case& c : cases) {
@@ -288,7 +333,7 @@ TEST_F(DeckMoves, MultiSelectTakesWholeDuelDeckStacksAndSingleReserveCopies) {
     }
     // Nothing selected: nothing is sent and no wait opens, the sound plays.
     tap(card("14"));
-    tap(card("11"));
+    tap(card("12"));
     audio->clearEffects();
     pressOnDeck("btnSell");
     EXPECT_THAT(sent(), IsEmpty());
@@ -299,9 +344,9 @@ TEST_F(DeckMoves, MultiSelectTakesWholeDuelDeckStacksAndSingleReserveCopies) {
 TEST_F(DeckMoves, EachAlbumAnswerTakesOutItsOwnCardOnly) {
     loadBoth();
     pressOnDeck("btnSelect");
-    for (const char* id : {"14", "11", "13"}) tap(card(id));
+    for (const char* id : {"14", "12", "13"}) tap(card(id));
     pressOnDeck("btnToAlbum");
-    EXPECT_THAT(sent(), ElementsAre("album.movetoalbum cardid=14", "album.movetoalbum cardid=11",
+    EXPECT_THAT(sent(), ElementsAre("album.movetoalbum cardid=14", "album.movetoalbum cardid=12",
                                     "album.movetoalbum cardid=13"));
     answer("album.movetoalbum", "rc=true&");
     EXPECT_EQ(ids(deck->reserveCards), "12 11 10 13");
