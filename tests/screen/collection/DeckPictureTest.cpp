@@ -143,7 +143,8 @@ TEST(DeckPicture, AZoomedCardWithItsPanel) {
             append(reserve, rowsOf("S", "POW-STARFALL", 2, "0"));
             append(reserve, rowsOf("U", "CRE-MARSHSIREN", 2, "0"));
             c.load("DEFAULT", active, reserve);
-            auto zoomed = c.deck->cardById("U1");
+            // The top copy of its stack, the one a touch reaches.
+            auto zoomed = c.deck->cardById("U2");
             ASSERT_TRUE(zoomed);
             c.deck->zoomCard(zoomed);
             // Past the zoom's half second.
@@ -153,7 +154,7 @@ TEST(DeckPicture, AZoomedCardWithItsPanel) {
             }
             ASSERT_TRUE(c.deck->isInZoomMode);
             ASSERT_TRUE(c.deck->allowClicks) << "the zoom has ended its growth";
-            c.send(standin::answerMessage("rune.getruneinfo", "rc=true&id=U1&AGE=12&DUELS=7&"));
+            c.send(standin::answerMessage("rune.getruneinfo", "rc=true&id=U2&AGE=12&DUELS=7&"));
             EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
             c.draw("deck_zoom" + suffix);
         });
