@@ -1,8 +1,8 @@
 // The deck manager over a headless client: a 5 MB reserve reply of 20,000
 // rows framed and applied until its first page is laid out, against parsing
-// that reply alone. The ratio (counter "ratio") says what the light card
-// views, the stacks and the page cost on top of the parse; the goal is at
-// most 1.5.
+// that reply alone. The ratio (counter "ratio") says what the connection's
+// framing, the copies' records, their id table, the stacks and the first
+// page cost on top of the parse; the goal is at most 1.5.
 #include <benchmark/benchmark.h>
 
 #include <memory>
