@@ -56,7 +56,9 @@ void IdIndex::rehash(size_t slots) {
 }
 
 void IdIndex::reserve(size_t n) {
-    entries_.reserve(n);
+    // Doubling at least: a reserve that comes in many small pages would
+    // otherwise move every entry at each page.
+    if (n > entries_.capacity()) entries_.reserve(std::max(n, entries_.capacity() * 2));
     // At most three quarters full.
     size_t slots = 16;
     while (slots / 4 * 3 < n) slots *= 2;
