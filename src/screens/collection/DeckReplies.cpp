@@ -25,7 +25,7 @@ std::string column(const APIPackage::Row& row, size_t i) {
 
 // The kind a copy's view would have: the face-down card and an unknown
 // definition are creatures.
-deck::Kind kindOfCode(const CardViewServices& services, const std::string& code) {
+deck::Kind kindOfCode(const CardViewServices& services, std::string_view code) {
     if (code == "NONE") return deck::Kind::Creature;
     const CardPtr definition = services.getCardDefinition(code);
     const double type = skillNumber(definition ? definition->value("TYPE") : std::string());
@@ -210,9 +210,8 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
         if (isNew) newCards.emplace(id, id);
         if (!reserverBagId && row->size() > 2) reserverBagId = bagOf(std::string((*row)[2]));
         // A record only: its view is made when the copy reaches a page.
-        const std::string definition(code);
-        reserveCards->pushOf(DeckCard{std::string(id), nullptr, isNew}, definition,
-                             [&] { return kindOfCode(*services, definition); });
+        reserveCards->pushOf(DeckCard{std::string(id), nullptr, isNew}, code,
+                             [&] { return kindOfCode(*services, code); });
     }
     if (totalReserveCollectionCount == -1 || reserveRowsSeen_ >= totalReserveCollectionCount) {
         reorderReserveCards();

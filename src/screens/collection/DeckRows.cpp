@@ -70,7 +70,12 @@ uint32_t IdIndex::codeNumber(std::string_view code) {
     constexpr size_t kWalked = 8;
     const size_t walked = std::min(codes_.size(), kWalked);
     for (size_t n = 0; n < walked; ++n) {
-        if (codes_[n] == code) return static_cast<uint32_t>(n);
+        const std::string& known = codes_[n];
+        // Codes are short: a loop is cheaper than a call to compare them.
+        if (known.size() != code.size()) continue;
+        size_t i = 0;
+        while (i < code.size() && known[i] == code[i]) ++i;
+        if (i == code.size()) return static_cast<uint32_t>(n);
     }
     if (codes_.size() > kWalked) {
         auto found = codeNumbers_.find(code);

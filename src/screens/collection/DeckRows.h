@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -48,14 +49,14 @@ class KindRow {
     // As push; the kind is asked only when the card starts a stack, as
     // finding a card's kind reads its definition.
     template <class KindOf>
-    void pushOf(Card card, const std::string& code, KindOf&& kindOf) {
+    void pushOf(Card card, std::string_view code, KindOf&& kindOf) {
         auto found = byCode_.find(code);
         if (found == byCode_.end()) {
             const Kind kind = kindOf();
             auto& group = groups_[static_cast<size_t>(kind)];
             auto at = kind == Kind::Power ? group.end() : group.begin();
-            auto made = group.insert(at, Stack{code, kind, {}});
-            found = byCode_.emplace(code, Place{kind, made}).first;
+            auto made = group.insert(at, Stack{std::string(code), kind, {}});
+            found = byCode_.emplace(std::string(code), Place{kind, made}).first;
         }
         found->second.stack->cards.push_front(std::move(card));
         ++size_;
@@ -155,7 +156,14 @@ class KindRow {
         typename Group::iterator stack;
     };
     std::array<Group, 3> groups_;
-    std::unordered_map<std::string, Place> byCode_;
+    // Found by a server's text as it came, without a string made of it.
+    struct CodeHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view code) const {
+            return std::hash<std::string_view>{}(code);
+        }
+    };
+    std::unordered_map<std::string, Place, CodeHash, std::equal_to<>> byCode_;
     size_t size_ = 0;
 };
 
