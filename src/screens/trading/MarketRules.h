@@ -72,6 +72,9 @@ class HoldStepper {
     void tick();
     void release();
     bool holding() const { return direction_ != 0; }
+    // The ticks of the hold so far, and the step the next one makes.
+    int ticks() const { return ticks_; }
+    int64_t nextStep() const { return ticks_ + 1 >= 8 ? 100 : 10; }
     int64_t value() const { return value_; }
     std::string text() const { return std::to_string(value_); }
 

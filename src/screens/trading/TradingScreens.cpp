@@ -3,6 +3,8 @@
 #include "core/ScreenFactory.h"
 #include "core/Vorhast.h"
 #include "screens/trading/VHMarketBuyEx.h"
+#include "screens/trading/VHMarketFilters.h"
+#include "screens/trading/VHSellToMarket.h"
 #include "screens/trading/VHShopEx.h"
 #include "screens/trading/VHShopPackBuyEx.h"
 
@@ -39,12 +41,30 @@ void openMarket(Vorhast& app, ScreenBase&, const std::string&) {
     app.transitionToEx(std::nullopt, "VHMarketBuyEx");
 }
 
+// The filters over the market they filter.
+void openMarketFilters(Vorhast& app, ScreenBase&, const std::string&) {
+    auto market = app.transitionToEx<VHMarketBuyEx>(std::nullopt, "VHMarketBuyEx");
+    if (market) {
+        market->btnFiltersClicked();
+    } else {
+        app.transitionTo(std::nullopt, "VHMarketFilters");
+    }
+}
+
+// The sell dialog as the album opens it for a zoomed card, over what
+// stands.
+void openSellDialog(Vorhast& app, ScreenBase& opener, const std::string&) {
+    openSellToMarket(app, opener, {"W-101", "CRE-WOLF"}, {});
+}
+
 }  // namespace
 
 void addTradingScreens(ScreenFactory& factory) {
     factory.addGpu<VHShopEx>("VHShopEx", openShop);
     factory.addGpu<VHShopPackBuyEx>("VHShopPackBuyEx", openBoughtPack);
     factory.addGpu<VHMarketBuyEx>("VHMarketBuyEx", openMarket);
+    factory.addClassic<VHMarketFilters>("VHMarketFilters", openMarketFilters);
+    factory.addClassic<VHSellToMarket>("VHSellToMarket", openSellDialog);
 }
 
 }  // namespace vh

@@ -11,6 +11,7 @@
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/common/GpuParts.h"
 #include "screens/trading/TradingParts.h"
+#include "screens/trading/VHMarketFilters.h"
 #include "utils/gpufonts/GpuHelper.h"
 
 namespace vh {
@@ -478,7 +479,9 @@ void VHMarketBuyEx::btnFiltersClicked() {
         cover->setHeight(app.stageH);
         addChild(cover);
     }
-    app.transitionTo(std::nullopt, "VHMarketFilters");
+    auto filters = app.transitionTo<VHMarketFilters>(std::nullopt, "VHMarketFilters");
+    if (!filters) return filtersClosed();
+    filters->parentMarket = self<VHMarketBuyEx>();
 }
 
 void VHMarketBuyEx::filtersClosed() {

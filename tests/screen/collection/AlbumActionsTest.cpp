@@ -218,18 +218,35 @@ TEST_F(AlbumActions, ABurstAfterUnloadEndsQuietly) {
     EXPECT_EQ(album->numChildren(), 0);
 }
 
+// Sell in Market opens the sell dialog over the album for the first copy;
+// the sale the market took counts one copy less and its close gives the
+// album its panel and taps back; selling the last copy zooms the card out.
 TEST_F(AlbumActions, MarketCallBacks) {
-    // Without the market's pop-ups the album offers neither.
     zoomA("2", {"a1", "a2"});
-    EXPECT_FALSE(shown("btnSellMarket"));
-    // The sell dialog's sale, then its closing.
-    album->removeCardFromCounter("A");
-    album->subWindowClosed();
+    ASSERT_TRUE(shown("btnSellMarket"));
+    const auto sellAt = [&](const std::string& id) {
+        press("btnSellMarket");
+        runFrames(1);
+        EXPECT_TRUE(album->childByName("backDisableSub"));
+        EXPECT_FALSE(album->cardInfo->visible());
+        EXPECT_FALSE(album->allowClicks);
+        EXPECT_THAT(sent(),
+                    ElementsAre("market.getcardminmax definition=A&market_code=MRK-ZVK-VH-MARKET"));
+        auto dialog = std::dynamic_pointer_cast<Container>(find("VHSellToMarket"));
+        ASSERT_TRUE(dialog);
+        press(dialog->childByName("btnSubmit"));
+        EXPECT_THAT(sent(),
+                    ElementsAre("market.sellrune price=10&market_code=MRK-ZVK-VH-MARKET&id=" + id));
+        answered("market.sellrune", "rc=true&");
+        EXPECT_FALSE(find("VHSellToMarket"));
+        EXPECT_FALSE(album->childByName("backDisableSub"));
+        EXPECT_TRUE(album->allowClicks);
+    };
+    sellAt("a1");
     EXPECT_EQ(album->definitionsCnt.at("A"), "1");
     EXPECT_TRUE(album->isInZoomMode);
     EXPECT_TRUE(album->cardInfo->visible());
-    album->removeCardFromCounter("A");
-    album->subWindowClosed();
+    sellAt("a2");
     runFrames(30);
     EXPECT_FALSE(album->isInZoomMode);
     EXPECT_FALSE(album->cardInfo->visible());

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "core/Vorhast.h"
+#include "platform/anim/AnimClock.h"
+#include "screens/ScreenTable.h"
+#include "screens/common/GpuParts.h"
+#include "screens/trading/VHMarketBuyEx.h"
+#include "screens/trading/VHMarketFilters.h"
+#include "screens/trading/VHSellToMarket.h"
+#include "standin/Scenario.h"
+#include "support/CardClientRig.h"
+#include "support/DeviceSizes.h"
+#include "support/TextsFit.h"
+
+namespace vh {
+namespace {
+
+std::string rows(const std::string& rule, const std::vector<std::vector<std::string>>& table) {
+    std::string text = standin::collectionMessage(rule, static_cast<int>(table.size()), table);
+    return text.substr(0, text.size() - 3);
+}
+
+// The filters over the market with Wren's cards, only-for-me ticked, and
+// the sell dialog over the dimmed market with the card's prices and a
+// recipient typed, at a phone's and a desktop's size in both languages;
+// saved to be looked at.
+TEST(MarketFormsPicture, TheFiltersAndTheSellDialog) {
+    test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
+        test::CardClientRig c(d.w, d.h);
+        VorhastScreenPlatform p;
+        p.flags.isFash = !d.phone;
+        p.flags.isAndroid = d.phone;
+        p.deviceLanguage = language;
+        auto anim = std::make_shared<AnimClock>();
+        c.loop.addClock(anim);
+        p.gpuClock = anim;
+        addAllScreens(p.screens);
+        c.startCards(std::move(p));
+        c.enterWorld();
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        c.app->globalPlayer = "Wren";
+        c.app->player().apply([&](PlayerRecord& r) {
+            r.globalPlayerLevel = 40;
+            r.globalPlayerGold = 760;
+        });
+        VHMarketBuyEx::minLevelFilter = std::nullopt;
+        auto market = c.app->transitionToEx<VHMarketBuyEx>("VHLogin", "VHMarketBuyEx");
+        ASSERT_TRUE(market);
+        const float ratio = c.app->rescaleRatio;
+        const auto run = [&](int ms) {
+            for (int t = 0; t < ms; t += 33) {
+                c.clock.advance(33);
+                c.loop.step();
+            }
+        };
+        const auto send = [&](const std::string& m) {
+            c.tcp->last()->pushData(m + "@#@");
+            run(700);
+        };
+        run(300);
+        send(rows("market.getdefinitions", {{"CRE-WOLF"},
+                                            {"POW-SPARKBOLT"},
+                                            {"CRE-EMBERDRAKE"},
+                                            {"OBJ-FROSTLANTERN"},
+                                            {"CRE-GREYWOLF"}}));
+        send(rows("market.getcardsbycost", {{"MO1", "Brannoc", "40"}, {"MO2", "Ysolde", "55"}}));
+
+        market->btnFiltersClicked();
+        auto filters = std::dynamic_pointer_cast<VHMarketFilters>(
+            c.app->getPreviousVHScreen("VHMarketFilters"));
+        ASSERT_TRUE(filters);
+        filters->muteMusicButtonClicked();
+        filters->arrowDownClickedDown2();
+        filters->arrowDownClickedUp2();
+        run(500);
+        test::expectTextsFit(*filters, ratio);
+        c.draw("market_filters" + suffix);
+        filters->btnCancelClicked();
+        run(100);
+
+        // As the album lies under it: dimmed.
+        if (auto cover = parts::gpuPackagedImage(*c.app, "backDisabled")) {
+            cover->setName("backDisableSub");
+            cover->setWidth(c.app->stageW);
+            cover->setHeight(c.app->stageH);
+            market->addChild(cover);
+        }
+        auto sell = std::dynamic_pointer_cast<VHSellToMarket>(
+            openSellToMarket(*c.app, *market, {"W-101", "CRE-WOLF"}, {}));
+        ASSERT_TRUE(sell);
+        send("rc,market.getcardminmax,0,0,\"rc=true&min=8&max=2147483647&\"");
+        sell->arrowUpClickedDown();
+        run(1600);
+        sell->arrowUpClickedUp();
+        sell->typeRecipient("Tordek");
+        run(300);
+        test::expectTextsFit(*sell, ratio);
+        c.draw("market_sell" + suffix);
+        sell->btnCancelClicked();
+        market.reset();
+    });
+}
+
+}  // namespace
+}  // namespace vh
