@@ -18,7 +18,7 @@ constexpr float kFieldH = 26;
 constexpr float kArrowW = 75;
 constexpr float kArrowH = 35;
 constexpr float kFromX = 125;
-constexpr float kToX = 300;
+constexpr float kToX = 310;
 constexpr float kBoxX = 130;
 constexpr float kBoxY = 130;
 constexpr float kButtonsY = 175;
@@ -53,7 +53,7 @@ void VHMarketFilters::build() {
                         .closeCross = false});
     level(kFromX, 90, "FROM_LEVEL", pjName, &VHMarketFilters::arrowUpClickedDown,
           &VHMarketFilters::arrowDownClickedDown, "");
-    level(kToX, 80, "TO_LEVEL", pjName2, &VHMarketFilters::arrowUpClickedDown2,
+    level(kToX, 90, "TO_LEVEL", pjName2, &VHMarketFilters::arrowUpClickedDown2,
           &VHMarketFilters::arrowDownClickedDown2, "2");
     placeBox();
     const std::string only = app.getNlsString("MARKET_ONLY_FORME");

@@ -50,7 +50,8 @@ void VHSellToMarket::build() {
                        {.width = kBoxW,
                         .height = kBoxH,
                         .titleKey = "SELL_MARKET",
-                        .plate = {.name = "dialogHeaderMed"},
+                        // Wide enough for the longer of the two titles.
+                        .plate = {.name = "dialogHeaderMed", .width = 270},
                         .closeCross = false});
     const std::string price = app.getNlsString("PRICE") + ":";
     parts::label(
@@ -86,13 +87,14 @@ void VHSellToMarket::build() {
     const std::string only = app.getNlsString("MSG_INFO_SELL_TOMARKET");
     parts::label(app, *this, parts::oneLine(app, app.normalCenterFormat, only, kBoxW - 20), only,
                  {.name = "txtOnlyFor", .x = 10, .y = 128, .width = kBoxW - 20, .color = 0x000000});
-    deckName = parts::inputField(app, *this, app.normalFormat,
+    deckName = parts::inputField(app, *this, app.mediumFormat,
                                  {.name = "deckName",
                                   .x = kRecipientX,
                                   .y = kRecipientY,
                                   .width = kRecipientW,
                                   .height = kRecipientH,
-                                  .inset = 3});
+                                  .inset = 3,
+                                  .drop = 0});
     deckName->setInputText(app.getNlsString("EVERYBODY"));
     auto friends = parts::contentButton(app, *this, "ext/btn_friends.png", "ext/btn_friends_mo.png",
                                         {.name = "btnFriends",
@@ -102,7 +104,7 @@ void VHSellToMarket::build() {
                                          .height = 35},
                                         loaders_);
     parts::onClick(*friends, me, [](VHSellToMarket& s) { s.btnFriendsClicked(); });
-    pjName2 = parts::label(app, *this, app.normalCenterFormat, "",
+    pjName2 = parts::label(app, *this, app.mediumCenterFormat, "",
                            {.name = "pjName2",
                             .x = 10,
                             .y = kRecipientY + kRecipientH + 6,

@@ -2,6 +2,7 @@
 
 #include "core/Vorhast.h"
 #include "platform/anim/AnimClock.h"
+#include "platform/gpu/GpuImage.h"
 #include "screens/ScreenTable.h"
 #include "screens/common/GpuParts.h"
 #include "screens/trading/VHMarketBuyEx.h"
