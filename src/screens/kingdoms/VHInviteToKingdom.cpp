@@ -6,6 +6,7 @@
 #include "platform/classic/InputField.h"
 #include "platform/runtime/Timer.h"
 #include "screens/common/ContentPictures.h"
+#include "screens/common/FriendPicking.h"
 #include "screens/common/KingdomInvitation.h"
 #include "screens/common/ScreenParts.h"
 #include "screens/kingdoms/KingdomForms.h"
@@ -117,19 +118,13 @@ void VHInviteToKingdom::btnCancelClicked() {
 
 void VHInviteToKingdom::btnFriendsClicked() {
     if (!parentVorhast || isUnloaded) return;
-    Vorhast& app = *parentVorhast;
-    // Without a picker nothing may be dimmed: nothing would lift it.
-    if (!app.screenFactory().hasClassic("VHFriends")) return;
-    parts::dim(app, *this, "backDisableDonate");
-    if (!openFriendPicker(app, *this, {.selection = true, .unique = true},
-                          [this](const std::string& chosen) { friendsClosed(chosen); })) {
-        parts::undim(*this, "backDisableDonate");
-    }
+    parts::borrowFriendPicker(*parentVorhast, *this, "backDisableDonate",
+                              {.selection = true, .unique = true},
+                              [this](const std::string& chosen) { friendsClosed(chosen); });
 }
 
 void VHInviteToKingdom::friendsClosed(const std::string& chosen) {
     if (isUnloaded) return;
-    parts::undim(*this, "backDisableDonate");
     if (nick_) nick_->setInputText(chosen);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/classic/InputField.h"
 #include "platform/runtime/Timer.h"
 #include "screens/common/ContentPictures.h"
+#include "screens/common/FriendPicking.h"
 #include "screens/common/ScreenParts.h"
 #include "screens/trading/MarketFormRules.h"
 
@@ -210,20 +211,14 @@ void VHSellToMarket::timerActions() {
 
 void VHSellToMarket::btnFriendsClicked() {
     if (!parentVorhast || isUnloaded || selling_) return;
-    Vorhast& app = *parentVorhast;
-    // Without a picker nothing may be dimmed: nothing would lift it.
-    if (!app.screenFactory().hasClassic("VHFriends")) return;
-    parts::dim(app, *this, "backDisableDonate");
     // One friend: the offer names one buyer.
-    if (!openFriendPicker(app, *this, {.selection = true, .unique = true},
-                          [this](const std::string& chosen) { friendsClosed(chosen); })) {
-        parts::undim(*this, "backDisableDonate");
-    }
+    parts::borrowFriendPicker(*parentVorhast, *this, "backDisableDonate",
+                              {.selection = true, .unique = true},
+                              [this](const std::string& chosen) { friendsClosed(chosen); });
 }
 
 void VHSellToMarket::friendsClosed(const std::string& chosen) {
     if (!parentVorhast || isUnloaded) return;
-    parts::undim(*this, "backDisableDonate");
     // One nick, should a picker still give it with the comma of a list.
     const std::string nick = chosen.substr(0, chosen.find(','));
     typeRecipient(nick.size() > 1 ? nick : parentVorhast->getNlsString("EVERYBODY"));

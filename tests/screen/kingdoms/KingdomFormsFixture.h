@@ -11,26 +11,10 @@
 #include "screens/kingdoms/VHInviteToKingdom.h"
 #include "screens/kingdoms/VHKingdomDonate.h"
 #include "screens/kingdoms/VHNewEditKingdom.h"
+#include "support/RecordingPicker.h"
 #include "support/TestPng.h"
 
 namespace vh::test {
-
-// The friend picker as the invitation borrows it: it records its opening
-// and hands back what a test chooses.
-class RecordingPicker : public RecordingScreen, public FriendPicker {
-  public:
-    using RecordingScreen::RecordingScreen;
-    void whenChosen(std::function<void(const std::string&)> onClosed) override {
-        chosen = std::move(onClosed);
-        note("whenChosen");
-    }
-    void choose(const std::string& nicks) {
-        if (auto f = std::move(chosen)) f(nicks);
-        if (parentVorhast) parentVorhast->unloadScreen("VHFriends");
-        unLoad();
-    }
-    std::function<void(const std::string&)> chosen;
-};
 
 // The kingdom screens with the real form, invitation and donation, a
 // recording friend picker, and the emblem addresses of a content host.

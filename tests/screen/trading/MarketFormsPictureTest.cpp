@@ -1,25 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "core/Vorhast.h"
-#include "platform/anim/AnimClock.h"
+#include "MarketPictureClient.h"
 #include "platform/gpu/GpuImage.h"
-#include "screens/ScreenTable.h"
 #include "screens/common/GpuParts.h"
-#include "screens/trading/VHMarketBuyEx.h"
 #include "screens/trading/VHMarketFilters.h"
 #include "screens/trading/VHSellToMarket.h"
-#include "standin/Scenario.h"
-#include "support/CardClientRig.h"
-#include "support/DeviceSizes.h"
 #include "support/TextsFit.h"
 
 namespace vh {
 namespace {
-
-std::string rows(const std::string& rule, const std::vector<std::vector<std::string>>& table) {
-    std::string text = standin::collectionMessage(rule, static_cast<int>(table.size()), table);
-    return text.substr(0, text.size() - 3);
-}
 
 // The filters over the market with Wren's cards, only-for-me ticked, and
 // the sell dialog over the dimmed market with the card's prices and a
@@ -27,38 +16,15 @@ std::string rows(const std::string& rule, const std::vector<std::vector<std::str
 // saved to be looked at.
 TEST(MarketFormsPicture, TheFiltersAndTheSellDialog) {
     test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
-        test::CardClientRig c(d.w, d.h);
-        VorhastScreenPlatform p;
-        p.flags.isFash = !d.phone;
-        p.flags.isAndroid = d.phone;
-        p.deviceLanguage = language;
-        auto anim = std::make_shared<AnimClock>();
-        c.loop.addClock(anim);
-        p.gpuClock = anim;
-        addAllScreens(p.screens);
-        c.startCards(std::move(p));
-        c.enterWorld();
+        test::MarketPictureClient m(d, language);
+        auto& c = m.c;
         ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
-        c.app->globalPlayer = "Wren";
-        c.app->player().apply([&](PlayerRecord& r) {
-            r.globalPlayerLevel = 40;
-            r.globalPlayerGold = 760;
-        });
-        VHMarketBuyEx::minLevelFilter = std::nullopt;
-        auto market = c.app->transitionToEx<VHMarketBuyEx>("VHLogin", "VHMarketBuyEx");
+        auto market = m.openMarket(40, 760);
         ASSERT_TRUE(market);
         const float ratio = c.app->rescaleRatio;
-        const auto run = [&](int ms) {
-            for (int t = 0; t < ms; t += 33) {
-                c.clock.advance(33);
-                c.loop.step();
-            }
-        };
-        const auto send = [&](const std::string& m) {
-            c.tcp->last()->pushData(m + "@#@");
-            run(700);
-        };
-        run(300);
+        const auto run = [&](int ms) { m.run(ms); };
+        const auto send = [&](const std::string& text) { m.send(text); };
+        using test::rows;
         send(rows("market.getdefinitions", {{"CRE-WOLF"},
                                             {"POW-SPARKBOLT"},
                                             {"CRE-EMBERDRAKE"},

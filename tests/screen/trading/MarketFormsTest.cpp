@@ -12,6 +12,7 @@
 #include "screens/trading/VHMarketBuyEx.h"
 #include "screens/trading/VHMarketFilters.h"
 #include "screens/trading/VHSellToMarket.h"
+#include "support/RecordingPicker.h"
 #include "support/ScreenFixture.h"
 #include "unit/cardtypes/FakeCardServices.h"
 
@@ -85,22 +86,6 @@ TEST(MarketFormRules, OnlyAWholePriceFromOneAndAPlainIdAreSent) {
 }
 
 // ----- the screens
-
-// The friend picker as the sell dialog borrows it: it records its opening
-// and hands back what a test chooses.
-class RecordingPicker : public RecordingScreen, public FriendPicker {
-  public:
-    using RecordingScreen::RecordingScreen;
-    void whenChosen(std::function<void(const std::string&)> onClosed) override {
-        chosen = std::move(onClosed);
-    }
-    void choose(const std::string& nicks) {
-        if (auto f = std::move(chosen)) f(nicks);
-        if (parentVorhast) parentVorhast->unloadScreen("VHFriends");
-        unLoad();
-    }
-    std::function<void(const std::string&)> chosen;
-};
 
 // The real market, its filters and the sell dialog over a recording hub,
 // for Ann at level 20 with 500 gold on a desktop stage.
