@@ -460,6 +460,31 @@ void duelStreamSeeds(const Scenario& s, const fs::path& out) {
 
 }  // namespace
 
+// The market's filters and the sell dialog: a mode byte (the pop-up, the
+// bytes as framed, the arrows held) and a moves byte (the player's level,
+// how long each arrow is held), then the definitions of the market and of
+// the market the filters open afresh, or the card's prices and the sale's
+// answers, of the scenarios that play the market's forms.
+void marketFormsSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto prices = blocksFor(s, {"market.getcardminmax"});
+    const auto sales = blocksFor(s, {"market.sellrune"});
+    // Only a scenario of the sell dialog plays these pop-ups.
+    if (sales.empty()) return;
+    const auto lists = blocksFor(s, {"market.getdefinitions"});
+    const std::string filtersFirst = joined(lists, kMaxSeedBytes / 2 - 8);
+    const std::string sellFirst = joined(prices, kMaxSeedBytes / 2 - 8);
+    const std::string sellSecond = joined(sales, kMaxSeedBytes / 2 - 8);
+    for (int move = 0; move < 8; ++move) {
+        // Bit 0: the pop-up; bit 1 clear: the bytes as framed.
+        const bool selling = move & 1;
+        const auto mode = static_cast<uint8_t>((selling ? 1 : 0) | ((move >> 1) << 2));
+        const auto moves = static_cast<uint8_t>(3 + move * 37);
+        write(out / "fuzz_market_forms", name + "-" + std::to_string(move),
+              std::string(1, static_cast<char>(mode)) + std::string(1, static_cast<char>(moves)) +
+                  (selling ? halves(sellFirst, sellSecond) : halves(filtersFirst, filtersFirst)));
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s SCENARIO_DIR OUT_DIR\n", argv[0]);
@@ -494,6 +519,7 @@ int main(int argc, char** argv) {
         conquestSeeds(*scenario, name, out);
         skillsSeeds(*scenario, name, out);
         albumSeeds(*scenario, name, out);
+        marketFormsSeeds(*scenario, name, out);
         if (name == "duel-recorded") duelStreamSeeds(*scenario, out);
     }
     return 0;
