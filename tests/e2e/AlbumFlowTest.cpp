@@ -3,22 +3,14 @@
 namespace vh::e2e {
 namespace {
 
-// A 1000 x 750 window, whose stage is the whole design: the Album
-// button the hub's Home building reveals; the album's first group of
-// thumbnails; the first card of the zoomed page (the spark bolt, owned
-// twice); the Alchemy button under the zoomed card, Disenchant on the
-// panel and the panel's balance.
-constexpr DesignBox kAlbum{186, 205, 50, 50};
-constexpr DesignBox kFirstGroup{32, 61, 73, 70};
-constexpr DesignBox kPage{0, 40, 500, 300};
-constexpr DesignBox kFirstCard{54, 41, 110, 142};
+// A 1000 x 750 window, whose stage is the whole design: the first card of
+// the zoomed page is the spark bolt, owned twice; the Alchemy button under
+// the zoomed card, Disenchant on the panel and the panel's balance; the
+// dialog of the market's gold.
 constexpr DesignBox kAlchemy{10, 347, 90, 28};
 constexpr DesignBox kDisenchant{272, 159, 80, 19};
 constexpr DesignBox kBalance{325, 214, 75, 15};
-// The dialog of the market's gold, and the tab that folds the chat panel
-// away from the first groups.
 constexpr DesignBox kDialog{150, 150, 200, 80};
-constexpr DesignBox kChatFold{152, 14, 8, 14};
 
 class AlbumFlow : public AccountScreens {};
 
@@ -32,16 +24,16 @@ TEST_F(AlbumFlow, ZoomAnOwnedCardAndDisenchantIt) {
     openFromHome(client, kAlbum, "Album");
     EXPECT_TRUE(
         standin.waitForJournal("exec,album.getdefinitions,DEMO1,NONE,\"minlevel=1&maxlevel=10\""));
-    EXPECT_TRUE(waitForStill(client, kPage));
+    EXPECT_TRUE(waitForStill(client, kAlbumPage));
     step("album");
     // The gold of the market's sales is told first; any tap closes it.
     clickDesign(client, centreX(kDialog), centreY(kDialog));
-    EXPECT_TRUE(waitForStill(client, kPage));
+    EXPECT_TRUE(waitForStill(client, kAlbumPage));
     clickDesign(client, centreX(kChatFold), centreY(kChatFold));
-    EXPECT_TRUE(waitForStill(client, kPage));
+    EXPECT_TRUE(waitForStill(client, kAlbumPage));
     step("chat folded");
     clickDesign(client, centreX(kFirstGroup), centreY(kFirstGroup));
-    EXPECT_TRUE(waitForStill(client, kPage));
+    EXPECT_TRUE(waitForStill(client, kAlbumPage));
     step("zoomed page");
     clickDesign(client, centreX(kFirstCard), centreY(kFirstCard));
     EXPECT_TRUE(standin.waitForJournal(

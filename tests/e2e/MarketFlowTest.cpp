@@ -18,20 +18,13 @@ constexpr DesignBox kFilters{25, 82.5, 450, 230};
 constexpr DesignBox kOnlyForMe{155, 212.5, 30, 30};
 constexpr DesignBox kFiltersSubmit{267.5, 256.5, 45, 45};
 constexpr DesignBox kQuestionSubmit{286.5, 195, 45, 40};
-constexpr DesignBox kDialogMiddle{150, 170, 200, 40};
-// The album's Home button, its first group and the first card of the
-// zoomed page; Sell in Market under the zoomed card; the sell dialog
-// (300 x 285, centred under its title) with its up arrow and Submit; the
-// tab that folds the chat panel away from the first groups.
-constexpr DesignBox kAlbum{186, 205, 50, 50};
-constexpr DesignBox kFirstGroup{32, 61, 73, 70};
-constexpr DesignBox kPage{0, 40, 500, 300};
-constexpr DesignBox kFirstCard{54, 41, 110, 142};
+constexpr DesignBox kQuestion{150, 170, 200, 40};
+// Sell in Market under the zoomed card of the album; the sell dialog
+// (300 x 285, centred under its title) with its up arrow and Submit.
 constexpr DesignBox kSellMarket{119.5, 319, 90, 28};
 constexpr DesignBox kSellDialog{100, 55, 300, 285};
 constexpr DesignBox kPriceUp{212.5, 80, 75, 35};
 constexpr DesignBox kSellSubmit{267.5, 290, 45, 45};
-constexpr DesignBox kChatFold{152, 14, 8, 14};
 
 class MarketFlow : public AccountScreens {};
 
@@ -69,17 +62,17 @@ TEST_F(MarketFlow, FiltersThenABuyChangeTheGold) {
     step("only for me");
     const Screenshot before = shot();
     clickDesign(client, centreX(kFirstOffer), centreY(kFirstOffer));
-    EXPECT_TRUE(waitForChange(client, before, kDialogMiddle, 0.2)) << "no question";
-    EXPECT_TRUE(waitForStill(client, kDialogMiddle));
+    EXPECT_TRUE(waitForChange(client, before, kQuestion, 0.2)) << "no question";
+    EXPECT_TRUE(waitForStill(client, kQuestion));
     step("question");
     clickDesign(client, centreX(kQuestionSubmit), centreY(kQuestionSubmit));
     EXPECT_TRUE(
         standin.waitForJournal("exec,market.buyrune,DEMO1,NONE,\"tobucket=1&toreserve=1&id=MF1\""));
     EXPECT_TRUE(standin.waitForJournal("exec,player.getplayerinfo,DEMO1,NONE,\"getreserveid=1\""));
-    EXPECT_TRUE(waitForStill(client, kDialogMiddle));
+    EXPECT_TRUE(waitForStill(client, kQuestion));
     step("bought");
     // Any tap closes the message.
-    clickDesign(client, centreX(kDialogMiddle), centreY(kDialogMiddle));
+    clickDesign(client, centreX(kQuestion), centreY(kQuestion));
     EXPECT_TRUE(waitForStill(client, kGold));
     EXPECT_GT(changedShare(client, before, shot(), kGold), 0.02) << "the gold stays";
     step("gold after the purchase");
@@ -95,11 +88,11 @@ TEST_F(MarketFlow, ASaleFromTheAlbumReachesTheServerWithItsPrice) {
     openFromHome(client, kAlbum, "Album");
     EXPECT_TRUE(
         standin.waitForJournal("exec,album.getdefinitions,DEMO1,NONE,\"minlevel=1&maxlevel=10\""));
-    EXPECT_TRUE(waitForStill(client, kPage));
+    EXPECT_TRUE(waitForStill(client, kAlbumPage));
     clickDesign(client, centreX(kChatFold), centreY(kChatFold));
-    EXPECT_TRUE(waitForStill(client, kPage));
+    EXPECT_TRUE(waitForStill(client, kAlbumPage));
     clickDesign(client, centreX(kFirstGroup), centreY(kFirstGroup));
-    EXPECT_TRUE(waitForStill(client, kPage));
+    EXPECT_TRUE(waitForStill(client, kAlbumPage));
     clickDesign(client, centreX(kFirstCard), centreY(kFirstCard));
     EXPECT_TRUE(standin.waitForJournal(
         "exec,album.getdefinitionids,DEMO1,NONE,\"definition=POW-SPARKBOLT\""));
@@ -119,7 +112,7 @@ TEST_F(MarketFlow, ASaleFromTheAlbumReachesTheServerWithItsPrice) {
     EXPECT_TRUE(standin.waitForJournal(
         "exec,market.sellrune,DEMO1,NONE,\"price=11&market_code=MRK-ZVK-VH-MARKET&id=S-201\""));
     EXPECT_TRUE(waitForChange(client, ten, kSellDialog, 0.2)) << "the dialog stays";
-    EXPECT_TRUE(waitForStill(client, kPage));
+    EXPECT_TRUE(waitForStill(client, kAlbumPage));
     step("sold");
 }
 

@@ -46,6 +46,14 @@ inline constexpr DesignBox kCreateDuel{100, 291, 36, 36};
 inline constexpr DesignBox kNewDuel{100, 72, 300, 250};
 inline constexpr DesignBox kSearchFirst{124, 154.5, 28, 28};
 inline constexpr DesignBox kNewDuelSubmit{227, 272, 45, 45};
+// The Album button the hub's Home building reveals; the album's first group
+// of thumbnails, its page, the first card of the zoomed page, and the tab
+// that folds the chat panel away from the first groups.
+inline constexpr DesignBox kAlbum{186, 205, 50, 50};
+inline constexpr DesignBox kFirstGroup{32, 61, 73, 70};
+inline constexpr DesignBox kAlbumPage{0, 40, 500, 300};
+inline constexpr DesignBox kFirstCard{54, 41, 110, 142};
+inline constexpr DesignBox kChatFold{152, 14, 8, 14};
 
 inline double centreX(DesignBox b) {
     return b.x + b.width / 2;
