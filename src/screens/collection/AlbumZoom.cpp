@@ -333,6 +333,10 @@ void VHAlbumEx::finishZoomIn(const std::shared_ptr<VHCardInstanceEx>& card) {
             // Smaller than the nominal 13 points: "Venta Rápida" and the
             // like fit their button on one line.
             txt = parts::gpuLabel(app, text(key), 11, 90, 28);
+            // One line, set smaller where it needs it ("Vender en el
+            // Mercado"): two would cross the button's edges.
+            txt->setWordWrap(false);
+            GpuHelper::fitLabel(app, *txt, 7);
             txt->setName(std::string("txt") + name);
             txt->setTouchable(false);
             addChild(txt);
