@@ -98,3 +98,27 @@ void HoldStepper::release() {
 }
 
 }  // namespace vh::market
+
+namespace vh::market {
+
+std::optional<OwnOffer> ownOfferOf(std::string_view id, std::string_view code,
+                                   std::string_view price) {
+    if (!isRequestToken(id) || !isRequestToken(code)) return std::nullopt;
+    return OwnOffer{std::string(id), std::string(code), std::string(price)};
+}
+
+std::string ownOffersRequest() {
+    return std::string("market_code=") + kMarketCode;
+}
+
+std::string withdrawRequest(std::string_view cardId) {
+    return "id=" + std::string(cardId) + "&toalbum=1";
+}
+
+OwnOffersGrid ownOffersGrid(int popupW, int inset, int cardAndGap) {
+    if (cardAndGap <= 0) return {};
+    const int columns = std::max(1, (popupW - inset) / cardAndGap);
+    return {columns, (popupW - columns * cardAndGap) / 2};
+}
+
+}  // namespace vh::market

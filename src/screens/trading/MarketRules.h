@@ -88,3 +88,28 @@ class HoldStepper {
 };
 
 }  // namespace vh::market
+
+namespace vh::market {
+
+// The own offers: one row a card the player offers, its id, its definition
+// and the asking price as the server wrote it; none when the id or the
+// code could change a request or a lookup.
+struct OwnOffer {
+    std::string id;
+    std::string code;
+    std::string price;
+};
+std::optional<OwnOffer> ownOfferOf(std::string_view id, std::string_view code,
+                                   std::string_view price);
+std::string ownOffersRequest();
+std::string withdrawRequest(std::string_view cardId);
+
+// The own offers' rows, in screen units: as many cards a row as the
+// pop-up's width less 70 design units holds, the row centred.
+struct OwnOffersGrid {
+    int columns = 1;
+    int margin = 0;
+};
+OwnOffersGrid ownOffersGrid(int popupW, int inset, int cardAndGap);
+
+}  // namespace vh::market

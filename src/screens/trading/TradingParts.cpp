@@ -1,6 +1,9 @@
 #include "screens/trading/TradingParts.h"
 
+#include "core/OwnerCallback.h"
 #include "downloaders/layer/MediaLayer.h"
+#include "platform/anim/AnimClock.h"
+#include "platform/anim/Tween.h"
 #include "platform/gpu/GpuQuad.h"
 
 namespace vh::trading {
@@ -30,6 +33,40 @@ void addBackdrop(Vorhast& app, Container& screen) {
         strip->setHeight(stripH);
         screen.addChild(strip);
     }
+}
+
+void flyCard(Vorhast& app, ScreenBase& screen, const std::shared_ptr<DisplayObject>& card,
+             const Rect& to, std::function<void()> landed) {
+    constexpr double kFlight = 0.5;
+    auto done = whileOwnerLives(screen, std::move(landed));
+    AnimClock* clock = app.gpuAnimClock().get();
+    if (card && !clock) {
+        card->setPosition(to.x, to.y);
+        card->setWidth(to.width);
+        card->setHeight(to.height);
+    }
+    if (!clock) {
+        if (done) done();
+        return;
+    }
+    if (!card) {
+        clock->wait(kFlight, [done] {
+            if (done) done();
+        });
+        return;
+    }
+    clock->tween(card, kFlight, easing::easeInOut)
+        ->animate(TweenProp::X, to.x)
+        .animate(TweenProp::Y, to.y)
+        .animate(TweenProp::Width, to.width)
+        .animate(TweenProp::Height, to.height)
+        .onComplete([done] {
+            if (done) done();
+        });
+}
+
+void stopFlight(Vorhast& app, const DisplayObject& card) {
+    if (AnimClock* clock = app.gpuAnimClock().get()) clock->removeTweens(&card);
 }
 
 }  // namespace vh::trading

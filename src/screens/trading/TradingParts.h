@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "core/Vorhast.h"
 #include "platform/display/Container.h"
+#include "platform/display/Rect.h"
 #include "platform/gpu/GpuButton.h"
 #include "platform/gpu/GpuImage.h"
 #include "screens/common/GpuParts.h"
@@ -37,5 +39,14 @@ std::shared_ptr<GpuButton> addButton(S& screen, const std::string& picture, cons
     screen.addChild(b);
     return b;
 }
+
+// The zoom's flight of a market card: 0.5 s to a box, eased both ways, or
+// at once without an animation clock; `landed` runs at the end only while
+// `screen` is loaded. A card without a flight to make (none given) waits
+// the same half second, so the zoom ends alike.
+void flyCard(Vorhast& app, ScreenBase& screen, const std::shared_ptr<DisplayObject>& card,
+             const Rect& to, std::function<void()> landed);
+// Stops a card's flight where it is; its `landed` never runs.
+void stopFlight(Vorhast& app, const DisplayObject& card);
 
 }  // namespace vh::trading

@@ -2,6 +2,7 @@
 
 #include "core/ScreenFactory.h"
 #include "core/Vorhast.h"
+#include "screens/trading/VHInMarketEx.h"
 #include "screens/trading/VHMarketBuyEx.h"
 #include "screens/trading/VHMarketFilters.h"
 #include "screens/trading/VHSellToMarket.h"
@@ -57,6 +58,13 @@ void openSellDialog(Vorhast& app, ScreenBase& opener, const std::string&) {
     openSellToMarket(app, opener, {"W-101", "CRE-WOLF"}, {});
 }
 
+// The own offers over an album, as its On Sale button opens them; alone
+// where the client builds no album.
+void openOwnOffersList(Vorhast& app, ScreenBase&, const std::string&) {
+    auto album = app.transitionToEx(std::nullopt, "VHAlbumEx");
+    if (!album || !openOwnOffers(app, *album, {})) app.transitionToEx(std::nullopt, "VHInMarketEx");
+}
+
 }  // namespace
 
 void addTradingScreens(ScreenFactory& factory) {
@@ -65,6 +73,7 @@ void addTradingScreens(ScreenFactory& factory) {
     factory.addGpu<VHMarketBuyEx>("VHMarketBuyEx", openMarket);
     factory.addClassic<VHMarketFilters>("VHMarketFilters", openMarketFilters);
     factory.addClassic<VHSellToMarket>("VHSellToMarket", openSellDialog);
+    factory.addGpu<VHInMarketEx>("VHInMarketEx", openOwnOffersList);
 }
 
 }  // namespace vh

@@ -94,7 +94,9 @@ void VHMarketBuyEx::startAnim() {
                        &VHMarketBuyEx::btnBackClicked);
     // As wide as stays on the stage with its centre under the button.
     label("txtBack", text("BACK"), 10, 0, 40, 48, 14);
-    trading::addButton(*this, "ext/funnel_filter.png", "btnFilters", 40, 40, s(50), s(1),
+    trading::addButton(*this, "ext/state_lupa.png", "btnLupa", 40, 40, s(50), s(1),
+                       &VHMarketBuyEx::btnLupaClicked);
+    trading::addButton(*this, "ext/funnel_filter.png", "btnFilters", 40, 40, s(96), s(1),
                        &VHMarketBuyEx::btnFiltersClicked)
         ->setVisible(app.screenFactory().hasClassic("VHMarketFilters"));
 
@@ -349,8 +351,15 @@ void VHMarketBuyEx::filterClicked(int kind) {
 
 void VHMarketBuyEx::cardTouched(const std::shared_ptr<VHCardInstanceEx>& card) {
     if (!allowClicks || !card) return;
+    if (isInZoomMode) {
+        lastCardClicked = card;
+        lastSelectedClicked.reset();
+        zoomOutCard();
+        return;
+    }
     if (card == lastSelectedClicked) {
-        // The second tap zooms; the zoom is not built yet.
+        zoomCard(card);
+        lastSelectedClicked.reset();
         return;
     }
     lastSelectedClicked = card;
@@ -468,6 +477,91 @@ void VHMarketBuyEx::bought(const APIPackage& p) {
     showDialogInfo(text("VHMarketBuyEx." + p.getParam("error").value_or("")));
 }
 
+// ----- zoom
+
+void VHMarketBuyEx::btnLupaClicked() {
+    if (isInZoomMode || !lastCardClicked) return;
+    zoomCard(lastCardClicked);
+}
+
+void VHMarketBuyEx::zoomCard(const std::shared_ptr<VHCardInstanceEx>& given) {
+    // A copy: the card given may be lastCardClicked, which the zoom clears.
+    const std::shared_ptr<VHCardInstanceEx> card = given;
+    if (!parentVorhast || isUnloaded || !card || isInZoomMode || card->parent().get() != this) {
+        return;
+    }
+    Vorhast& app = *parentVorhast;
+    allowClicks = false;
+    if (frame_) frame_->setVisible(false);
+    app.playSound("popUp");
+    isInZoomMode = true;
+    lastCardClicked.reset();
+    zoomFrom_ = {card->x(), card->y(), card->width(), card->height()};
+    lastZoomedCard = card;
+    addChild(card);
+    card->hideDescField();
+    flying_ = card;
+    trading::flyCard(app, *this, card,
+                     {app.scaleVNumber(10), app.scaleVNumber(20), zoomFrom_.width * zoomwMultiplier,
+                      zoomFrom_.height * zoomhMultiplier},
+                     [this] { finishZoomIn(); });
+}
+
+void VHMarketBuyEx::finishZoomIn() {
+    flying_.reset();
+    if (!parentVorhast || isUnloaded || !lastZoomedCard) return;
+    Vorhast& app = *parentVorhast;
+    auto card = lastZoomedCard;
+    allowClicks = true;
+    card->showDescField();
+    card->fixFontSizes();
+    card->setForbidenVisibility(false);
+    if (zoomDimmer_) zoomDimmer_->removeFromParent(true);
+    // Only the zoomed card and the information answer touches.
+    zoomDimmer_ = parts::gpuPackagedImage(app, "backDisabled");
+    if (zoomDimmer_) {
+        zoomDimmer_->setName("backDisable");
+        zoomDimmer_->setPosition(-app.scaleVNumber(50), -app.scaleVNumber(50));
+        zoomDimmer_->setWidth(app.stageW + app.scaleVNumber(50));
+        zoomDimmer_->setHeight(app.stageH + app.scaleVNumber(50));
+        addChildAt(zoomDimmer_, std::max(0, childIndex(card.get())));
+    }
+    showCardInfo(*this, card);
+}
+
+void VHMarketBuyEx::zoomOutCard() {
+    if (!parentVorhast || isUnloaded || !isInZoomMode || flying_) return;
+    Vorhast& app = *parentVorhast;
+    allowClicks = false;
+    hideCardInfo();
+    app.playSound("popUp2");
+    auto card = lastZoomedCard;
+    lastZoomedCard.reset();
+    if (zoomDimmer_) zoomDimmer_->removeFromParent(true);
+    zoomDimmer_.reset();
+    if (card) card->hideDescField();
+    flying_ = card;
+    trading::flyCard(app, *this, card, zoomFrom_, [this] { finishZoomOut(); });
+}
+
+void VHMarketBuyEx::finishZoomOut() {
+    auto card = std::move(flying_);
+    flying_.reset();
+    if (isUnloaded) return;
+    bringUpControls();
+    if (frame_ && lastCardClicked) frame_->setVisible(true);
+    allowClicks = true;
+    if (card) {
+        card->showDescField();
+        card->fixFontSizes();
+        card->setForbidenVisibility(true);
+    }
+    isInZoomMode = false;
+    for (const auto& c : definitions) {
+        if (c->parent().get() == this) addChild(c);
+    }
+}
+
 // ----- filters and exit
 
 void VHMarketBuyEx::btnFiltersClicked() {
@@ -499,6 +593,11 @@ void VHMarketBuyEx::btnBackClicked() {
 void VHMarketBuyEx::unLoad() {
     if (isUnloaded) return;
     auto keep = self();
+    // A zoom still flying ends with the screen.
+    if (flying_ && parentVorhast) trading::stopFlight(*parentVorhast, *flying_);
+    flying_.reset();
+    lastZoomedCard.reset();
+    removeCardInfo();
     for (auto& c : definitions) c->disposeCard();
     definitions.clear();
     lastCardClicked.reset();

@@ -8,6 +8,8 @@
 #include "core/ClassWide.h"
 #include "core/NeighbourOpeners.h"
 #include "core/VHScreenEx.h"
+#include "platform/display/Rect.h"
+#include "screens/common/ICardInfoOwner.h"
 #include "screens/trading/MarketRules.h"
 
 namespace vh {
@@ -22,7 +24,7 @@ class VHCardInstanceEx;
 // paged in two rows, the offers of the card selected as buttons of seller
 // and price, and the purchase of one after a confirmation. The server owns
 // the offers and the gold; the screen asks, shows and buys.
-class VHMarketBuyEx : public VHScreenEx {
+class VHMarketBuyEx : public VHScreenEx, public ICardInfoOwner {
   public:
     explicit VHMarketBuyEx(Vorhast* parent);
     ~VHMarketBuyEx() override;
@@ -34,6 +36,8 @@ class VHMarketBuyEx : public VHScreenEx {
         MarketSeam::maxLevelFilter;
     static inline ClassWide<bool>& onlyForMe = MarketSeam::onlyForMe;
     static constexpr const char* backbtn = "ext/backbutton.png";
+    static constexpr float zoomwMultiplier = 3.2f;
+    static constexpr float zoomhMultiplier = 3.2f;
 
     void startLoad() override;
     void startAnim() override;
@@ -56,6 +60,16 @@ class VHMarketBuyEx : public VHScreenEx {
     void filterClicked(int kind);
     void btnFiltersClicked();
     void btnBackClicked();
+
+    // The zoom: a card grown beside its information, and back.
+    void zoomCard(const std::shared_ptr<VHCardInstanceEx>& card);
+    void btnLupaClicked();
+    ZoomOutWay zoomOutWay() const override { return ZoomOutWay::LastCardClicked; }
+    void setLastCardClicked(std::shared_ptr<VHCardInstanceEx> card) override {
+        lastCardClicked = std::move(card);
+    }
+    void zoomOutCard() override;
+    std::shared_ptr<VHCardInstanceEx> lastZoomedCard;
 
     std::vector<std::shared_ptr<VHCardInstanceEx>> definitions;
     std::vector<std::shared_ptr<GpuButton>> buyButtons;
@@ -108,6 +122,13 @@ class VHMarketBuyEx : public VHScreenEx {
     // once another selection or a clear came.
     unsigned selection_ = 0;
     bool buying_ = false;
+
+    void finishZoomIn();
+    void finishZoomOut();
+    // The card on its way into or out of the zoom, and where it came from.
+    std::shared_ptr<VHCardInstanceEx> flying_;
+    Rect zoomFrom_;
+    std::shared_ptr<GpuImage> zoomDimmer_;
 };
 
 }  // namespace vh

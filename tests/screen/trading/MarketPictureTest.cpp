@@ -30,6 +30,13 @@ TEST(MarketPicture, TheGridWithSixOffers) {
                                             {"MO6", "Dunmore", "7"}}));
         m.run(1000);
         m.c.draw("market_grid" + suffix);
+        // The ember drake, selected already, grown by a second tap beside
+        // its information.
+        market->cardTouched(market->definitions.at(2));
+        market->cardTouched(market->definitions.at(2));
+        m.run(1000);
+        ASSERT_TRUE(market->isInZoomMode);
+        m.c.draw("market_zoom" + suffix);
         market.reset();
     });
 }

@@ -9,6 +9,7 @@
 #include "platform/gpu/GpuButton.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/ScreenTable.h"
+#include "screens/common/VHCardInfo.h"
 #include "screens/trading/MarketRules.h"
 #include "screens/trading/VHMarketBuyEx.h"
 #include "support/ScreenFixture.h"
@@ -440,6 +441,83 @@ TEST_F(Market, HoldsNothingMoreOverManyFrames) {
     definitionsOf(20);
     offers({"O1,Bo,10"});
     expectFlatOverFrames();
+}
+
+// A second tap zooms the card beside its information; the arrows wait
+// while it is zoomed; a tap on it brings it back, and the next tap selects
+// it again.
+TEST_F(Market, ASecondTapZoomsTheCardAndATapBringsItBack) {
+    ASSERT_TRUE(open());
+    definitionsOf(20);
+    sent();
+    auto card = market->definitions[5];
+    const float x = card->x(), y = card->y(), w = card->width();
+    market->cardTouched(card);
+    EXPECT_THAT(sent(), ElementsAre(offersAsk("C5")));
+    market->cardTouched(card);
+    runFrames(30);
+    ASSERT_TRUE(market->isInZoomMode);
+    EXPECT_EQ(market->lastZoomedCard, card);
+    EXPECT_FLOAT_EQ(card->width(), w * 3.2f);
+    ASSERT_TRUE(market->cardInfo);
+    EXPECT_TRUE(market->cardInfo->visible());
+    EXPECT_TRUE(market->childByName("backDisable"));
+    EXPECT_FALSE(market->childByName("selectedUnit")->visible());
+    market->arrowRightClicked();
+    market->filterClicked(0);
+    EXPECT_EQ(market->activeReserveIdx, 0);
+    EXPECT_FALSE(market->isPowFilter);
+
+    // The grid's cards show once their pictures come, which they never do
+    // here: the tap goes to the card itself.
+    market->cardTouched(card);
+    runFrames(30);
+    EXPECT_FALSE(market->isInZoomMode);
+    EXPECT_FLOAT_EQ(card->x(), x);
+    EXPECT_FLOAT_EQ(card->y(), y);
+    EXPECT_FLOAT_EQ(card->width(), w);
+    EXPECT_FALSE(market->cardInfo->visible());
+    EXPECT_FALSE(market->childByName("backDisable"));
+    EXPECT_TRUE(market->childByName("selectedUnit")->visible());
+    EXPECT_THAT(sent(), IsEmpty());
+    market->cardTouched(card);
+    EXPECT_THAT(sent(), ElementsAre(offersAsk("C5")));
+    EXPECT_FALSE(market->isInZoomMode);
+}
+
+// The magnifier zooms the selected card, and nothing without one; the
+// panel's close gives the card back.
+TEST_F(Market, TheMagnifierZoomsTheSelectedCard) {
+    ASSERT_TRUE(open());
+    definitionsOf(3);
+    press("btnLupa");
+    runFrames(30);
+    EXPECT_FALSE(market->isInZoomMode);
+    market->cardTouched(market->definitions[1]);
+    press("btnLupa");
+    runFrames(30);
+    ASSERT_EQ(market->lastZoomedCard, market->definitions[1]);
+    market->setLastCardClicked(market->lastZoomedCard);
+    market->zoomOutCard();
+    runFrames(30);
+    EXPECT_FALSE(market->isInZoomMode);
+    EXPECT_TRUE(market->allowClicks);
+}
+
+// Back while the card still grows: the flight ends with the screen and the
+// information panel leaves the classic layer.
+TEST_F(Market, BackDuringTheZoomEndsIt) {
+    ASSERT_TRUE(open());
+    definitionsOf(4);
+    market->cardTouched(market->definitions[1]);
+    market->cardTouched(market->definitions[1]);
+    runFrames(30);
+    market->zoomOutCard();
+    runFrames(3);
+    market->btnBackClicked();
+    runFrames(40);
+    EXPECT_TRUE(market->isUnloaded);
+    EXPECT_FALSE(app->classicScreens().childByName("VHCardInfo"));
 }
 
 // The market's scenario and the demo session as the stand-in plays them.
