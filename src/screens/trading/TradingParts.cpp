@@ -1,6 +1,7 @@
 #include "screens/trading/TradingParts.h"
 
 #include "core/OwnerCallback.h"
+#include "core/cardtypes/VHCardInstanceEx.h"
 #include "downloaders/layer/MediaLayer.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/anim/Tween.h"
@@ -67,6 +68,66 @@ void flyCard(Vorhast& app, ScreenBase& screen, const std::shared_ptr<DisplayObje
 
 void stopFlight(Vorhast& app, const DisplayObject& card) {
     if (AnimClock* clock = app.gpuAnimClock().get()) clock->removeTweens(&card);
+}
+
+void CardZoom::grow(Vorhast& app, ScreenBase& screen, const std::shared_ptr<VHCardInstanceEx>& card,
+                    float times, std::function<void()> landed) {
+    if (!card) return;
+    from = {card->x(), card->y(), card->width(), card->height()};
+    screen.addChild(card);
+    card->hideDescField();
+    flying_ = card;
+    flyCard(app, screen, card,
+            {app.scaleVNumber(10), app.scaleVNumber(20), from.width * times, from.height * times},
+            [this, landed = std::move(landed)] {
+                flying_.reset();
+                if (landed) landed();
+            });
+}
+
+void CardZoom::landed(Vorhast& app, Container& screen, VHCardInstanceEx& card) {
+    card.showDescField();
+    card.fixFontSizes();
+    card.setForbidenVisibility(false);
+    removeDimmer();
+    auto dimmer = parts::gpuPackagedImage(app, "backDisabled");
+    if (!dimmer) return;
+    dimmer->setName("backDisable");
+    dimmer->setPosition(-app.scaleVNumber(50), -app.scaleVNumber(50));
+    dimmer->setWidth(app.stageW + app.scaleVNumber(100));
+    dimmer->setHeight(app.stageH + app.scaleVNumber(100));
+    screen.addChildAt(dimmer, std::max(0, screen.childIndex(&card)));
+    dimmer_ = dimmer;
+}
+
+void CardZoom::shrink(Vorhast& app, ScreenBase& screen,
+                      const std::shared_ptr<VHCardInstanceEx>& card, std::function<void()> back) {
+    removeDimmer();
+    if (card) card->hideDescField();
+    flying_ = card;
+    flyCard(app, screen, card, from, std::move(back));
+}
+
+std::shared_ptr<VHCardInstanceEx> CardZoom::settle() {
+    auto card = std::move(flying_);
+    flying_.reset();
+    if (card) {
+        card->showDescField();
+        card->fixFontSizes();
+        card->setForbidenVisibility(true);
+    }
+    return card;
+}
+
+void CardZoom::stop(Vorhast& app) {
+    if (flying_) stopFlight(app, *flying_);
+    flying_.reset();
+    removeDimmer();
+}
+
+void CardZoom::removeDimmer() {
+    if (dimmer_) dimmer_->removeFromParent(true);
+    dimmer_.reset();
 }
 
 }  // namespace vh::trading

@@ -12,6 +12,10 @@
 #include "platform/gpu/GpuImage.h"
 #include "screens/common/GpuParts.h"
 
+namespace vh {
+class VHCardInstanceEx;
+}
+
 namespace vh::trading {
 
 // A content picture by a name the server gave (checked already: none for a
@@ -39,6 +43,33 @@ std::shared_ptr<GpuButton> addButton(S& screen, const std::string& picture, cons
     screen.addChild(b);
     return b;
 }
+
+// The zoom of a market card: it flies, raised and its description hidden,
+// from its place to the stage's top left at a multiple of its size; there
+// it shows its description again without its profession mark, over a
+// dimmer ("backDisable") that leaves only it and the panel reachable; back
+// at its place it shows the mark again. `from` is the place it came from.
+class CardZoom {
+  public:
+    void grow(Vorhast& app, ScreenBase& screen, const std::shared_ptr<VHCardInstanceEx>& card,
+              float times, std::function<void()> landed);
+    void landed(Vorhast& app, Container& screen, VHCardInstanceEx& card);
+    // Back to `from`; a card no longer there (none given) lets the same
+    // half second pass.
+    void shrink(Vorhast& app, ScreenBase& screen, const std::shared_ptr<VHCardInstanceEx>& card,
+                std::function<void()> back);
+    // The end of the way back: the card that flew, if any, settled.
+    std::shared_ptr<VHCardInstanceEx> settle();
+    // The flight stops where it is, the dimmer goes; neither end runs.
+    void stop(Vorhast& app);
+    const std::shared_ptr<VHCardInstanceEx>& flying() const { return flying_; }
+    Rect from;
+
+  private:
+    void removeDimmer();
+    std::shared_ptr<VHCardInstanceEx> flying_;
+    std::shared_ptr<DisplayObject> dimmer_;
+};
 
 // The zoom's flight of a market card: 0.5 s to a box, eased both ways, or
 // at once without an animation clock; `landed` runs at the end only while

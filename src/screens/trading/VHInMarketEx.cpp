@@ -11,6 +11,7 @@
 #include "screens/common/GpuParts.h"
 #include "screens/trading/MarketRules.h"
 #include "screens/trading/TradingParts.h"
+#include "utils/gpufonts/GpuHelper.h"
 
 namespace vh {
 
@@ -28,6 +29,8 @@ constexpr float kFirstRow = 25;
 // The width the cards of a row may take: the pop-up and the close button's
 // overhang, less this.
 constexpr float kRowInset = 70;
+// As wide as the zoomed card leaves it right of the price.
+constexpr float kStopSellLabelW = 76;
 
 }  // namespace
 
@@ -168,8 +171,8 @@ void VHInMarketEx::reorderUnits() {
         const float y = py_ + static_cast<float>(static_cast<int>(s(kFirstRow)) +
                                                  row * (h + static_cast<int>(s(kRowGap))));
         // A card in the zoom keeps its place there; it comes back here.
-        if (card == lastZoomedCard || card == flying_) {
-            zoomFrom_ = {x, y, static_cast<float>(w), static_cast<float>(h)};
+        if (card == lastZoomedCard || card == zoom_.flying()) {
+            zoom_.from = {x, y, static_cast<float>(w), static_cast<float>(h)};
         } else {
             card->setPosition(x, y);
         }
@@ -181,6 +184,9 @@ void VHInMarketEx::reorderUnits() {
             // Centred on the icon, 6.5 lower.
             price->setPosition(iconRight - s(1), y + static_cast<float>(h) + s(6.5f));
             price->setWidth(std::max(s(20), static_cast<float>(w) - s(11)));
+            if (auto l = std::dynamic_pointer_cast<BitmapTextField>(price)) {
+                GpuHelper::fitLabel(app, *l, 6);
+            }
         }
     }
 }
@@ -220,15 +226,8 @@ void VHInMarketEx::zoomCard(const std::shared_ptr<VHCardInstanceEx>& given) {
     allowClicks = false;
     isInZoomMode = true;
     lastCardClicked.reset();
-    zoomFrom_ = {card->x(), card->y(), card->width(), card->height()};
     lastZoomedCard = card;
-    addChild(card);
-    card->hideDescField();
-    flying_ = card;
-    trading::flyCard(app, *this, card,
-                     {app.scaleVNumber(10), app.scaleVNumber(20), zoomFrom_.width * zoomwMultiplier,
-                      zoomFrom_.height * zoomhMultiplier},
-                     [this] { finishZoomIn(); });
+    zoom_.grow(app, *this, card, zoomwMultiplier, [this] { finishZoomIn(); });
 }
 
 void VHInMarketEx::makeZoomControls() {
@@ -236,14 +235,16 @@ void VHInMarketEx::makeZoomControls() {
     Vorhast& app = *parentVorhast;
     btnStopSell = trading::addButton(*this, "ext/deck_deactivate.png", "btnStopSell", 40, 40, 0, 0,
                                      &VHInMarketEx::btnStopSellClicked);
-    stopSellLabel_ = label("txtStopSell", text("STOP_SELL"), 15, 120, 20, 0xFFFFFF);
+    stopSellLabel_ = label("txtStopSell", text("STOP_SELL"), 15, kStopSellLabelW, 20, 0xFFFFFF);
+    GpuHelper::fitLabel(app, *stopSellLabel_, 9);
     goldZoom = parts::gpuPackagedImage(app, "imgGold");
     if (!goldZoom) goldZoom = parts::gpuContentImage(app, "ext/goldpile.png");
     goldZoom->setName("goldZoom");
     goldZoom->setTouchable(false);
     parts::sizeTo(app, *goldZoom, 30, 35);
     addChild(goldZoom);
-    goldZoomText_ = label("txtGoldZoom", "", 20, 120, 35, 0xFFFFFF);
+    goldZoomText_ = label("txtGoldZoom", "", 20, 120, 26, 0xFFFFFF);
+    zoomPriceSize_ = goldZoomText_->fontSize();
     goldZoomText_->setHAlign(HAlign::Left);
 }
 
@@ -258,35 +259,30 @@ void VHInMarketEx::showZoomControls(bool on) {
 }
 
 void VHInMarketEx::finishZoomIn() {
-    flying_.reset();
     if (!parentVorhast || isUnloaded || !lastZoomedCard) return;
     Vorhast& app = *parentVorhast;
     const auto s = [&app](float v) { return app.scaleVNumber(v); };
     auto card = lastZoomedCard;
     allowClicks = true;
-    card->showDescField();
-    card->fixFontSizes();
-    card->setForbidenVisibility(false);
-    if (dimmer_) dimmer_->removeFromParent(true);
-    dimmer_ = parts::gpuPackagedImage(app, "backDisabled");
-    if (dimmer_) {
-        dimmer_->setName("backDisable");
-        dimmer_->setPosition(-s(50), -s(50));
-        dimmer_->setWidth(app.stageW + s(100));
-        dimmer_->setHeight(app.stageH + s(100));
-        addChildAt(dimmer_, std::max(0, childIndex(card.get())));
-    }
+    zoom_.landed(app, *this, *card);
     makeZoomControls();
     const float right = card->x() + card->width();
     const float bottom = card->y() + card->height();
     btnStopSell->setPosition(right - s(10) - btnStopSell->width(), bottom - s(5));
-    stopSellLabel_->setPosition(btnStopSell->x() + btnStopSell->width() / 2 - s(60),
-                                btnStopSell->y() + s(28));
+    // Centred under the button, but never over the information panel.
+    stopSellLabel_->setPosition(
+        std::min(btnStopSell->x() + btnStopSell->width() / 2 - stopSellLabel_->width() / 2,
+                 right - stopSellLabel_->width()),
+        btnStopSell->y() + s(28));
     goldZoom->setPosition(card->x() + s(3), bottom + s(5));
-    goldZoomText_->setPosition(goldZoom->x() + goldZoom->width() + s(4), goldZoom->y());
+    goldZoomText_->setPosition(goldZoom->x() + goldZoom->width() + s(4),
+                               goldZoom->y() + (goldZoom->height() - goldZoomText_->height()) / 2);
     const auto price = prices_.find(card->objectId.value_or(""));
     goldZoomText_->setText(price == prices_.end() ? "" : price->second);
-    goldZoomText_->setWidth(std::max(s(20), right - goldZoomText_->x() - btnStopSell->width()));
+    // Up to Stop Selling and its label, on one line.
+    goldZoomText_->setWidth(std::max(s(20), stopSellLabel_->x() - goldZoomText_->x() - s(2)));
+    goldZoomText_->setFontSize(zoomPriceSize_);
+    GpuHelper::fitLabel(app, *goldZoomText_, 8);
     showZoomControls(true);
     for (const auto& o : {std::static_pointer_cast<DisplayObject>(btnStopSell),
                           std::static_pointer_cast<DisplayObject>(stopSellLabel_),
@@ -298,32 +294,22 @@ void VHInMarketEx::finishZoomIn() {
 }
 
 void VHInMarketEx::zoomOutCard() {
-    if (!parentVorhast || isUnloaded || !isInZoomMode || flying_) return;
+    if (!parentVorhast || isUnloaded || !isInZoomMode || zoom_.flying()) return;
     Vorhast& app = *parentVorhast;
     showZoomControls(false);
     allowClicks = false;
     hideCardInfo();
     app.playSound("popUp2");
     // The card shrinks back only while it is still offered.
-    auto card = lastZoomedCard;
+    auto card = std::move(lastZoomedCard);
     lastZoomedCard.reset();
-    if (dimmer_) dimmer_->removeFromParent(true);
-    dimmer_.reset();
-    if (card) card->hideDescField();
-    flying_ = card;
-    trading::flyCard(app, *this, card, zoomFrom_, [this] { finishZoomOut(); });
+    zoom_.shrink(app, *this, card, [this] { finishZoomOut(); });
 }
 
 void VHInMarketEx::finishZoomOut() {
-    auto card = std::move(flying_);
-    flying_.reset();
+    zoom_.settle();
     if (isUnloaded) return;
     allowClicks = true;
-    if (card) {
-        card->showDescField();
-        card->fixFontSizes();
-        card->setForbidenVisibility(true);
-    }
     isInZoomMode = false;
     lastZoomedCard.reset();
     lastCardClicked.reset();
@@ -354,7 +340,7 @@ void VHInMarketEx::withdrawn(const std::string& cardId, const APIPackage& p) {
     } else {
         showDialogInfo(text("VHInMarketEx." + p.getParam("error").value_or("")));
     }
-    if (another && lastZoomedCard && !flying_ && btnStopSell) btnStopSell->setVisible(true);
+    if (another && lastZoomedCard && !zoom_.flying() && btnStopSell) btnStopSell->setVisible(true);
 }
 
 void VHInMarketEx::removeOffer(const std::string& cardId) {
@@ -367,18 +353,15 @@ void VHInMarketEx::removeOffer(const std::string& cardId) {
     for (const char* part : {"goldtxt", "goldimg"}) {
         if (auto o = childByName(cardId + part)) o->removeFromParent(true);
     }
-    const bool inFlight = card == flying_;
+    const bool inFlight = card == zoom_.flying();
     const bool zoomed = card == lastZoomedCard;
-    if (inFlight && parentVorhast) trading::stopFlight(*parentVorhast, *card);
+    if (inFlight && parentVorhast) zoom_.stop(*parentVorhast);
     if (lastCardClicked == card) lastCardClicked.reset();
     if (zoomed) lastZoomedCard.reset();
     card->disposeCard();
     card->removeFromParent(true);
     if (inFlight) {
         // Halfway in or out: nothing is left to fly, the zoom ends here.
-        flying_.reset();
-        if (dimmer_) dimmer_->removeFromParent(true);
-        dimmer_.reset();
         showZoomControls(false);
         hideCardInfo();
         finishZoomOut();
@@ -397,14 +380,11 @@ void VHInMarketEx::btnCloseClicked() {
 void VHInMarketEx::unLoad() {
     if (isUnloaded) return;
     auto keep = self();
-    if (parentVorhast) {
-        for (const auto& c : zoomedCards) trading::stopFlight(*parentVorhast, *c);
-    }
+    if (parentVorhast) zoom_.stop(*parentVorhast);
     for (auto& c : zoomedCards) c->disposeCard();
     zoomedCards.clear();
     lastCardClicked.reset();
     lastZoomedCard.reset();
-    flying_.reset();
     removeCardInfo();
     // A withdrawal still unanswered may have taken the card off: the album
     // asks again after it, so it shows what the server did.

@@ -8,8 +8,8 @@
 
 #include "core/NeighbourOpeners.h"
 #include "core/VHScreenEx.h"
-#include "platform/display/Rect.h"
 #include "screens/common/ICardInfoOwner.h"
+#include "screens/trading/TradingParts.h"
 
 namespace vh {
 
@@ -82,11 +82,8 @@ class VHInMarketEx : public VHScreenEx, public ICardInfoOwner, public OwnOffersL
     std::shared_ptr<BitmapTextField> loading_;
     std::shared_ptr<BitmapTextField> stopSellLabel_;
     std::shared_ptr<BitmapTextField> goldZoomText_;
-    std::shared_ptr<GpuImage> dimmer_;
-    // The card on its way out of or back into the zoom, and where it came
-    // from.
-    std::shared_ptr<VHCardInstanceEx> flying_;
-    Rect zoomFrom_;
+    trading::CardZoom zoom_;
+    float zoomPriceSize_ = 0;
     bool beganOnCard_ = false;
     bool albumTold_ = false;
     float px_ = 0;

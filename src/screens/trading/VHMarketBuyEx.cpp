@@ -250,6 +250,7 @@ void VHMarketBuyEx::definitionsArrived(const APIPackage& p) {
             });
         definitions.push_back(card);
     }
+    filterStale_ = true;
     reorderReserveCards();
     allowClicks = true;
     if (!lastCardClicked && definitions.size() > 3) setSelectedCard(definitions[2], true);
@@ -262,9 +263,15 @@ bool VHMarketBuyEx::passesFilter(const VHCardInstanceEx& card) const {
     return true;
 }
 
-int VHMarketBuyEx::filteredCount() const {
-    return static_cast<int>(std::count_if(definitions.begin(), definitions.end(),
-                                          [this](const auto& c) { return passesFilter(*c); }));
+int VHMarketBuyEx::filteredCount() {
+    if (filterStale_) {
+        filtered_.clear();
+        for (const auto& c : definitions) {
+            if (passesFilter(*c)) filtered_.push_back(c);
+        }
+        filterStale_ = false;
+    }
+    return static_cast<int>(filtered_.size());
 }
 
 void VHMarketBuyEx::reorderReserveCards() {
@@ -275,28 +282,31 @@ void VHMarketBuyEx::reorderReserveCards() {
     const int n = market::cardsPerRow(stageW, cardsMW + gap);
     cardsPerRow = 2 * n;
     const int margin = (stageW - n * (cardsMW + gap)) / 2;
-    int f = 0;
-    std::vector<VHCardInstanceEx*> page;
-    for (const auto& card : definitions) {
-        const bool passes = passesFilter(*card);
-        if (passes && f >= activeReserveIdx && f < activeReserveIdx + cardsPerRow) {
-            const int onPage = f - activeReserveIdx;
-            const int column = onPage % n;
-            addChild(card);
-            card->setVisible(true);
-            card->setPosition(static_cast<float>(margin + column * (cardsMW + gap)),
-                              app.scaleVNumber(onPage < n ? kFirstRowY : kSecondRowY));
-            page.push_back(card.get());
-        } else if (card->parent().get() == this) {
-            card->unloadCardTexture();
-            card->removeFromParent(false);
-            card->setVisible(false);
-        }
-        if (passes) ++f;
+    // Only the page's cards are on the screen: a page change touches them
+    // and the new page's, whatever the number of cards on sale.
+    const int count = filteredCount();
+    const int first = std::clamp(activeReserveIdx, 0, count);
+    const int last = std::min(count, first + cardsPerRow);
+    std::vector<std::shared_ptr<VHCardInstanceEx>> page(filtered_.begin() + first,
+                                                        filtered_.begin() + last);
+    for (const auto& card : onPage_) {
+        if (std::find(page.begin(), page.end(), card) != page.end()) continue;
+        if (card->parent().get() != this) continue;
+        card->unloadCardTexture();
+        card->removeFromParent(false);
+        card->setVisible(false);
     }
+    for (size_t i = 0; i < page.size(); ++i) {
+        const int at = static_cast<int>(i);
+        addChild(page[i]);
+        page[i]->setVisible(true);
+        page[i]->setPosition(static_cast<float>(margin + (at % n) * (cardsMW + gap)),
+                             app.scaleVNumber(at < n ? kFirstRowY : kSecondRowY));
+    }
+    onPage_ = page;
     bringUpControls();
     if (auto media = app.screenMedia()) media->textures().flushCardsControl(app.useLowQuality);
-    for (VHCardInstanceEx* card : page) card->loadCardTexture();
+    for (const auto& card : page) card->loadCardTexture();
 }
 
 void VHMarketBuyEx::bringUpControls() {
@@ -344,6 +354,7 @@ void VHMarketBuyEx::filterClicked(int kind) {
         }
     }
     activeReserveIdx = 0;
+    filterStale_ = true;
     reorderReserveCards();
 }
 
@@ -496,66 +507,35 @@ void VHMarketBuyEx::zoomCard(const std::shared_ptr<VHCardInstanceEx>& given) {
     app.playSound("popUp");
     isInZoomMode = true;
     lastCardClicked.reset();
-    zoomFrom_ = {card->x(), card->y(), card->width(), card->height()};
     lastZoomedCard = card;
-    addChild(card);
-    card->hideDescField();
-    flying_ = card;
-    trading::flyCard(app, *this, card,
-                     {app.scaleVNumber(10), app.scaleVNumber(20), zoomFrom_.width * zoomwMultiplier,
-                      zoomFrom_.height * zoomhMultiplier},
-                     [this] { finishZoomIn(); });
+    zoom_.grow(app, *this, card, zoomwMultiplier, [this] { finishZoomIn(); });
 }
 
 void VHMarketBuyEx::finishZoomIn() {
-    flying_.reset();
     if (!parentVorhast || isUnloaded || !lastZoomedCard) return;
-    Vorhast& app = *parentVorhast;
     auto card = lastZoomedCard;
     allowClicks = true;
-    card->showDescField();
-    card->fixFontSizes();
-    card->setForbidenVisibility(false);
-    if (zoomDimmer_) zoomDimmer_->removeFromParent(true);
-    // Only the zoomed card and the information answer touches.
-    zoomDimmer_ = parts::gpuPackagedImage(app, "backDisabled");
-    if (zoomDimmer_) {
-        zoomDimmer_->setName("backDisable");
-        zoomDimmer_->setPosition(-app.scaleVNumber(50), -app.scaleVNumber(50));
-        zoomDimmer_->setWidth(app.stageW + app.scaleVNumber(50));
-        zoomDimmer_->setHeight(app.stageH + app.scaleVNumber(50));
-        addChildAt(zoomDimmer_, std::max(0, childIndex(card.get())));
-    }
+    zoom_.landed(*parentVorhast, *this, *card);
     showCardInfo(*this, card);
 }
 
 void VHMarketBuyEx::zoomOutCard() {
-    if (!parentVorhast || isUnloaded || !isInZoomMode || flying_) return;
+    if (!parentVorhast || isUnloaded || !isInZoomMode || zoom_.flying()) return;
     Vorhast& app = *parentVorhast;
     allowClicks = false;
     hideCardInfo();
     app.playSound("popUp2");
-    auto card = lastZoomedCard;
+    auto card = std::move(lastZoomedCard);
     lastZoomedCard.reset();
-    if (zoomDimmer_) zoomDimmer_->removeFromParent(true);
-    zoomDimmer_.reset();
-    if (card) card->hideDescField();
-    flying_ = card;
-    trading::flyCard(app, *this, card, zoomFrom_, [this] { finishZoomOut(); });
+    zoom_.shrink(app, *this, card, [this] { finishZoomOut(); });
 }
 
 void VHMarketBuyEx::finishZoomOut() {
-    auto card = std::move(flying_);
-    flying_.reset();
+    zoom_.settle();
     if (isUnloaded) return;
     bringUpControls();
     if (frame_ && lastCardClicked) frame_->setVisible(true);
     allowClicks = true;
-    if (card) {
-        card->showDescField();
-        card->fixFontSizes();
-        card->setForbidenVisibility(true);
-    }
     isInZoomMode = false;
     for (const auto& c : definitions) {
         if (c->parent().get() == this) addChild(c);
@@ -594,12 +574,13 @@ void VHMarketBuyEx::unLoad() {
     if (isUnloaded) return;
     auto keep = self();
     // A zoom still flying ends with the screen.
-    if (flying_ && parentVorhast) trading::stopFlight(*parentVorhast, *flying_);
-    flying_.reset();
+    if (parentVorhast) zoom_.stop(*parentVorhast);
     lastZoomedCard.reset();
     removeCardInfo();
     for (auto& c : definitions) c->disposeCard();
     definitions.clear();
+    filtered_.clear();
+    onPage_.clear();
     lastCardClicked.reset();
     lastSelectedClicked.reset();
     removeChildren(true);

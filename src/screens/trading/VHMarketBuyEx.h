@@ -8,9 +8,9 @@
 #include "core/ClassWide.h"
 #include "core/NeighbourOpeners.h"
 #include "core/VHScreenEx.h"
-#include "platform/display/Rect.h"
 #include "screens/common/ICardInfoOwner.h"
 #include "screens/trading/MarketRules.h"
+#include "screens/trading/TradingParts.h"
 
 namespace vh {
 
@@ -101,7 +101,7 @@ class VHMarketBuyEx : public VHScreenEx, public ICardInfoOwner {
     void bought(const APIPackage& p);
     void showGold();
     bool passesFilter(const VHCardInstanceEx& card) const;
-    int filteredCount() const;
+    int filteredCount();
     void hideOffers();
     void setOffersLabel(std::string_view key);
     std::string text(std::string_view key) const;
@@ -122,13 +122,15 @@ class VHMarketBuyEx : public VHScreenEx, public ICardInfoOwner {
     // once another selection or a clear came.
     unsigned selection_ = 0;
     bool buying_ = false;
+    // The cards that pass the type filter, in list order, made again after
+    // a new list or filter; and the cards of the page shown.
+    std::vector<std::shared_ptr<VHCardInstanceEx>> filtered_;
+    bool filterStale_ = true;
+    std::vector<std::shared_ptr<VHCardInstanceEx>> onPage_;
 
     void finishZoomIn();
     void finishZoomOut();
-    // The card on its way into or out of the zoom, and where it came from.
-    std::shared_ptr<VHCardInstanceEx> flying_;
-    Rect zoomFrom_;
-    std::shared_ptr<GpuImage> zoomDimmer_;
+    trading::CardZoom zoom_;
 };
 
 }  // namespace vh
