@@ -148,6 +148,7 @@ void VHInMarketEx::offersArrived(const APIPackage& p) {
         }
         auto price = label(offer->id + "goldtxt", offer->price, 11, 40, 14, 0x000000);
         price->setHAlign(HAlign::Left);
+        price->setWordWrap(false);
     }
     reorderUnits();
 }
@@ -181,10 +182,14 @@ void VHInMarketEx::reorderUnits() {
         if (gold) gold->setPosition(x, y + static_cast<float>(h));
         if (auto price = childByName(id + "goldtxt")) {
             const float iconRight = x + s(12);
-            // Centred on the icon, 6.5 lower.
-            price->setPosition(iconRight - s(1), y + static_cast<float>(h) + s(6.5f));
-            price->setWidth(std::max(s(20), static_cast<float>(w) - s(11)));
+            // Centred 6.5 below the icon's top: about its middle, clear of
+            // the next row.
+            price->setPosition(iconRight - s(1),
+                               y + static_cast<float>(h) + s(6.5f) - price->height() / 2);
             if (auto l = std::dynamic_pointer_cast<BitmapTextField>(price)) {
+                // In design units, as the label is scaled to the stage.
+                const float ratio = app.rescaleRatio > 0 ? app.rescaleRatio : 1;
+                l->setBoxSize(std::max(20.f, static_cast<float>(w) / ratio - 11), l->boxHeight());
                 GpuHelper::fitLabel(app, *l, 6);
             }
         }
@@ -236,7 +241,8 @@ void VHInMarketEx::makeZoomControls() {
     btnStopSell = trading::addButton(*this, "ext/deck_deactivate.png", "btnStopSell", 40, 40, 0, 0,
                                      &VHInMarketEx::btnStopSellClicked);
     stopSellLabel_ = label("txtStopSell", text("STOP_SELL"), 15, kStopSellLabelW, 20, 0xFFFFFF);
-    GpuHelper::fitLabel(app, *stopSellLabel_, 9);
+    stopSellLabel_->setWordWrap(false);
+    GpuHelper::fitLabel(app, *stopSellLabel_, 8);
     goldZoom = parts::gpuPackagedImage(app, "imgGold");
     if (!goldZoom) goldZoom = parts::gpuContentImage(app, "ext/goldpile.png");
     goldZoom->setName("goldZoom");
@@ -246,6 +252,7 @@ void VHInMarketEx::makeZoomControls() {
     goldZoomText_ = label("txtGoldZoom", "", 20, 120, 26, 0xFFFFFF);
     zoomPriceSize_ = goldZoomText_->fontSize();
     goldZoomText_->setHAlign(HAlign::Left);
+    goldZoomText_->setWordWrap(false);
 }
 
 void VHInMarketEx::showZoomControls(bool on) {
@@ -280,7 +287,11 @@ void VHInMarketEx::finishZoomIn() {
     const auto price = prices_.find(card->objectId.value_or(""));
     goldZoomText_->setText(price == prices_.end() ? "" : price->second);
     // Up to Stop Selling and its label, on one line.
-    goldZoomText_->setWidth(std::max(s(20), stopSellLabel_->x() - goldZoomText_->x() - s(2)));
+    // The box is in design units: the label is scaled to the stage.
+    const float ratio = app.rescaleRatio > 0 ? app.rescaleRatio : 1;
+    goldZoomText_->setBoxSize(
+        std::max(20.f, (stopSellLabel_->x() - goldZoomText_->x()) / ratio - 2),
+        goldZoomText_->boxHeight());
     goldZoomText_->setFontSize(zoomPriceSize_);
     GpuHelper::fitLabel(app, *goldZoomText_, 8);
     showZoomControls(true);
