@@ -281,6 +281,31 @@ void shopSeeds(const Scenario& s, const std::string& name, const fs::path& out) 
     }
 }
 
+// The market and the own offers: a mode byte (the screen, the halves as
+// framed, the taps), then the screen's list, then the offers and the
+// purchase's or the withdrawal's answers.
+void marketSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const auto grid = blocksFor(s, {"market.getdefinitions"});
+    const auto own = blocksFor(s, {"market.getplayerrunes"});
+    // Only a scenario of the market plays these screens.
+    if (grid.empty() && own.empty()) return;
+    const auto buying = blocksFor(s, {"market.getcardsbycost", "market.buyrune"});
+    const auto withdrawing = blocksFor(s, {"market.unsellrune"});
+    for (int screen = 0; screen < 2; ++screen) {
+        const auto& list = screen == 0 ? grid : own;
+        if (list.empty()) continue;
+        const std::string first = joined(list, kMaxSeedBytes / 2 - 8);
+        const std::string second =
+            joined(screen == 0 ? buying : withdrawing, kMaxSeedBytes / 2 - 8);
+        for (int taps = 0; taps < 4; ++taps) {
+            // Bits 1 and 2 clear: both halves as the server framed them.
+            const auto mode = static_cast<uint8_t>(screen | (taps << 3));
+            write(out / "fuzz_market", name + "-" + std::to_string(screen) + std::to_string(taps),
+                  std::string(1, static_cast<char>(mode)) + halves(first, second));
+        }
+    }
+}
+
 // The chat: a mode byte (a duel holding the panel or not, the player's
 // move and the row it picks), then the room's player lists and the lines,
 // joins and challenges pushed with them, then the answers to what the
@@ -513,6 +538,7 @@ int main(int argc, char** argv) {
         kingdomFormsSeeds(*scenario, name, out);
         deckSeeds(*scenario, name, out);
         shopSeeds(*scenario, name, out);
+        marketSeeds(*scenario, name, out);
         sheetSeeds(*scenario, name, out);
         rankingsSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);

@@ -584,5 +584,19 @@ TEST_F(MarketScenario, WrenBuysTheEmberDrake) {
                                    "to the Reserve Deck"));
 }
 
+// The bench's market as the stand-in sends it: 10,000 cards in one reply,
+// paged to the last.
+TEST_F(MarketScenario, TenThousandCardsPageToTheLast) {
+    enter("market-10000.txt", "Tamsin");
+    ASSERT_EQ(market->definitions.size(), 10000u);
+    for (int i = 0; i < 10000 && market->activeReserveIdx + market->cardsPerRow < 10000; ++i) {
+        market->arrowRightClicked();
+    }
+    int onScreen = 0;
+    for (const auto& c : market->definitions) onScreen += c->parent().get() == market.get();
+    EXPECT_EQ(onScreen, 10000 - market->activeReserveIdx);
+    EXPECT_EQ(market->definitions.back()->parent().get(), market.get());
+}
+
 }  // namespace
 }  // namespace vh::test
