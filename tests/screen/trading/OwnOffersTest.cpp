@@ -351,6 +351,39 @@ TEST_F(OwnOffers, HoldsNothingMoreOverManyFrames) {
     expectFlatOverFrames();
 }
 
+// Over the real album: its On Sale opens the list, and closing it after a
+// withdrawal has the album ask for its page again, once.
+TEST_F(OwnOffers, TheAlbumAsksForItsPageOnceAfterAWithdrawal) {
+    AlbumSeam::lastPendingGoldCheck = app->clock().nowMs();
+    app->transitionToEx("VHShopEx", "VHAlbumEx");
+    runFrames(3);
+    auto realAlbum = app->getPreviousVHScreenEx("VHAlbumEx");
+    ASSERT_TRUE(realAlbum);
+    deliver("rc,player.getplayerinfo,0,0,\"rc=true&nick=Ann&default_vh_r_bag=R1&\"");
+    deliver(collection("album.getdefinitions", {"CRE-WOLF,1"}));
+    runFrames(3);
+    sent();
+    ASSERT_TRUE(realAlbum->childByName("btnInMarket")->visible());
+    press(realAlbum->childByName("btnInMarket"));
+    runFrames(1);
+    list = std::dynamic_pointer_cast<VHInMarketEx>(app->getPreviousVHScreenEx("VHInMarketEx"));
+    ASSERT_TRUE(list);
+    EXPECT_THAT(sent(), ElementsAre(kAsk));
+    offers({"K1,CRE-WOLF,120", "K5,POW-SPARKBOLT,45"});
+    zoom("K1");
+    withdraw();
+    deliver("rc,market.unsellrune,0,0,\"rc=true&\"");
+    runFrames(30);
+    sent();
+    press(list->childByName("btnClose"));
+    runFrames(3);
+    EXPECT_TRUE(list->isUnloaded);
+    int pages = 0;
+    for (const auto& line : sent()) pages += line.rfind("album.getdefinitions ", 0) == 0;
+    EXPECT_EQ(pages, 1);
+    EXPECT_FALSE(realAlbum->childByName("backDisableSub"));
+}
+
 // The scenario as the stand-in plays it: none, one, twenty, and Kestrel's
 // refused withdrawal.
 class OwnOffersScenario : public OwnOffers {
