@@ -51,14 +51,7 @@ const std::string& definitionsReply() {
 
 vh::VorhastScreenPlatform platform() {
     vh::VorhastScreenPlatform p;
-    auto services = std::make_shared<vh::ClientCardViewServices>(
-        std::weak_ptr<const vh::Vorhast>(), std::weak_ptr<vh::MediaLayer>(),
-        [](std::string_view code) -> vh::CardPtr {
-            auto it = catalogue().find(code);
-            return it == catalogue().end() ? nullptr : it->second;
-        });
-    services->setTable([] { return &catalogue(); });
-    p.cardViews = services;
+    p.cardViews = vh::fuzz::cardViewsOn(catalogue());
     return p;
 }
 

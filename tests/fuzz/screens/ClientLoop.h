@@ -9,6 +9,7 @@
 #include "PackagedKit.h"
 #include "client/ClientAssembly.h"
 #include "core/Vorhast.h"
+#include "core/cardtypes/CardViewServices.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/HeadlessGpuDevice.h"
@@ -188,5 +189,18 @@ class RunScope {
   private:
     SharedClient& client_;
 };
+
+// The card views of a client over a catalogue table that outlives it, for
+// targets and benches that show cards without the catalogue's download.
+inline std::shared_ptr<ClientCardViewServices> cardViewsOn(const CardTable& table) {
+    auto services = std::make_shared<ClientCardViewServices>(
+        std::weak_ptr<const Vorhast>(), std::weak_ptr<MediaLayer>(),
+        [&table](std::string_view code) -> CardPtr {
+            auto it = table.find(code);
+            return it == table.end() ? nullptr : it->second;
+        });
+    services->setTable([&table] { return &table; });
+    return services;
+}
 
 }  // namespace vh::fuzz

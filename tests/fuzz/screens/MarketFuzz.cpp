@@ -47,14 +47,7 @@ struct MarketClient {
     static vh::VorhastScreenPlatform platform(vh::fuzz::ClientLoop& run,
                                               const std::shared_ptr<vh::AnimClock>& anim) {
         vh::VorhastScreenPlatform p;
-        auto services = std::make_shared<vh::ClientCardViewServices>(
-            std::weak_ptr<const vh::Vorhast>(), std::weak_ptr<vh::MediaLayer>(),
-            [](std::string_view code) -> vh::CardPtr {
-                auto it = catalogue().find(code);
-                return it == catalogue().end() ? nullptr : it->second;
-            });
-        services->setTable([] { return &catalogue(); });
-        p.cardViews = services;
+        p.cardViews = vh::fuzz::cardViewsOn(catalogue());
         run.loop.addClock(anim);
         p.gpuClock = anim;
         return p;
