@@ -26,17 +26,13 @@ bool opaquePixels(const uint8_t* pixels, int width, int height, int rowPixels) {
 
 }  // namespace
 
-bool Texture::valid() const {
-    auto pool = pool_.lock();
-    return id_ != 0 && pool && pool->open && pool->live.count(id_) > 0;
-}
-
 uint64_t Texture::nextRevision() {
     static uint64_t next = 0;
     return ++next;
 }
 
 void Texture::dispose() {
+    poolOpen_.reset();
     auto pool = pool_.lock();
     pool_.reset();
     if (!pool) return;
@@ -53,7 +49,7 @@ void Texture::dispose() {
 TexturePool::TexturePool(std::shared_ptr<TextureBackend> backend)
     : state_(std::make_shared<Texture::PoolState>()) {
     state_->backend = std::move(backend);
-    if (!state_->backend) state_->open = false;
+    if (!state_->backend) *state_->open = false;
 }
 
 std::shared_ptr<Texture> TexturePool::wrap(uint32_t id, int w, int h, TextureFormat f) {
@@ -65,11 +61,11 @@ std::shared_ptr<Texture> TexturePool::wrap(uint32_t id, int w, int h, TextureFor
 std::shared_ptr<Texture> TexturePool::fromPixels(const PixelImage& image, bool mayShare) {
     bool sane = image.width > 0 && image.height > 0 &&
                 image.rgba.size() >= static_cast<size_t>(image.width) * image.height * 4;
-    if (mayShare && sane && state_->open && image.width <= kMaxSharedSide &&
+    if (mayShare && sane && *state_->open && image.width <= kMaxSharedSide &&
         image.height <= kMaxSharedSide && state_->backend->pageSide() > 0) {
         if (auto shared = placeOnPage(image)) return shared;
     }
-    uint32_t id = (sane && state_->open) ? state_->backend->uploadPixels(image) : 0;
+    uint32_t id = (sane && *state_->open) ? state_->backend->uploadPixels(image) : 0;
     auto t = wrap(id, image.width, image.height, TextureFormat::Rgba8);
     t->opaque_ = sane && opaquePixels(image.rgba.data(), image.width, image.height, image.width);
     return t;
@@ -77,7 +73,7 @@ std::shared_ptr<Texture> TexturePool::fromPixels(const PixelImage& image, bool m
 
 std::shared_ptr<Texture> TexturePool::fromPremultiplied(int width, int height,
                                                         const uint8_t* pixels) {
-    if (state_->open && width > 0 && height > 0 && pixels) {
+    if (*state_->open && width > 0 && height > 0 && pixels) {
         // A new texture is not being drawn from, so nothing waits for the
         // frame in flight: written at once, with no copy kept for later.
         if (const uint32_t id = state_->backend->uploadPremultiplied(width, height, pixels)) {
@@ -104,7 +100,7 @@ std::shared_ptr<Texture> TexturePool::fromPacked(const PackedPixels& packed) {
                                                  static_cast<size_t>(packed.channels);
     // One channel is white's coverage whether or not it was premultiplied.
     const bool greys = packed.channels == 1 || (packed.channels == 2 && packed.premultiplied);
-    if (sane && greys && state_->open) {
+    if (sane && greys && *state_->open) {
         if (const uint32_t id = state_->backend->uploadGreys(packed.width, packed.height,
                                                              packed.channels, packed.bytes.data()))
             return wrap(id, packed.width, packed.height,
@@ -289,7 +285,7 @@ std::shared_ptr<Texture> TexturePool::fromSurface(SDL_Surface* surface) {
 }
 
 std::shared_ptr<Texture> TexturePool::fromCompressed(const CompressedImage& image) {
-    if (!state_->open || image.width <= 0 || image.height <= 0 ||
+    if (!*state_->open || image.width <= 0 || image.height <= 0 ||
         image.data.size() < etcLevelSize(image.width, image.height)) {
         return wrap(0, image.width, image.height, image.format);
     }
@@ -327,8 +323,8 @@ bool TexturePool::update(Texture& texture, const PixelRegion& region) {
 }
 
 void TexturePool::invalidateAll() {
-    if (!state_->open) return;
-    state_->open = false;
+    if (!*state_->open) return;
+    *state_->open = false;
     for (uint32_t id : state_->live) state_->backend->release(id);
     state_->live.clear();
 }

@@ -31,8 +31,10 @@ class Texture {
     int width() const { return width_; }
     int height() const { return height_; }
     TextureFormat format() const { return format_; }
-    // True while its GPU memory exists.
-    bool valid() const;
+    // True while its GPU memory exists. Asked for every quad drawn, so it
+    // reads the pool's flag the texture shares rather than locking the pool
+    // or looking the id up.
+    bool valid() const { return id_ != 0 && poolOpen_ && *poolOpen_; }
     // The backend's id, 0 when not valid.
     uint32_t backendId() const { return valid() ? id_ : 0; }
     // Differs between any two textures and after each change of one's
@@ -66,10 +68,13 @@ class Texture {
         std::shared_ptr<TextureBackend> backend;
         std::unordered_set<uint32_t> live;
         std::vector<Page> pages;
-        bool open = true;
+        // Shared with every texture made here, which keeps it past the pool:
+        // false once the pool has freed them all or is gone.
+        std::shared_ptr<bool> open = std::make_shared<bool>(true);
     };
-    Texture(std::weak_ptr<PoolState> pool, uint32_t id, int w, int h, TextureFormat f)
-        : pool_(std::move(pool)),
+    Texture(const std::shared_ptr<PoolState>& pool, uint32_t id, int w, int h, TextureFormat f)
+        : pool_(pool),
+          poolOpen_(pool->open),
           id_(id),
           width_(w),
           height_(h),
@@ -78,6 +83,8 @@ class Texture {
     static uint64_t nextRevision();
 
     std::weak_ptr<PoolState> pool_;
+    // Null once this texture is disposed.
+    std::shared_ptr<const bool> poolOpen_;
     uint32_t id_;
     int width_;
     int height_;

@@ -59,7 +59,7 @@ class TexturePool {
 
     // Frees every texture made here; they all become empty. Nothing more can be made.
     void invalidateAll();
-    bool open() const { return state_->open; }
+    bool open() const { return *state_->open; }
 
   private:
     std::shared_ptr<Texture> wrap(uint32_t id, int w, int h, TextureFormat f);

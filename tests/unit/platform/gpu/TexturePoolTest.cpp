@@ -147,5 +147,56 @@ TEST(TexturePages, MixedHeightsPackLowWithoutOverlapping) {
     EXPECT_FALSE(pool.fromPixels(picture(4, 31))->shared());
 }
 
+// Every way a texture's pixels go leaves a handle that is not valid and
+// names no backend texture, alone or on a shared page, and keeps its
+// neighbours on the page as they were unless the whole pool went.
+TEST(TextureLife, EveryEndLeavesAnEmptyHandle) {
+    struct Case {
+        const char* name;
+        bool paged;
+        enum End { Disposed, PoolFreed, PoolGone } end;
+    };
+    const Case cases[] = {{"disposed", false, Case::Disposed},
+                          {"disposed on a page", true, Case::Disposed},
+                          {"its pool freed", false, Case::PoolFreed},
+                          {"its pool freed, on a page", true, Case::PoolFreed},
+                          {"its pool gone", false, Case::PoolGone},
+                          {"its pool gone, on a page", true, Case::PoolGone}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<HeadlessTextureBackend> backend =
+            c.paged ? std::make_shared<PagedBackend>() : std::make_shared<HeadlessTextureBackend>();
+        auto pool = std::make_unique<TexturePool>(backend);
+        auto texture = pool->fromPixels(picture(4, 4));
+        auto neighbour = pool->fromPixels(picture(4, 4));
+        ASSERT_TRUE(texture->valid() && neighbour->valid());
+        ASSERT_EQ(texture->shared(), c.paged);
+        switch (c.end) {
+            case Case::Disposed:
+                texture->dispose();
+                break;
+            case Case::PoolFreed:
+                pool->invalidateAll();
+                break;
+            case Case::PoolGone:
+                pool.reset();
+                break;
+        }
+        EXPECT_FALSE(texture->valid());
+        EXPECT_EQ(texture->backendId(), 0u);
+        EXPECT_EQ(neighbour->valid(), c.end == Case::Disposed);
+        if (c.end == Case::Disposed) {
+            EXPECT_EQ(backend->live.size(), 1u) << "a page stays while a picture is on it";
+        } else {
+            EXPECT_TRUE(backend->live.empty());
+            EXPECT_EQ(neighbour->backendId(), 0u);
+        }
+        // A handle outliving its pool ends safely.
+        neighbour->dispose();
+        texture.reset();
+        EXPECT_TRUE(backend->live.empty());
+    }
+}
+
 }  // namespace
 }  // namespace vh
