@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/display/ColorMatrix.h"
 #include "platform/display/Matrix2D.h"
@@ -47,12 +49,56 @@ struct DrawQuad {
     const ColorMatrix* colorMatrix = nullptr;
 };
 
+// What the quads of a run share.
+struct QuadRun {
+    // None draws solid quads; a texture that is not valid draws nothing.
+    const Texture* texture = nullptr;
+    bool smoothing = true;
+    BlendMode blend = BlendMode::Normal;
+    const ColorMatrix* colorMatrix = nullptr;
+};
+
+// One quad of a run: what differs between them.
+struct RunQuad {
+    std::array<Point, 4> corners;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    uint32_t color = 0xFFFFFF;
+    float alpha = 1;
+};
+
+// A value of 0..1 (clamped; NaN as 0) as a byte of 0..255, rounded half up
+// as std::lround rounds it, without the library call a frame would make for
+// every quad's colour.
+inline uint8_t unitToByte(float v) {
+    const float f = std::clamp(v, 0.f, 1.f) * 255.f;
+    if (!(f > 0)) return 0;
+    const auto whole = static_cast<uint32_t>(f);
+    return static_cast<uint8_t>(whole + (f - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
 // Where display objects draw. The renderers implement it; objects never talk
 // to GL themselves.
 class Painter {
   public:
     virtual ~Painter() = default;
     virtual void drawQuad(const DrawQuad& quad) = 0;
+    // Quads of one look, in order, as drawQuad would draw each of them. A
+    // renderer takes the look once for all of them: a particle system hands
+    // over hundreds a frame.
+    virtual void drawRun(const QuadRun& run, std::span<const RunQuad> quads) {
+        DrawQuad q;
+        q.texture = run.texture;
+        q.smoothing = run.smoothing;
+        q.blend = run.blend;
+        q.colorMatrix = run.colorMatrix;
+        for (const RunQuad& r : quads) {
+            q.corners = r.corners;
+            q.u0 = r.u0, q.v0 = r.v0, q.u1 = r.u1, q.v1 = r.v1;
+            q.color = r.color;
+            q.alpha = r.alpha;
+            drawQuad(q);
+        }
+    }
     // Limits drawing to a rectangle in stage coordinates (intersected with any
     // clip already in force) until the matching popClip.
     virtual void pushClip(const Rect& stageRect) = 0;

@@ -4,15 +4,6 @@
 
 namespace vh {
 
-namespace {
-
-uint32_t rgb(const ParticleColor& c) {
-    auto byte = [](float v) { return static_cast<uint32_t>(std::lround(v * 255.f)) & 0xFF; };
-    return (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
-}
-
-}  // namespace
-
 ParticleSystem::ParticleSystem(ParticleConfig config, std::shared_ptr<Texture> texture,
                                std::shared_ptr<Random> random)
     : emitter_(std::make_shared<ParticleEmitter>(std::move(config), std::move(random))),
@@ -34,11 +25,13 @@ Rect ParticleSystem::localBounds() const {
 void ParticleSystem::dispose() {
     emitter_->stop(true);
     texture_.reset();
+    std::vector<RunQuad>().swap(run_);
     DisplayObject::dispose();
 }
 
 void ParticleSystem::draw(Painter& painter, const RenderState& state) {
-    const bool additive = emitter_->config().additive();
+    const Matrix2D& m = state.matrix;
+    run_.clear();
     for (const Particle& p : emitter_->particles()) {
         if (p.size <= 0 || p.color.a <= 0) continue;
         const float h = p.size / 2;
@@ -47,20 +40,24 @@ void ParticleSystem::draw(Painter& painter, const RenderState& state) {
         const bool turned = p.rotation != 0;
         const float cs = turned ? std::cos(p.rotation) * h : h;
         const float sn = turned ? std::sin(p.rotation) * h : 0.f;
-        // Corners of the rotated square around the particle, clockwise from
-        // the top left.
-        const Point corner[4] = {
-            {-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {cs - sn, sn + cs}, {-cs - sn, -sn + cs}};
-        DrawQuad q;
-        for (int k = 0; k < 4; ++k)
-            q.corners[k] = state.matrix.apply({p.x + corner[k].x, p.y + corner[k].y});
-        q.color = rgb(p.color);
+        // The rotated square around the particle, clockwise from the top
+        // left: its centre and two half diagonals carried through the
+        // transform, the other two corners their mirror images.
+        const Point c = m.apply({p.x, p.y});
+        const Point d0{m.a * (sn - cs) + m.c * (-sn - cs), m.b * (sn - cs) + m.d * (-sn - cs)};
+        const Point d1{m.a * (cs + sn) + m.c * (sn - cs), m.b * (cs + sn) + m.d * (sn - cs)};
+        RunQuad& q = run_.emplace_back();
+        q.corners = {Point{c.x + d0.x, c.y + d0.y}, Point{c.x + d1.x, c.y + d1.y},
+                     Point{c.x - d0.x, c.y - d0.y}, Point{c.x - d1.x, c.y - d1.y}};
+        q.color = (uint32_t{unitToByte(p.color.r)} << 16) | (uint32_t{unitToByte(p.color.g)} << 8) |
+                  unitToByte(p.color.b);
         q.alpha = state.alpha * p.color.a;
-        q.texture = texture_.get();
-        q.blend = additive ? BlendMode::Add : state.blend;
-        q.colorMatrix = state.colorMatrix ? &*state.colorMatrix : nullptr;
-        painter.drawQuad(q);
     }
+    QuadRun look;
+    look.texture = texture_.get();
+    look.blend = emitter_->config().additive() ? BlendMode::Add : state.blend;
+    look.colorMatrix = state.colorMatrix ? &*state.colorMatrix : nullptr;
+    painter.drawRun(look, run_);
 }
 
 }  // namespace vh

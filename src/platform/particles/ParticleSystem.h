@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/anim/Animatable.h"
 #include "platform/display/DisplayObject.h"
@@ -44,6 +45,8 @@ class ParticleSystem : public DisplayObject, public Animatable {
   private:
     std::shared_ptr<ParticleEmitter> emitter_;
     std::shared_ptr<Texture> texture_;
+    // The quads of the last frame drawn, kept for the next one's.
+    std::vector<RunQuad> run_;
 };
 
 }  // namespace vh

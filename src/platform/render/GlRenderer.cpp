@@ -295,18 +295,41 @@ void GlRenderer::beginLayer(const Rect& r) {
     endBatch();
 }
 
-void GlRenderer::drawQuad(const DrawQuad& q) {
-    uint32_t texture = white_;
-    uint64_t revision = 0;
-    TextureRegion region;
-    if (q.texture) {
-        texture = q.texture->backendId();
-        if (texture == 0) return;  // freed: draws nothing
-        revision = q.texture->revision();
-        region = q.texture->region();
+bool GlRenderer::lookOf(const Texture* texture, bool smoothing, BlendMode blend,
+                        const ColorMatrix* colorMatrix, Look& look) const {
+    // Plain quads sample the white texel.
+    look.state.texture = white_;
+    if (texture) {
+        look.state.texture = texture->backendId();
+        if (look.state.texture == 0) return false;  // freed: draws nothing
+        look.state.revision = texture->revision();
+        look.region = texture->region();
+        look.opaqueTexture = texture->opaque();
     }
-    Box box{q.corners[0].x, q.corners[0].y, q.corners[0].x, q.corners[0].y};
-    for (const Point& p : q.corners) box.add({p.x, p.y, p.x, p.y});
+    look.state.smoothing = smoothing;
+    look.state.blend = blend == BlendMode::Auto ? BlendMode::Normal : blend;
+    if (colorMatrix && !colorMatrix->isIdentity()) look.state.matrix = colorMatrix->values();
+    return true;
+}
+
+void GlRenderer::drawQuad(const DrawQuad& q) {
+    Look look;
+    if (!lookOf(q.texture, q.smoothing, q.blend, q.colorMatrix, look)) return;
+    record(look, q.corners, q.u0, q.v0, q.u1, q.v1, q.color, q.alpha);
+}
+
+void GlRenderer::drawRun(const QuadRun& run, std::span<const RunQuad> quads) {
+    Look look;
+    if (quads.empty() || !lookOf(run.texture, run.smoothing, run.blend, run.colorMatrix, look))
+        return;
+    for (const RunQuad& q : quads)
+        record(look, q.corners, q.u0, q.v0, q.u1, q.v1, q.color, q.alpha);
+}
+
+void GlRenderer::record(const Look& look, const std::array<Point, 4>& corners, float qu0, float qv0,
+                        float qu1, float qv1, uint32_t color, float alpha) {
+    Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Point& p : corners) box.add({p.x, p.y, p.x, p.y});
     if (culling_) {
         // In the layer's own coordinates; a pixel of slack covers how the
         // scissor rounds, so only quads that could not touch a pixel go.
@@ -321,10 +344,8 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
             return;
         }
     }
-    const BlendMode blend = q.blend == BlendMode::Auto ? BlendMode::Normal : q.blend;
-    std::optional<std::array<float, 20>> matrix;
-    if (q.colorMatrix && !q.colorMatrix->isIdentity()) matrix = q.colorMatrix->values();
-    const auto a = static_cast<uint8_t>(std::lround(std::clamp(q.alpha, 0.0f, 1.0f) * 255));
+    const bool matrix = look.state.matrix.has_value();
+    const uint8_t a = unitToByte(alpha);
     // Premultiplied, a quad of no alpha adds nothing and keeps all beneath
     // in either blend mode; a colour matrix's offset can still give it
     // colour, so those are drawn.
@@ -336,25 +357,19 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
     // Premultiplied, such a quad blended gives its own colour exactly
     // (src + dst * (1 - 1)).
     const bool opaque =
-        blend == BlendMode::Normal && !matrix && a == 255 && (!q.texture || q.texture->opaque());
+        look.state.blend == BlendMode::Normal && !matrix && a == 255 && look.opaqueTexture;
 
-    Batch state;
-    state.texture = texture;
-    state.revision = revision;
-    state.smoothing = q.smoothing;
-    state.blend = blend;
-    state.opaque = opaque;
-    state.matrix = matrix;
-    Batch& batch = frame_.batches[batchFor(state, box)];
-    uint8_t r = channel(q.color, 16), g = channel(q.color, 8), b = channel(q.color, 0);
+    Batch& batch = frame_.batches[batchFor(look.state, opaque, box)];
+    uint8_t r = channel(color, 16), g = channel(color, 8), b = channel(color, 0);
     // Texture coordinates of the picture, placed in its part of a shared page.
+    const TextureRegion& region = look.region;
     const float su = region.u1 - region.u0, sv = region.v1 - region.v0;
-    const float u0 = region.u0 + q.u0 * su, u1 = region.u0 + q.u1 * su;
-    const float v0 = region.v0 + q.v0 * sv, v1 = region.v0 + q.v1 * sv;
+    const float u0 = region.u0 + qu0 * su, u1 = region.u0 + qu1 * su;
+    const float v0 = region.v0 + qv0 * sv, v1 = region.v0 + qv1 * sv;
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
     for (int i = 0; i < 4; ++i) {
-        recorded_.push_back({q.corners[i].x, q.corners[i].y, us[i], vs[i], r, g, b, a});
+        recorded_.push_back({corners[i].x, corners[i].y, us[i], vs[i], r, g, b, a});
     }
     boxes_.push_back(box);
     // One quad that lets the picture beneath show blends the whole batch:
@@ -363,7 +378,7 @@ void GlRenderer::drawQuad(const DrawQuad& q) {
     batch.vertexCount += 4;
 }
 
-size_t GlRenderer::batchFor(const Batch& state, const Box& box) {
+size_t GlRenderer::batchFor(const Batch& state, bool opaque, const Box& box) {
     const auto quad = static_cast<uint32_t>(boxes_.size());
     // From the last batch back: the first of the quad's state is where it
     // may go, unless a batch passed on the way holds a quad it meets, which
@@ -393,6 +408,7 @@ size_t GlRenderer::batchFor(const Batch& state, const Box& box) {
     }
     if (found == frame_.batches.size()) {
         Batch b = state;
+        b.opaque = opaque;
         b.layer = layer_;
         if (!clips_.empty()) b.clip = clips_.back();
         frame_.batches.push_back(b);

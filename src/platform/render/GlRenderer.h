@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display/Painter.h"
+#include "platform/gpu/Texture.h"
 #include "platform/render/Renderer.h"
 
 namespace vh {
@@ -105,15 +106,29 @@ class GlRenderer : public Renderer, private Painter {
         }
     };
 
+    // What the quads of a run share: their batch's state (its opaque flag
+    // left to each quad) and where their picture lies in its texture.
+    struct Look {
+        Batch state;
+        TextureRegion region;
+        bool opaqueTexture = true;
+    };
+    // False when the texture is freed: its quads draw nothing.
+    bool lookOf(const Texture* texture, bool smoothing, BlendMode blend,
+                const ColorMatrix* colorMatrix, Look& look) const;
+    void record(const Look& look, const std::array<Point, 4>& corners, float u0, float v0, float u1,
+                float v1, uint32_t color, float alpha);
+
     void drawQuad(const DrawQuad& quad) override;
+    void drawRun(const QuadRun& run, std::span<const RunQuad> quads) override;
     void pushClip(const Rect& stageRect) override;
     void popClip() override;
     void beginLayer(const Rect& windowRect);
     // What follows joins no batch recorded so far: the layer or clip changed.
     void endBatch() { firstJoinable_ = frame_.batches.size(); }
     // Where a quad over that box with that batch's state goes: an earlier
-    // batch it may join, or a new one.
-    size_t batchFor(const Batch& state, const Box& box);
+    // batch it may join, or a new one (opaque as the quad is).
+    size_t batchFor(const Batch& state, bool opaque, const Box& box);
     // Lays the recorded quads out batch by batch into the frame's vertices.
     void gatherBatches();
     void draw(const Frame& frame);

@@ -2,6 +2,7 @@
 
 #include "platform/display/Stage.h"
 #include "platform/gpu/GpuLayer.h"
+#include "platform/gpu/Texture.h"
 
 namespace vh {
 
@@ -16,9 +17,16 @@ void NullRenderer::renderFrame(GpuLayer* gpu, Stage* classic) {
 
 void NullRenderer::drawQuad(const DrawQuad& q) {
     // Freed textures are skipped here just as the GL renderer skips them.
-    if (q.texture && !q.texture->valid()) return;
-    drawn_.push_back({inGpu_, q.texture ? q.texture->backendId() : 0, q.alpha, q.color,
-                      q.colorMatrix != nullptr});
+    const uint32_t id = q.texture ? q.texture->backendId() : 0;
+    if (q.texture && id == 0) return;
+    drawn_.push_back({inGpu_, id, q.alpha, q.color, q.colorMatrix != nullptr});
+}
+
+void NullRenderer::drawRun(const QuadRun& run, std::span<const RunQuad> quads) {
+    const uint32_t id = run.texture ? run.texture->backendId() : 0;
+    if (run.texture && id == 0) return;
+    for (const RunQuad& q : quads)
+        drawn_.push_back({inGpu_, id, q.alpha, q.color, run.colorMatrix != nullptr});
 }
 
 }  // namespace vh

@@ -27,6 +27,7 @@ class NullRenderer : public Renderer, private Painter {
 
   private:
     void drawQuad(const DrawQuad& quad) override;
+    void drawRun(const QuadRun& run, std::span<const RunQuad> quads) override;
     void pushClip(const Rect&) override {}
     void popClip() override {}
     std::vector<Drawn> drawn_;

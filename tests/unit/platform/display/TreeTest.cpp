@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "TestShapes.h"
 
 namespace vh {
@@ -255,6 +259,32 @@ TEST(DisplayTreeDispose, DisposedObjectsDrawAndCatchNothing) {
     EXPECT_EQ(stage->hitTest({5, 5}), stage);
     b->dispatchEvent(Event(EventType::Touch));
     EXPECT_EQ(calls, 0);
+}
+
+// Colours and alphas become bytes as std::lround of the clamped value times
+// 255 makes them, on every rounding edge and across the range; out of range
+// and NaN as 0 or 255.
+TEST(PainterBytes, RoundAsLroundDoes) {
+    const auto lround = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
+    std::vector<float> values;
+    for (int k = 0; k <= 255; ++k) {
+        // Each half-way point between two bytes, and the floats beside it.
+        const float half = (static_cast<float>(k) + 0.5f) / 255.f;
+        float below = half, above = half;
+        for (int i = 0; i < 3; ++i) {
+            values.push_back(below = std::nextafter(below, 0.f));
+            values.push_back(above = std::nextafter(above, 1.f));
+        }
+        values.push_back(half);
+    }
+    for (int i = 0; i <= 1 << 20; ++i) values.push_back(static_cast<float>(i) / (1 << 20));
+    for (const float v : values) ASSERT_EQ(unitToByte(v), lround(v)) << v;
+    EXPECT_EQ(unitToByte(std::nanf("")), 0);
+    EXPECT_EQ(unitToByte(-3), 0);
+    EXPECT_EQ(unitToByte(7), 255);
+    EXPECT_EQ(unitToByte(std::numeric_limits<float>::infinity()), 255);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/gpu/GpuQuad.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/NullRenderer.h"
 #include "platform/runtime/Random.h"
 #include "unit/platform/render/GlTestContext.h"
 
@@ -691,6 +692,116 @@ TEST_F(GlScene, BufferBytesGrowWithTheLargestFrameOnly) {
     EXPECT_GT(seen.back(), start);
     // Three buffers taken in turn: from the third frame on nothing grows.
     for (size_t f = 3; f < seen.size(); ++f) EXPECT_EQ(seen[f], seen[2]) << "frame " << f;
+}
+
+// Quads handed over as runs of one look, or the same quads one call each.
+class QuadRuns : public DisplayObject {
+  public:
+    struct Part {
+        QuadRun look;
+        std::vector<RunQuad> quads;
+    };
+    std::vector<Part> parts;
+    bool asRuns = true;
+
+  protected:
+    void draw(Painter& p, const RenderState&) override {
+        for (const Part& part : parts) {
+            if (asRuns) {
+                p.drawRun(part.look, part.quads);
+            } else {
+                p.Painter::drawRun(part.look, part.quads);  // one drawQuad each
+            }
+        }
+    }
+};
+
+// A run is drawn as its quads drawn one by one: the same pixels, batches and
+// culling, for every look (a page, a texture of its own, none, greyed,
+// added, freed), faded, clear and off-stage quads among them, with pictures
+// drawn between the runs and over them.
+TEST_F(GlScene, ARunDrawsWhatItsQuadsDrawnOneByOneDraw) {
+    device->glBackend().setPageSide(2048);
+    PixelImage halfClear = solid(4, 4, {200, 40, 90});
+    for (size_t i = 3; i < halfClear.rgba.size(); i += 8) halfClear.rgba[i] = 128;
+    auto paged = layer->textures().fromPixels(halfClear);
+    auto own = layer->textures().fromPixels(solid(4, 4, {30, 220, 60}), false);
+    auto freed = layer->textures().fromPixels(solid(4, 4, {255, 255, 255}));
+    freed->dispose();
+    ASSERT_TRUE(paged->shared() && !own->shared());
+    const ColorMatrix grey = ColorMatrix().adjustSaturation(-1);
+
+    place(std::make_shared<GpuQuad>(48, 48, 0x203040), 0, 0);
+    auto runs = place(std::make_shared<QuadRuns>(), 0, 0);
+    place(std::make_shared<GpuImage>(paged), 20, 20)->setScale(3);
+    auto onTop = std::make_shared<QuadRuns>();
+    root().addChild(onTop);
+    struct Look {
+        const Texture* texture;
+        BlendMode blend;
+        const ColorMatrix* matrix;
+        bool smoothing;
+    };
+    const Look looks[] = {{paged.get(), BlendMode::Normal, nullptr, true},
+                          {own.get(), BlendMode::Add, nullptr, false},
+                          {nullptr, BlendMode::Normal, nullptr, true},
+                          {own.get(), BlendMode::Normal, &grey, true},
+                          {freed.get(), BlendMode::Normal, nullptr, true},
+                          {own.get(), BlendMode::Auto, nullptr, true}};
+    const float alphas[] = {1, 0.5f, 0, 0.001f, 1.5f};
+    SeededRandom rnd(5);
+    int n = 0;
+    for (const Look& l : looks) {
+        QuadRuns::Part part{{l.texture, l.smoothing, l.blend, l.matrix}, {}};
+        for (int i = 0; i < 12; ++i, ++n) {
+            const auto x = static_cast<float>(rnd.next() * 70 - 15);
+            const auto y = static_cast<float>(rnd.next() * 70 - 15);
+            const auto side = static_cast<float>(2 + rnd.next() * 12);
+            RunQuad q;
+            q.corners = {Point{x, y}, Point{x + side, y + 1}, Point{x + side - 1, y + side},
+                         Point{x, y + side}};
+            if (i % 3 == 0) q.u0 = q.v0 = 0.25f, q.u1 = q.v1 = 0.75f;
+            q.color = static_cast<uint32_t>(rnd.next() * 0xFFFFFF);
+            q.alpha = alphas[n % 5];
+            part.quads.push_back(q);
+        }
+        (n % 24 == 12 ? onTop : runs)->parts.push_back(part);
+    }
+
+    struct Drawn {
+        std::vector<uint8_t> pixels;
+        int calls, quads, culled;
+    };
+    const auto frame = [&](bool asRuns) {
+        runs->asRuns = onTop->asRuns = asRuns;
+        renderer->invalidate();
+        while (!renderer->readyForFrame())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        draw();
+        return Drawn{gl.pixels(0, 0, 64, 48), renderer->drawCalls(), renderer->quadsDrawn(),
+                     renderer->quadsCulled()};
+    };
+    const Drawn one = frame(false), run = frame(true);
+    EXPECT_GT(one.quads, 20);
+    EXPECT_GT(one.culled, 0);
+    EXPECT_EQ(run.calls, one.calls);
+    EXPECT_EQ(run.quads, one.quads);
+    EXPECT_EQ(run.culled, one.culled);
+    EXPECT_TRUE(run.pixels == one.pixels) << "a run drew another picture";
+
+    NullRenderer null;
+    runs->asRuns = onTop->asRuns = false;
+    null.renderFrame(layer.get(), nullptr);
+    const std::vector<NullRenderer::Drawn> byQuad = null.lastFrame();
+    runs->asRuns = onTop->asRuns = true;
+    null.renderFrame(layer.get(), nullptr);
+    ASSERT_EQ(null.lastFrame().size(), byQuad.size());
+    for (size_t i = 0; i < byQuad.size(); ++i) {
+        const NullRenderer::Drawn &a = null.lastFrame()[i], &b = byQuad[i];
+        EXPECT_TRUE(a.textureId == b.textureId && a.alpha == b.alpha && a.color == b.color &&
+                    a.colorMatrix == b.colorMatrix)
+            << "quad " << i;
+    }
 }
 
 }  // namespace
