@@ -160,7 +160,7 @@ void VHAlbumEx::backDestroyCardAlcClicked() {
     Vorhast& app = *parentVorhast;
     app.playSound("btnLPressed");
     const std::string code = zoomedCode();
-    const int owned = album::ownedCount(ownedOf(code));
+    const int owned = ownedOf(code).value_or(0);
     if (owned <= 0) {
         showDialogInfo(text("ALC_NO_CARDS_TO_DISENACHAT"));
         return;
@@ -203,8 +203,8 @@ void VHAlbumEx::createAnswered(const APIPackage& p, const std::string& code) {
     burst(GpuParticles::FireConfig, GpuParticles::FireParticle, 3,
           "-" + std::string(p.getParam("cost").value_or("")), kRed);
     fetchPlayerInfo();
-    const std::string more = album::oneMore(ownedOf(code));
-    definitionsCnt[code] = more;
+    const int more = album::oneMore(ownedOf(code));
+    definitionsCnt.set(code, more);
     for (auto& card : zoomedCards) {
         if (card->definitionCode == code) {
             card->unsetUnknownCardName();

@@ -3,46 +3,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "cards/CardDefinition.h"
+#include "screens/collection/AlbumCatalogue.h"
 
 namespace vh::album {
 
 // The six tabs, by the label each shows; tab n covers levels n - 9 to n,
 // and the last one every level above the fifth.
 inline constexpr std::array<int, 6> kTabs = {10, 20, 30, 40, 50, 200};
-struct LevelRange {
-    int min = 0;
-    int max = 0;
-    bool operator==(const LevelRange&) const = default;
-};
 LevelRange tabRange(int tab);
-
-// The catalogue by level, built once per catalogue: a range is then read
-// from its levels alone, never by walking the whole catalogue per level.
-class LevelIndex {
-  public:
-    // Builds the index when the table is another one (or has changed size)
-    // than the one indexed; nothing for the same table.
-    void update(const CardTable* table);
-    // The range's definitions in display order: the powers, then the
-    // creatures, then the objects, each by ascending level; definitions of
-    // another type are left out.
-    std::vector<CardPtr> range(LevelRange levels) const;
-    size_t indexedCount() const { return count_; }
-
-  private:
-    const CardTable* source_ = nullptr;
-    size_t sourceSize_ = 0;
-    size_t count_ = 0;
-    // Level -> the definitions of that level, by type (2, 3, 4).
-    std::map<int, std::array<std::vector<CardPtr>, 3>> byLevel_;
-};
 
 // The thumbnail page on a stage of that design size: groups of 3 x 2
 // thumbnails, `groupsPerRow` across, `rows` of groups down.
@@ -87,13 +59,10 @@ inline constexpr int kZoomedPerPage = 6;
 inline constexpr int64_t kPendingGoldEvery = 240000;
 bool pendingGoldDue(int64_t nowMs, int64_t lastCheckMs);
 
-// An owned count as a number (cut toward zero; 0 when absent or not a
-// number, never below 0).
-int ownedCount(const std::optional<std::string>& count);
 // One copy less: none once the last copy is gone.
-std::optional<std::string> oneLess(const std::optional<std::string>& count);
-// One copy more: "1" when none was owned.
-std::string oneMore(const std::optional<std::string>& count);
+std::optional<int> oneLess(std::optional<int> count);
+// One copy more: 1 when none was owned.
+int oneMore(std::optional<int> count);
 
 // The gold of a pending-gold answer when it is one to tell: a positive
 // number, shown as plain digits.

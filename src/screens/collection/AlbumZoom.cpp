@@ -22,10 +22,6 @@ namespace {
 
 constexpr float kShadow = 9;
 
-std::string codeOf(const CardPtr& card) {
-    return card ? card->value("DEFINITION_CODE") : "";
-}
-
 }  // namespace
 
 std::vector<VHAlbumEx::ActionButton> VHAlbumEx::actionButtons() const {
@@ -40,10 +36,8 @@ void VHAlbumEx::showActionButton(const ActionButton& b, bool on) {
     if (b.second) b.second->setVisible(on);
 }
 
-std::optional<std::string> VHAlbumEx::ownedOf(const std::string& code) const {
-    auto it = definitionsCnt.find(code);
-    if (it == definitionsCnt.end()) return std::nullopt;
-    return it->second;
+std::optional<int> VHAlbumEx::ownedOf(std::string_view code) const {
+    return definitionsCnt.countOf(code);
 }
 
 std::string VHAlbumEx::zoomedCode() const {
@@ -123,13 +117,7 @@ void VHAlbumEx::switchToZoomMode(const std::string& code) {
         keptThumbs_.push_back(o);
     }
     elementsToClean.clear();
-    zoomedCardsIdx = 0;
-    for (size_t i = 0; i < definitionsFoundMirror.size(); ++i) {
-        if (codeOf(definitionsFoundMirror[i]) == code) {
-            zoomedCardsIdx = static_cast<int>(i);
-            break;
-        }
-    }
+    zoomedCardsIdx = static_cast<int>(definitionsFoundMirror.find(code).value_or(0));
     renderZoomedCards();
 }
 
@@ -150,7 +138,7 @@ void VHAlbumEx::showSlotMarks(bool show) {
         shadows[i]->setHeight(card->height() + app.scaleVNumber(2 * kShadow));
         shadows[i]->setVisible(true);
         setChildIndex(shadows[i].get(), std::max(0, childIndex(card.get())));
-        const int owned = album::ownedCount(ownedOf(card->definitionCode.value_or("")));
+        const int owned = ownedOf(card->definitionCode.value_or("")).value_or(0);
         if (owned > 1) {
             const float bx = card->x() + card->width() / 2 - app.scaleVNumber(12.5f);
             const float by = card->y() - app.scaleVNumber(20 - 8);
@@ -206,7 +194,7 @@ void VHAlbumEx::renderZoomedCards() {
     cardsLoaded = 0;
     const auto& services = app.cardViews();
     for (int slot = 0; slot < count && services; ++slot) {
-        const std::string code = codeOf(definitionsFoundMirror[zoomedCardsIdx + slot]);
+        const std::string code(definitionsFoundMirror.code(zoomedCardsIdx + slot));
         auto card = makeCardView(services, code);
         if (!hasDefinition(code)) card->setUnknownCardName();
         card->contructCard(code);
@@ -371,7 +359,7 @@ void VHAlbumEx::finishZoomIn(const std::shared_ptr<VHCardInstanceEx>& card) {
 
     showCardInfo(*this, card);
     if (cardInfo) cardInfo->setAlpha(1);
-    setZoomCardCounter(ownedOf(card->definitionCode.value_or("")));
+    setZoomCardCounter(ownedOf(card->definitionCode.value_or("")).value_or(0));
     // Ids that came while the card was still growing.
     if (!lastIds.empty() || !app.answers().isAwaiting("album.getdefinitionids", self())) {
         placeActionButtons(!lastIds.empty());
@@ -415,7 +403,7 @@ void VHAlbumEx::idsArrived(const APIPackage& p, uint64_t zoom) {
     placeActionButtons(!lastIds.empty());
 }
 
-void VHAlbumEx::setZoomCardCounter(const std::optional<std::string>& count) {
+void VHAlbumEx::setZoomCardCounter(int count) {
     if (!parentVorhast || !lastZoomedCard) return;
     Vorhast& app = *parentVorhast;
     if (!zoomCardCounter_) {
@@ -434,7 +422,7 @@ void VHAlbumEx::setZoomCardCounter(const std::optional<std::string>& count) {
     const float y = card->y() - app.scaleVNumber(15 - 5);
     zoomCardCounter_->setPosition(x, y);
     zoomCardCounterTxt_->setPosition(x, y);
-    const int n = album::ownedCount(count);
+    const int n = std::max(0, count);
     zoomCardCounterTxt_->setText(std::to_string(n));
     zoomCardCounter_->setVisible(n > 1);
     zoomCardCounterTxt_->setVisible(n > 1);
@@ -620,7 +608,7 @@ void VHAlbumEx::removeCardFromCounter(const std::string& code) {
     if (zoomed && !lastIds.empty()) lastIds.erase(lastIds.begin());
     const auto less = album::oneLess(ownedOf(code));
     if (less) {
-        definitionsCnt[code] = *less;
+        definitionsCnt.set(code, *less);
     } else {
         definitionsCnt.erase(code);
     }
@@ -645,7 +633,7 @@ void VHAlbumEx::removeCardFromCounter(const std::string& code) {
         return;
     }
     lastZoomedCard->unsetUnknownCardName();
-    setZoomCardCounter(std::to_string(lastIds.size()));
+    setZoomCardCounter(static_cast<int>(std::min<size_t>(lastIds.size(), INT32_MAX)));
 }
 
 }  // namespace vh

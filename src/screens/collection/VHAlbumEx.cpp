@@ -282,6 +282,7 @@ void VHAlbumEx::showCards(int minLevel, int maxLevel) {
     if (arrowL_) arrowL_->setVisible(false);
     definitionsFoundMirrorIdx = 0;
     index_.update(app.cardViews() ? app.cardViews()->cardDefinitions() : nullptr);
+    definitionsCnt.useIndex(index_.cards());
     definitionsFoundMirror = index_.range({minLevel, maxLevel});
     renderCards();
     // Counts of a range left before they came are not this range's.
@@ -310,8 +311,7 @@ void VHAlbumEx::renderCards() {
     const int total = static_cast<int>(definitionsFoundMirror.size());
     thumbnailCnt = std::clamp(total - definitionsFoundMirrorIdx, 0, cardsPerPage);
     for (int i = 0; i < thumbnailCnt; ++i) {
-        const CardPtr& card = definitionsFoundMirror[definitionsFoundMirrorIdx + i];
-        const std::string code = card->value("DEFINITION_CODE");
+        const std::string code(definitionsFoundMirror.code(definitionsFoundMirrorIdx + i));
         const album::ThumbPlace at = album::thumbPlace(grid_, i);
         if (at.firstOfGroup) {
             auto select = parts::gpuContentButton(app, "ext/album_select.png");
@@ -338,7 +338,7 @@ void VHAlbumEx::renderCards() {
 }
 
 bool VHAlbumEx::hasDefinition(const std::string& code) const {
-    return definitionsCnt.find(code) != definitionsCnt.end();
+    return definitionsCnt.countOf(code).has_value();
 }
 
 bool VHAlbumEx::cardOwned(const std::string& code) const {
@@ -359,12 +359,15 @@ void VHAlbumEx::refreshThumbsWithDefinitions() {
 
 void VHAlbumEx::countsArrived(const APIPackage& p, uint64_t range) {
     if (range != rangeStamp_) return;
-    definitionsCnt.reserve(definitionsCnt.size() + static_cast<size_t>(p.getRowCnt()));
+    std::vector<std::pair<std::string_view, std::string_view>> rows;
+    rows.reserve(static_cast<size_t>(p.getRowCnt()));
     for (int i = 0; i < p.getRowCnt(); ++i) {
         const APIPackage::Row* row = p.getRow(i);
         if (!row || row->size() < 2 || (*row)[0].empty()) continue;
-        definitionsCnt.insert_or_assign(std::string((*row)[0]), std::string((*row)[1]));
+        rows.emplace_back((*row)[0], (*row)[1]);
     }
+    // The views read `p`, which lives until this call returns.
+    definitionsCnt.setAll(rows);
     hideLoadingCards();
     refreshThumbsWithDefinitions();
 }

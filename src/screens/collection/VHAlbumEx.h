@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -65,7 +64,7 @@ class VHAlbumEx : public VHScreenEx, public ICardInfoOwner {
     void switchToZoomMode(const std::string& code);
     void renderZoomedCards();
     void zoomCard(const std::shared_ptr<VHCardInstanceEx>& card);
-    void setZoomCardCounter(const std::optional<std::string>& count);
+    void setZoomCardCounter(int count);
     void btnActivateClicked();
     void btnSellFastClicked();
     void btnSellMarketClicked();
@@ -93,7 +92,7 @@ class VHAlbumEx : public VHScreenEx, public ICardInfoOwner {
     int lastMinLevel = 0;
     int lastMaxLevel = 0;
     bool lastWasRight = true;
-    std::vector<CardPtr> definitionsFoundMirror;
+    album::RangeCards definitionsFoundMirror;
     int definitionsFoundMirrorIdx = 0;
     int cardsPerPage = -1;
     int thumbnailCnt = 0;
@@ -115,7 +114,7 @@ class VHAlbumEx : public VHScreenEx, public ICardInfoOwner {
     std::vector<std::shared_ptr<DisplayObject>> counters;
     std::vector<std::shared_ptr<BitmapTextField>> countersTxt;
     std::vector<std::shared_ptr<DisplayObject>> shadows;
-    std::unordered_map<std::string, std::string> definitionsCnt;
+    album::OwnedCounts definitionsCnt;
     std::vector<std::string> lastIds;
     std::vector<std::shared_ptr<VHCardInstanceEx>> zoomedCards;
 
@@ -166,7 +165,7 @@ class VHAlbumEx : public VHScreenEx, public ICardInfoOwner {
                                       void (VHAlbumEx::*onTap)());
     bool cardOwned(const std::string& code) const;
     // The owned count of a definition, none when it is not owned.
-    std::optional<std::string> ownedOf(const std::string& code) const;
+    std::optional<int> ownedOf(std::string_view code) const;
     // The four action buttons with their labels: Reserve, Sell in Market,
     // Fast Sell, Alchemy (null before the first zoom).
     using ActionButton = std::pair<std::shared_ptr<GpuButton>, std::shared_ptr<BitmapTextField>>;

@@ -3,7 +3,7 @@
 // bytes come as they are framed or as the rows of the reply the album asked
 // for, and what the player does between the two halves (zoom a card and
 // reserve, sell fast, disenchant or forge a copy, page, leave). Nothing may
-// crash, the owned map never holds an empty code, the zoomed page never
+// crash, the owned map never holds an empty code nor a count below 0, the zoomed page never
 // holds more than six cards and every id kept may go into a request.
 #include <cstdint>
 #include <cstdlib>
@@ -53,9 +53,9 @@ struct AlbumClient {
 };
 
 void expectSound(const vh::VHAlbumEx& album) {
-    for (const auto& [code, count] : album.definitionsCnt) {
-        if (code.empty()) std::abort();
-    }
+    album.definitionsCnt.forEach([](std::string_view code, int count) {
+        if (code.empty() || count < 0) std::abort();
+    });
     if (album.zoomedCards.size() > static_cast<size_t>(vh::album::kZoomedPerPage)) std::abort();
     for (const auto& id : album.lastIds) {
         if (!vh::album::isUsableId(id)) std::abort();

@@ -39,7 +39,7 @@ TEST_F(AlbumActions, ReserveOneOfThreeKeepsTheCardZoomedWithTwo) {
     EXPECT_EQ(waitText(), std::nullopt);
     EXPECT_TRUE(album->isInZoomMode);
     EXPECT_EQ(album->lastIds, (std::vector<std::string>{"a2", "a3"}));
-    EXPECT_EQ(album->definitionsCnt.at("A"), "2");
+    EXPECT_EQ(album->definitionsCnt.countOf("A"), 2);
     EXPECT_EQ(label("zoomCardCounterTxt"), "2");
     EXPECT_TRUE(shown("zoomCardCounter"));
 }
@@ -107,8 +107,8 @@ TEST_F(AlbumActions, AnActionAnsweredAfterAZoomOutAppliesToItsCard) {
     zoomSlot(1);
     EXPECT_FALSE(album->isInZoomMode);
     answered("rune.sellrunerarity", "rc=true&");
-    EXPECT_EQ(album->definitionsCnt.at("A"), "1");
-    EXPECT_EQ(album->definitionsCnt.at("B"), "1");
+    EXPECT_EQ(album->definitionsCnt.countOf("A"), 1);
+    EXPECT_EQ(album->definitionsCnt.countOf("B"), 1);
     EXPECT_TRUE(album->allowClicks);
 }
 
@@ -141,7 +141,7 @@ TEST_F(AlbumActions, RefusalsShowTheirTexts) {
         press(c.button);
         answered(c.rule, std::string("rc=false&error=") + c.error + "&");
         EXPECT_EQ(infoText(), c.text) << c.error;
-        EXPECT_EQ(album->definitionsCnt.at("A"), "2") << c.error;
+        EXPECT_EQ(album->definitionsCnt.countOf("A"), 2) << c.error;
         EXPECT_EQ(album->lastIds.size(), 2u) << c.error;
         EXPECT_TRUE(album->allowClicks) << c.error;
         app->transitionTo("VHAlbumEx", "VHLogin");
@@ -193,7 +193,7 @@ TEST_F(AlbumActions, ForgeOfAnUnownedCardThenItsIds) {
     EXPECT_THAT(sent(), ElementsAre("player.getplayerinfo getreserveid=1",
                                     "album.getdefinitionids definition=N"));
     EXPECT_FALSE(album->lastZoomedCard->isUnknown);
-    EXPECT_EQ(album->definitionsCnt.at("N"), "1");
+    EXPECT_EQ(album->definitionsCnt.countOf("N"), 1);
     EXPECT_FALSE(shown("zoomCardCounter"));
     // Before the new copy's id comes, Disenchant does nothing.
     press("backDestroyCard");
@@ -243,7 +243,7 @@ TEST_F(AlbumActions, MarketCallBacks) {
         EXPECT_TRUE(album->allowClicks);
     };
     sellAt("a1");
-    EXPECT_EQ(album->definitionsCnt.at("A"), "1");
+    EXPECT_EQ(album->definitionsCnt.countOf("A"), 1);
     EXPECT_TRUE(album->isInZoomMode);
     EXPECT_TRUE(album->cardInfo->visible());
     sellAt("a2");

@@ -80,7 +80,7 @@ TEST(AlbumPicture, ThumbnailPageAndAlchemyMidBurst) {
         c.send("rc,alchemy.destroy,0,0,\"rc=true&benefit=15&\"", 12);
         c.draw("album_alchemy" + suffix);
         EXPECT_TRUE(album->childByName("alchFloating"));
-        EXPECT_EQ(album->definitionsCnt.at("CRE-WOLF"), "2");
+        EXPECT_EQ(album->definitionsCnt.countOf("CRE-WOLF"), 2);
     });
     VHLocale::currentLanguage = "en";
 }

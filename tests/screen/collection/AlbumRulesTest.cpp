@@ -1,6 +1,7 @@
 // The album's layout and counting rules, as tables.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include "screens/collection/AlbumRules.h"
@@ -75,23 +76,29 @@ TEST(AlbumRules, PendingGoldIsDueAfterFourMinutes) {
 }
 
 TEST(AlbumRules, CountsAndGoldTexts) {
-    using S = std::optional<std::string>;
+    using S = std::optional<std::string_view>;
+    using N = std::optional<int>;
     const struct {
         S count;
         int owned;
-        S less;
-        std::string more;
-    } cases[] = {{std::nullopt, 0, std::nullopt, "1"},
-                 {S("1"), 1, std::nullopt, "2"},
-                 {S("3"), 3, S("2"), "4"},
-                 {S("2.9"), 2, S("1"), "3"},
-                 {S("-4"), 0, std::nullopt, "1"},
-                 {S("abc"), 0, std::nullopt, "1"},
-                 {S("1000"), 1000, S("999"), "1001"}};
+        N less;
+        int more;
+    } cases[] = {{std::nullopt, 0, std::nullopt, 1},
+                 {S("1"), 1, std::nullopt, 2},
+                 {S("3"), 3, N(2), 4},
+                 {S("2.9"), 2, N(1), 3},
+                 {S("-4"), 0, std::nullopt, 1},
+                 {S("abc"), 0, std::nullopt, 1},
+                 {S(" 7 "), 7, N(6), 8},
+                 {S("0"), 0, std::nullopt, 1},
+                 {S("1000"), 1000, N(999), 1001},
+                 {S("99999999999"), INT32_MAX, N(INT32_MAX - 1), INT32_MAX}};
     for (const auto& c : cases) {
-        EXPECT_EQ(ownedCount(c.count), c.owned) << c.count.value_or("none");
-        EXPECT_EQ(oneLess(c.count), c.less) << c.count.value_or("none");
-        EXPECT_EQ(oneMore(c.count), c.more) << c.count.value_or("none");
+        // A count is read from its text once, as it comes.
+        const N held = c.count ? N(ownedCount(*c.count)) : std::nullopt;
+        EXPECT_EQ(held.value_or(0), c.owned) << c.count.value_or("none");
+        EXPECT_EQ(oneLess(held), c.less) << c.count.value_or("none");
+        EXPECT_EQ(oneMore(held), c.more) << c.count.value_or("none");
     }
     EXPECT_EQ(pendingGoldText("250"), S("250"));
     EXPECT_EQ(pendingGoldText("250.7"), S("250"));
@@ -159,6 +166,139 @@ TEST_F(Index, BuiltOncePerCatalogue) {
     EXPECT_EQ(codes({1, 1}).size(), 2u);
     index.update(nullptr);
     EXPECT_TRUE(index.range({1, 200}).empty());
+}
+
+TEST_F(Index, ARangeFindsItsOwnCodesOnly) {
+    add("C1", "3", "1");
+    add("C5", "3", "5");
+    add("P5", "2", "5");
+    add("O20", "4", "20");
+    index.update(&table);
+    const RangeCards range = index.range({1, 10});
+    ASSERT_EQ(range.size(), 3u);
+    EXPECT_EQ(range.code(0), "P5");
+    EXPECT_EQ(range.find("C5"), std::optional<size_t>(2));
+    EXPECT_EQ(range.find("P5"), std::optional<size_t>(0));
+    // In the catalogue but in another range, and not in it at all.
+    EXPECT_EQ(range.find("O20"), std::nullopt);
+    EXPECT_EQ(range.find("C"), std::nullopt);
+    // A range read before the catalogue was indexed again still reads the
+    // definitions it was made of.
+    add("C2", "3", "2");
+    index.update(&table);
+    EXPECT_EQ(range.size(), 3u);
+    EXPECT_EQ(range[1]->value("DEFINITION_CODE"), "C1");
+    EXPECT_EQ(index.range({1, 10}).size(), 4u);
+}
+
+TEST(AlbumCatalogue, EveryCodeOfALargeCatalogueHasItsOwnSlot) {
+    CardTable table;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string code = "CRE-" + std::to_string(i);
+        table[code] = std::make_shared<const CardDefinition>(CardDefinition::Items{
+            {"DEFINITION_CODE", code}, {"TYPE", "3"}, {"LEVEL", std::to_string(1 + i % 200)}});
+    }
+    const IndexedCards cards(table);
+    ASSERT_EQ(cards.size(), table.size());
+    for (uint32_t slot = 0; slot < cards.size(); ++slot) {
+        ASSERT_EQ(cards.slotOf(cards.code(slot)), std::optional<uint32_t>(slot)) << slot;
+        ASSERT_EQ(cards.card(slot)->value("DEFINITION_CODE"), cards.code(slot));
+    }
+    for (const char* absent : {"", "CRE-", "CRE-5000", "CRE-12 ", "cre-12", "CRE-0\n"}) {
+        EXPECT_EQ(cards.slotOf(absent), std::nullopt) << absent;
+    }
+}
+
+TEST(AlbumCatalogue, ABatchOfRowsCountsAsOneRowAfterAnother) {
+    CardTable table;
+    for (int i = 0; i < 300; ++i) {
+        const std::string code = "CODE-OF-MORE-THAN-16-" + std::to_string(i);
+        table[code] = std::make_shared<const CardDefinition>(CardDefinition::Items{
+            {"DEFINITION_CODE", code}, {"TYPE", "2"}, {"LEVEL", std::to_string(1 + i % 50)}});
+    }
+    LevelIndex index;
+    index.update(&table);
+    // Known and unknown codes, a code twice (the later row stands), texts
+    // that are no plain number.
+    std::vector<std::string> codes, texts;
+    for (int i = 0; i < 400; ++i) {
+        codes.push_back(i % 7 == 3 ? "UNKNOWN-" + std::to_string(i % 20)
+                                   : "CODE-OF-MORE-THAN-16-" + std::to_string(i % 350));
+        texts.push_back(i % 11 == 5 ? "-3" : i % 13 == 0 ? " 4.5" : std::to_string(i));
+    }
+    std::vector<std::pair<std::string_view, std::string_view>> rows;
+    for (size_t i = 0; i < codes.size(); ++i) rows.emplace_back(codes[i], texts[i]);
+    OwnedCounts batch, oneByOne;
+    for (auto* c : {&batch, &oneByOne}) {
+        c->useIndex(index.cards());
+        c->clear();
+    }
+    batch.setAll(rows);
+    for (const auto& [code, text] : rows) oneByOne.set(code, ownedCount(text));
+    std::map<std::string, int> a, b;
+    batch.forEach([&](std::string_view code, int n) { a[std::string(code)] = n; });
+    oneByOne.forEach([&](std::string_view code, int n) { b[std::string(code)] = n; });
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(batch.size(), oneByOne.size());
+    EXPECT_EQ(batch.countOf("CODE-OF-MORE-THAN-16-5"), 355);
+    EXPECT_EQ(batch.countOf("CODE-OF-MORE-THAN-16-60"), 0);
+    EXPECT_EQ(batch.countOf("CODE-OF-MORE-THAN-16-65"), 4);
+    EXPECT_EQ(batch.countOf("UNKNOWN-3"), 283);
+}
+
+class Counts : public Index {
+  protected:
+    void SetUp() override {
+        add("A", "3", "1");
+        add("B", "3", "2");
+        index.update(&table);
+        counts.useIndex(index.cards());
+        counts.clear();
+    }
+    OwnedCounts counts;
+};
+
+TEST_F(Counts, CodesInAndOutOfTheIndexCountAlike) {
+    counts.set("A", 2);
+    counts.set("A", 3);
+    counts.set("UNKNOWN", 1);
+    counts.set("B", -5);
+    EXPECT_EQ(counts.size(), 3u);
+    EXPECT_EQ(counts.countOf("A"), 3);
+    EXPECT_EQ(counts.countOf("UNKNOWN"), 1);
+    EXPECT_EQ(counts.countOf("B"), 0);
+    EXPECT_EQ(counts.countOf("C"), std::nullopt);
+    counts.erase("B");
+    counts.erase("B");
+    counts.erase("UNKNOWN");
+    counts.erase("NEVER");
+    EXPECT_EQ(counts.size(), 1u);
+    EXPECT_EQ(counts.countOf("B"), std::nullopt);
+    counts.clear();
+    EXPECT_TRUE(counts.empty());
+    EXPECT_EQ(counts.countOf("A"), std::nullopt);
+}
+
+TEST_F(Counts, FollowACatalogueIndexedAgain) {
+    counts.set("A", 4);
+    counts.set("C", 1);
+    // C comes into the catalogue, before A: every slot moves.
+    add("C", "2", "1");
+    index.update(&table);
+    counts.useIndex(index.cards());
+    EXPECT_EQ(counts.size(), 2u);
+    EXPECT_EQ(counts.countOf("A"), 4);
+    EXPECT_EQ(counts.countOf("C"), 1);
+    EXPECT_EQ(counts.countOf("B"), std::nullopt);
+    std::map<std::string, int> seen;
+    counts.forEach([&](std::string_view code, int n) { seen[std::string(code)] = n; });
+    EXPECT_EQ(seen, (std::map<std::string, int>{{"A", 4}, {"C", 1}}));
+    // Without a catalogue every code is kept by name.
+    index.update(nullptr);
+    counts.useIndex(index.cards());
+    EXPECT_EQ(counts.countOf("A"), 4);
+    counts.set("B", 2);
+    EXPECT_EQ(counts.size(), 3u);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(AlbumScenario, CopiesOfOneThreeAndAThousandAndEachRefusal) {
     EXPECT_EQ(infoText(), "VHDeck.RUNE_NOT_FOUND");
     press("VHDialogInfo");
     runFrames(2);
-    EXPECT_EQ(album->definitionsCnt.at("CRE-WOLFSHEPHERD"), "998");
+    EXPECT_EQ(album->definitionsCnt.countOf("CRE-WOLFSHEPHERD"), 998);
 
     press("backAlchemy");
     serve();
@@ -78,7 +78,7 @@ TEST_F(AlbumScenario, CopiesOfOneThreeAndAThousandAndEachRefusal) {
     EXPECT_EQ(label("alchCrystalMainValue"), "65");
     press("backDestroyCard");
     serve();
-    EXPECT_EQ(album->definitionsCnt.at("CRE-WOLFSHEPHERD"), "997");
+    EXPECT_EQ(album->definitionsCnt.countOf("CRE-WOLFSHEPHERD"), 997);
     press("backCreateCard");
     serve();
     press("backCreateCard");
@@ -103,7 +103,7 @@ TEST_F(AlbumScenario, WrensAlbumInTheDemo) {
     press("backDestroyCard");
     serve();
     EXPECT_EQ(label("alchCrystalMainValue"), "135");
-    EXPECT_EQ(album->definitionsCnt.at("CRE-WOLF"), "2");
+    EXPECT_EQ(album->definitionsCnt.countOf("CRE-WOLF"), 2);
 }
 
 }  // namespace

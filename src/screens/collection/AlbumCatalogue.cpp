@@ -1,0 +1,323 @@
+#include "screens/collection/AlbumCatalogue.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "utils/TextNumbers.h"
+
+namespace vh::album {
+
+namespace {
+
+// A level written as a whole number; anything else falls in no range.
+std::optional<int> levelOf(const CardDefinition& card) {
+    const std::string text(withoutOuterBlanks(card.get("LEVEL").value_or("")));
+    if (text.empty()) return std::nullopt;
+    const int32_t n = textToIntTruncated(text);
+    if (std::to_string(n) != text) return std::nullopt;
+    return n;
+}
+
+int kindOf(const CardDefinition& card) {
+    const std::string_view type = card.get("TYPE").value_or("");
+    return type == "2" ? 0 : type == "3" ? 1 : type == "4" ? 2 : -1;
+}
+
+template <class Word>
+Word wordAt(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Whether the first n bytes (n at most 16) are the same, read as two words
+// that may overlap: no call and no loop for a code's usual length.
+bool sameHead(const char* a, const char* b, size_t n) {
+    if (n >= 8) {
+        return wordAt<uint64_t>(a) == wordAt<uint64_t>(b) &&
+               wordAt<uint64_t>(a + n - 8) == wordAt<uint64_t>(b + n - 8);
+    }
+    if (n >= 4) {
+        return wordAt<uint32_t>(a) == wordAt<uint32_t>(b) &&
+               wordAt<uint32_t>(a + n - 4) == wordAt<uint32_t>(b + n - 4);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+IndexedCards::IndexedCards(const CardTable& table) {
+    struct Entry {
+        int kind;
+        int level;
+        const std::string* code;
+        const CardPtr* card;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(table.size());
+    for (const auto& [code, card] : table) {
+        if (code.empty() || !card) continue;
+        const int kind = kindOf(*card);
+        if (kind < 0) continue;
+        const auto level = levelOf(*card);
+        if (!level || *level <= 0) continue;
+        entries.push_back({kind, *level, &code, &card});
+    }
+    // Stable: within a level the catalogue's order stands.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.kind != b.kind ? a.kind < b.kind : a.level < b.level;
+    });
+
+    size_t chars = 0;
+    for (const auto& e : entries) chars += e.code->size();
+    codes_.reserve(chars);
+    cards_.reserve(entries.size());
+    levels_.reserve(entries.size());
+    codeStart_.reserve(entries.size() + 1);
+    for (const auto& e : entries) {
+        codeStart_.push_back(static_cast<uint32_t>(codes_.size()));
+        codes_.append(*e.code);
+        cards_.push_back(*e.card);
+        levels_.push_back(e.level);
+    }
+    codeStart_.push_back(static_cast<uint32_t>(codes_.size()));
+    for (int kind = 0; kind < 3; ++kind) {
+        const auto past = std::partition_point(entries.begin(), entries.end(),
+                                               [kind](const Entry& e) { return e.kind <= kind; });
+        kindStart_[kind + 1] = static_cast<uint32_t>(past - entries.begin());
+    }
+
+    // At most two thirds full: a search mostly ends in the line it began.
+    places_.assign(std::bit_ceil(std::max<size_t>(entries.size() + entries.size() / 2, 16)), {});
+    mask_ = places_.size() - 1;
+    for (uint32_t slot = 0; slot < cards_.size(); ++slot) {
+        const uint64_t h = hashOf(code(slot));
+        // Codes are the catalogue's keys: none comes twice.
+        size_t at = h & mask_;
+        while (places_[at].slotPlusOne != 0) at = (at + 1) & mask_;
+        Place& place = places_[at];
+        place = {static_cast<uint32_t>(h >> 32), slot + 1, codeStart_[slot],
+                 codeStart_[slot + 1] - codeStart_[slot]};
+        const std::string_view c = code(slot);
+        std::copy_n(c.data(), std::min(c.size(), kHead), place.head.data());
+    }
+}
+
+uint64_t IndexedCards::hashOf(std::string_view code) {
+    // Eight bytes at a time, each mixed in by a multiply: codes are short,
+    // and the table's upper and lower bits both need to vary.
+    uint64_t h = 0x9E3779B97F4A7C15u ^ (code.size() * 0xBF58476D1CE4E5B9u);
+    const char* p = code.data();
+    size_t left = code.size();
+    for (; left >= 8; left -= 8, p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x94D049BB133111EBu;
+        h ^= h >> 31;
+    }
+    if (left > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, left);
+        h = (h ^ word) * 0x94D049BB133111EBu;
+        h ^= h >> 31;
+    }
+    h *= 0xBF58476D1CE4E5B9u;
+    return h ^ (h >> 29);
+}
+
+uint32_t IndexedCards::slotOf(std::string_view wanted, uint64_t hash) const {
+    if (cards_.empty()) return kNoSlot;
+    const auto tag = static_cast<uint32_t>(hash >> 32);
+    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+        const Place& place = places_[at];
+        if (place.slotPlusOne == 0) return kNoSlot;
+        if (place.tag != tag || place.codeLength != wanted.size()) continue;
+        const size_t head = std::min(wanted.size(), kHead);
+        if (sameHead(wanted.data(), place.head.data(), head) &&
+            wanted.substr(head) ==
+                std::string_view(codes_).substr(place.codeAt + head, place.codeLength - head)) {
+            return place.slotPlusOne - 1;
+        }
+    }
+}
+
+void IndexedCards::fetchPlace(uint64_t hash) const {
+    if (!places_.empty()) __builtin_prefetch(&places_[hash & mask_]);
+}
+
+uint32_t IndexedCards::likelySlot(uint64_t hash) const {
+    if (places_.empty()) return kNoSlot;
+    const Place& place = places_[hash & mask_];
+    if (place.slotPlusOne == 0) return kNoSlot;
+    if (place.codeLength > kHead) __builtin_prefetch(codes_.data() + place.codeAt + kHead);
+    return place.slotPlusOne - 1;
+}
+
+std::pair<uint32_t, uint32_t> IndexedCards::run(int kind, LevelRange levels) const {
+    const auto first = levels_.begin() + kindStart_[kind];
+    const auto last = levels_.begin() + kindStart_[kind + 1];
+    if (levels.max < levels.min) return {kindStart_[kind], kindStart_[kind]};
+    const auto from = std::lower_bound(first, last, levels.min);
+    const auto to = std::upper_bound(from, last, levels.max);
+    return {static_cast<uint32_t>(from - levels_.begin()),
+            static_cast<uint32_t>(to - levels_.begin())};
+}
+
+uint32_t RangeCards::slot(size_t i) const {
+    for (const auto& [first, last] : runs_) {
+        const size_t length = last - first;
+        if (i < length) return first + static_cast<uint32_t>(i);
+        i -= length;
+    }
+    return runs_[2].second;  // past the end: callers stay below size()
+}
+
+std::optional<size_t> RangeCards::find(std::string_view code) const {
+    if (!cards_) return std::nullopt;
+    const auto slot = cards_->slotOf(code);
+    if (!slot) return std::nullopt;
+    size_t before = 0;
+    for (const auto& [first, last] : runs_) {
+        if (*slot >= first && *slot < last) return before + (*slot - first);
+        before += last - first;
+    }
+    return std::nullopt;
+}
+
+void LevelIndex::update(const CardTable* table) {
+    if (table == source_ && (!table || table->size() == sourceSize_)) return;
+    source_ = table;
+    sourceSize_ = table ? table->size() : 0;
+    cards_ = table ? std::make_shared<const IndexedCards>(*table) : nullptr;
+}
+
+RangeCards LevelIndex::range(LevelRange levels) const {
+    RangeCards out;
+    if (!cards_ || levels.max < levels.min) return out;
+    out.cards_ = cards_;
+    for (int kind = 0; kind < 3; ++kind) {
+        out.runs_[kind] = cards_->run(kind, levels);
+        out.size_ += out.runs_[kind].second - out.runs_[kind].first;
+    }
+    return out;
+}
+
+int ownedCount(std::string_view count) {
+    // Plain digits, as the server writes a count, are read at once: a reply
+    // holds thousands. Anything else is read the way every number is.
+    if (!count.empty() && count.size() <= 9) {
+        int n = 0;
+        for (const char c : count) {
+            if (c < '0' || c > '9') return std::max(0, textToIntTruncated(count));
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    }
+    return std::max(0, textToIntTruncated(count));
+}
+
+void OwnedCounts::useIndex(const std::shared_ptr<const IndexedCards>& cards) {
+    if (cards == cards_) return;
+    std::vector<std::pair<std::string, int>> held;
+    held.reserve(size());
+    forEach([&](std::string_view code, int count) { held.emplace_back(code, count); });
+    cards_ = cards;
+    clear();
+    for (const auto& [code, count] : held) set(code, count);
+}
+
+void OwnedCounts::clear() {
+    bySlot_.assign(cards_ ? cards_->size() : 0, -1);
+    inIndex_ = 0;
+    others_.clear();
+}
+
+std::optional<int> OwnedCounts::countOf(std::string_view code) const {
+    if (cards_) {
+        if (const auto slot = cards_->slotOf(code)) {
+            const int32_t count = bySlot_[*slot];
+            return count >= 0 ? std::optional<int>(count) : std::nullopt;
+        }
+    }
+    const auto it = others_.find(code);
+    return it == others_.end() ? std::nullopt : std::optional<int>(it->second);
+}
+
+void OwnedCounts::set(std::string_view code, int count) {
+    count = std::max(0, count);
+    if (cards_) {
+        if (const auto slot = cards_->slotOf(code)) {
+            int32_t& held = bySlot_[*slot];
+            if (held < 0) ++inIndex_;
+            held = count;
+            return;
+        }
+    }
+    const auto it = others_.find(code);
+    if (it != others_.end()) {
+        it->second = count;
+    } else {
+        others_.emplace(std::string(code), count);
+    }
+}
+
+void OwnedCounts::setAll(std::span<const std::pair<std::string_view, std::string_view>> rows) {
+    if (!cards_ || cards_->size() == 0) {
+        for (const auto& [code, count] : rows) set(code, ownedCount(count));
+        return;
+    }
+    // A row's text is asked for twice this many rows ahead, its code read
+    // and its place asked for this many, the count it leads to half as
+    // many: far enough for a fetch from memory to end in time, near enough
+    // that what was fetched is still at hand. One pass: the rows of a large
+    // reply do not stay in the cache for a second one.
+    constexpr size_t kAhead = 16;
+    constexpr size_t kRing = 2 * kAhead;
+    std::array<uint64_t, kRing> hashes{};
+    const IndexedCards& cards = *cards_;
+    const auto ask = [&](size_t i) {
+        const uint64_t h = IndexedCards::hashOf(rows[i].first);
+        hashes[i % kRing] = h;
+        cards.fetchPlace(h);
+    };
+    for (size_t i = 0; i < std::min(kAhead, rows.size()); ++i) ask(i);
+    for (size_t i = 0; i < std::min(2 * kAhead, rows.size()); ++i) {
+        __builtin_prefetch(rows[i].first.data());
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i + 2 * kAhead < rows.size()) __builtin_prefetch(rows[i + 2 * kAhead].first.data());
+        if (i + kAhead < rows.size()) ask(i + kAhead);
+        if (i + kAhead / 2 < rows.size()) {
+            const uint32_t slot = cards.likelySlot(hashes[(i + kAhead / 2) % kRing]);
+            if (slot != IndexedCards::kNoSlot) __builtin_prefetch(&bySlot_[slot], 1);
+        }
+        const auto& [code, text] = rows[i];
+        const int count = ownedCount(text);
+        if (const uint32_t slot = cards.slotOf(code, hashes[i % kRing]);
+            slot != IndexedCards::kNoSlot) {
+            int32_t& held = bySlot_[slot];
+            if (held < 0) ++inIndex_;
+            held = count;
+        } else {
+            set(code, count);
+        }
+    }
+}
+
+void OwnedCounts::erase(std::string_view code) {
+    if (cards_) {
+        if (const auto slot = cards_->slotOf(code)) {
+            int32_t& held = bySlot_[*slot];
+            if (held >= 0) --inIndex_;
+            held = -1;
+            return;
+        }
+    }
+    if (const auto it = others_.find(code); it != others_.end()) others_.erase(it);
+}
+
+}  // namespace vh::album

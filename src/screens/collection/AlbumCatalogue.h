@@ -1,0 +1,207 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "cards/CardDefinition.h"
+
+namespace vh::album {
+
+struct LevelRange {
+    int min = 0;
+    int max = 0;
+    bool operator==(const LevelRange&) const = default;
+};
+
+// The album's definitions of one catalogue, each at a fixed slot: the
+// powers, then the creatures, then the objects, each by ascending level and,
+// within a level, in the catalogue's order. Made once per catalogue and never
+// changed; ranges and owned counts share it, so nothing read from it can
+// outlive what it points into.
+class IndexedCards {
+  public:
+    explicit IndexedCards(const CardTable& table);
+
+    size_t size() const { return cards_.size(); }
+    const CardPtr& card(uint32_t slot) const { return cards_[slot]; }
+    std::string_view code(uint32_t slot) const {
+        return std::string_view(codes_).substr(codeStart_[slot],
+                                               codeStart_[slot + 1] - codeStart_[slot]);
+    }
+    // The slot of the definition of that code; none for a code the album
+    // does not show (another kind, no level, not in the catalogue).
+    std::optional<uint32_t> slotOf(std::string_view code) const {
+        const uint32_t slot = slotOf(code, hashOf(code));
+        return slot == kNoSlot ? std::nullopt : std::optional<uint32_t>(slot);
+    }
+
+    // For many codes in a row: slotOf from the code's hash, and a way to
+    // have its place (then the code that place holds) fetched from memory
+    // while earlier codes are looked up. A table of a large catalogue does
+    // not stay in the cache beside a reply of megabytes, so a lookup that
+    // waits for each place in turn spends most of its time waiting.
+    // Plain numbers, not optionals: these run once a row, and an optional
+    // returned through memory costs a stall each time.
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    static uint64_t hashOf(std::string_view code);
+    uint32_t slotOf(std::string_view code, uint64_t hash) const;
+    void fetchPlace(uint64_t hash) const;
+    // Reads the code's first place, fetched before: the slot it holds, if
+    // any, is likely the code's (its count can be fetched in turn).
+    uint32_t likelySlot(uint64_t hash) const;
+    // The slots of one kind (0 powers, 1 creatures, 2 objects) whose level
+    // lies in the range, as [first, last).
+    std::pair<uint32_t, uint32_t> run(int kind, LevelRange levels) const;
+
+  private:
+    std::vector<CardPtr> cards_;
+    std::vector<int> levels_;
+    // Every code one after the other, slot i's from codeStart_[i] to
+    // codeStart_[i + 1]: one allocation for the lot, read in place.
+    std::string codes_;
+    std::vector<uint32_t> codeStart_;
+    std::array<uint32_t, 4> kindStart_{};
+    // Open addressing, a power of two long. A place holds the first bytes
+    // of its code, so a code that short is compared without reading
+    // another table; a longer one goes on in `codes_`.
+    static constexpr size_t kHead = 16;
+    struct Place {
+        uint32_t tag = 0;          // the upper half of the code's hash
+        uint32_t slotPlusOne = 0;  // 0: an empty place
+        uint32_t codeAt = 0;
+        uint32_t codeLength = 0;
+        std::array<char, kHead> head{};  // the code's first bytes, then zeros
+    };
+    std::vector<Place> places_;
+    size_t mask_ = 0;
+};
+
+// A level range's definitions in display order, read from the index where
+// they stand: a tab change copies none of them.
+class RangeCards {
+  public:
+    RangeCards() = default;
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // The definition at i of the range (i below size()).
+    const CardPtr& operator[](size_t i) const { return cards_->card(slot(i)); }
+    const CardPtr& front() const { return (*this)[0]; }
+    std::string_view code(size_t i) const { return cards_->code(slot(i)); }
+    // Where the definition of that code stands in the range, if it does.
+    std::optional<size_t> find(std::string_view code) const;
+
+    class iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CardPtr;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const CardPtr*;
+        using reference = const CardPtr&;
+        iterator() = default;
+        iterator(const RangeCards* range, size_t i) : range_(range), i_(i) {}
+        reference operator*() const { return (*range_)[i_]; }
+        iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator was = *this;
+            ++i_;
+            return was;
+        }
+        bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+      private:
+        const RangeCards* range_ = nullptr;
+        size_t i_ = 0;
+    };
+    iterator begin() const { return {this, 0}; }
+    iterator end() const { return {this, size_}; }
+
+  private:
+    friend class LevelIndex;
+    uint32_t slot(size_t i) const;
+
+    std::shared_ptr<const IndexedCards> cards_;
+    std::array<std::pair<uint32_t, uint32_t>, 3> runs_{};
+    size_t size_ = 0;
+};
+
+// The catalogue by level, built once per catalogue: a range is then read
+// from its levels alone, never by walking the whole catalogue per level.
+class LevelIndex {
+  public:
+    // Builds the index when the table is another one (or has changed size)
+    // than the one indexed; nothing for the same table.
+    void update(const CardTable* table);
+    // The range's definitions in display order: the powers, then the
+    // creatures, then the objects, each by ascending level; definitions of
+    // another type are left out.
+    RangeCards range(LevelRange levels) const;
+    size_t indexedCount() const { return cards_ ? cards_->size() : 0; }
+    const std::shared_ptr<const IndexedCards>& cards() const { return cards_; }
+
+  private:
+    const CardTable* source_ = nullptr;
+    size_t sourceSize_ = 0;
+    std::shared_ptr<const IndexedCards> cards_;
+};
+
+// An owned count's text as a number (cut toward zero; 0 when not a
+// number, never below 0).
+int ownedCount(std::string_view count);
+
+// The owned copies per definition code. A code of the index is counted at
+// its slot, so a reply of thousands of rows makes no string and no node per
+// row, and emptying the counts for a new tab frees nothing; a code the index
+// lacks (a definition the catalogue does not know yet) is kept by name.
+class OwnedCounts {
+  public:
+    // Counts read from now on by the slots of that index; the ones held
+    // move to their codes' new slots.
+    void useIndex(const std::shared_ptr<const IndexedCards>& cards);
+    void clear();
+    // How many definitions have a count.
+    size_t size() const { return inIndex_ + others_.size(); }
+    bool empty() const { return size() == 0; }
+    // The count of that code; none when it has none.
+    std::optional<int> countOf(std::string_view code) const;
+    // Sets the count of that code; a count below 0 is kept as 0.
+    void set(std::string_view code, int count);
+    // The same for each row of a reply, its code and its count's text, in
+    // order (a later row of a code stands); faster than one by one for
+    // thousands.
+    void setAll(std::span<const std::pair<std::string_view, std::string_view>> rows);
+    void erase(std::string_view code);
+    template <class F>
+    void forEach(F&& each) const {
+        for (uint32_t s = 0; s < bySlot_.size(); ++s) {
+            if (bySlot_[s] >= 0) each(cards_->code(s), bySlot_[s]);
+        }
+        for (const auto& [code, count] : others_) each(std::string_view(code), count);
+    }
+
+  private:
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::shared_ptr<const IndexedCards> cards_;
+    // -1 where the definition has no count.
+    std::vector<int32_t> bySlot_;
+    size_t inIndex_ = 0;
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> others_;
+};
+
+}  // namespace vh::album
