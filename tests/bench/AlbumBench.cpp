@@ -2,7 +2,9 @@
 // catalogue: a 5 MB owned-counts reply for the "200" tab framed, applied
 // and its first thumbnail page drawn, against parsing that reply alone.
 // The ratio (printed as ratio=) says what the album costs on top of the
-// parse it cannot do without; the goal is at most 1.5.
+// parse it cannot do without; the goal is at most 1.5. The same reply
+// framed, parsed and dropped unasked (printed as floor=) is what any
+// screen pays before it sees a row.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -91,6 +93,7 @@ double seconds(std::chrono::steady_clock::duration d) {
 }
 double shownPerRun = 0;
 double parsedPerRun = 0;
+double droppedPerRun = 0;
 
 void BM_CountsAppliedAndPageDrawn(benchmark::State& state) {
     auto& a = shown();
@@ -119,6 +122,25 @@ void BM_CountsAppliedAndPageDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_CountsAppliedAndPageDrawn)->Unit(benchmark::kMillisecond);
 
+void BM_UnaskedReplyFramedAndDropped(benchmark::State& state) {
+    auto& a = shown();
+    if (!a.socket || !a.album) {
+        state.SkipWithError("no album");
+        return;
+    }
+    const std::string reply = countsReply() + "@#@";
+    std::chrono::steady_clock::duration spent{};
+    for (auto _ : state) {
+        std::string bytes = reply;
+        const auto t0 = std::chrono::steady_clock::now();
+        a.socket->pushData(std::move(bytes));
+        a.client.frame();
+        spent += std::chrono::steady_clock::now() - t0;
+    }
+    droppedPerRun = seconds(spent) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_UnaskedReplyFramedAndDropped)->Unit(benchmark::kMillisecond);
+
 void BM_ParseTheCountsReply(benchmark::State& state) {
     std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
@@ -140,6 +162,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (shownPerRun > 0 && parsedPerRun > 0) {
         std::printf("ratio=%.2f (goal <= 1.5)\n", shownPerRun / parsedPerRun);
+    }
+    if (droppedPerRun > 0 && parsedPerRun > 0) {
+        std::printf("floor=%.2f (the reply unasked)\n", droppedPerRun / parsedPerRun);
     }
     return 0;
 }

@@ -324,7 +324,8 @@ void VHAlbumEx::renderCards() {
             addChild(select);
             elementsToClean.push_back(select);
         }
-        auto thumb = std::make_shared<VHCardThumbEx>(code, app);
+        auto thumb = std::make_shared<VHCardThumbEx>(
+            code, app, definitionsFoundMirror[definitionsFoundMirrorIdx + i]);
         thumb->setName("tt_" + code);
         thumb->setPosition(app.scaleVNumber(at.x), app.scaleVNumber(at.y));
         addChild(thumb);

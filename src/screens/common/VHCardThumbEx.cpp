@@ -22,6 +22,11 @@ VHCardThumbEx::VHCardThumbEx(std::string code, Vorhast& app)
     });
 }
 
+VHCardThumbEx::VHCardThumbEx(std::string code, Vorhast& app, CardPtr card)
+    : VHCardThumbEx(std::move(code), app) {
+    card_ = std::move(card);
+}
+
 std::string VHCardThumbEx::thumbnailName(std::string picture) {
     if (auto at = picture.find(".jpg"); at != std::string::npos) picture.replace(at, 4, "_t.jpg");
     return picture;
@@ -29,7 +34,7 @@ std::string VHCardThumbEx::thumbnailName(std::string picture) {
 
 void VHCardThumbEx::requestPicture() {
     if (!services_ || disposed()) return;
-    CardPtr card = services_->getCardDefinition(definitionCode);
+    const CardPtr card = card_ ? card_ : services_->getCardDefinition(definitionCode);
     std::string name = thumbnailName(card ? card->value("IMGNAME") : std::string());
     // Names from the catalogue are asked for only as plain content names.
     if (!PictureNames::acceptsPicture(name)) return;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cards/CardDefinition.h"
 #include "downloaders/files/LoaderCallers.h"
 #include "platform/display/Container.h"
 
@@ -21,6 +22,9 @@ class VHCardThumbEx : public Container, public IVHCardLoaderCaller {
     // Reads the definition from the client's catalogue; the album makes
     // thumbnails only for codes of the catalogue table.
     VHCardThumbEx(std::string code, Vorhast& app);
+    // With the definition the caller already holds: a page of thumbnails
+    // then looks nothing up in a catalogue of thousands.
+    VHCardThumbEx(std::string code, Vorhast& app, CardPtr card);
 
     // The definition is owned: the picture is asked for again (the first
     // time only) and drawn in colour.
@@ -42,6 +46,7 @@ class VHCardThumbEx : public Container, public IVHCardLoaderCaller {
 
     std::weak_ptr<const Vorhast> app_;
     std::shared_ptr<CardViewServices> services_;
+    CardPtr card_;
 };
 
 }  // namespace vh
