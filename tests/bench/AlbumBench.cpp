@@ -95,49 +95,48 @@ double shownPerRun = 0;
 double parsedPerRun = 0;
 double droppedPerRun = 0;
 
-void BM_CountsAppliedAndPageDrawn(benchmark::State& state) {
+// Each run pushes the framed reply on the album's socket and does `work`;
+// the seconds a run took, the script's own copy of the bytes left out (no
+// work of the client's); 0 when there is no album.
+template <class Work>
+double timedPushes(benchmark::State& state, Work work) {
     auto& a = shown();
     if (!a.socket || !a.album) {
         state.SkipWithError("no album");
-        return;
+        return 0;
     }
     const std::string reply = countsReply() + "@#@";
     std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
-        // The script's own copy of the bytes is no work of the client's.
         std::string bytes = reply;
         const auto t0 = std::chrono::steady_clock::now();
+        work(a, std::move(bytes));
+        spent += std::chrono::steady_clock::now() - t0;
+    }
+    return seconds(spent) / static_cast<double>(state.iterations());
+}
+
+void BM_CountsAppliedAndPageDrawn(benchmark::State& state) {
+    shownPerRun = timedPushes(state, [](ShownAlbum& a, std::string bytes) {
         a.album->tabClicked(200);
         a.socket->pushData(std::move(bytes));
         for (int i = 0; i < 200 && a.album->childByName("loadingQuad"); ++i) a.client.frame();
         a.client.frame();
-        spent += std::chrono::steady_clock::now() - t0;
-    }
-    if (a.album->childByName("loadingQuad") || a.album->thumbnailCnt <= 0 ||
+    });
+    const auto& a = shown();
+    if (!a.album || a.album->childByName("loadingQuad") || a.album->thumbnailCnt <= 0 ||
         a.album->definitionsCnt.size() != static_cast<size_t>(kDefinitions)) {
         state.SkipWithError("the counts or the page are not whole");
     }
-    shownPerRun = seconds(spent) / static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(countsReply().size()));
 }
 BENCHMARK(BM_CountsAppliedAndPageDrawn)->Unit(benchmark::kMillisecond);
 
 void BM_UnaskedReplyFramedAndDropped(benchmark::State& state) {
-    auto& a = shown();
-    if (!a.socket || !a.album) {
-        state.SkipWithError("no album");
-        return;
-    }
-    const std::string reply = countsReply() + "@#@";
-    std::chrono::steady_clock::duration spent{};
-    for (auto _ : state) {
-        std::string bytes = reply;
-        const auto t0 = std::chrono::steady_clock::now();
+    droppedPerRun = timedPushes(state, [](ShownAlbum& a, std::string bytes) {
         a.socket->pushData(std::move(bytes));
         a.client.frame();
-        spent += std::chrono::steady_clock::now() - t0;
-    }
-    droppedPerRun = seconds(spent) / static_cast<double>(state.iterations());
+    });
 }
 BENCHMARK(BM_UnaskedReplyFramedAndDropped)->Unit(benchmark::kMillisecond);
 

@@ -191,13 +191,19 @@ TEST_F(Index, ARangeFindsItsOwnCodesOnly) {
     EXPECT_EQ(index.range({1, 10}).size(), 4u);
 }
 
-TEST(AlbumCatalogue, EveryCodeOfALargeCatalogueHasItsOwnSlot) {
+// `count` definitions of one type, coded prefix + number, over `levels`.
+CardTable generated(int count, const std::string& prefix, const char* type, int levels) {
     CardTable table;
-    for (int i = 0; i < 5000; ++i) {
-        const std::string code = "CRE-" + std::to_string(i);
+    for (int i = 0; i < count; ++i) {
+        const std::string code = prefix + std::to_string(i);
         table[code] = std::make_shared<const CardDefinition>(CardDefinition::Items{
-            {"DEFINITION_CODE", code}, {"TYPE", "3"}, {"LEVEL", std::to_string(1 + i % 200)}});
+            {"DEFINITION_CODE", code}, {"TYPE", type}, {"LEVEL", std::to_string(1 + i % levels)}});
     }
+    return table;
+}
+
+TEST(AlbumCatalogue, EveryCodeOfALargeCatalogueHasItsOwnSlot) {
+    const CardTable table = generated(5000, "CRE-", "3", 200);
     const IndexedCards cards(table);
     ASSERT_EQ(cards.size(), table.size());
     for (uint32_t slot = 0; slot < cards.size(); ++slot) {
@@ -210,12 +216,7 @@ TEST(AlbumCatalogue, EveryCodeOfALargeCatalogueHasItsOwnSlot) {
 }
 
 TEST(AlbumCatalogue, ABatchOfRowsCountsAsOneRowAfterAnother) {
-    CardTable table;
-    for (int i = 0; i < 300; ++i) {
-        const std::string code = "CODE-OF-MORE-THAN-16-" + std::to_string(i);
-        table[code] = std::make_shared<const CardDefinition>(CardDefinition::Items{
-            {"DEFINITION_CODE", code}, {"TYPE", "2"}, {"LEVEL", std::to_string(1 + i % 50)}});
-    }
+    const CardTable table = generated(300, "CODE-OF-MORE-THAN-16-", "2", 50);
     LevelIndex index;
     index.update(&table);
     // Known and unknown codes, a code twice (the later row stands), texts
