@@ -85,4 +85,10 @@ struct PrizesOf {
 std::shared_ptr<ScreenBase> openPrizes(Vorhast& app, ScreenBase& opener, PrizesOf prizes,
                                        std::function<void()> onClosed);
 
+// ----- cards
+
+// One card enlarged over everything by its definition code; the opener
+// keeps the replies. Null when the client cannot build the zoom.
+std::shared_ptr<ScreenBase> openCardZoom(Vorhast& app, const std::string& definitionCode);
+
 }  // namespace vh

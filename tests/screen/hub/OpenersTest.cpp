@@ -48,12 +48,13 @@ TEST_F(Openers, TheOptionsWindowTellsItsOpenerOnceAndNeverAfterItIsGone) {
 }
 
 TEST_F(Openers, AScreenNotBuiltOpensNothing) {
-    // The manual, the sheet, the prizes and the conquest map are built; a
-    // client without them is what this asks about.
+    // The manual, the sheet, the prizes, the conquest map and its production
+    // list are built; a client without them is what this asks about.
     factory.remove("VHManual");
     factory.remove("VHPJView");
     factory.remove("VHPrizesEx");
     factory.remove("VHConquestMapEx");
+    factory.remove("VHProduction");
     startClient(1024, 768);
     opener = app->transitionTo(std::nullopt, "VHRooms");
     const struct {
