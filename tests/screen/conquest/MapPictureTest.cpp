@@ -7,6 +7,8 @@
 #include "screens/ScreenTable.h"
 #include "screens/conquest/VHConquestInfoEx.h"
 #include "screens/conquest/VHConquestMapEx.h"
+#include "screens/conquest/VHEvents.h"
+#include "screens/conquest/VHProduction.h"
 #include "support/DeviceSizes.h"
 #include "support/MediaClientRig.h"
 #include "support/TestPng.h"
@@ -141,6 +143,66 @@ TEST(ConquestMapPicture, TheInformationPopUpOverTheMap) {
         c.settle(30);
         ASSERT_TRUE(info->childByName("allowBox"));
         c.draw("conquest_info" + suffix);
+    });
+}
+
+// The production list over the dimmed map: bars part run, full and not
+// producing, gold and card rows, a landlord, a kingdom and no kingdom.
+TEST(ConquestMapPicture, TheProductionListOverTheMap) {
+    test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
+        MapClient c(d, language);
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        ASSERT_TRUE(c.openMap());
+        c.status("code.0=CON-VH-1-V2&state.0=1&clan_id.0=K7&clan_name.0=Oakhold&");
+        c.map->btnToolbarProductionClicked();
+        c.settle(5);
+        auto list = std::dynamic_pointer_cast<VHProduction>(c.app->getActualListener());
+        ASSERT_TRUE(list);
+        c.tcp->last()->pushData(
+            "rc,player.getplayerproduction,0,0,\"rc=true&"
+            "from.0=CON-VH-1-V2&amount.0=120&type.0=TYPE_GOLD&totalTime.0=60&doneTime.0=15&"
+            "landlord.0=Wren&clanname.0=Oakhold&"
+            "from.1=CON-VH-1-V2&amount.1=1&type.1=TYPE_RUNE&rune_code.1=CRE-WOLF&"
+            "totalTime.1=1440&doneTime.1=700&landlord.1=Wren&clanname.1=Oakhold&"
+            "from.2=CON-VH-1-V3&amount.2=80&type.2=TYPE_GOLD&totalTime.2=120&doneTime.2=30&"
+            "clanname.2=Oakhold&"
+            "from.3=CON-VH-3-F1&amount.3=500&type.3=TYPE_GOLD&totalTime.3=2880&doneTime.3=100&"
+            "clanname.3=Greymoor&"
+            "from.4=CON-VH-2-F1&amount.4=1&type.4=TYPE_RUNE&rune_code.4=POW-SPARKBOLT&"
+            "totalTime.4=90&doneTime.4=200&clanname.4=NONE&"
+            "from.5=CON-VH-1-ENTRY1&amount.5=60&type.5=TYPE_GOLD&totalTime.5=30&doneTime.5=29&"
+            "landlord.5=Hale&"
+            "from.6=CON-VH-1-V4&amount.6=60&type.6=TYPE_GOLD&totalTime.6=30&doneTime.6=9&\"@#@");
+        c.settle(30);
+        ASSERT_TRUE(list->duels[0]->visible());
+        c.draw("production_over_map" + suffix);
+    });
+}
+
+// The live sieges over the map: attacks and defences, one past its length,
+// one of another kind, on the first of two pages.
+TEST(ConquestMapPicture, TheLiveSiegesList) {
+    test::forEachPicture([&](const auto& d, const char* language, const std::string& suffix) {
+        MapClient c(d, language);
+        ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+        ASSERT_TRUE(c.openMap());
+        c.status("code.0=CON-VH-1-V2&state.0=1&clan_id.0=K7&clan_name.0=Oakhold&");
+        c.map->btnEventsClicked();
+        c.settle(5);
+        auto list = std::dynamic_pointer_cast<VHEvents>(c.app->getActualListener());
+        ASSERT_TRUE(list);
+        c.tcp->last()->pushData(
+            "rc,player.getplayerliveevents,0,0,\"rc=true&"
+            "from.0=Oakhold&to.0=CON-VH-1-V1&type.0=ATTACK&totalTime.0=60&doneTime.0=15&"
+            "from.1=Greymoor&to.1=CON-VH-1-V2&type.1=DEFENSE&totalTime.1=90&doneTime.1=30&"
+            "from.2=Oakhold&to.2=CON-VH-3-F1&type.2=ATTACK&totalTime.2=120&doneTime.2=150&"
+            "from.3=Ashford&to.3=CON-VH-1-ENTRY1&type.3=DEFENSE&totalTime.3=45&doneTime.3=44&"
+            "from.4=Stonewatch&to.4=CON-VH-2-F1&type.4=TRUCE&totalTime.4=30&doneTime.4=10&"
+            "from.5=Oakhold&to.5=CON-VH-4-F1&type.5=ATTACK&totalTime.5=240&doneTime.5=0&"
+            "from.6=Oakhold&to.6=CON-VH-1-V4&type.6=ATTACK&totalTime.6=30&doneTime.6=5&\"@#@");
+        c.settle(30);
+        ASSERT_TRUE(list->duels[0]->visible());
+        c.draw("events_list" + suffix);
     });
 }
 
