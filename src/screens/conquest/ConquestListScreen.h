@@ -21,8 +21,9 @@ class ConquestListSlot : public Container {
     static constexpr float kW = 410;
     static constexpr float kH = 25;
 
-    // Empties the texts and removes the icon and the bar's pictures.
-    void cleanUp();
+    // Empties the texts and removes the icon and the bar's pictures, and
+    // whatever else a kind of row adds.
+    virtual void cleanUp();
     void unload();
     void btnActionClicked();
 

@@ -23,7 +23,7 @@ class VHProductionSlot : public ConquestListSlot {
                  const std::optional<std::string>& cardCode,
                  const std::optional<std::string>& landlord,
                  const std::optional<std::string>& kingdomName);
-    void cleanUp();
+    void cleanUp() override;
     void btnCardClicked();
 
     std::optional<std::string> cardCode;

@@ -226,5 +226,15 @@ TEST_F(Events, TheMapsAlertFollowsTheFlagsTickByTickAndAfterTheListCloses) {
     EXPECT_NE(seen[0], seen[1]) << "blinking again after the close";
 }
 
+TEST_F(Events, NeitherListGrowsOverManyFrames) {
+    list = overHub<VHEvents>();
+    reply(many<Siege>(7));
+    expectFlatOverFrames();
+    list->btnCloseClicked();
+    ASSERT_TRUE(overHub<VHProduction>());
+    deliver(production(many<Produced>(7, {.type = "TYPE_RUNE", .card = std::string("CRE-WOLF")})));
+    expectFlatOverFrames();
+}
+
 }  // namespace
 }  // namespace vh::test

@@ -279,6 +279,12 @@ TEST_F(Production, AGoldRowHasNoCardButtonACardRowOpensTheZoomAndKeepsTheListene
     EXPECT_NE(std::find(names.begin(), names.end(), "VHZoom3DCardEx"), names.end());
     EXPECT_EQ(VHZoom3DCardEx::definitionCode.get(), "CRE-WOLF");
     EXPECT_EQ(app->getActualListener(), list) << "the zoom never takes the replies";
+    // Refilled with a gold row, the card's row keeps nothing of its card.
+    list->btnRefreshClicked();
+    reply({{}, {}});
+    EXPECT_FALSE(list->duels[1]->childByName("cardInstance"));
+    EXPECT_FALSE(list->duels[1]->childByName("btnCard"));
+    EXPECT_TRUE(has(*list->duels[1], "iconType"));
 }
 
 TEST_F(Production, GoingToAConstructionFromTheHubOpensTheMapFocusedOnIt) {
