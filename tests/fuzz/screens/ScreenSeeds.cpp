@@ -409,6 +409,39 @@ void conquestSeeds(const Scenario& s, const std::string& name, const fs::path& o
     }
 }
 
+// The conquest pop-ups: a mode byte that takes the bytes as the replies'
+// parameters, for production, the live sieges or the information (and the
+// limited list, boxes and a go-to), then up to three of the scenario's
+// replies of that rule split by 0xFF.
+void conquestListsSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
+    const char* rules[] = {"player.getplayerproduction", "player.getplayerliveevents",
+                           "city.getconstructionstatus"};
+    for (int screen = 0; screen < 3; ++screen) {
+        std::string params;
+        int n = 0;
+        for (const auto& block : blocksFor(s, {rules[screen]})) {
+            for (const auto& m : block) {
+                const size_t open = m.find('"');
+                const size_t close = m.rfind('"');
+                if (open == std::string::npos || close <= open) continue;
+                const std::string one = m.substr(open + 1, close - open - 1);
+                // The alert form is the core's, not the list's.
+                if (one.find("isonlyattacks") != std::string::npos) continue;
+                if (params.size() + one.size() + 1 >= kMaxSeedBytes - 1 || n == 3) break;
+                params += (params.empty() ? "" : "\xFF") + one;
+                ++n;
+            }
+        }
+        if (params.empty()) continue;
+        for (int flags : {4, 4 + 8, 4 + 16, 4 + 32}) {
+            const int mode = (screen << 6) | flags;
+            write(out / "fuzz_conquest_lists",
+                  name + "-" + std::to_string(screen) + "-" + std::to_string(flags),
+                  std::string(1, static_cast<char>(mode)) + params);
+        }
+    }
+}
+
 // The campaign map: a mode byte that asks for the rows as they are after
 // the reply's head (and which map is forced), then the quest reply's rows.
 void campaignSeeds(const Scenario& s, const std::string& name, const fs::path& out) {
@@ -543,6 +576,7 @@ int main(int argc, char** argv) {
         rankingsSeeds(*scenario, name, out);
         campaignSeeds(*scenario, name, out);
         conquestSeeds(*scenario, name, out);
+        conquestListsSeeds(*scenario, name, out);
         skillsSeeds(*scenario, name, out);
         albumSeeds(*scenario, name, out);
         marketFormsSeeds(*scenario, name, out);
