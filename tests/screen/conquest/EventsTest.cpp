@@ -101,14 +101,7 @@ TEST_F(Events, OnlyTheAnswerToTheNewestRequestFillsTheList) {
 }
 
 TEST_F(Events, PercentAndMinutesHoldForAnyTimes) {
-    struct Case {
-        const char* total;
-        const char* done;
-        const char* percent;
-        float fill;
-        const char* minutes;
-    };
-    const Case cases[] = {
+    const std::vector<Times> cases = {
         {"60", "15", "25%", 20, "45m."},  {"60", "60", "100%", 80, "<1m."},
         {"60", "90", "150%", 83, "<1m."},  // past the bar, short of the time
         {"0", "5", "0%", 0, "<1m."},      {"", "", "0%", 0, "<1m."},
@@ -117,14 +110,9 @@ TEST_F(Events, PercentAndMinutesHoldForAnyTimes) {
     };
     list = overHub<VHEvents>();
     reply({});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.total) + "/" + c.done);
-        list->fetchDuels();
-        reply({{.total = c.total, .done = c.done}});
-        EXPECT_EQ(percent(0), c.percent);
-        EXPECT_NEAR(fill(0), c.fill, 0.01);
-        EXPECT_EQ(time(0), c.minutes);
-    }
+    expectTimes(cases, [&](const std::string& total, const std::string& done) {
+        reply({{.total = total, .done = done}});
+    });
 }
 
 TEST_F(Events, TheTypeDecidesTheIconAndTheTextWhoseMarkersAreOurs) {

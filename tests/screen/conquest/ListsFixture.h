@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,6 +126,27 @@ class OneList : public Lists {
         return bar && bar->visible() ? bar->width() / app->scaleVNumber(1) : 0;
     }
     std::string nls(const std::string& key) const { return app->getNlsString(key); }
+
+    // Rows of these times, each asked and answered in turn by `answer`:
+    // the first row's percent, fill and time left.
+    struct Times {
+        std::string total;
+        std::string done;
+        std::string percent;
+        float fill;
+        std::string time;
+    };
+    void expectTimes(const std::vector<Times>& cases,
+                     const std::function<void(const std::string&, const std::string&)>& answer) {
+        for (const Times& c : cases) {
+            SCOPED_TRACE(c.total + "/" + c.done);
+            list->fetchDuels();
+            answer(c.total, c.done);
+            EXPECT_EQ(percent(0), c.percent);
+            EXPECT_NEAR(fill(0), c.fill, 0.01);
+            EXPECT_EQ(time(0), c.time);
+        }
+    }
 
     std::shared_ptr<List> list;
 };

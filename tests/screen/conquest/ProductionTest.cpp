@@ -233,14 +233,7 @@ TEST_F(Production, TheRowRulesDecideTheOwnerLineAndWhetherItProduces) {
 }
 
 TEST_F(Production, PercentAndTimeLeftHoldForAnyTimes) {
-    struct Case {
-        const char* total;
-        const char* done;
-        const char* percent;
-        float fill;
-        std::string time;
-    };
-    const Case cases[] = {
+    const std::vector<Times> cases = {
         {"60", "15", "25%", 20, "45m"},
         {"1440", "700", "48%", 38.4f, Vorhast::getTimeStringInMinutesWithDays(740, true)},
         {"60", "60", "100%", 80, "<1m."},
@@ -254,14 +247,9 @@ TEST_F(Production, PercentAndTimeLeftHoldForAnyTimes) {
     };
     fromHub();
     reply({});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.total) + "/" + c.done);
-        list->fetchDuels();
-        reply({{.total = c.total, .done = c.done}});
-        EXPECT_EQ(percent(0), c.percent);
-        EXPECT_NEAR(fill(0), c.fill, 0.01);
-        EXPECT_EQ(time(0), c.time);
-    }
+    expectTimes(cases, [&](const std::string& total, const std::string& done) {
+        reply({{.total = total, .done = done}});
+    });
 }
 
 TEST_F(Production, AGoldRowHasNoCardButtonACardRowOpensTheZoomAndKeepsTheListener) {
