@@ -1,14 +1,16 @@
 // The deck manager's saved decks: up to five slots over the duel deck row,
-// one tapped to make it the active one (both rows are loaded again), or
-// deleted after a question.
+// one tapped to make it the active one (both rows are loaded again),
+// copied under a new name, or deleted after a question.
 #include <algorithm>
 
 #include "api/APIPackage.h"
+#include "core/OwnerCallback.h"
 #include "core/Vorhast.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
 #include "platform/gpu/GpuButton.h"
 #include "platform/gpu/GpuImage.h"
 #include "platform/gputext/BitmapTextField.h"
+#include "screens/collection/VHDeckConfigName.h"
 #include "screens/collection/VHDeckEx.h"
 #include "screens/common/GpuParts.h"
 #include "utils/RequestText.h"
@@ -24,7 +26,11 @@ constexpr float kStripW = 65;
 constexpr float kStripH = 16;
 constexpr float kStripBottom = 8;
 constexpr float kDeleteSize = 30;
+constexpr float kCopySize = 30;
+constexpr float kCopyFromRight = 12;
 constexpr float kCheckMargin = 10;
+// Over the deck manager while the copy's dialog is open.
+constexpr const char* kCopyDimmer = "backDisableDeck";
 
 std::string slotName(const char* part, size_t slot) {
     return std::string("decks_") + part + "." + std::to_string(slot);
@@ -124,6 +130,17 @@ void VHDeckEx::buildDeckSlots() {
             if (d.parentVorhast && !d.isUnloaded) d.deleteBtnClicked(n);
         });
         addChild(del);
+        auto copy = parts::gpuContentButton(app, "ext/deck_copy.png");
+        copy->setName(slotName("copyBtn", n));
+        copy->setWidth(app.scaleVNumber(kCopySize));
+        copy->setHeight(app.scaleVNumber(kCopySize));
+        copy->setPosition(
+            x + w - app.scaleVNumber(kCopyFromRight) - app.scaleVNumber(kCopySize) / 2,
+            y - app.scaleVNumber(kCopySize) / 2);
+        copy->addListener(EventType::Triggered, self<VHDeckEx>(), [n](VHDeckEx& d, Event&) {
+            if (d.parentVorhast && !d.isUnloaded) d.copyBtnClicked(n);
+        });
+        addChild(copy);
     }
 }
 
@@ -131,7 +148,7 @@ void VHDeckEx::showDeckSlots() {
     setControlsState("decks_", false);
     if (checkDeck) checkDeck->setVisible(false);
     for (size_t n = 0; n < decksCodes.size(); ++n) {
-        for (const char* part : {"tmpDeck", "backname", "deckName", "deleteBtn"}) {
+        for (const char* part : {"tmpDeck", "backname", "deckName", "deleteBtn", "copyBtn"}) {
             if (auto o = childByName(slotName(part, n))) {
                 o->setVisible(true);
                 addChild(o);
@@ -213,6 +230,32 @@ void VHDeckEx::deleteBtnClicked(size_t slot) {
     }
     currentOption = -1;
     showDialogOption(text("MSG_SURE_TO_DELETE_DC"));
+}
+
+void VHDeckEx::copyBtnClicked(size_t slot) {
+    if (!isDeckSelectionMode || slot >= decksCodes.size() || !parentVorhast) return;
+    if (childByName(kCopyDimmer)) return;
+    Vorhast& app = *parentVorhast;
+    if (auto dim = parts::gpuPackagedImage(app, "backDisabled")) {
+        dim->setName(kCopyDimmer);
+        dim->setPosition(0, 0);
+        dim->setWidth(app.stageW);
+        dim->setHeight(app.stageH);
+        addChild(dim);
+    }
+    auto dialog = app.transitionTo<VHDeckConfigName>(std::nullopt, "VHDeckConfigName");
+    if (!dialog) {
+        subDecksClosed(false);
+        return;
+    }
+    dialog->parentDeck = whileOwnerLives(
+        *this, std::function<void(bool)>([this](bool changed) { subDecksClosed(changed); }));
+    dialog->setDeckNameToCopy(decksCodes[slot].id);
+}
+
+void VHDeckEx::subDecksClosed(bool changed) {
+    if (changed) askDeckConfigs();
+    if (auto dim = childByName(kCopyDimmer)) removeChild(dim, true);
 }
 
 void VHDeckEx::deckDeleted(const APIPackage& p) {

@@ -120,6 +120,10 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     void setDeckSelection(bool on);
     void deckClicked(size_t slot);
     void deleteBtnClicked(size_t slot);
+    // Opens the dialog naming a copy of the slot's saved deck.
+    void copyBtnClicked(size_t slot);
+    // The copy's dialog closed; `changed`: the list is read again.
+    void subDecksClosed(bool changed);
     std::vector<DeckConfiguration> decksCodes;
     std::optional<std::string> deckToDelete;
     bool isDecksControlsInit = false;

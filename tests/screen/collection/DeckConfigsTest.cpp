@@ -1,4 +1,7 @@
 #include "DeckFixture.h"
+#include "core/ReplyWait.h"
+#include "core/ScreenKit.h"
+#include "screens/collection/VHDeckConfigName.h"
 
 namespace vh::test {
 namespace {
@@ -104,6 +107,175 @@ TEST_F(DeckConfigs, ASwitchLoadsBothRowsAgain) {
     EXPECT_EQ(slots(), "");
     EXPECT_EQ(infoText(), inDialog(app->getNlsString("MSG_CARDMAXREACHED_SWITCH")));
     EXPECT_EQ(deck->activeReserveIdx, 0);
+}
+
+// The name typed for a copy, as the dialog judges it: counted in letters
+// after the characters that would split the request are gone.
+TEST(DeckCopyName, IsJudgedInLettersOfWhatIsSent) {
+    struct Case {
+        const char* typed;
+        const char* sent;
+        std::optional<std::string> problem;
+    };
+    const Case cases[] = {
+        {"", "", "MSG_NAME_DECK_TOO_SHORT"},
+        {"&=\"\n", "", "MSG_NAME_DECK_TOO_SHORT"},
+        {"W", "W", std::nullopt},
+        {"Thirteen lett", "Thirteen lett", std::nullopt},
+        {"Fourteen lette", "Fourteen lette", "MSG_NAME_DECK_TOO_LONG"},
+        // 13 letters in 15 bytes, then 14 letters.
+        {"Müller-Würfel", "Müller-Würfel", std::nullopt},
+        {"Müller-Würfels", "Müller-Würfels", "MSG_NAME_DECK_TOO_LONG"},
+        {"a&b=c", "abc", std::nullopt},
+        // Fourteen typed, thirteen once the separator is gone.
+        {"Thirteen&lette", "Thirteenlette", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(deck::deckNameToSend(c.typed), c.sent);
+        EXPECT_EQ(deck::deckNameProblem(c.typed), c.problem);
+    }
+}
+
+// The configuration choice of DeckConfigs with the copy's dialog opened
+// from the third slot (Attack, id D2).
+class DeckCopy : public DeckConfigs {
+  protected:
+    void openCopy(int slot = 1) {
+        choose();
+        press(deck->childByName("decks_copyBtn." + std::to_string(slot)));
+        dialog = std::dynamic_pointer_cast<VHDeckConfigName>(find("VHDeckConfigName"));
+        ASSERT_TRUE(dialog);
+        audio->clearEffects();
+    }
+    void submit(const std::string& name) {
+        dialog->typeName("");
+        type("deckName", name);
+        press(dialog->btnSubmit);
+    }
+    bool dimmed() const { return deck->childByName("backDisableDeck") != nullptr; }
+    bool dialogOpen() const { return find("VHDeckConfigName") != nullptr; }
+
+    std::shared_ptr<VHDeckConfigName> dialog;
+};
+
+TEST_F(DeckCopy, EverySlotOffersACopyThatOpensTheDialogOverTheDimmedDeck) {
+    openCopy();
+    for (int n = 0; n < 5; ++n) EXPECT_TRUE(shown("decks_copyBtn." + std::to_string(n))) << n;
+    EXPECT_TRUE(dimmed());
+    EXPECT_EQ(dialog->DeckNameToCopy, std::optional<std::string>("D2"));
+    ASSERT_TRUE(dialog->titleLabel && dialog->titleBack);
+    EXPECT_EQ(std::dynamic_pointer_cast<KitLabel>(dialog->titleLabel)->text(),
+              app->getNlsString("NEW_DECK"));
+    EXPECT_EQ(dialog->typedName(), "");
+    EXPECT_THAT(sent(), IsEmpty());
+}
+
+// A refusal keeps the dialog and the name typed; the next name goes, and
+// the refreshed list shows the copy where the server puts it, the active
+// deck still framed and the server's name shown as it stands.
+TEST_F(DeckCopy, ARefusedNameStaysForMendingAndATakenOneRefreshesTheSlots) {
+    openCopy();
+    submit("Attack");
+    EXPECT_THAT(sent(), ElementsAre("rune.copydeckconfig newname=Attack&fromname=D2"));
+    EXPECT_FALSE(dialog->btnSubmit->visible()) << "one copy at a time";
+    answer("rune.copydeckconfig", "rc=false&error=DECK_CONFIG_ALREADY_EXIST&");
+    EXPECT_EQ(infoText(), inDialog(app->getNlsString("DECK_CONFIG_ALREADY_EXIST")));
+    EXPECT_EQ(infoText(), "Deck name already exists");
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_EQ(dialog->typedName(), "Attack");
+    EXPECT_TRUE(dialog->btnSubmit->visible());
+    EXPECT_TRUE(dimmed());
+    press("VHDialogInfo");
+
+    submit("Wö & <i>A</i>");
+    EXPECT_THAT(sent(), ElementsAre("rune.copydeckconfig newname=Wö  <i>A</i>&fromname=D2"));
+    answer("rune.copydeckconfig", "rc=true&");
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_FALSE(dimmed());
+    EXPECT_THAT(sent(), ElementsAre("rune.getdeckconfigs "));
+    page("rune.getdeckconfigs", 3, {"D1,DEFAULT", "D7,Wö  <i>A</i>", "D2,Attack"});
+    EXPECT_EQ(slots(), "Default Wö  <i>A</i> Attack");
+    EXPECT_EQ(deck->duelBagConfig, std::optional<std::string>("DEFAULT"));
+    EXPECT_EQ(deck->checkDeck->x(),
+              deck->childByName("decks_tmpDeck.0")->x() - app->scaleVNumber(10));
+    EXPECT_TRUE(deck->isDeckSelectionMode) << "the choice stays open";
+}
+
+// Names refused before anything is sent, each with its message, and the
+// dialog left as it was.
+TEST_F(DeckCopy, NamesTooShortOrTooLongAreRefusedBeforeSending) {
+    openCopy();
+    const std::pair<const char*, const char*> refused[] = {
+        {"", "MSG_NAME_DECK_TOO_SHORT"},
+        {"&=", "MSG_NAME_DECK_TOO_SHORT"},
+        {"Fourteen lette", "MSG_NAME_DECK_TOO_LONG"},
+        {"Müller-Würfels", "MSG_NAME_DECK_TOO_LONG"},
+    };
+    for (const auto& [name, key] : refused) {
+        SCOPED_TRACE(name);
+        submit(name);
+        EXPECT_EQ(infoText(), inDialog(app->getNlsString(key)));
+        EXPECT_THAT(sent(), IsEmpty());
+        EXPECT_TRUE(dialogOpen());
+        EXPECT_EQ(dialog->typedName(), name);
+        press("VHDialogInfo");
+    }
+    submit("Müller-Würfel");
+    EXPECT_THAT(sent(), ElementsAre("rune.copydeckconfig newname=Müller-Würfel&fromname=D2"));
+}
+
+// Cancel closes and asks nothing again, unless a copy was already asked
+// for: that one may be made, so the list is read again.
+TEST_F(DeckCopy, CancelClosesAndRereadsTheListOnlyAfterACopyWasAsked) {
+    openCopy();
+    press(dialog->btnCancel);
+    EXPECT_THAT(audio->effects(), ElementsAre("btnLPressed"));
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_FALSE(dimmed());
+    EXPECT_THAT(sent(), IsEmpty());
+
+    press(deck->childByName("decks_copyBtn.2"));
+    dialog = std::dynamic_pointer_cast<VHDeckConfigName>(find("VHDeckConfigName"));
+    ASSERT_TRUE(dialog);
+    submit("Spare");
+    EXPECT_THAT(sent(), ElementsAre("rune.copydeckconfig newname=Spare&fromname=D3"));
+    press(dialog->btnCancel);
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_THAT(sent(), ElementsAre("rune.getdeckconfigs "));
+    // The copy's own answer, late, finds nobody waiting for it.
+    answer("rune.copydeckconfig", "rc=false&error=DECK_CONFIG_ALREADY_EXIST&");
+    EXPECT_FALSE(infoText());
+    EXPECT_THAT(sent(), IsEmpty());
+}
+
+// A server silent past the reply wait gives the OK back with a message.
+TEST_F(DeckCopy, ASilentServerGivesTheOkBack) {
+    openCopy();
+    submit("Spare");
+    sent();
+    advance(kReplyWaitMs + 100);
+    EXPECT_EQ(infoText(), inDialog(app->getNlsString("MSG_CONNECTION_ERROR_LONG")));
+    EXPECT_TRUE(dialog->btnSubmit->visible());
+    EXPECT_EQ(dialog->typedName(), "Spare");
+    press("VHDialogInfo");
+    answer("rune.copydeckconfig", "rc=true&");
+    EXPECT_TRUE(dialogOpen()) << "the late answer is not acted on";
+    EXPECT_THAT(sent(), IsEmpty());
+}
+
+// The deck manager gone under the dialog (the player sent back to the
+// hub): the dialog's close reaches nothing.
+TEST_F(DeckCopy, ADialogOutlivingTheDeckManagerClosesAlone) {
+    openCopy();
+    std::weak_ptr<VHDeckEx> gone = deck;
+    deck->unLoad();
+    deck.reset();
+    runFrames(1);
+    ASSERT_TRUE(dialog && !dialog->isUnloaded);
+    dialog->btnCancelClicked();
+    EXPECT_TRUE(dialog->isUnloaded);
+    EXPECT_THAT(sent(), IsEmpty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/display/Event.h"
 #include "platform/gpu/GpuImage.h"
 #include "screens/ScreenTable.h"
+#include "screens/collection/VHDeckConfigName.h"
 #include "screens/collection/VHDeckEx.h"
 #include "standin/Scenario.h"
 #include "support/CardClientRig.h"
@@ -180,6 +181,31 @@ TEST(DeckPicture, TheSavedDecksSlots) {
             EXPECT_TRUE(c.deck->checkDeck->visible());
             EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
             c.draw("deck_configs" + suffix);
+        });
+}
+
+// The dialog naming a copy of a saved deck over the dimmed slots, a name
+// of the longest length typed; saved at a phone's and a desktop's size in
+// both languages.
+TEST(DeckPicture, TheCopyDialogOverTheSlots) {
+    test::forEachPicture(
+        [&](const test::PictureDevice& d, const char* language, const std::string& suffix) {
+            DeckClient c(d, language);
+            ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
+            ASSERT_TRUE(c.deck);
+            c.load("DEFAULT", rowsOf("C", "CRE-WOLF", 3), rowsOf("R", "CRE-WOLF2", 3, "0"));
+            c.deck->btnDecksClicked();
+            c.send(standin::collectionMessage(
+                "rune.getdeckconfigs", 3, {{"K1", "DEFAULT"}, {"K2", "Attack"}, {"K3", "Wall"}}));
+            c.deck->copyBtnClicked(1);
+            auto dialog = std::dynamic_pointer_cast<VHDeckConfigName>(
+                c.app->getPreviousVHScreen("VHDeckConfigName"));
+            ASSERT_TRUE(dialog);
+            dialog->typeName("Wölfe im Moor");
+            c.settle();
+            EXPECT_TRUE(c.deck->childByName("backDisableDeck"));
+            EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
+            c.draw("deck_copy" + suffix);
         });
 }
 
