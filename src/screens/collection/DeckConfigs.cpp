@@ -7,6 +7,7 @@
 #include "core/OwnerCallback.h"
 #include "core/Vorhast.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
+#include "downloaders/layer/MediaLayer.h"
 #include "platform/gpu/GpuButton.h"
 #include "platform/gpu/GpuImage.h"
 #include "platform/gputext/BitmapTextField.h"
@@ -211,13 +212,19 @@ void VHDeckEx::deckActivated(const APIPackage& p, const std::optional<std::strin
     fetchPlayerInfo();
     if (checkDeck) checkDeck->setVisible(false);
     if (isInZoomMode) finishDestroy(nullptr);
-    // Moves under way named cards that are about to go.
+    // Moves under way named cards that are about to go: their answers are
+    // not acted on, so nothing waits for them any more.
     pending_.clear();
     lastMoveCards.clear();
+    closeDialogWait();
     lastZoomedCard.reset();
     setDeckSelection(false);
     btnCancelClicked();
     reloadRows();
+    // The pictures of the cards just disposed are shown by nobody now.
+    if (auto media = parentVorhast->screenMedia()) {
+        media->textures().flushCardsControl(parentVorhast->useLowQuality);
+    }
     if (p.getParam("somereached")) showDialogInfo(text("MSG_CARDMAXREACHED_SWITCH"));
 }
 

@@ -1,6 +1,8 @@
 #include "DeckFixture.h"
 #include "core/ReplyWait.h"
 #include "core/ScreenKit.h"
+#include "downloaders/files/PictureNames.h"
+#include "downloaders/layer/MediaLayer.h"
 #include "screens/collection/VHDeckConfigName.h"
 
 namespace vh::test {
@@ -107,6 +109,53 @@ TEST_F(DeckConfigs, ASwitchLoadsBothRowsAgain) {
     EXPECT_EQ(slots(), "");
     EXPECT_EQ(infoText(), inDialog(app->getNlsString("MSG_CARDMAXREACHED_SWITCH")));
     EXPECT_EQ(deck->activeReserveIdx, 0);
+}
+
+// A switch while a move waits for its answer: the move goes with its wait
+// box, every view of both rows is disposed and off the screen, the card
+// pictures held over their limit go, and the move's late answer touches
+// none of the new rows.
+TEST_F(DeckConfigs, ASwitchForgetsThePendingMoveItsViewsAndTheirPictures) {
+    load({"1,P1", "2,C1", "3,O1"}, {"10,C2,46,0", "11,C3,46,0"});
+    struct Sink : IVHCardLoaderCaller {};
+    auto sink = std::make_shared<Sink>();
+    TextureCache& textures = content.layer->textures();
+    for (int i = 0; i < 16; ++i) {
+        const std::string name = "card-clp-held" + std::to_string(i) + ".jpg";
+        servePicture(
+            *http,
+            PictureNames::contentAddress(content.host->baseURL(), name, content.host->appVersion()),
+            4, 4);
+        textures.fetchTexture(name, sink);
+    }
+    runFrames(3);
+    ASSERT_EQ(textures.getTextureCount("card-clp-", "_t.jpg"), 16);
+    dropAt(card("10"), -5);
+    EXPECT_THAT(sent(), ElementsAre("rune.moverune bag=45&id.0=10&"));
+    ASSERT_TRUE(deck->isMovePending());
+    ASSERT_TRUE(waitText());
+    const std::vector<VHDeckEx::Card> old = {card("1"), card("2"), card("3"), card("10"),
+                                             card("11")};
+    deck->btnDecksClicked();
+    sent();
+    page("rune.getdeckconfigs", 2, {"D1,DEFAULT", "D2,Attack"});
+    deck->deckClicked(1);
+    sent();
+    answer("rune.activatedeckconfig", "rc=true&");
+    EXPECT_FALSE(deck->isMovePending());
+    EXPECT_FALSE(waitText()) << "nothing waits for the move any more";
+    for (const auto& view : old) {
+        SCOPED_TRACE(view->objectId.value_or("?"));
+        EXPECT_FALSE(view->parent());
+        EXPECT_EQ(view->numChildren(), 0u) << "disposed";
+    }
+    EXPECT_EQ(textures.getTextureCount("card-clp-", "_t.jpg"), 0);
+    EXPECT_THAT(sent(),
+                ElementsAre("player.getplayerinfo getreserveid=1", "rune.getbagrunes bag=45"));
+    page("rune.getbagrunes", 2, {"20,P2", "21,C2"});
+    answer("rune.moverune", "rc=true&");
+    EXPECT_EQ(ids(deck->activeCards), "20 21");
+    EXPECT_FALSE(infoText());
 }
 
 // The name typed for a copy, as the dialog judges it: counted in letters
