@@ -1,5 +1,6 @@
 #include "../hub/ScenarioReplies.h"
 #include "DeckFixture.h"
+#include "screens/collection/VHDeckConfigName.h"
 #include "screens/common/ScreenParts.h"
 
 namespace vh::test {
@@ -84,6 +85,37 @@ TEST_F(DeckScenario, SavedDecksSwitchedRefusedAndNotDeleted) {
     EXPECT_FALSE(deck->isDeckSelectionMode);
     EXPECT_EQ(label("activeCardsLabel"), "Active (6 of 40)  ");
     EXPECT_EQ(infoText(), inDialog(app->getNlsString("MSG_CARDMAXREACHED_SWITCH")));
+}
+
+// A copy refused as a name taken, then with a code that has no text, then
+// made: the list read again shows it in the server's place.
+TEST_F(DeckScenario, SavedDeckCopiedAfterTwoRefusals) {
+    start("deck-configs.txt");
+    press(deck->childByName("btnDecks"));
+    serve();
+    press(deck->childByName("decks_copyBtn.0"));
+    auto dialog = std::dynamic_pointer_cast<VHDeckConfigName>(find("VHDeckConfigName"));
+    ASSERT_TRUE(dialog);
+    const std::pair<const char*, std::string> refused[] = {
+        {"Attack", "Deck name already exists"},
+        {"Limit", "DECK_CONFIG_LIMIT"},
+    };
+    for (const auto& [name, shows] : refused) {
+        SCOPED_TRACE(name);
+        dialog->typeName(name);
+        press(dialog->btnSubmit);
+        serve();
+        EXPECT_EQ(infoText(), shows);
+        EXPECT_FALSE(dialog->isUnloaded);
+        press("VHDialogInfo");
+    }
+    dialog->typeName("Wolves");
+    press(dialog->btnSubmit);
+    serve();
+    EXPECT_TRUE(dialog->isUnloaded);
+    EXPECT_EQ(label("decks_deckName.1"), "Wolves");
+    EXPECT_EQ(label("decks_deckName.4"), "Swarm");
+    EXPECT_FALSE(shown("decks_tmpDeck.5"));
 }
 
 TEST_F(DeckScenario, TheFullDecksRefusals) {
