@@ -1,10 +1,13 @@
 // Bytes become the server's side of a session with the deck manager,
 // through the real client: the first byte chooses the player's moves
 // between the two halves (multi-select and each action, a drag up or down,
-// a confirmed or declined offer, a lost connection), the rest arrives on the
-// world connection as whatever packages it frames into, or as the rows of
-// the reply the screen asked for. Nothing may crash, both rows keep every
-// card once and the counters say what the rows hold.
+// a confirmed or declined offer, a zoom, the saved decks with a switch, a
+// copy or a delete, a lost connection), the rest arrives on the world
+// connection as whatever packages it frames into, or as the rows or the
+// answer the screen asked for. For the saved decks the second half is cut
+// in two again: the list's rows, then what answers the move. Nothing may
+// crash, both rows keep every card once and the counters say what the
+// rows hold.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "core/ReplyWait.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
 #include "platform/display/Event.h"
+#include "screens/collection/VHDeckConfigName.h"
 #include "screens/collection/VHDeckEx.h"
 
 namespace {
@@ -99,7 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expectSound(*deck);
         const float line = deck->back ? deck->back->y() + deck->back->height() : 0;
         bool zoomed = false;
-        switch ((mode >> 2) % 9) {
+        // The saved decks' moves feed their two quarters themselves.
+        bool fed = false;
+        const std::string_view rest = std::string_view(text).substr(half);
+        const size_t quarter = rest.size() / 2;
+        const auto chooseDecks = [&] {
+            deck->btnDecksClicked();
+            feed(std::string("col,rune.getdeckconfigs,0,0,0,0,5@@@") +
+                 std::string(rest.substr(0, quarter)));
+            fed = true;
+        };
+        const size_t slot = static_cast<size_t>(mode >> 2) / 12;
+        switch ((mode >> 2) % 12) {
             case 0:
                 drag(*deck, firstOf(*deck, deck->reserveCards), line - 1);
                 break;
@@ -143,16 +158,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     zoomed = true;
                 }
                 break;
+            case 8:
+                chooseDecks();
+                deck->deckClicked(slot);
+                feed(rest.substr(quarter));
+                break;
+            case 9:
+                chooseDecks();
+                deck->copyBtnClicked(slot);
+                if (auto dialog = std::dynamic_pointer_cast<vh::VHDeckConfigName>(
+                        app->getPreviousVHScreen("VHDeckConfigName"))) {
+                    dialog->typeName("Wolves");
+                    dialog->btnSubmitClicked();
+                    feed(rest.substr(quarter));
+                    if (!dialog->isUnloaded && (mode & 128)) dialog->btnCancelClicked();
+                }
+                break;
+            case 10:
+                chooseDecks();
+                deck->deleteBtnClicked(slot);
+                deck->dialogOptionClosed(true);
+                feed(rest.substr(quarter));
+                break;
             default:
                 clock.advance(1100);
                 frame();
                 break;
         }
         if (zoomed) {
-            feed("rc,rune.getruneinfo,0,0,\"" + std::string(std::string_view(text).substr(half)) +
-                 "\"");
-        } else {
-            feed(std::string_view(text).substr(half));
+            feed("rc,rune.getruneinfo,0,0,\"" + std::string(rest) + "\"");
+        } else if (!fed) {
+            feed(rest);
         }
     }
     clock.advance(1100);

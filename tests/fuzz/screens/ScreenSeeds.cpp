@@ -258,6 +258,42 @@ void deckSeeds(const Scenario& s, const std::string& name, const fs::path& out) 
         write(out / "fuzz_deck", name + "-" + std::to_string(move),
               std::string(1, static_cast<char>(mode)) + halves(first, second));
     }
+    // The zoom (move 7) with an age line the scenario gives as its answer.
+    for (const auto& block : blocksFor(s, {"rune.getruneinfo"})) {
+        const std::string& m = block.front();
+        const size_t open = m.find('"');
+        const size_t close = m.rfind('"');
+        if (open == std::string::npos || close <= open) continue;
+        write(out / "fuzz_deck", name + "-7-age",
+              std::string(1, static_cast<char>(7 << 2)) +
+                  halves(first, m.substr(open + 1, close - open - 1)));
+        break;
+    }
+    // The saved decks: both rows first (the target names the bags itself,
+    // and a scenario's many player records would leave them no room), then
+    // the list's rows as the screen reads them after its head, then the
+    // answers to a switch, a copy or a delete and the lists that follow.
+    const auto rowsFirst =
+        blocksFor(s, {"rune.getbagrunes", "rune.getmaxbagunits", "rune.getallreserverunes"});
+    const auto configs = blocksFor(s, {"rune.getdeckconfigs"});
+    if (configs.empty()) return;
+    const std::string& list = configs.front().front();
+    const size_t rowsAt = list.find("@@@");
+    if (rowsAt == std::string::npos) return;
+    const std::string rows = list.substr(rowsAt + 3, list.size() - rowsAt - 6);
+    const std::pair<int, const char*> moves[] = {
+        {8, "rune.activatedeckconfig"}, {9, "rune.copydeckconfig"}, {10, "rune.deletedeckconfig"}};
+    for (const auto& [move, rule] : moves) {
+        auto replies = blocksFor(s, {rule});
+        replies.insert(replies.end(), configs.begin() + 1, configs.end());
+        // The second slot, Wolves typed for a copy.
+        const auto mode = static_cast<uint8_t>((move + 12) << 2);
+        write(out / "fuzz_deck", name + "-" + std::to_string(move),
+              std::string(1, static_cast<char>(mode)) +
+                  evenParts({joined(rowsFirst, kMaxSeedBytes / 4 - 8), "",
+                             rows.substr(0, kMaxSeedBytes / 4 - 8),
+                             joined(replies, kMaxSeedBytes / 4 - 8)}));
+    }
 }
 
 // The shop: a mode byte (the section, the halves as framed or as rows,
