@@ -70,6 +70,16 @@ std::vector<std::vector<std::string>> rowsOf(const std::string& prefix, const st
     return out;
 }
 
+// Three wolves in the duel deck and three in the reserve, under the active
+// saved deck `active`, then the saved decks' choice showing `decks`.
+void showSavedDecks(DeckClient& c, const char* active,
+                    const std::vector<std::vector<std::string>>& decks) {
+    c.load(active, rowsOf("C", "CRE-WOLF", 3), rowsOf("R", "CRE-WOLF2", 3, "0"));
+    c.deck->btnDecksClicked();
+    c.send(
+        standin::collectionMessage("rune.getdeckconfigs", static_cast<int>(decks.size()), decks));
+}
+
 template <class T>
 void append(std::vector<T>& to, std::vector<T> more) {
     to.insert(to.end(), more.begin(), more.end());
@@ -169,14 +179,12 @@ TEST(DeckPicture, TheSavedDecksSlots) {
             DeckClient c(d, language);
             ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
             ASSERT_TRUE(c.deck);
-            c.load("Attack", rowsOf("C", "CRE-WOLF", 3), rowsOf("R", "CRE-WOLF2", 3, "0"));
-            c.deck->btnDecksClicked();
-            c.send(standin::collectionMessage("rune.getdeckconfigs", 5,
-                                              {{"K1", "DEFAULT"},
-                                               {"K2", "Attack"},
-                                               {"K3", "Defence"},
-                                               {"K4", "Swarm"},
-                                               {"K5", "Wall"}}));
+            showSavedDecks(c, "Attack",
+                           {{"K1", "DEFAULT"},
+                            {"K2", "Attack"},
+                            {"K3", "Defence"},
+                            {"K4", "Swarm"},
+                            {"K5", "Wall"}});
             ASSERT_TRUE(c.deck->checkDeck);
             EXPECT_TRUE(c.deck->checkDeck->visible());
             EXPECT_EQ(c.media->pendingImagesEx(), 0) << "a content picture is missing";
@@ -193,10 +201,7 @@ TEST(DeckPicture, TheCopyDialogOverTheSlots) {
             DeckClient c(d, language);
             ASSERT_TRUE(c.gl.ok()) << SDL_GetError();
             ASSERT_TRUE(c.deck);
-            c.load("DEFAULT", rowsOf("C", "CRE-WOLF", 3), rowsOf("R", "CRE-WOLF2", 3, "0"));
-            c.deck->btnDecksClicked();
-            c.send(standin::collectionMessage(
-                "rune.getdeckconfigs", 3, {{"K1", "DEFAULT"}, {"K2", "Attack"}, {"K3", "Wall"}}));
+            showSavedDecks(c, "DEFAULT", {{"K1", "DEFAULT"}, {"K2", "Attack"}, {"K3", "Wall"}});
             c.deck->copyBtnClicked(1);
             auto dialog = std::dynamic_pointer_cast<VHDeckConfigName>(
                 c.app->getPreviousVHScreen("VHDeckConfigName"));
