@@ -59,6 +59,15 @@ TapScroller::TapScroller(std::shared_ptr<DisplayObject> content, float panelWidt
     scrollBarH_->setTouchable(false);
 }
 
+TapScroller::~TapScroller() {
+    if (auto st = pointerStage_.lock()) {
+        for (ListenerId id : pointerListeners_) st->removeListener(id);
+    }
+    if (auto st = releaseStage_.lock(); st && stageReleaseListener_) {
+        st->removeListener(stageReleaseListener_);
+    }
+}
+
 void TapScroller::activate() {
     if (activated_) return;
     activated_ = true;
@@ -70,8 +79,10 @@ void TapScroller::activate() {
     if (auto st = stage()) {
         for (EventType t :
              {EventType::PointerPress, EventType::PointerMove, EventType::PointerRelease}) {
-            st->addListener(t, self, [](TapScroller& s, Event& e) { s.pointer_ = e.stagePoint; });
+            pointerListeners_.push_back(st->addListener(
+                t, self, [](TapScroller& s, Event& e) { s.pointer_ = e.stagePoint; }));
         }
+        pointerStage_ = st;
     }
     if (auto clock = frames_.lock()) clock->attach(self);
 }

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "platform/anim/Animatable.h"
 #include "platform/classic/Sprite.h"
@@ -25,6 +26,10 @@ class TapScroller : public Sprite, public Animatable {
     static std::shared_ptr<TapScroller> create(std::shared_ptr<DisplayObject> content,
                                                float panelWidth, float panelHeight,
                                                std::weak_ptr<AnimClock> frames);
+    // The stage keeps what it was given for a dead panel until a pointer
+    // event of that kind comes, which a client left alone never sends: a
+    // panel made and dropped again and again would pile them up there.
+    ~TapScroller() override;
 
     // The scrolled object; its position is the scroll position.
     std::shared_ptr<DisplayObject> _content;
@@ -90,6 +95,9 @@ class TapScroller : public Sprite, public Animatable {
     bool activated_ = false;
     ListenerId moveListener_ = 0, releaseListener_ = 0, stageReleaseListener_ = 0;
     std::weak_ptr<Stage> releaseStage_;
+    // What activation gave the stage, taken back with the panel.
+    std::vector<ListenerId> pointerListeners_;
+    std::weak_ptr<Stage> pointerStage_;
 };
 
 }  // namespace vh

@@ -234,5 +234,28 @@ TEST_F(TapScrollerTest, BarsStayInsideThePanelAndNothingDividesByZero) {
     }
 }
 
+TEST_F(TapScrollerTest, ADroppedPanelLeavesNoListenerOnTheStage) {
+    struct Case {
+        const char* name;
+        bool pressed, released;
+    } cases[] = {{"never touched", false, false},
+                 {"pressed and let go", true, true},
+                 {"dropped while held", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->removeChildren();
+        owner = std::make_shared<Container>();
+        make(400, -150);
+        if (c.pressed) down(100, 50);
+        if (c.released) up(100, 50);
+        owner->removeChildren();
+        scroller.reset();
+        for (EventType t :
+             {EventType::PointerPress, EventType::PointerMove, EventType::PointerRelease}) {
+            EXPECT_FALSE(stage->hasListener(t)) << static_cast<int>(t);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vh::test
