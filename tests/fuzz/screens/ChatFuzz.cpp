@@ -10,18 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "platform/classic/InputField.h"
 #include "screens/social/VHChat.h"
 #include "screens/social/VHSimpleChat.h"
 
 namespace {
-
-// The client, built once.
-struct ChatClient {
-    vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
-};
 
 void checkBounded(const vh::VHChat& chat) {
     if (chat.msgs.size() > vh::VHChat::maxMsgCnt) std::abort();
@@ -34,33 +28,29 @@ void checkBounded(const vh::VHChat& chat) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
-    static ChatClient shared;
+    static vh::fuzz::PlainClient shared;
     auto& c = shared.client;
     auto& app = c.app;
-    const vh::fuzz::RunScope scope(c);
+    vh::fuzz::ScreenRun in(c, data, size);
+    const uint8_t mode = in.mode;
     // Something listens, as every screen the chat opens over. The login
     // closes every connection as it opens, so it comes before the world
     // connection: opened after it, it left the chat's requests queued for a
     // connection that never came, and the end of each run set the client
     // back through a second login.
     app->setActualListener(app->transitionTo(std::nullopt, "VHLogin"));
-    auto socket = c.begin();
-    if (!socket) return 0;
+    if (!in.begin()) return 0;
     app->initializeSimpleChat();
     app->showChat();
     auto chat = std::dynamic_pointer_cast<vh::VHChat>(app->globalVHChat);
     if (!chat) std::abort();
     if (mode & 1) app->setChatDuelId("D1");
 
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const size_t half = text.size() / 2;
     auto feed = [&](std::string_view part) {
-        socket->pushData(std::string(part) + "@#@");
-        for (int i = 0; i < 4; ++i) c.frame();
+        in.feed(part);
         checkBounded(*chat);
     };
-    feed(std::string_view(text).substr(0, half));
+    feed(in.part(0, 2));
     switch ((mode >> 1) % 8) {
         case 0:
             chat->switchToDuelMode();
@@ -75,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const auto& [key, duel] : chat->duelMaps) chat->acceptChallenge(key);
             break;
         case 4:
-            if (chat->input) chat->input->setInputText(text.substr(0, half));
+            if (chat->input) chat->input->setInputText(std::string(in.part(0, 2)));
             chat->submitLine();
             break;
         case 5:
@@ -88,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             chat->renderPlayers();
             break;
     }
-    feed(std::string_view(text).substr(half));
+    feed(in.part(1, 2));
     // Past the compact chat's countdown.
     c.frame(vh::VHSimpleChat::kCollapseMs + 1);
     if (auto compact = std::dynamic_pointer_cast<vh::VHSimpleChat>(app->getSimpleChat())) {

@@ -12,18 +12,12 @@
 #include <set>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "core/ReplyWait.h"
 #include "screens/kingdoms/VHKingdom.h"
 #include "screens/kingdoms/VHKingdoms.h"
 
 namespace {
-
-// The client, built once.
-struct KingdomsClient {
-    vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
-};
 
 template <class Rows>
 void expectUnique(const Rows& rows) {
@@ -42,39 +36,29 @@ void expectPool(const Slots& slots, size_t perPage) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
-    static KingdomsClient shared;
-    auto& c = shared.client;
-    auto& app = c.app;
+    static vh::fuzz::PlainClient shared;
+    auto& app = shared.client.app;
     auto& clock = shared.run.clock;
-    const auto frame = [&] { c.frame(); };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    const auto frame = [&] { shared.client.frame(); };
+    vh::fuzz::ScreenRun in(shared.client, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
+    const std::string& text = in.text;
     app->globalPlayer = "Rex";
     app->player().apply([&](vh::PlayerRecord& r) { r.globalKingdomId = std::string("K1"); });
     const int roles[] = {8, 16, 32, 0};
     app->player().apply([&](vh::PlayerRecord& r) { r.globalKingdomRole = roles[mode & 3]; });
 
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const size_t half = text.size() / 2;
-    auto feed = [&](std::string_view part) {
-        socket->pushData(std::string(part) + "@#@");
-        for (int i = 0; i < 4; ++i) frame();
-    };
+    const auto feed = [&](std::string_view part) { in.feed(part); };
     // The bytes as they come, or as the rows of the list the screen asked for.
-    auto feedAs = [&](const char* rule, std::string_view part) {
-        if (mode & 4) {
-            feed(std::string("col,") + rule + ",0,0,0,0,1@@@" + std::string(part));
-        } else {
-            feed(part);
-        }
+    const auto feedAs = [&](const char* rule, std::string_view part) {
+        in.feedAs(mode & 4, rule, part);
     };
 
     auto kingdom =
         std::dynamic_pointer_cast<vh::VHKingdom>(app->transitionTo(std::nullopt, "VHKingdom"));
     if (!kingdom) std::abort();
-    feedAs("clan.rgetclanmembers", std::string_view(text).substr(0, half));
+    feedAs("clan.rgetclanmembers", in.part(0, 2));
     if (!kingdom->isUnloaded) {
         expectUnique(kingdom->serverMatches);
         for (const auto& slot : kingdom->duels) {
@@ -102,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 kingdom->scrollerDownLClicked();
                 break;
         }
-        feed(std::string_view(text).substr(half));
+        feed(in.part(1, 2));
     }
     if (!kingdom->isUnloaded) {
         expectUnique(kingdom->serverMatches);

@@ -12,18 +12,12 @@
 #include <set>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "core/ReplyWait.h"
 #include "screens/social/VHFriends.h"
 #include "screens/social/VHMessages.h"
 
 namespace {
-
-// The client, built once.
-struct MailClient {
-    vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
-};
 
 template <class Rows>
 void expectUnique(const Rows& rows) {
@@ -37,38 +31,28 @@ void expectUnique(const Rows& rows) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
-    static MailClient shared;
-    auto& c = shared.client;
-    auto& app = c.app;
+    static vh::fuzz::PlainClient shared;
+    auto& app = shared.client.app;
     auto& clock = shared.run.clock;
-    const auto frame = [&] { c.frame(); };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    const auto frame = [&] { shared.client.frame(); };
+    vh::fuzz::ScreenRun in(shared.client, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
+    const std::string& text = in.text;
     app->player().apply([&](vh::PlayerRecord& r) {
         r.globalKingdomId = (mode & 1) ? std::optional<std::string>("K7") : std::nullopt;
     });
 
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const size_t half = text.size() / 2;
-    auto feed = [&](std::string_view part) {
-        socket->pushData(std::string(part) + "@#@");
-        for (int i = 0; i < 4; ++i) frame();
-    };
+    const auto feed = [&](std::string_view part) { in.feed(part); };
     // The bytes as they come, or as the rows of the list the screen asked for.
-    auto feedAs = [&](const char* rule, std::string_view part) {
-        if (mode & 2) {
-            feed(std::string("col,") + rule + ",0,0,0,0,1@@@" + std::string(part));
-        } else {
-            feed(part);
-        }
+    const auto feedAs = [&](const char* rule, std::string_view part) {
+        in.feedAs(mode & 2, rule, part);
     };
 
     auto box =
         std::dynamic_pointer_cast<vh::VHMessages>(app->transitionTo(std::nullopt, "VHMessages"));
     if (!box) std::abort();
-    feedAs("message.rgetmessages", std::string_view(text).substr(0, half));
+    feedAs("message.rgetmessages", in.part(0, 2));
     switch ((mode >> 2) % 4) {
         case 0:
             box->scrollerDownRClicked();
@@ -85,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             box->dialogOptionClosed(true);
             break;
     }
-    feedAs("message.rgetmessages", std::string_view(text).substr(half));
+    feedAs("message.rgetmessages", in.part(1, 2));
     if (box->isUnloaded) return 0;
     expectUnique(box->serverMatches);
     std::vector<std::string> ids;
@@ -95,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& id : ids) {
         if (box->isUnloaded) break;
         box->viewMessage(id);
-        feed(std::string_view(text).substr(0, half));
+        feed(in.part(0, 2));
         box->btnOkClicked();
         box->btnDeleteClicked();
-        feed(std::string_view(text).substr(half));
+        feed(in.part(1, 2));
         box->btnBackClicked();
     }
     clock.advance(vh::kReplyWaitMs + 1);

@@ -10,46 +10,30 @@
 #include <memory>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "core/ReplyWait.h"
 #include "platform/gpu/GpuImage.h"
 #include "screens/hub/VHMachViewEx.h"
 #include "screens/hub/VHMatches.h"
 
-namespace {
-
-// The client, built once.
-struct MatchesClient {
-    vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
-    static MatchesClient shared;
+    static vh::fuzz::PlainClient shared;
     auto& c = shared.client;
     auto& app = c.app;
     auto& clock = shared.run.clock;
     const auto frame = [&] { c.frame(); };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    vh::fuzz::ScreenRun in(c, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
     app->player().apply([&](vh::PlayerRecord& r) { r.globalPlayerLevel = 1 + mode % 10; });
 
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const size_t half = text.size() / 2;
-    auto feed = [&](std::string_view part) {
-        socket->pushData(std::string(part) + "@#@");
-        for (int i = 0; i < 4; ++i) frame();
-    };
+    const auto feed = [&](std::string_view part) { in.feed(part); };
 
     auto list =
         std::dynamic_pointer_cast<vh::VHMatches>(app->transitionTo(std::nullopt, "VHMatches"));
     if (!list) std::abort();
-    feed(std::string_view(text).substr(0, half));
+    feed(in.part(0, 2));
     if (!list->isUnloaded && !list->duels.empty()) {
         switch ((mode >> 4) % 5) {
             case 0:
@@ -69,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
     }
-    feed(std::string_view(text).substr(half));
+    feed(in.part(1, 2));
     clock.advance(vh::kReplyWaitMs + 1);
     frame();
     app->unloadAllScreens();
@@ -82,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (mode & 8) {
         // The bytes as the rows of a round after a started match's answer.
         feed("rc,match.getmatchinfo,0,0,\"rc=true&state=5&players=9&ac_players=3&round=2&\"");
-        feed("col,match.getmatchduelrounds,0,0,0,0,1@@@" + text);
+        feed("col,match.getmatchduelrounds,0,0,0,0,1@@@" + std::string(in.text));
     } else {
-        feed(text);
+        feed(in.text);
     }
     // Four seconds, long enough for a flashed message to fly in and out,
     // in steps as long as its tweens allow.

@@ -11,17 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "screens/progress/VHPrizesEx.h"
 #include "screens/progress/VHTops.h"
 
 namespace {
-
-// The client, built once.
-struct RankingsClient {
-    vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
-};
 
 void expectWhole(const vh::RankingPopUp& ranking) {
     if (ranking.buttons.size() != vh::progress::kRowsPerPage) std::abort();
@@ -35,29 +29,22 @@ void expectWhole(const vh::RankingPopUp& ranking) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
-    static RankingsClient shared;
-    auto& c = shared.client;
-    auto& app = c.app;
-    const auto frame = [&] { c.frame(); };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    static vh::fuzz::PlainClient shared;
+    auto& app = shared.client.app;
+    const auto frame = [&] { shared.client.frame(); };
+    vh::fuzz::ScreenRun in(shared.client, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
     app->player().apply([&](vh::PlayerRecord& r) {
         r.globalKingdomId = (mode & 1) ? std::optional<std::string>("K7") : std::nullopt;
     });
 
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const size_t half = text.size() / 2;
-    auto feed = [&](std::string_view part) {
-        socket->pushData(std::string(part) + "@#@");
-        for (int i = 0; i < 4; ++i) frame();
-    };
+    const auto feed = [&](std::string_view part) { in.feed(part); };
 
     auto ranking =
         app->transitionTo<vh::RankingPopUp>(std::nullopt, (mode & 2) ? "VHTopsKingdom" : "VHTops");
     if (!ranking) std::abort();
-    feed(std::string_view(text).substr(0, half));
+    feed(in.part(0, 2));
     if (ranking->isUnloaded) return 0;
     expectWhole(*ranking);
     switch ((mode >> 2) % 8) {
@@ -92,11 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ranking->btnPrizesClicked();
             break;
     }
-    feed(std::string_view(text).substr(half));
+    feed(in.part(1, 2));
     if (ranking->isUnloaded) return 0;
     expectWhole(*ranking);
     ranking->btnPrizesClicked();
-    feed(text);
+    feed(in.text);
     if (auto prizes =
             std::dynamic_pointer_cast<vh::VHPrizesEx>(app->getPreviousVHScreenEx("VHPrizesEx"))) {
         if (prizes->cards.size() > 3) std::abort();

@@ -11,18 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "core/NeighbourOpeners.h"
 #include "core/ReplyWait.h"
 #include "screens/progress/VHPJView.h"
 
 namespace {
-
-// The client, built once.
-struct SheetClient {
-    vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
-};
 
 void expectWhole(const vh::VHPJView& sheet) {
     if (sheet.questCodes.size() > vh::VHPJView::kMissionRows) std::abort();
@@ -34,26 +28,19 @@ void expectWhole(const vh::VHPJView& sheet) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
-    static SheetClient shared;
-    auto& c = shared.client;
-    auto& app = c.app;
+    static vh::fuzz::PlainClient shared;
+    auto& app = shared.client.app;
     auto& clock = shared.run.clock;
-    const auto frame = [&] { c.frame(); };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    const auto frame = [&] { shared.client.frame(); };
+    vh::fuzz::ScreenRun in(shared.client, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
     app->globalPlayer = "Wren";
     app->player().apply([mode](vh::PlayerRecord& r) {
         r.globalKingdomId = (mode & 1) ? std::optional<std::string>("K7") : std::nullopt;
     });
 
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const size_t third = text.size() / 3;
-    auto feed = [&](std::string_view part) {
-        socket->pushData(std::string(part) + "@#@");
-        for (int i = 0; i < 3; ++i) frame();
-    };
+    const auto feed = [&](std::string_view part) { in.feed(part, 3); };
     const char* const nicks[] = {"Wren", "Bob", "TRAINERVH2", "xTRAINy"};
     const std::string nick = nicks[(mode >> 1) % 4];
     auto opener = app->transitionTo(std::nullopt, (mode & 8) ? "VHFriends" : "VHRooms");
@@ -61,15 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto sheet =
         std::dynamic_pointer_cast<vh::VHPJView>(vh::openCharacterSheet(*app, *opener, nick));
     if (!sheet) std::abort();
-    feed(std::string_view(text).substr(0, third));
+    feed(in.part(0, 3));
     if (!sheet->isUnloaded) {
         sheet->btnAddFriendClicked();
         sheet->btnInviteClicked();
         sheet->btnTopsClicked();
-        feed(std::string_view(text).substr(third, third));
+        feed(in.part(1, 3));
         sheet->btnBackClicked();
         sheet->btnMissionsClicked();
-        const std::string_view rest = std::string_view(text).substr(2 * third);
+        const std::string_view rest = in.part(2, 3);
         if (mode & 16) {
             feed(std::string("col,player.getplayerquests,0,0,0,0,1@@@") + std::string(rest));
         } else {
@@ -83,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sheet->btnGoClicked(row);
             sheet->dialogClosed();
         }
-        feed(std::string_view(text).substr(0, third));
+        feed(in.part(0, 3));
         if (sheet->isUnloaded) break;
         (mode & 32) ? sheet->scrollLClicked() : sheet->scrollRClicked();
     }

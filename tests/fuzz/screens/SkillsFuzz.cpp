@@ -10,18 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "core/ReplyWait.h"
 #include "screens/progress/VHSkillSlot.h"
 #include "screens/progress/VHSkills.h"
 
 namespace {
-
-// The client, built once.
-struct SkillsClient {
-    vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
-};
 
 const char* const kLists[] = {"skill.getplayerskillsvalues", "player.getskillwisdom"};
 
@@ -85,14 +79,13 @@ void check(const vh::VHSkills& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
-    static SkillsClient shared;
+    static vh::fuzz::PlainClient shared;
     auto& c = shared.client;
     auto& app = c.app;
     auto& clock = shared.run.clock;
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    vh::fuzz::ScreenRun in(c, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
     app->player().apply([&](vh::PlayerRecord& r) { r.globalPlayerLevel = 1 + mode % 4; });
     app->player().apply([&](vh::PlayerRecord& r) { r.globalPlayerLearnPoints = 10; });
     app->player().apply([](vh::PlayerRecord& r) {
@@ -103,17 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto screen =
         std::dynamic_pointer_cast<vh::VHSkills>(app->transitionTo(std::nullopt, "VHSkills"));
     if (!screen) std::abort();
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string& text = in.text;
     const size_t slice = text.size() / 8 + 1;
     for (size_t at = 0; at < text.size() && !screen->isUnloaded; at += slice) {
         const std::string part = text.substr(at, slice);
-        if (mode & 8) {
-            socket->pushData(std::string("col,") + kLists[(mode >> 4) & 1] + ",0,0,0,0,1@@@" +
-                             part + "@#@");
-        } else {
-            socket->pushData(part + "@#@");
-        }
-        for (int i = 0; i < 3; ++i) c.frame();
+        in.feedAs(mode & 8, kLists[(mode >> 4) & 1], part, 3);
         // A reallocation's fresh screen takes this one's place.
         if (screen->isUnloaded) {
             screen = std::dynamic_pointer_cast<vh::VHSkills>(
