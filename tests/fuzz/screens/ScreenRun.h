@@ -26,11 +26,11 @@ class ScreenRun {
   public:
     // The first `choosing` bytes choose; the text is the rest.
     ScreenRun(SharedClient& client, const uint8_t* data, size_t size, size_t choosing = 1)
-        : client_(client),
-          scope_(client),
-          mode(size > 0 ? data[0] : 0),
+        : mode(size > 0 ? data[0] : 0),
           text(reinterpret_cast<const char*>(data) + std::min(choosing, size),
-               size - std::min(choosing, size)) {}
+               size - std::min(choosing, size)),
+          client_(client),
+          scope_(client) {}
 
     // Opens the world connection the parts arrive on; false when none was
     // made.
@@ -57,18 +57,14 @@ class ScreenRun {
         feed(std::string("col,") + rule + ",0,0,0,0,1@@@" + std::string(bytes), frames);
     }
 
-    Vorhast& app() { return *client_.app; }
-    HeadlessTcpConnection& socket() { return *socket_; }
-
-  private:
-    SharedClient& client_;
-    RunScope scope_;
-
-  public:
+    // The choosing byte, and the server's side.
     const uint8_t mode;
     const std::string text;
 
   private:
+    SharedClient& client_;
+    RunScope scope_;
+    // Goes before the scope ends the run.
     std::shared_ptr<HeadlessTcpConnection> socket_;
 };
 
