@@ -4,13 +4,13 @@ namespace vh::e2e {
 namespace {
 
 // A 1000 x 750 window, whose stage is the whole design: the hub's Market
-// building and the market button it reveals; the market's filters button,
-// its gold and its first offer place; the filters (450 x 230, centred under
-// its title) with its only-for-me box and Submit; the Submit of a question
-// of two lines (360 wide, centred).
+// building and the market button it reveals; the market's filters button
+// (right of the magnifier), its gold and its first offer place; the filters
+// (450 x 230, centred under its title) with its only-for-me box and Submit;
+// the Submit of a question of two lines (360 wide, centred).
 constexpr DesignBox kMarketBuilding{373, 190, 120, 115};
 constexpr DesignBox kMarketButton{430, 205, 50, 50};
-constexpr DesignBox kFiltersButton{50, 1, 40, 40};
+constexpr DesignBox kFiltersButton{96, 1, 40, 40};
 constexpr DesignBox kGold{226, 33, 64, 16};
 constexpr DesignBox kGrid{0, 40, 500, 190};
 constexpr DesignBox kFirstOffer{185, 250, 130, 21};
