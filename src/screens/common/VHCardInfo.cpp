@@ -20,6 +20,8 @@ namespace {
 
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
+// The facts' box as laid out, in units; it grows only for facts that pass it.
+constexpr float kFactsBoxH = 90;
 
 }  // namespace
 
@@ -67,7 +69,7 @@ void VHCardInfo::buildLayout() {
     titleLabel->setPosition(titleBack->x() + (titleBack->width() - titleLabel->width()) / 2,
                             titleBack->y() + s(7));
 
-    txtInfoDesc = addText(app.littleFormat, kBlack, designW - 50, 90, true);
+    txtInfoDesc = addText(app.littleFormat, kBlack, designW - 50, kFactsBoxH, true);
     txtInfoDesc->setName("txtInfoDesc");
     txtInfoDesc->setPosition((static_cast<float>(myW) - txtInfoDesc->width()) / 2,
                              titleBack->y() + titleBack->height() - s(5));
@@ -124,8 +126,14 @@ void VHCardInfo::placeBelowFacts() {
     // The abilities overlap the foot of the facts' box, which five lines
     // leave empty; a sixth (the professions) would run into them, so they
     // then start where the facts end, and the third line follows them.
+    txtInfoDesc->setBoxSize(txtInfoDesc->boxWidth(), kFactsBoxH);
     const float planned = txtInfoDesc->y() + txtInfoDesc->height() - app.scaleVNumber(15);
-    txtInfoDescExt->setY(std::max(planned, factsEnd()));
+    const float end = factsEnd();
+    txtInfoDescExt->setY(std::max(planned, end));
+    // A species or class long enough to wrap pushes the last facts past the
+    // box, which would cut them at its foot: the box grows to hold them.
+    const float needed = (end - txtInfoDesc->y()) / txtInfoDesc->scaleY();
+    if (needed > kFactsBoxH) txtInfoDesc->setBoxSize(txtInfoDesc->boxWidth(), needed);
     txtInfoDescExt2->setY(txtInfoDescExt->y() + txtInfoDescExt->height() - app.scaleVNumber(20));
 }
 

@@ -82,6 +82,29 @@ TEST_F(CardInfoPanel, SixthFactsLineMovesTheAbilitiesDown) {
     EXPECT_FLOAT_EQ(panel.txtInfoDescExt->y(), planned);
 }
 
+// Facts that wrap past their box on a narrow panel make the box grow to
+// hold the last line instead of cutting it at its foot; a shorter card
+// then finds the box as laid out.
+TEST_F(CardInfoPanel, FactsPastTheirBoxAreHeldWhole) {
+    cards->add("LONG", {{"TYPE", "3"},
+                        {"NAME.en", "Ember Archivist"},
+                        {"REQPROF", "PRF-WIZARD"},
+                        {"TREATCODE[0]", "TRT-SPECIE-DRAGON"},
+                        {"TREATCODE[1]", "TRT-CLASS-ENERGY"}});
+    start();
+    auto panel = std::make_shared<VHCardInfo>(*app, 150, 200);
+    panel->showInfo(card("CRE"));
+    const float laidOut = panel->txtInfoDesc->height();
+    panel->showInfo(card("LONG"));
+    float lastLineEnd = 0;
+    for (const auto& line : panel->txtInfoDesc->lines())
+        if (!line.pieces.empty()) lastLineEnd = line.y + line.height;
+    ASSERT_GT(lastLineEnd * panel->txtInfoDesc->scaleY(), laidOut) << panel->txtInfoDesc->text();
+    EXPECT_GE(panel->txtInfoDesc->height() + 0.01f, lastLineEnd * panel->txtInfoDesc->scaleY());
+    panel->showInfo(card("CRE"));
+    EXPECT_FLOAT_EQ(panel->txtInfoDesc->height(), laidOut);
+}
+
 TEST_F(CardInfoPanel, LowQualityStagesUseTheLightBackground) {
     startClient(640, 400);
     reachFirstContext();
