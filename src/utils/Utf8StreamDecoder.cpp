@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -175,6 +176,21 @@ struct RareTable {
     bool usable;
 };
 
+// The error bits of 32 bytes that are not all ASCII (see wholeByAvx2), and
+// the leads among them for the next 32.
+[[gnu::target("avx2")]] inline __m256i pairingErrors(__m256i v, __m256i& leadsBefore) {
+    const __m256i continuations = continuationBytes32(v);
+    const __m256i leads = twoByteLeads32(v);
+    const __m256i afterLead =
+        _mm256_alignr_epi8(leads, _mm256_permute2x128_si256(leadsBefore, leads, 0x21), 15);
+    leadsBefore = leads;
+    // The top bits: a byte with its own set that is neither kind (the three
+    // are apart), and a continuation where no lead stands before it or a
+    // lead's next byte that is none.
+    return _mm256_or_si256(_mm256_xor_si256(_mm256_xor_si256(v, continuations), leads),
+                           _mm256_xor_si256(continuations, afterLead));
+}
+
 // Whether the blocks hold only ASCII and whole two-byte letters, told
 // without leaving vector registers: most batches do, and they need no
 // more than this. `carried` (1 when the byte before the blocks is the lead
@@ -186,27 +202,25 @@ struct RareTable {
     const __m256i rareTable = _mm256_broadcastsi128_si256(
         _mm_load_si128(reinterpret_cast<const __m128i*>(table.entries)));
     // Only the top bit of each byte counts: byte 31 stands before byte 0.
+    const __m256i lastByte = _mm256_set_epi64x(std::numeric_limits<int64_t>::min(), 0, 0, 0);
     __m256i leadsBefore = _mm256_set_epi64x(static_cast<int64_t>(carried << 63), 0, 0, 0);
     __m256i errors = zeros;
     __m256i hits = zeros;
     for (size_t k = 0; k < blocks; ++k, p += 64) {
-        // Both halves of a block in one step of the loop.
-#pragma GCC unroll 2
-        for (size_t half = 0; half < 64; half += 32) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + half));
-            const __m256i continuations = continuationBytes32(v);
-            const __m256i leads = twoByteLeads32(v);
-            const __m256i afterLead =
-                _mm256_alignr_epi8(leads, _mm256_permute2x128_si256(leadsBefore, leads, 0x21), 15);
-            // The top bits: a byte with its own set that is neither kind
-            // (the three are apart), and a continuation where no lead stands
-            // before it or a lead's next byte that is none.
-            errors = _mm256_or_si256(
-                errors, _mm256_or_si256(_mm256_xor_si256(_mm256_xor_si256(v, continuations), leads),
-                                        _mm256_xor_si256(continuations, afterLead)));
-            hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(_mm256_shuffle_epi8(rareTable, v), v));
-            leadsBefore = leads;
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        hits = _mm256_or_si256(
+            hits, _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(rareTable, low), low),
+                                  _mm256_cmpeq_epi8(_mm256_shuffle_epi8(rareTable, high), high)));
+        if (_mm256_movemask_epi8(_mm256_or_si256(low, high)) == 0) {
+            // Plain ASCII, most blocks of a reply: nothing to pair but a
+            // lead that ended the bytes before, which has no continuation.
+            errors = _mm256_or_si256(errors, _mm256_and_si256(leadsBefore, lastByte));
+            leadsBefore = zeros;
+            continue;
         }
+        errors = _mm256_or_si256(errors, pairingErrors(low, leadsBefore));
+        errors = _mm256_or_si256(errors, pairingErrors(high, leadsBefore));
     }
     rare = _mm256_movemask_epi8(hits) != 0;
     if (_mm256_movemask_epi8(errors) != 0) return false;

@@ -105,6 +105,26 @@ TEST(ReplyFramer, ReadsOfTheWorldConnection) {
     }
 }
 
+// A long reply read into the room in two reads, cut at every byte: inside a
+// two-byte and a three-byte letter, at a lead the cut leaves without its
+// continuation, at an invalid byte, inside the separator, across the end
+// of a block of plain ASCII. Each cut gives what one read gives.
+TEST(ReplyFramer, TwoReadsCutAnywhereGiveWhatOneReadGives) {
+    const std::string wire = x(130) + "\xC3\xA9" + x(61) + "\xC3" + x(64) + "\xE2\x82\xAC" + x(70) +
+                             "\xFF" + x(66) + "@#@" + x(80) + "#@" + x(47) + "@#@";
+    ReplyFramer whole;
+    const Messages expected = frameReadsInRoom(whole, {wire});
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(expected[0], x(130) + "\xC3\xA9" + x(61) + "\xEF\xBF\xBD" + x(64) + "\xE2\x82\xAC" +
+                               x(70) + "\xEF\xBF\xBD" + x(66));
+    for (size_t cut = 0; cut <= wire.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        ReplyFramer framer;
+        EXPECT_EQ(frameReadsInRoom(framer, {wire.substr(0, cut), wire.substr(cut)}), expected);
+        EXPECT_EQ(framer.carriedTail(), "");
+    }
+}
+
 // Invalid bytes, a '#' that opens no separator, then two zero bytes between
 // the two halves of a broken letter: a read drops its zero bytes even where
 // the text stops being valid long before them, wherever the stream is cut.

@@ -173,12 +173,25 @@ TEST(Utf8StreamDecoder, WholeTextStopsWhereTheFirstLetterIsNotWhole) {
     // Blocks are told together in batches of up to eight, so each stopper
     // (and each letter that must not stop the run) stands at every offset
     // of seventeen blocks: inside a batch, across the end of a block and of
-    // a batch, and at the very end. Over plain ASCII and over text dense
-    // with two-byte letters.
-    const std::string fillers[] = {std::string(17 * 64, 'a'), [] {
+    // a batch, and at the very end. Over plain ASCII, over text dense with
+    // two-byte letters, and over blocks of each in turn, where a block of
+    // plain ASCII (told apart at once) follows one that may end with a lead.
+    const std::string fillers[] = {std::string(17 * 64, 'a'),
+                                   [] {
                                        std::string dense;
                                        while (dense.size() < 17 * 64) dense += "a\xC3\xA9";
                                        return dense;
+                                   }(),
+                                   [] {
+                                       std::string turns;
+                                       for (int block = 0; block < 17; ++block) {
+                                           if (block % 2 == 0) {
+                                               turns.append(64, 'a');
+                                           } else {
+                                               for (int k = 0; k < 32; ++k) turns += "\xC3\xA9";
+                                           }
+                                       }
+                                       return turns;
                                    }()};
     const std::string inserts[] = {
         "\xC3\xA9",          // whole two-byte letter
