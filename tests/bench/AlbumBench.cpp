@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "api/APIPackage.h"
+#include "ReplyParseTiming.h"
 #include "core/cardtypes/CardViewServices.h"
 #include "fuzz/screens/ClientLoop.h"
 #include "screens/collection/VHAlbumEx.h"
@@ -88,9 +88,6 @@ ShownAlbum& shown() {
     return a;
 }
 
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
 double shownPerRun = 0;
 double parsedPerRun = 0;
 double droppedPerRun = 0;
@@ -113,7 +110,7 @@ double timedPushes(benchmark::State& state, Work work) {
         work(a, std::move(bytes));
         spent += std::chrono::steady_clock::now() - t0;
     }
-    return seconds(spent) / static_cast<double>(state.iterations());
+    return vh::bench::seconds(spent) / static_cast<double>(state.iterations());
 }
 
 void BM_CountsAppliedAndPageDrawn(benchmark::State& state) {
@@ -141,15 +138,7 @@ void BM_UnaskedReplyFramedAndDropped(benchmark::State& state) {
 BENCHMARK(BM_UnaskedReplyFramedAndDropped)->Unit(benchmark::kMillisecond);
 
 void BM_ParseTheCountsReply(benchmark::State& state) {
-    std::chrono::steady_clock::duration spent{};
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const vh::APIPackage reply(countsReply());
-        benchmark::DoNotOptimize(reply.getRowCnt());
-        spent += std::chrono::steady_clock::now() - t0;
-    }
-    parsedPerRun = seconds(spent) / static_cast<double>(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(countsReply().size()));
+    parsedPerRun = vh::bench::timedParse(state, countsReply());
 }
 BENCHMARK(BM_ParseTheCountsReply)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "api/APIPackage.h"
+#include "ReplyParseTiming.h"
 #include "core/cardtypes/CardViewServices.h"
 #include "fuzz/screens/ClientLoop.h"
 #include "screens/trading/VHMarketBuyEx.h"
@@ -70,9 +70,6 @@ Client& shared() {
     return c;
 }
 
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
 double shownPerRun = 0;
 double parsedPerRun = 0;
 
@@ -111,21 +108,13 @@ void BM_DefinitionsAppliedAndPagedToTheLast(benchmark::State& state) {
                 market->activeReserveIdx + market->cardsPerRow >= kDefinitions;
     }
     if (!whole) state.SkipWithError("the grid or its last page is not whole");
-    shownPerRun = seconds(spent) / static_cast<double>(state.iterations());
+    shownPerRun = vh::bench::seconds(spent) / static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(definitionsReply().size()));
 }
 BENCHMARK(BM_DefinitionsAppliedAndPagedToTheLast)->Unit(benchmark::kMillisecond);
 
 void BM_ParseTheDefinitionsReply(benchmark::State& state) {
-    std::chrono::steady_clock::duration spent{};
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const vh::APIPackage reply(definitionsReply());
-        benchmark::DoNotOptimize(reply.getRowCnt());
-        spent += std::chrono::steady_clock::now() - t0;
-    }
-    parsedPerRun = seconds(spent) / static_cast<double>(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(definitionsReply().size()));
+    parsedPerRun = vh::bench::timedParse(state, definitionsReply());
 }
 BENCHMARK(BM_ParseTheDefinitionsReply)->Unit(benchmark::kMillisecond);
 
