@@ -617,29 +617,18 @@ TEST_F(MarketForms, HoldNothingMoreOverManyFrames) {
 
 // ----- the stand-in's scenario
 
-class MarketFormsScenario : public MarketForms {
+class MarketFormsScenario : public ServedByScenario<MarketForms> {
   protected:
-    void serve() {
-        for (int round = 0; round < 6; ++round) {
-            const auto lines = sentRequests();
-            if (lines.empty()) break;
-            for (const auto& line : lines) {
-                replies.answer(line, [&](const std::string& bytes) { serverSends(bytes); });
-            }
-            runFrames(3);
-        }
-    }
     void SetUp() override {
         MarketForms::SetUp();
         replies.load("market-sell.txt");
-        replies.answer("rlogin nick=Wren", [](const std::string&) {});
+        loginAs("Wren");
         app->globalPlayer = "Wren";
         app->player().apply([&](vh::PlayerRecord& r) {
             r.globalPlayerLevel = 4;
             r.globalPlayerGold = 760;
         });
     }
-    ScenarioReplies replies;
 };
 
 // Only-for-me and a range of her own, each listed as the stand-in plays

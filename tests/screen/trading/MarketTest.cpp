@@ -521,23 +521,11 @@ TEST_F(Market, BackDuringTheZoomEndsIt) {
 }
 
 // The market's scenario and the demo session as the stand-in plays them.
-class MarketScenario : public Market {
+class MarketScenario : public ServedByScenario<Market> {
   protected:
-    void serve() {
-        for (int round = 0; round < 6; ++round) {
-            const auto lines = sentRequests();
-            if (lines.empty()) break;
-            for (const auto& line : lines) {
-                replies.answer(
-                    line, [&](const std::string& bytes) { serverSends(bytes); },
-                    [&](int64_t ms) { advance(ms); });
-            }
-            runFrames(3);
-        }
-    }
     void enter(const char* file, const char* nick) {
         replies.load(file);
-        replies.answer(std::string("rlogin nick=") + nick, [](const std::string&) {});
+        loginAs(nick);
         app->globalPlayer = nick;
         ASSERT_TRUE(open());
         serve();
@@ -548,7 +536,6 @@ class MarketScenario : public Market {
         choose(true);
         serve();
     }
-    ScenarioReplies replies;
 };
 
 // Four cards, the third's 150 offers in two replies filling every place,

@@ -386,27 +386,14 @@ TEST_F(OwnOffers, TheAlbumAsksForItsPageOnceAfterAWithdrawal) {
 
 // The scenario as the stand-in plays it: none, one, twenty, and Kestrel's
 // refused withdrawal.
-class OwnOffersScenario : public OwnOffers {
+class OwnOffersScenario : public ServedByScenario<OwnOffers> {
   protected:
-    void serve() {
-        for (int round = 0; round < 6; ++round) {
-            const auto lines = sentRequests();
-            if (lines.empty()) break;
-            for (const auto& line : lines) {
-                replies.answer(
-                    line, [&](const std::string& bytes) { serverSends(bytes); },
-                    [&](int64_t ms) { advance(ms); });
-            }
-            runFrames(3);
-        }
-    }
     void enter(const char* nick) {
         replies.load("market-own.txt");
-        replies.answer(std::string("rlogin nick=") + nick, [](const std::string&) {});
+        loginAs(nick);
         ASSERT_TRUE(open());
         serve();
     }
-    ScenarioReplies replies;
 };
 
 TEST_F(OwnOffersScenario, NoneOneAndTwenty) {
