@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "core/cardtypes/CardKinds.h"
 #include "core/cardtypes/CardViewServices.h"
@@ -9,6 +10,7 @@
 #include "platform/gpu/GpuImage.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/common/GpuParts.h"
+#include "screens/common/ScreenParts.h"
 #include "screens/trading/MarketRules.h"
 #include "screens/trading/TradingParts.h"
 #include "utils/gpufonts/GpuHelper.h"
@@ -338,9 +340,26 @@ void VHInMarketEx::btnStopSellClicked() {
     withdrawing_ = id;
     parentVorhast->ask("market.unsellrune", market::withdrawRequest(id), self<VHInMarketEx>(),
                        [id](VHInMarketEx& m, const APIPackage& p) { m.withdrawn(id, p); });
+    withdrawWait_ =
+        replyWait(parentVorhast->timers(), self<VHInMarketEx>(), &VHInMarketEx::withdrawalLate);
+}
+
+void VHInMarketEx::withdrawalLate() {
+    if (!withdrawing_ || !parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    parts::dropSilentServer(app, weak_from_this(), "market.unsellrune");
+    withdrawWait_.reset();
+    withdrawing_.reset();
+    closeDialogWait();
+    // The card is still on sale as far as the player knows: Stop Selling
+    // asks again.
+    allowClicks = true;
+    if (lastZoomedCard && !zoom_.flying() && btnStopSell) btnStopSell->setVisible(true);
+    showDialogInfo(app.getNlsString("MSG_CONNECTION_ERROR_LONG"));
 }
 
 void VHInMarketEx::withdrawn(const std::string& cardId, const APIPackage& p) {
+    withdrawWait_.reset();
     withdrawing_.reset();
     closeDialogWait();
     // The card zoomed now may be another one, zoomed since the request left.

@@ -8,6 +8,7 @@
 
 #include "core/NeighbourOpeners.h"
 #include "core/VHScreenEx.h"
+#include "platform/runtime/Timer.h"
 #include "screens/common/ICardInfoOwner.h"
 #include "screens/trading/TradingParts.h"
 
@@ -67,6 +68,7 @@ class VHInMarketEx : public VHScreenEx, public ICardInfoOwner, public OwnOffersL
   private:
     void offersArrived(const APIPackage& p);
     void withdrawn(const std::string& cardId, const APIPackage& p);
+    void withdrawalLate();
     void removeOffer(const std::string& cardId);
     void finishZoomIn();
     void finishZoomOut();
@@ -79,6 +81,8 @@ class VHInMarketEx : public VHScreenEx, public ICardInfoOwner, public OwnOffersL
     OwnOffersCalls album_;
     std::map<std::string, std::string> prices_;
     std::optional<std::string> withdrawing_;
+    // Ends a withdrawal the server took and never answered.
+    std::unique_ptr<Timer> withdrawWait_;
     std::shared_ptr<BitmapTextField> loading_;
     std::shared_ptr<BitmapTextField> stopSellLabel_;
     std::shared_ptr<BitmapTextField> goldZoomText_;

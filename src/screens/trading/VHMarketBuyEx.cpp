@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ReplyWait.h"
 #include "core/Vorhast.h"
 #include "core/cardtypes/CardKinds.h"
 #include "core/cardtypes/CardViewServices.h"
@@ -10,6 +11,7 @@
 #include "platform/gpu/GpuImage.h"
 #include "platform/gputext/BitmapTextField.h"
 #include "screens/common/GpuParts.h"
+#include "screens/common/ScreenParts.h"
 #include "screens/trading/TradingParts.h"
 #include "screens/trading/VHMarketFilters.h"
 #include "utils/gpufonts/GpuHelper.h"
@@ -474,9 +476,22 @@ void VHMarketBuyEx::dialogOptionClosed(bool confirmed) {
     buying_ = true;
     parentVorhast->ask("market.buyrune", market::buyRequest(offerIds[buyActiveIdx]),
                        self<VHMarketBuyEx>(), &VHMarketBuyEx::bought);
+    buyWait_ = replyWait(parentVorhast->timers(), self<VHMarketBuyEx>(), &VHMarketBuyEx::buyLate);
+}
+
+void VHMarketBuyEx::buyLate() {
+    if (!buying_ || !parentVorhast) return;
+    Vorhast& app = *parentVorhast;
+    parts::dropSilentServer(app, weak_from_this(), "market.buyrune");
+    buyWait_.reset();
+    buying_ = false;
+    allowClicks = true;
+    // The offer stays in its place: tapping it asks again.
+    showDialogInfo(app.getNlsString("MSG_CONNECTION_ERROR_LONG"));
 }
 
 void VHMarketBuyEx::bought(const APIPackage& p) {
+    buyWait_.reset();
     buying_ = false;
     allowClicks = true;
     if (p.rc()) {

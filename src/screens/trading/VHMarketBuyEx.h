@@ -8,6 +8,7 @@
 #include "core/ClassWide.h"
 #include "core/NeighbourOpeners.h"
 #include "core/VHScreenEx.h"
+#include "platform/runtime/Timer.h"
 #include "screens/common/ICardInfoOwner.h"
 #include "screens/trading/MarketRules.h"
 #include "screens/trading/TradingParts.h"
@@ -99,6 +100,7 @@ class VHMarketBuyEx : public VHScreenEx, public ICardInfoOwner {
     void definitionsArrived(const APIPackage& p);
     void offersArrived(unsigned selection, const APIPackage& p);
     void bought(const APIPackage& p);
+    void buyLate();
     void showGold();
     bool passesFilter(const VHCardInstanceEx& card) const;
     int filteredCount();
@@ -122,6 +124,8 @@ class VHMarketBuyEx : public VHScreenEx, public ICardInfoOwner {
     // once another selection or a clear came.
     unsigned selection_ = 0;
     bool buying_ = false;
+    // Ends a purchase the server took and never answered.
+    std::unique_ptr<Timer> buyWait_;
     // The cards that pass the type filter, in list order, made again after
     // a new list or filter; and the cards of the page shown.
     std::vector<std::shared_ptr<VHCardInstanceEx>> filtered_;

@@ -3,6 +3,7 @@
 
 #include "../hub/HubFixture.h"
 #include "../hub/ScenarioReplies.h"
+#include "core/ReplyWait.h"
 #include "core/ScreenKit.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
 #include "locale/VHLocale.h"
@@ -18,8 +19,10 @@
 namespace vh::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 constexpr const char* kCode = "market_code=MRK-ZVK-VH-MARKET";
 
@@ -391,6 +394,32 @@ TEST_F(Market, AConfirmedOfferIsBoughtOnce) {
     runFrames(1);
     EXPECT_EQ(gpuText("txtGold"), "495");
     EXPECT_EQ(market->definitions.size(), 4u) << "the grid stays";
+}
+
+// A purchase the server took and never answered gives up after the reply
+// wait: the player is told, the offer can be bought again and the late
+// answer buys nothing.
+TEST_F(Market, APurchaseUnansweredGivesUpAndCanBeTriedAgain) {
+    ASSERT_TRUE(open());
+    definitionsOf(4);
+    offers({"O1,Bo,10"});
+    sent();
+    press("offer.0");
+    runFrames(1);
+    choose(true);
+    EXPECT_THAT(sent(), ElementsAre("market.buyrune tobucket=1&toreserve=1&id=O1"));
+    advance(kReplyWaitMs + 100);
+    runFrames(1);
+    EXPECT_EQ(infoText(), inDialog(app->getNlsString("MSG_CONNECTION_ERROR_LONG")));
+    EXPECT_TRUE(market->allowClicks);
+    deliver("rc,market.buyrune,0,0,\"rc=true&\"");
+    runFrames(1);
+    EXPECT_THAT(sent(), Not(Contains("player.getplayerinfo getreserveid=1")));
+    press("VHDialogInfo");
+    runFrames(1);
+    press("offer.0");
+    runFrames(1);
+    EXPECT_EQ(optionText(), inDialog("\nBuy this Card from Bo for 10 Gold Coins?"));
 }
 
 // Each refusal says why in the market's words; the offers stay.

@@ -4,6 +4,7 @@
 #include "../hub/HubFixture.h"
 #include "../hub/ScenarioReplies.h"
 #include "core/NeighbourOpeners.h"
+#include "core/ReplyWait.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
 #include "locale/VHLocale.h"
 #include "platform/gpu/GpuButton.h"
@@ -324,6 +325,25 @@ TEST_F(OwnOffers, ARefusalKeepsTheCard) {
     press(list->childByName("btnClose"));
     runFrames(1);
     EXPECT_EQ(withdrawn, 0);
+}
+
+// A withdrawal the server took and never answered gives up after the reply
+// wait: the player is told, Stop Selling comes back and the late answer
+// takes nothing off.
+TEST_F(OwnOffers, AWithdrawalUnansweredGivesUpAndCanBeTriedAgain) {
+    ASSERT_TRUE(open());
+    offers({"K1,CRE-WOLF,120"});
+    zoom("K1");
+    withdraw();
+    advance(kReplyWaitMs + 100);
+    runFrames(1);
+    EXPECT_EQ(infoText(), inDialog(app->getNlsString("MSG_CONNECTION_ERROR_LONG")));
+    EXPECT_EQ(waitText(), std::nullopt);
+    EXPECT_FALSE(list->withdrawing());
+    EXPECT_TRUE(shown("btnStopSell"));
+    deliver("rc,market.unsellrune,0,0,\"rc=true&\"");
+    runFrames(1);
+    EXPECT_THAT(ids(), ElementsAre("K1"));
 }
 
 // Closed while a withdrawal is unanswered: the card may have left the
