@@ -89,6 +89,14 @@ function(vh_add_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 60)
   endif()
+  # An end-to-end test keeps three processes busy (its X server, the client
+  # drawing in software GL and the stand-in): counted as three of ctest's
+  # jobs, a full run does not starve the client's frames of the CPU that
+  # its waits on the screen assume.
+  set(processors 1)
+  if(A_LABEL STREQUAL "e2e")
+    set(processors 3)
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${VH_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
@@ -116,7 +124,7 @@ function(vh_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 30
     NO_PRETTY_VALUES
-    PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
+    PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} PROCESSORS ${processors})
 endfunction()
 
 # vh_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer target, built only in

@@ -161,8 +161,8 @@ TEST_F(DemoDuelFlow, WrenCreatesADuelAndBeatsRivalWithTheTableControls) {
     // until it is answered. A tap while only a card passes there is lost.
     Screenshot noDefend;
     bool letThrough = false;
-    const auto deadline = std::chrono::steady_clock::now() + 90s;
-    while (!letThrough && std::chrono::steady_clock::now() < deadline) {
+    const Deadline deadline(90s);
+    while (!letThrough && !deadline.passed()) {
         if (changedShare(client, beforeRival, shot(), at.noDefend()) < 0.4 ||
             !waitForStill(client, at.noDefend(), 1000ms)) {
             std::this_thread::sleep_for(100ms);
@@ -302,9 +302,9 @@ class TutorialDuelFlow : public DemoDuel {
         return lookDiffers(client, welcome_, kWelcome.face(), shot(), l.face()) < 0.1;
     }
     bool await(const ClientRun& client, const Lesson& l) {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        const Deadline deadline(60s);
         while (!shows(client, l)) {
-            if (std::chrono::steady_clock::now() > deadline) {
+            if (deadline.passed()) {
                 ADD_FAILURE() << l.name << " never showed";
                 return false;
             }

@@ -13,6 +13,7 @@
 
 #include "core/stage/StageGeometry.h"
 #include "e2e/support/AccountScreens.h"
+#include "e2e/support/Patience.h"
 
 namespace vh::e2e {
 
@@ -193,9 +194,9 @@ class DuelScreens : public AccountScreens {
     // Waits until `box` shows as it did in `look`, then until it is still.
     bool waitForLook(const ClientRun& client, const Screenshot& look, DesignBox box,
                      std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        const Deadline deadline(timeout);
         while (lookDiffers(client, look, box, shot(), box) > 0.1) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (deadline.passed()) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return waitForStill(client, box, std::chrono::milliseconds(800));
@@ -222,9 +223,9 @@ class DuelScreens : public AccountScreens {
     // Waits until the raised pane shows again as it did in `raised`, then
     // until the table has settled.
     bool waitForRaisedPane(const ClientRun& client, const Screenshot& raised) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const Deadline deadline(std::chrono::seconds(20));
         while (changedShare(client, raised, shot(), at.paneStrip()) > 0.1) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (deadline.passed()) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return waitForStill(client, at.table());

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/stage/StageGeometry.h"
+#include "e2e/support/Patience.h"
 
 namespace vh::e2e {
 
@@ -144,17 +145,17 @@ double E2eTest::changedShare(const ClientRun& client, const Screenshot& a, const
 
 bool E2eTest::waitForChange(const ClientRun& client, const Screenshot& from, DesignBox box,
                             double share, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const Deadline deadline(timeout);
     do {
         if (changedShare(client, from, shot(), box) >= share) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (std::chrono::steady_clock::now() < deadline);
+    } while (!deadline.passed());
     return false;
 }
 
 bool E2eTest::waitForStill(const ClientRun& client, DesignBox box, std::chrono::milliseconds still,
                            std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const Deadline deadline(timeout);
     Screenshot last = shot();
     auto since = std::chrono::steady_clock::now();
     do {
@@ -166,7 +167,7 @@ bool E2eTest::waitForStill(const ClientRun& client, DesignBox box, std::chrono::
         } else if (std::chrono::steady_clock::now() - since >= still) {
             return true;
         }
-    } while (std::chrono::steady_clock::now() < deadline);
+    } while (!deadline.passed());
     return false;
 }
 

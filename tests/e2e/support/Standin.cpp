@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include "e2e/support/Patience.h"
+
 namespace vh::e2e {
 
 namespace {
@@ -45,8 +47,8 @@ Standin::Standin(const std::filesystem::path& workDir, const std::string& tag, O
     }
     process_ = std::make_unique<ChildProcess>(ChildProcess::Options{
         std::move(args), {}, ports, workDir / ("standin-" + tag + "-err.txt")});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline && process_->running()) {
+    const Deadline deadline(std::chrono::seconds(10));
+    while (!deadline.passed() && process_->running()) {
         const auto lines = linesOf(ports);
         if (!lines.empty() && lines.back() == "ready") {
             for (const auto& line : lines) {
@@ -71,13 +73,13 @@ std::vector<std::string> Standin::journal() const {
 }
 
 bool Standin::waitForJournal(const std::string& text, std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const Deadline deadline(timeout);
     do {
         for (const auto& line : journal()) {
             if (line.find(text) != std::string::npos) return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < deadline);
+    } while (!deadline.passed());
     return false;
 }
 
@@ -90,11 +92,11 @@ int Standin::linesWith(const std::string& text) const {
 
 bool Standin::waitForLines(const std::string& text, int count,
                            std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const Deadline deadline(timeout);
     do {
         if (linesWith(text) >= count) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < deadline);
+    } while (!deadline.passed());
     return false;
 }
 

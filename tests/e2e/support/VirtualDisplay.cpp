@@ -17,6 +17,8 @@
 #include <iterator>
 #include <thread>
 
+#include "e2e/support/Patience.h"
+
 namespace vh::e2e {
 
 namespace {
@@ -117,8 +119,8 @@ Screenshot readXwd(const std::filesystem::path& path) {
 // Reads a display number Xvfb writes, once it accepts clients.
 std::string readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
     std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    const Deadline deadline(timeout);
+    while (text.find('\n') == std::string::npos && !deadline.passed()) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0) continue;
         char buffer[32];
@@ -224,7 +226,7 @@ bool VirtualDisplay::waitForPicture(const WindowBox& window,
     // A grid of places across the window, looked at often: a picture that
     // shows only briefly is still seen.
     constexpr int kGrid = 24;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const Deadline deadline(timeout);
     do {
         const Rgb first = xwd.at(window.x, window.y);
         for (int j = 0; j < kGrid; ++j) {
@@ -236,7 +238,7 @@ bool VirtualDisplay::waitForPicture(const WindowBox& window,
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < deadline);
+    } while (!deadline.passed());
     return false;
 }
 
@@ -244,8 +246,8 @@ std::optional<WindowBox> VirtualDisplay::waitForWindow(pid_t pid,
                                                        std::chrono::milliseconds timeout) const {
     XDisplayPtr d = openX(name_);
     if (!d) return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
+    const Deadline deadline(timeout);
+    while (!deadline.passed()) {
         Window root = DefaultRootWindow(d.get()), parent = 0, *children = nullptr;
         unsigned count = 0;
         std::optional<WindowBox> found;
