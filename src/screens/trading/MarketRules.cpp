@@ -24,6 +24,13 @@ std::vector<Place> offerPlaces(float designW, float designH) {
     return places;
 }
 
+std::optional<CardKind> kindOfType(double type) {
+    if (type == 2) return CardKind::Power;
+    if (type == 3) return CardKind::Creature;
+    if (type == 4) return CardKind::Object;
+    return std::nullopt;
+}
+
 int cardsPerRow(int stageW, int cardAndGap) {
     if (cardAndGap <= 0) return 1;
     return std::max(1, stageW / cardAndGap - 1);

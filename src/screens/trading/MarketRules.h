@@ -29,6 +29,11 @@ inline constexpr float kPlaceW = 130;
 inline constexpr float kPlaceH = 21;
 std::vector<Place> offerPlaces(float designW, float designH);
 
+// The kinds of card the grid shows: what a definition's TYPE names (2 a
+// power, 3 a creature, 4 an object); any other TYPE is no kind.
+enum class CardKind : uint8_t { Power, Creature, Object };
+std::optional<CardKind> kindOfType(double type);
+
 // Grid cards a row for a stage width and a card width with its gap, both
 // in pixels; never below 1, so a page always holds something.
 int cardsPerRow(int stageW, int cardAndGap);

@@ -229,51 +229,104 @@ void VHMarketBuyEx::definitionsArrived(const APIPackage& p) {
     Vorhast& app = *parentVorhast;
     if (loading_) loading_->setVisible(false);
     const auto& services = app.cardViews();
+    definitions.reserve(definitions.size() + static_cast<size_t>(std::max(0, p.getRowCnt())));
     for (int i = 0; i < p.getRowCnt(); ++i) {
         const APIPackage::Row* row = p.getRow(i);
-        if (!row || row->empty()) continue;
-        const std::string code((*row)[0]);
-        if (!market::isRequestToken(code)) continue;
-        if (!services || !hasKnownKind(services->getCardDefinition(code))) continue;
-        auto card = makeCardView(services, code);
-        card->setAutoconstruct(code);
-        card->setName("card." + code);
-        card->setPosition(app.stageW * 2, 0);
-        card->setWidth(static_cast<float>(cardsMW));
-        card->setHeight(static_cast<float>(cardsMH));
-        card->fixFontSizes();
-        card->initMe();
-        card->setVisible(false);
-        card->addListener(
-            EventType::Touch, self<VHMarketBuyEx>(),
-            [weak = std::weak_ptr<VHCardInstanceEx>(card)](VHMarketBuyEx& m, Event& e) {
-                if (e.phase != TouchPhase::Began) return;
-                if (auto c = weak.lock()) m.cardTouched(c);
-            });
-        definitions.push_back(card);
+        if (!row || row->empty() || !services) continue;
+        const std::string_view code = (*row)[0];
+        // A code is checked and its definition read once, however many
+        // rows name it.
+        auto known = kinds_.find(code);
+        if (known == kinds_.end()) {
+            if (!market::isRequestToken(code)) continue;
+            const CardPtr definition = services->getCardDefinition(code);
+            const auto kind = definition
+                                  ? market::kindOfType(skillNumber(definition->value("TYPE")))
+                                  : std::nullopt;
+            if (!kind) continue;
+            known = kinds_.emplace(codes_.emplace_back(code), *kind).first;
+        }
+        definitions.push_back({known->first, known->second});
     }
     filterStale_ = true;
     reorderReserveCards();
     allowClicks = true;
-    if (!lastCardClicked && definitions.size() > 3) setSelectedCard(definitions[2], true);
+    if (!lastCardClicked && definitions.size() > 3) setSelectedCard(shownCard(2), true);
 }
 
-bool VHMarketBuyEx::passesFilter(const VHCardInstanceEx& card) const {
-    if (isPowFilter) return card.isPower();
-    if (isCreFilter) return card.isCriature();
-    if (isObjFilter) return card.isObject();
+std::shared_ptr<VHCardInstanceEx> VHMarketBuyEx::makeView(size_t row) {
+    Vorhast& app = *parentVorhast;
+    const std::string code(definitions[row].code);
+    auto card = makeCardView(app.cardViews(), code);
+    card->setAutoconstruct(code);
+    card->setName("card." + code);
+    card->setWidth(static_cast<float>(cardsMW));
+    card->setHeight(static_cast<float>(cardsMH));
+    card->fixFontSizes();
+    card->initMe();
+    card->addListener(EventType::Touch, self<VHMarketBuyEx>(),
+                      [weak = std::weak_ptr<VHCardInstanceEx>(card)](VHMarketBuyEx& m, Event& e) {
+                          if (e.phase != TouchPhase::Began) return;
+                          if (auto c = weak.lock()) m.cardTouched(c);
+                      });
+    return card;
+}
+
+// A view leaving the page gives up its face and picture and the screen;
+// nothing holds it after, so it goes.
+void VHMarketBuyEx::releaseView(VHCardInstanceEx& card) {
+    card.unloadCardTexture();
+    if (card.parent().get() == this) card.removeFromParent(false);
+    card.disposeCard();
+}
+
+std::shared_ptr<VHCardInstanceEx> VHMarketBuyEx::shownCard(size_t row) const {
+    for (const auto& s : onPage_) {
+        if (s.row == row) return s.view;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<VHCardInstanceEx>> VHMarketBuyEx::pageCards() const {
+    std::vector<std::shared_ptr<VHCardInstanceEx>> out;
+    out.reserve(onPage_.size());
+    for (const auto& s : onPage_) out.push_back(s.view);
+    return out;
+}
+
+std::optional<size_t> VHMarketBuyEx::rowOf(const VHCardInstanceEx& card) const {
+    for (const auto& s : onPage_) {
+        if (s.view.get() == &card) return s.row;
+    }
+    return std::nullopt;
+}
+
+bool VHMarketBuyEx::passesFilter(const Row& row) const {
+    if (isPowFilter) return row.kind == market::CardKind::Power;
+    if (isCreFilter) return row.kind == market::CardKind::Creature;
+    if (isObjFilter) return row.kind == market::CardKind::Object;
     return true;
 }
 
 int VHMarketBuyEx::filteredCount() {
+    if (!isPowFilter && !isCreFilter && !isObjFilter) {
+        filtered_.clear();
+        filterStale_ = true;
+        return static_cast<int>(definitions.size());
+    }
     if (filterStale_) {
         filtered_.clear();
-        for (const auto& c : definitions) {
-            if (passesFilter(*c)) filtered_.push_back(c);
+        for (size_t i = 0; i < definitions.size(); ++i) {
+            if (passesFilter(definitions[i])) filtered_.push_back(static_cast<uint32_t>(i));
         }
         filterStale_ = false;
     }
     return static_cast<int>(filtered_.size());
+}
+
+size_t VHMarketBuyEx::filteredRow(int at) const {
+    const auto i = static_cast<size_t>(at);
+    return isPowFilter || isCreFilter || isObjFilter ? filtered_[i] : i;
 }
 
 void VHMarketBuyEx::reorderReserveCards() {
@@ -284,31 +337,36 @@ void VHMarketBuyEx::reorderReserveCards() {
     const int n = market::cardsPerRow(stageW, cardsMW + gap);
     cardsPerRow = 2 * n;
     const int margin = (stageW - n * (cardsMW + gap)) / 2;
-    // Only the page's cards are on the screen: a page change touches them
-    // and the new page's, whatever the number of cards on sale.
-    const int count = filteredCount();
+    // Only the page's rows have views: a page change releases the old
+    // page's and makes the new one's, whatever the number of cards on sale.
+    const int count = app.cardViews() ? filteredCount() : 0;
     const int first = std::clamp(activeReserveIdx, 0, count);
     const int last = std::min(count, first + cardsPerRow);
-    std::vector<std::shared_ptr<VHCardInstanceEx>> page(filtered_.begin() + first,
-                                                        filtered_.begin() + last);
-    for (const auto& card : onPage_) {
-        if (std::find(page.begin(), page.end(), card) != page.end()) continue;
-        if (card->parent().get() != this) continue;
-        card->unloadCardTexture();
-        card->removeFromParent(false);
-        card->setVisible(false);
+    std::vector<Shown> page;
+    page.reserve(static_cast<size_t>(last - first));
+    for (int f = first; f < last; ++f) page.push_back({filteredRow(f), nullptr});
+    for (auto& old : onPage_) {
+        auto stays = std::find_if(page.begin(), page.end(),
+                                  [&old](const Shown& s) { return s.row == old.row; });
+        if (stays != page.end()) {
+            stays->view = std::move(old.view);
+        } else {
+            releaseView(*old.view);
+        }
     }
     for (size_t i = 0; i < page.size(); ++i) {
+        if (!page[i].view) page[i].view = makeView(page[i].row);
+        const auto& card = page[i].view;
         const int at = static_cast<int>(i);
-        addChild(page[i]);
-        page[i]->setVisible(true);
-        page[i]->setPosition(static_cast<float>(margin + (at % n) * (cardsMW + gap)),
-                             app.scaleVNumber(at < n ? kFirstRowY : kSecondRowY));
+        addChild(card);
+        card->setVisible(true);
+        card->setPosition(static_cast<float>(margin + (at % n) * (cardsMW + gap)),
+                          app.scaleVNumber(at < n ? kFirstRowY : kSecondRowY));
     }
-    onPage_ = page;
+    onPage_ = std::move(page);
     bringUpControls();
     if (auto media = app.screenMedia()) media->textures().flushCardsControl(app.useLowQuality);
-    for (const auto& card : page) card->loadCardTexture();
+    for (const auto& s : onPage_) s.view->loadCardTexture();
 }
 
 void VHMarketBuyEx::bringUpControls() {
@@ -370,12 +428,13 @@ void VHMarketBuyEx::cardTouched(const std::shared_ptr<VHCardInstanceEx>& card) {
         zoomOutCard();
         return;
     }
-    if (card == lastSelectedClicked) {
+    const auto row = rowOf(*card);
+    if (row && row == lastSelectedClicked) {
         zoomCard(card);
         lastSelectedClicked.reset();
         return;
     }
-    lastSelectedClicked = card;
+    lastSelectedClicked = row;
     setSelectedCard(card, true);
 }
 
@@ -552,8 +611,8 @@ void VHMarketBuyEx::finishZoomOut() {
     if (frame_ && lastCardClicked) frame_->setVisible(true);
     allowClicks = true;
     isInZoomMode = false;
-    for (const auto& c : definitions) {
-        if (c->parent().get() == this) addChild(c);
+    for (const auto& s : onPage_) {
+        if (s.view->parent().get() == this) addChild(s.view);
     }
 }
 
@@ -592,10 +651,12 @@ void VHMarketBuyEx::unLoad() {
     if (parentVorhast) zoom_.stop(*parentVorhast);
     lastZoomedCard.reset();
     removeCardInfo();
-    for (auto& c : definitions) c->disposeCard();
+    for (auto& s : onPage_) s.view->disposeCard();
+    onPage_.clear();
     definitions.clear();
     filtered_.clear();
-    onPage_.clear();
+    kinds_.clear();
+    codes_.clear();
     lastCardClicked.reset();
     lastSelectedClicked.reset();
     removeChildren(true);

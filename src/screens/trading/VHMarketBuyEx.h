@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ClassWide.h"
@@ -72,7 +76,19 @@ class VHMarketBuyEx : public VHScreenEx, public ICardInfoOwner {
     void zoomOutCard() override;
     std::shared_ptr<VHCardInstanceEx> lastZoomedCard;
 
-    std::vector<std::shared_ptr<VHCardInstanceEx>> definitions;
+    // One row of the grid as the definitions reply gave it: its code (held
+    // once by the screen, whatever the number of rows naming it) and the
+    // kind its definition names. A row has a view only while it is on the
+    // page shown, so a list of any length holds a page of views.
+    struct Row {
+        std::string_view code;
+        market::CardKind kind;
+    };
+    std::vector<Row> definitions;
+    // The view of a row while it is on the page shown, else none.
+    std::shared_ptr<VHCardInstanceEx> shownCard(size_t row) const;
+    // The views of the page shown, in page order.
+    std::vector<std::shared_ptr<VHCardInstanceEx>> pageCards() const;
     std::vector<std::shared_ptr<GpuButton>> buyButtons;
     std::vector<std::shared_ptr<GpuImage>> buyGoldImgs;
     std::vector<std::shared_ptr<BitmapTextField>> buyTexts;
@@ -81,7 +97,9 @@ class VHMarketBuyEx : public VHScreenEx, public ICardInfoOwner {
     size_t buyActiveIdx = 0;
     size_t costIdx = 0;
     bool isNewCostRequest = true;
-    std::shared_ptr<VHCardInstanceEx> lastSelectedClicked;
+    // The row last tapped to select it: a further tap on its card zooms
+    // it, also once its page was left and shown again.
+    std::optional<size_t> lastSelectedClicked;
     std::shared_ptr<VHCardInstanceEx> lastCardClicked;
     int activeReserveIdx = 0;
     int cardsPerRow = 0;
@@ -102,7 +120,11 @@ class VHMarketBuyEx : public VHScreenEx, public ICardInfoOwner {
     void bought(const APIPackage& p);
     void buyLate();
     void showGold();
-    bool passesFilter(const VHCardInstanceEx& card) const;
+    bool passesFilter(const Row& row) const;
+    size_t filteredRow(int at) const;
+    std::optional<size_t> rowOf(const VHCardInstanceEx& card) const;
+    std::shared_ptr<VHCardInstanceEx> makeView(size_t row);
+    void releaseView(VHCardInstanceEx& card);
     int filteredCount();
     void hideOffers();
     void setOffersLabel(std::string_view key);
@@ -126,11 +148,19 @@ class VHMarketBuyEx : public VHScreenEx, public ICardInfoOwner {
     bool buying_ = false;
     // Ends a purchase the server took and never answered.
     std::unique_ptr<Timer> buyWait_;
-    // The cards that pass the type filter, in list order, made again after
-    // a new list or filter; and the cards of the page shown.
-    std::vector<std::shared_ptr<VHCardInstanceEx>> filtered_;
+    // The codes the rows name, each held once, and the kind of each.
+    std::deque<std::string> codes_;
+    std::unordered_map<std::string_view, market::CardKind> kinds_;
+    // The rows that pass the type filter, in list order, made again after
+    // a new list or filter (none kept while no filter is on: every row
+    // passes); and the rows of the page shown with their views.
+    std::vector<uint32_t> filtered_;
     bool filterStale_ = true;
-    std::vector<std::shared_ptr<VHCardInstanceEx>> onPage_;
+    struct Shown {
+        size_t row;
+        std::shared_ptr<VHCardInstanceEx> view;
+    };
+    std::vector<Shown> onPage_;
 
     void finishZoomIn();
     void finishZoomOut();

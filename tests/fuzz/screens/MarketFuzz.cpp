@@ -58,7 +58,10 @@ struct MarketClient {
 };
 
 void expectSafeMarket(const vh::VHMarketBuyEx& m) {
-    for (const auto& c : m.definitions) {
+    for (const auto& row : m.definitions) {
+        if (!vh::market::isRequestToken(row.code)) std::abort();
+    }
+    for (const auto& c : m.pageCards()) {
         if (!c || !vh::market::isRequestToken(c->definitionCode.value_or(""))) std::abort();
     }
     for (size_t i = 0; i < m.buyNick.size() && i < m.offerIds.size(); ++i) {
@@ -111,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (market->isUnloaded) return 0;
         expectSafeMarket(*market);
         if (!market->definitions.empty()) {
-            const auto& card = market->definitions[(mode >> 3) % market->definitions.size()];
+            const auto card = market->shownCard((mode >> 3) % market->definitions.size());
             market->cardTouched(card);
             if (mode & 8) market->cardTouched(card);
             frames(mode & 16 ? 3 : 20);

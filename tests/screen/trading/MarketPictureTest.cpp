@@ -32,8 +32,8 @@ TEST(MarketPicture, TheGridWithSixOffers) {
         m.c.draw("market_grid" + suffix);
         // The ember drake, selected already, grown by a second tap beside
         // its information.
-        market->cardTouched(market->definitions.at(2));
-        market->cardTouched(market->definitions.at(2));
+        market->cardTouched(market->shownCard(2));
+        market->cardTouched(market->shownCard(2));
         m.run(1000);
         ASSERT_TRUE(market->isInZoomMode);
         m.c.draw("market_zoom" + suffix);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -216,6 +218,24 @@ class Market : public ScreenFixture {
         runFrames(1);
     }
 
+    // The card views in the market's display tree, in page order (by row,
+    // then from the left).
+    std::vector<std::shared_ptr<VHCardInstanceEx>> cardsOnScreen() const {
+        std::vector<std::shared_ptr<VHCardInstanceEx>> out;
+        for (const auto& c : market->children()) {
+            if (auto v = std::dynamic_pointer_cast<VHCardInstanceEx>(c)) out.push_back(v);
+        }
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+        });
+        return out;
+    }
+    std::vector<std::string> namesOnScreen() const {
+        std::vector<std::string> out;
+        for (const auto& c : cardsOnScreen()) out.push_back(c->name());
+        return out;
+    }
+
     std::shared_ptr<FakeCardServices> cards = std::make_shared<FakeCardServices>();
     std::shared_ptr<VHMarketBuyEx> market;
 };
@@ -280,7 +300,7 @@ TEST_F(Market, RowsOfNoKindOrUnsafeCodesBuildNothing) {
     deliver(collection("market.getdefinitions", {"C0", "ODD", "C1&x=1", "C1"}));
     runFrames(1);
     ASSERT_EQ(market->definitions.size(), 2u);
-    EXPECT_EQ(market->definitions[1]->definitionCode, "C1");
+    EXPECT_EQ(market->definitions[1].code, "C1");
 }
 
 // Offers of one request in two replies follow each other; past the last
@@ -318,8 +338,8 @@ TEST_F(Market, LateOffersOfAnotherSelectionAreDropped) {
     offers({"O1,Bo,10"});
     EXPECT_THAT(shownOffers(), IsEmpty()) << "owed to C2, cleared by the page change";
 
-    market->cardTouched(market->definitions[13]);
-    market->cardTouched(market->definitions[14]);
+    market->cardTouched(market->shownCard(13));
+    market->cardTouched(market->shownCard(14));
     EXPECT_THAT(sent(), ElementsAre(offersAsk("C13"), offersAsk("C14")));
     offers({"O2,Cy,5"});
     EXPECT_THAT(shownOffers(), IsEmpty()) << "owed to C13";
@@ -337,20 +357,12 @@ TEST_F(Market, PagesAndTheTypeFilter) {
     definitionsOf(30);
     const int page = market->cardsPerRow;
     ASSERT_GT(page, 0);
-    const auto onScreen = [&] {
-        int n = 0;
-        for (const auto& c : market->definitions) n += c->parent().get() == market.get();
-        return n;
-    };
+    const auto onScreen = [&] { return static_cast<int>(cardsOnScreen().size()); };
     EXPECT_EQ(onScreen(), std::min(30, page));
     market->filterClicked(0);
     EXPECT_TRUE(market->isPowFilter);
     EXPECT_EQ(onScreen(), std::min(10, page));
-    for (const auto& c : market->definitions) {
-        if (c->parent().get() == market.get()) {
-            EXPECT_TRUE(c->isPower());
-        }
-    }
+    for (const auto& c : cardsOnScreen()) EXPECT_TRUE(c->isPower());
     for (int i = 0; i < 5; ++i) market->arrowRightClicked();
     EXPECT_EQ(market->activeReserveIdx, ((10 - 1) / page) * page);
     market->filterClicked(2);
@@ -362,6 +374,114 @@ TEST_F(Market, PagesAndTheTypeFilter) {
     EXPECT_EQ(onScreen(), std::min(30, page));
     market->arrowLeftClicked();
     EXPECT_EQ(market->activeReserveIdx, 0);
+}
+
+// The page shows the rows that pass the type filter, in list order, two
+// rows of cards; the codes C0..C29 come twice, so each kind fills a page
+// and a part of the next.
+TEST_F(Market, ThePageShowsTheRowsOfTheFilterInOrder) {
+    const auto names = [](std::initializer_list<int> codes) {
+        std::vector<std::string> out;
+        for (int c : codes) out.push_back("card.C" + std::to_string(c));
+        return out;
+    };
+    const struct {
+        const char* name;
+        int filter;  // -1 none, else the kind's button
+        int rights;
+        int lefts;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"all", -1, 0, 0, names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})},
+        {"allSecond", -1, 1, 0, names({12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23})},
+        {"allLast", -1, 9, 0, names({18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})},
+        {"allFirstLeft", -1, 0, 1, names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})},
+        {"allBack", -1, 9, 4, names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})},
+        {"powers", 0, 0, 0, names({0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 0, 3})},
+        {"powersLast", 0, 3, 0, names({6, 9, 12, 15, 18, 21, 24, 27})},
+        {"creaturesSecond", 1, 1, 0, names({7, 10, 13, 16, 19, 22, 25, 28})},
+        {"objects", 2, 0, 0, names({2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 2, 5})},
+        {"objectsBack", 2, 1, 1, names({2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 2, 5})},
+    };
+    // The standard card at this stage's scale, as the real services give
+    // it: six cards a row.
+    cards->wScaled = 194;
+    cards->hScaled = 250;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open());
+        std::vector<std::string> rows;
+        for (int i = 0; i < 60; ++i) rows.push_back("C" + std::to_string(i % 30));
+        deliver(collection("market.getdefinitions", rows));
+        runFrames(1);
+        ASSERT_EQ(market->cardsPerRow, 12);
+        if (c.filter >= 0) market->filterClicked(c.filter);
+        for (int i = 0; i < c.rights; ++i) market->arrowRightClicked();
+        for (int i = 0; i < c.lefts; ++i) market->arrowLeftClicked();
+        runFrames(1);
+        EXPECT_EQ(namesOnScreen(), c.shown);
+        EXPECT_EQ(market->pageCards().size(), c.shown.size());
+    }
+}
+
+// Paged across 10,000 rows, the market holds the views of the page shown
+// and no other: each page's views go as it is left, so the display tree
+// and the pictures asked for stay those of one page.
+TEST_F(Market, PagingTenThousandRowsKeepsOnlyThePagesViews) {
+    ASSERT_TRUE(open());
+    std::vector<std::string> rows;
+    for (int i = 0; i < 10000; ++i) rows.push_back("C" + std::to_string(i % 30));
+    deliver(collection("market.getdefinitions", rows));
+    runFrames(1);
+    ASSERT_EQ(market->definitions.size(), 10000u);
+    const int page = market->cardsPerRow;
+    const size_t children = market->numChildren();
+    std::vector<std::weak_ptr<VHCardInstanceEx>> made;
+    const auto keep = [&] {
+        for (const auto& c : cardsOnScreen()) made.push_back(c);
+    };
+    keep();
+    for (int i = 0; i < 10000 && market->activeReserveIdx + page < 10000; ++i) {
+        market->arrowRightClicked();
+        keep();
+    }
+    runFrames(1);
+    const size_t lastPage = static_cast<size_t>(10000 - market->activeReserveIdx);
+    ASSERT_GT(made.size(), 10000u - lastPage);
+    const auto alive =
+        std::count_if(made.begin(), made.end(), [](const auto& w) { return !w.expired(); });
+    EXPECT_EQ(static_cast<size_t>(alive), lastPage);
+    EXPECT_LE(market->numChildren(), children);
+    EXPECT_EQ(cardsOnScreen().size(), lastPage);
+    size_t picturesHeld = 0;
+    for (const auto& r : cards->requests) picturesHeld += !r.caller.expired();
+    EXPECT_LE(picturesHeld, lastPage);
+    // The first page again: its rows, as new views.
+    for (int i = 0; i < 10000 && market->activeReserveIdx > 0; ++i) market->arrowLeftClicked();
+    EXPECT_EQ(namesOnScreen().front(), "card.C0");
+    EXPECT_EQ(cardsOnScreen().size(), static_cast<size_t>(page));
+}
+
+// The card last tapped keeps its place across a page change: back on its
+// page, a tap on it zooms it at once, though its view is a new one.
+TEST_F(Market, TheCardLastTappedZoomsOnItsPageShownAgain) {
+    ASSERT_TRUE(open());
+    definitionsOf(30);
+    sent();
+    market->cardTouched(market->shownCard(5));
+    EXPECT_THAT(sent(), ElementsAre(offersAsk("C5")));
+    const std::weak_ptr<VHCardInstanceEx> first = market->shownCard(5);
+    market->arrowRightClicked();
+    EXPECT_FALSE(market->shownCard(5));
+    EXPECT_TRUE(first.expired());
+    market->arrowLeftClicked();
+    auto again = market->shownCard(5);
+    ASSERT_TRUE(again);
+    market->cardTouched(again);
+    runFrames(30);
+    EXPECT_TRUE(market->isInZoomMode);
+    EXPECT_EQ(market->lastZoomedCard, again);
+    EXPECT_THAT(sent(), IsEmpty());
 }
 
 // Buying: the question names seller and price; cancel sends nothing and
@@ -479,7 +599,8 @@ TEST_F(Market, ASecondTapZoomsTheCardAndATapBringsItBack) {
     ASSERT_TRUE(open());
     definitionsOf(20);
     sent();
-    auto card = market->definitions[5];
+    auto card = market->shownCard(5);
+    ASSERT_TRUE(card);
     const float x = card->x(), y = card->y(), w = card->width();
     market->cardTouched(card);
     EXPECT_THAT(sent(), ElementsAre(offersAsk("C5")));
@@ -522,10 +643,11 @@ TEST_F(Market, TheMagnifierZoomsTheSelectedCard) {
     press("btnLupa");
     runFrames(30);
     EXPECT_FALSE(market->isInZoomMode);
-    market->cardTouched(market->definitions[1]);
+    market->cardTouched(market->shownCard(1));
     press("btnLupa");
     runFrames(30);
-    ASSERT_EQ(market->lastZoomedCard, market->definitions[1]);
+    ASSERT_TRUE(market->lastZoomedCard);
+    ASSERT_EQ(market->lastZoomedCard, market->shownCard(1));
     market->setLastCardClicked(market->lastZoomedCard);
     market->zoomOutCard();
     runFrames(30);
@@ -538,8 +660,8 @@ TEST_F(Market, TheMagnifierZoomsTheSelectedCard) {
 TEST_F(Market, BackDuringTheZoomEndsIt) {
     ASSERT_TRUE(open());
     definitionsOf(4);
-    market->cardTouched(market->definitions[1]);
-    market->cardTouched(market->definitions[1]);
+    market->cardTouched(market->shownCard(1));
+    market->cardTouched(market->shownCard(1));
     runFrames(30);
     market->zoomOutCard();
     runFrames(3);
@@ -572,7 +694,8 @@ class MarketScenario : public ServedByScenario<Market> {
 TEST_F(MarketScenario, OneHundredAndFiftyOffersAndEveryRefusal) {
     enter("market-offers.txt", "Tamsin");
     ASSERT_EQ(market->definitions.size(), 4u);
-    EXPECT_EQ(market->lastCardClicked, market->definitions[2]);
+    ASSERT_TRUE(market->lastCardClicked);
+    EXPECT_EQ(market->lastCardClicked, market->shownCard(2));
     EXPECT_EQ(shownOffers().size(), market->buyButtons.size());
     const char* refusals[] = {
         "Offer does not exists...", "Not enough Gold Coins", "Cannot buy your own Cards",
@@ -608,10 +731,9 @@ TEST_F(MarketScenario, TenThousandCardsPageToTheLast) {
     for (int i = 0; i < 10000 && market->activeReserveIdx + market->cardsPerRow < 10000; ++i) {
         market->arrowRightClicked();
     }
-    int onScreen = 0;
-    for (const auto& c : market->definitions) onScreen += c->parent().get() == market.get();
-    EXPECT_EQ(onScreen, 10000 - market->activeReserveIdx);
-    EXPECT_EQ(market->definitions.back()->parent().get(), market.get());
+    EXPECT_EQ(cardsOnScreen().size(), size_t(10000 - market->activeReserveIdx));
+    ASSERT_TRUE(market->shownCard(9999));
+    EXPECT_EQ(market->shownCard(9999)->parent().get(), market.get());
 }
 
 }  // namespace
