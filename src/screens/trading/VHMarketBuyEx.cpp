@@ -272,11 +272,12 @@ std::shared_ptr<VHCardInstanceEx> VHMarketBuyEx::makeView(size_t row) {
     return card;
 }
 
-// A view leaving the page gives up its face and picture and the screen;
-// nothing holds it after, so it goes.
+// A view leaving the page gives up the screen, then its face and picture;
+// nothing holds it after, so it goes. Off the stage first, so its face
+// comes apart without telling each layer it left the stage.
 void VHMarketBuyEx::releaseView(VHCardInstanceEx& card) {
-    card.unloadCardTexture();
     if (card.parent().get() == this) card.removeFromParent(false);
+    card.unloadCardTexture();
     card.disposeCard();
 }
 
