@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (market->isUnloaded) return 0;
         expectSafeMarket(*market);
         if (!market->definitions.empty()) {
-            const auto card = market->shownCard((mode >> 3) % market->definitions.size());
+            const auto page = market->pageCards();
+            const auto card = page.empty() ? nullptr : page[(mode >> 3) % page.size()];
             market->cardTouched(card);
             if (mode & 8) market->cardTouched(card);
             frames(mode & 16 ? 3 : 20);
