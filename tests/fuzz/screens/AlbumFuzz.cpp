@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "core/ReplyWait.h"
 #include "core/cardtypes/CardViewServices.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
@@ -66,36 +66,24 @@ void expectSound(const vh::VHAlbumEx& album) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
     static AlbumClient shared;
     auto& c = shared.client;
     auto& app = c.app;
     auto& clock = shared.run.clock;
     const auto frame = [&] { c.frame(); };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
-    app->globalPlayer = "Hero";
-
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const size_t half = text.size() / 2;
-    auto feed = [&](std::string_view part, int frames = 4) {
-        socket->pushData(std::string(part) + "@#@");
-        for (int i = 0; i < frames; ++i) frame();
-    };
-    auto feedAs = [&](const char* rule, std::string_view part) {
-        if (mode & 8) {
-            feed(std::string("col,") + rule + ",0,0,0,0,1@@@" + std::string(part));
-        } else {
-            feed(part);
-        }
+    vh::fuzz::ScreenRun in(c, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
+    const auto feed = [&](std::string_view part, int frames = 4) { in.feed(part, frames); };
+    const auto feedAs = [&](const char* rule, std::string_view part) {
+        in.feedAs(mode & 8, rule, part);
     };
 
     auto album = app->transitionToEx<vh::VHAlbumEx>(std::nullopt, "VHAlbumEx");
     if (!album) std::abort();
     feed("rc,player.getplayerinfo,0,0,\"rc=true&nick=Hero&default_vh_r_bag=R1&\"");
     album->tabClicked(vh::album::kTabs[mode % 6]);
-    feedAs("album.getdefinitions", std::string_view(text).substr(0, half));
+    feedAs("album.getdefinitions", in.part(0, 2));
     if (!album->isUnloaded) {
         expectSound(*album);
         if (!album->definitionsFoundMirror.empty() && (mode & 16)) {
@@ -106,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 album->lastCardClicked = album->zoomedCards.front();
                 album->zoomCard(album->zoomedCards.front());
                 for (int i = 0; i < 30; ++i) frame();
-                feedAs("album.getdefinitionids", std::string_view(text).substr(half));
+                feedAs("album.getdefinitionids", in.part(1, 2));
                 switch ((mode >> 5) % 6) {
                     case 0:
                         album->btnActivateClicked();
@@ -136,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             album->arrowClicked(true);
         }
     }
-    feed(std::string_view(text).substr(half), 40);
+    feed(in.part(1, 2), 40);
     if (!album->isUnloaded) expectSound(*album);
     clock.advance(vh::kReplyWaitMs + 1);
     frame();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "MediaClient.h"
+#include "ScreenRun.h"
 #include "fuzz/FuzzChecks.h"
 #include "screens/conquest/VHConquestInfoEx.h"
 #include "screens/conquest/VHConquestMapEx.h"
@@ -97,17 +98,16 @@ struct ListsClient : vh::fuzz::MediaClient {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    // The screen (production, live sieges, information), whether the bytes
-    // are the reply as it comes, a limited list of no kingdom, a box ticked
-    // between replies, and a go-to at the end.
-    const uint8_t mode = data[0];
-    const int screen = (mode >> 6) % 3;
     static ListsClient shared;
     auto& c = shared.client;
     const auto frame = [&] { c.frame(); };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    vh::fuzz::ScreenRun in(c, data, size);
+    if (!in.begin()) return 0;
+    // The screen (production, live sieges, information), whether the bytes
+    // are the reply as it comes, a limited list of no kingdom, a box ticked
+    // between replies, and a go-to at the end.
+    const uint8_t mode = in.mode;
+    const int screen = (mode >> 6) % 3;
     auto& app = c.app;
     app->player().apply([&](vh::PlayerRecord& r) {
         r.globalPlayerLevel = 12;
@@ -136,16 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (screen < 2 && !list) std::abort();
     for (int i = 0; i < 2; ++i) frame();
 
-    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    size_t start = 0;
-    for (int reply = 0; reply < 3 && start <= rest.size(); ++reply) {
-        size_t end = rest.find('\xFF', start);
-        if (end == std::string_view::npos) end = rest.size();
-        const std::string_view part = rest.substr(start, end - start);
-        start = end + 1;
-        const std::string params = (mode & 4) ? std::string(part) : entriesOf(part);
-        socket->pushData(std::string("rc,") + rule + ",0,0,\"" + params + "\"@#@");
-        for (int i = 0; i < 2; ++i) frame();
+    for (const std::string_view part : in.piecesAt('\xFF', 3)) {
+        in.feedAnswer(rule, (mode & 4) ? std::string(part) : entriesOf(part), 2);
         if (info) {
             if (info->isUnloaded) return 0;
             if (mode & 16) info->btnTakeClicked();

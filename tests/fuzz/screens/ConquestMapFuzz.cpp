@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MediaClient.h"
+#include "ScreenRun.h"
 #include "fuzz/FuzzChecks.h"
 #include "screens/conquest/ConquestTables.h"
 #include "screens/conquest/VHConquestMapEx.h"
@@ -90,13 +91,12 @@ struct ConquestClient : vh::fuzz::MediaClient {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
     static ConquestClient shared;
     auto& c = shared.client;
     const auto frame = [&] { c.frame(); };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    vh::fuzz::ScreenRun in(c, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
     auto& app = c.app;
     app->player().apply([&](vh::PlayerRecord& r) {
         r.globalPlayerLevel = 12;
@@ -107,23 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 4; ++i) frame();
 
     // The input in up to three replies, split where a 0xFF byte stands.
-    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    size_t start = 0;
-    for (int reply = 0; reply < 3 && start <= rest.size(); ++reply) {
-        size_t end = rest.find('\xFF', start);
-        if (end == std::string_view::npos) end = rest.size();
-        const std::string_view part = rest.substr(start, end - start);
-        start = end + 1;
-        std::string params;
-        if (mode & 1) {
-            params = std::string(part);
-        } else {
-            params = entriesOf(reinterpret_cast<const uint8_t*>(part.data()), part.size());
-        }
-        socket->pushData("rc,city.getconstructionsstatus,0,0,\"" + params + "\"@#@");
+    for (const std::string_view part : in.piecesAt('\xFF', 3)) {
+        const std::string params =
+            (mode & 1) ? std::string(part)
+                       : entriesOf(reinterpret_cast<const uint8_t*>(part.data()), part.size());
+        in.feedAnswer("city.getconstructionsstatus", params, 0);
         if (mode & 2) {
-            socket->pushData(
-                "rc,player.getplayerliveevents,0,0,\"isonlyattacks=1&hasattacks=1&\"@#@");
+            in.feedAnswer("player.getplayerliveevents", "isonlyattacks=1&hasattacks=1&", 0);
         }
         for (int i = 0; i < 4; ++i) frame();
         if (map->isUnloaded) return 0;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "core/ReplyWait.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
 #include "platform/display/Event.h"
@@ -23,11 +23,6 @@
 #include "screens/collection/VHDeckEx.h"
 
 namespace {
-
-struct DeckClient {
-    vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
-};
 
 // No card in both rows, none twice, and every one found again by its id.
 void expectSound(vh::VHDeckEx& deck) {
@@ -64,27 +59,20 @@ vh::VHDeckEx::Card firstOf(vh::VHDeckEx& deck, const std::optional<vh::VHDeckEx:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
-    static DeckClient shared;
+    static vh::fuzz::PlainClient shared;
     auto& c = shared.client;
     auto& app = c.app;
     auto& clock = shared.run.clock;
     const auto frame = [&] { c.frame(); };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    vh::fuzz::ScreenRun in(c, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
     app->globalPlayer = "Wren";
-
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const size_t half = text.size() / 2;
-    auto feed = [&](std::string_view part) {
-        socket->pushData(std::string(part) + "@#@");
-        for (int i = 0; i < 4; ++i) frame();
-    };
+    const auto feed = [&](std::string_view part) { in.feed(part); };
     // The player information naming the bags, then the bytes as they come
     // or as the rows of the deck or the reserve.
     auto feedAs = [&](std::string_view part) {
-        feed("rc,player.getplayerinfo,0,0,\"rc=true&default_vh_bag=B1&default_vh_r_bag=B2&\"");
+        in.feedAnswer("player.getplayerinfo", "rc=true&default_vh_bag=B1&default_vh_r_bag=B2&");
         if (mode & 1) {
             feed(std::string("col,rune.getbagrunes,0,0,0,0,1@@@") + std::string(part));
         } else if (mode & 2) {
@@ -98,14 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::dynamic_pointer_cast<vh::VHDeckEx>(app->transitionToEx(std::nullopt, "VHDeckEx"));
     if (!deck) std::abort();
     for (int i = 0; i < 4; ++i) frame();
-    feedAs(std::string_view(text).substr(0, half));
+    feedAs(in.part(0, 2));
     if (!deck->isUnloaded) {
         expectSound(*deck);
         const float line = deck->back ? deck->back->y() + deck->back->height() : 0;
         bool zoomed = false;
         // The saved decks' moves feed their two quarters themselves.
         bool fed = false;
-        const std::string_view rest = std::string_view(text).substr(half);
+        const std::string_view rest = in.part(1, 2);
         const size_t quarter = rest.size() / 2;
         const auto chooseDecks = [&] {
             deck->btnDecksClicked();
@@ -186,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
         if (zoomed) {
-            feed("rc,rune.getruneinfo,0,0,\"" + std::string(rest) + "\"");
+            in.feedAnswer("rune.getruneinfo", rest);
         } else if (!fed) {
             feed(rest);
         }

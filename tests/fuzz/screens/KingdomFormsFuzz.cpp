@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "core/ReplyWait.h"
 #include "screens/kingdoms/KingdomInfo.h"
 #include "screens/kingdoms/VHInviteToKingdom.h"
@@ -24,12 +24,6 @@ namespace {
 
 constexpr const char* kLogos = "http://content.test/clanlogos/";
 constexpr const char* kDefault = "http://content.test/clanlogos/default_vh.png";
-
-// The client, built once.
-struct FormsClient {
-    vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
-};
 
 bool digitsOnly(const std::string& text) {
     if (text.empty()) return false;
@@ -43,15 +37,14 @@ bool digitsOnly(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
-    static FormsClient shared;
+    static vh::fuzz::PlainClient shared;
     auto& c = shared.client;
     auto& app = c.app;
     auto& clock = shared.run.clock;
     const auto frame = [&] { c.frame(); };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    vh::fuzz::ScreenRun in(c, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
     app->globalPlayer = "Rex";
     app->baseURLKingdomLogos = kLogos;
     app->baseURLKingdomDefaultLogo = kDefault;
@@ -60,22 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         r.globalKingdomRole = 32;
     });
 
-    const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string& rest = in.text;
     const size_t third = rest.size() / 3;
     const std::string picture = rest.substr(0, third);
     const std::string text = rest.substr(third);
     shared.run.http->setBody(kDefault, picture);
     shared.run.http->setBody(std::string(kLogos) + "K1", picture);
-    auto feed = [&](std::string_view part) {
-        socket->pushData(std::string(part) + "@#@");
-        for (int i = 0; i < 4; ++i) frame();
-    };
-    auto feedAs = [&](const char* rule, std::string_view part) {
-        if (mode & 4) {
-            feed(std::string("rc,") + rule + ",0,0,\"" + std::string(part) + "\"");
-        } else {
-            feed(part);
-        }
+    const auto feedAs = [&](const char* rule, std::string_view part) {
+        (mode & 4) ? in.feedAnswer(rule, part) : in.feed(part);
     };
     const size_t half = text.size() / 2;
     const std::string_view first = std::string_view(text).substr(0, half);

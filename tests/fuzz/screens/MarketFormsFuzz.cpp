@@ -14,19 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "core/ReplyWait.h"
 #include "screens/trading/VHMarketBuyEx.h"
 #include "screens/trading/VHMarketFilters.h"
 #include "screens/trading/VHSellToMarket.h"
 
 namespace {
-
-// The client, built once.
-struct FormsClient {
-    vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
-};
 
 // A whole number from 1 up to `highest`, as the steppers write them.
 int64_t wholeIn(const std::string& text, int64_t highest) {
@@ -44,32 +38,24 @@ int64_t wholeIn(const std::string& text, int64_t highest) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    const uint8_t mode = data[0];
     const uint8_t moves = data[1];
-    static FormsClient shared;
+    static vh::fuzz::PlainClient shared;
     auto& c = shared.client;
     auto& app = c.app;
     auto& clock = shared.run.clock;
     const auto frame = [&] { c.frame(); };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    vh::fuzz::ScreenRun in(c, data, size, 2);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
     const int level = 1 + (moves % 200);
     app->globalPlayer = "Rex";
     app->player().apply([&](vh::PlayerRecord& r) { r.globalPlayerLevel = level; });
-
-    const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
-    const size_t half = text.size() / 2;
-    const std::string_view first = std::string_view(text).substr(0, half);
-    const std::string_view second = std::string_view(text).substr(half);
-    auto feed = [&](std::string_view part) {
-        socket->pushData(std::string(part) + "@#@");
-        for (int i = 0; i < 4; ++i) frame();
-    };
-    auto feedAs = [&](const char* rule, bool rows, std::string_view part) {
-        if (!(mode & 2)) return feed(part);
-        feed(rows ? std::string("col,") + rule + ",0,0,0,0,1@@@" + std::string(part)
-                  : std::string("rc,") + rule + ",0,0,\"" + std::string(part) + "\"");
+    const std::string_view first = in.part(0, 2);
+    const std::string_view second = in.part(1, 2);
+    // The bytes as they come, or as the rows or the answer of `rule`.
+    const auto feedAs = [&](const char* rule, bool rows, std::string_view part) {
+        if (!(mode & 2) || rows) return in.feedAs(mode & 2, rule, part);
+        in.feedAnswer(rule, part);
     };
     // A hold of the arrow the bits choose, for as many ticks as they say.
     auto holdFor = [&](auto& dialog, auto press, auto release, int ticks) {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "core/ReplyWait.h"
 #include "core/cardtypes/CardViewServices.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
@@ -80,30 +80,22 @@ void expectSafeOffers(const vh::VHInMarketEx& o) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
     static MarketClient shared;
     auto& c = shared.client;
     auto& app = c.app;
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) c.frame();
     };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    vh::fuzz::ScreenRun in(c, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
     app->player().apply([&](vh::PlayerRecord& r) { r.globalPlayerLevel = (mode & 128) ? 61 : 5; });
     vh::VHMarketBuyEx::onlyForMe = (mode & 64) != 0;
-
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const size_t half = text.size() / 2;
-    const std::string_view first = std::string_view(text).substr(0, half);
-    const std::string_view second = std::string_view(text).substr(half);
-    auto feed = [&](std::string_view part) {
-        socket->pushData(std::string(part) + "@#@");
-        frames(4);
-    };
-    auto feedAs = [&](bool asRows, const char* rule, std::string_view part) {
-        feed(asRows ? std::string("col,") + rule + ",0,0,0,0,1@@@" + std::string(part)
-                    : std::string(part));
+    const std::string_view first = in.part(0, 2);
+    const std::string_view second = in.part(1, 2);
+    const auto feed = [&](std::string_view part) { in.feed(part); };
+    const auto feedAs = [&](bool asRows, const char* rule, std::string_view part) {
+        in.feedAs(asRows, rule, part);
     };
 
     if ((mode & 1) == 0) {

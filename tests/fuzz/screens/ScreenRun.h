@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ClientLoop.h"
 
@@ -55,6 +56,25 @@ class ScreenRun {
     void feedAs(bool asRows, const char* rule, std::string_view bytes, int frames = 4) {
         if (!asRows) return feed(bytes, frames);
         feed(std::string("col,") + rule + ",0,0,0,0,1@@@" + std::string(bytes), frames);
+    }
+
+    // The bytes as the parameters of the server's answer to `rule`.
+    void feedAnswer(std::string_view rule, std::string_view params, int frames = 4) {
+        feed("rc," + std::string(rule) + ",0,0,\"" + std::string(params) + "\"", frames);
+    }
+
+    // The text cut where `mark` stands, into `most` pieces at most (the
+    // last stops at the next mark, what follows it is left out): at least
+    // one, empty for an empty text.
+    std::vector<std::string_view> piecesAt(char mark, size_t most) const {
+        std::vector<std::string_view> pieces;
+        const std::string_view all(text);
+        for (size_t start = 0; pieces.size() < most && start <= all.size();) {
+            const size_t end = std::min(all.find(mark, start), all.size());
+            pieces.push_back(all.substr(start, end - start));
+            start = end + 1;
+        }
+        return pieces;
     }
 
     // The choosing byte, and the server's side.

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "core/ReplyWait.h"
 #include "platform/anim/AnimClock.h"
 #include "platform/gpu/GpuItemList.h"
@@ -48,27 +48,19 @@ void expectCellsMatchRecords(const vh::VHShopEx& shop) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
     static ShopClient shared;
     auto& c = shared.client;
     auto& app = c.app;
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) c.frame();
     };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    vh::fuzz::ScreenRun in(c, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
     app->player().apply([&](vh::PlayerRecord& r) { r.globalPlayerLevel = (mode & 128) ? 2 : 5; });
-
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const size_t half = text.size() / 2;
-    auto feed = [&](std::string_view part) {
-        socket->pushData(std::string(part) + "@#@");
-        frames(4);
-    };
-    auto feedAs = [&](bool asRows, const char* rule, std::string_view part) {
-        feed(asRows ? std::string("col,") + rule + ",0,0,0,0,1@@@" + std::string(part)
-                    : std::string(part));
+    const auto feed = [&](std::string_view part) { in.feed(part); };
+    const auto feedAs = [&](bool asRows, const char* rule, std::string_view part) {
+        in.feedAs(asRows, rule, part);
     };
 
     auto shop = app->transitionToEx<vh::VHShopEx>(std::nullopt, "VHShopEx");
@@ -80,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vh::shop::Section section = sections[mode & 3];
     if (section == vh::shop::Section::Boards) shop->btnBoardsClicked();
     if (section == vh::shop::Section::CardBacks) shop->btnBackCardClicked();
-    feedAs(mode & 4, vh::shop::rulesOf(section).listRule, std::string_view(text).substr(0, half));
+    feedAs(mode & 4, vh::shop::rulesOf(section).listRule, in.part(0, 2));
     if (shop->isUnloaded) return 0;
     expectCellsMatchRecords(*shop);
     if (shop->list) {
@@ -90,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     shop->btnBuyPackClicked();
-    feedAs(mode & 8, vh::shop::rulesOf(section).buyRule, std::string_view(text).substr(half));
+    feedAs(mode & 8, vh::shop::rulesOf(section).buyRule, in.part(1, 2));
     if (auto opening = shop->packOpening()) {
         frames(80);
         if (mode & 16) opening->btnMarkClicked();
@@ -101,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             opening->backFastClicked();
         }
         frames(25);
-        feed(std::string_view(text).substr(half));
+        feed(in.part(1, 2));
         if (mode & 64) opening->btnLupaClicked();
         frames(20);
         opening->btnExitClicked();
