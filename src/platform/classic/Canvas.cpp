@@ -12,11 +12,14 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
+Rgba unpacked(const uint8_t* p) {
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
 Rgba texel(const BitmapData& src, int x, int y) {
     x = std::clamp(x, 0, src.width() - 1);
     y = std::clamp(y, 0, src.height() - 1);
-    const uint8_t* p = src.pixel(x, y);
-    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+    return unpacked(src.pixel(x, y));
 }
 
 Rgba sample(const BitmapData& src, float sx, float sy, bool smoothing) {
@@ -25,8 +28,18 @@ Rgba sample(const BitmapData& src, float sx, float sy, bool smoothing) {
     const float fx = sx - 0.5f, fy = sy - 0.5f;
     const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     const float wx = fx - x0, wy = fy - y0;
-    const Rgba a = texel(src, x0, y0), b = texel(src, x0 + 1, y0), c = texel(src, x0, y0 + 1),
-               d = texel(src, x0 + 1, y0 + 1);
+    Rgba a, b, c, d;
+    if (x0 >= 0 && y0 >= 0 && x0 + 1 < src.width() && y0 + 1 < src.height()) {
+        // Away from the edges the four neighbours lie side by side in two
+        // rows: read there, not clamped one by one (a stretched picture, a
+        // dimmer over the whole stage, reads four for every pixel it covers).
+        const uint8_t* top = src.pixel(x0, y0);
+        const uint8_t* below = src.pixel(x0, y0 + 1);
+        a = unpacked(top), b = unpacked(top + 4), c = unpacked(below), d = unpacked(below + 4);
+    } else {
+        a = texel(src, x0, y0), b = texel(src, x0 + 1, y0), c = texel(src, x0, y0 + 1),
+        d = texel(src, x0 + 1, y0 + 1);
+    }
     auto mix = [&](float pa, float pb, float pc, float pd) {
         return (pa * (1 - wx) + pb * wx) * (1 - wy) + (pc * (1 - wx) + pd * wx) * wy;
     };

@@ -420,6 +420,33 @@ TEST(ClassicLayer, APictureAtItsOwnSizeCoversOrBlendsExactly) {
     }
 }
 
+// A smoothed picture stretched four times blends its neighbouring texels
+// by where each pixel's centre falls, and repeats its edge texels past the
+// outer centres: red grows along x, green along y, so a texel read from the
+// wrong column or row shows in the other channel.
+TEST(ClassicLayer, AStretchedSmoothedPictureBlendsItsNeighboursAndHoldsItsEdges) {
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            px.insert(px.end(), {uint8_t(255 * x), uint8_t(255 * y), 0, 255});
+    ClassicLayer layer(8, 8);
+    auto pic = std::make_shared<Bitmap>(
+        std::make_shared<BitmapData>(BitmapData::fromStraightRgba(2, 2, px)), true);
+    pic->setScale(4);
+    layer.stage()->addChild(pic);
+    layer.renderFrame();
+    struct Case {
+        int x, y;
+        uint32_t red, green;
+    };
+    for (const Case c :
+         {Case{0, 0, 0, 0}, Case{1, 6, 0, 255}, Case{2, 3, 32, 96}, Case{3, 4, 96, 159},
+          Case{5, 2, 223, 32}, Case{4, 5, 159, 223}, Case{6, 3, 255, 96}, Case{7, 7, 255, 255}}) {
+        EXPECT_EQ(at(layer, c.x, c.y), 0xFF000000u | c.red << 16 | c.green << 8)
+            << c.x << "," << c.y;
+    }
+}
+
 TEST(ClassicLayer, DropShadowDarkensAroundTheObject) {
     ClassicLayer layer(30, 30);
     layer.stage()->addChild(box(30, 30, 0xFFFFFF));
