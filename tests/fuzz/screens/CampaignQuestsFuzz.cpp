@@ -6,39 +6,22 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ClientLoop.h"
-#include "downloaders/client/VorhastMediaHost.h"
-#include "downloaders/layer/MediaLayer.h"
+#include "MediaClient.h"
+#include "ScreenRun.h"
 #include "fuzz/FuzzChecks.h"
-#include "platform/storage/MemoryFileStore.h"
 #include "screens/hub/CampaignSteps.h"
 #include "screens/hub/VHCampaignEx.h"
-#include "support/TestPng.h"
 
 namespace {
 
-constexpr const char* kBase = "http://content.test/vh/";
 constexpr std::array<const char*, 7> kSuffixes = {"",       "-LIFE1",       "-LIFE2", "-TIME1",
                                                   "-TIME2", "-LIFE1-TIME2", "-MAP2"};
-
-std::string png() {
-    vh::PixelImage p{4, 3, std::vector<uint8_t>(48, 200), false};
-    return vh::test::encodePng(p);
-}
-
-std::string placeholder() {
-    std::ifstream in(std::string(VH_ASSET_DIR) + "/ui/" + vh::MediaLayer::kPlaceholder + ".png",
-                     std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The quest code of every step of the table, split once: splitting a step
 // for each row was a twentieth of a run.
@@ -90,45 +73,26 @@ VH_FUZZ_CHECK int checkedSteps(const vh::Container& map) {
 // The client and its media layer, built once: the pictures it downloads
 // and the fonts it loads stay, as they do in a client that opens the map
 // again.
-struct CampaignClient {
+struct CampaignClient : vh::fuzz::MediaClient {
     CampaignClient() {
-        files->put(vh::Folder::App, std::string("ui/") + vh::MediaLayer::kPlaceholder + ".png",
-                   placeholder());
-        run.loop.addPollable(files);
         for (const char* name :
              {"campaign/map_section1.jpg", "campaign/map_section2.jpg",
               "campaign/campaign_step_1.png", "ext/campaign_step.png",
               "ext/campaign_step_disabled.png", "ext/star.png", "ext/star_empty.png"})
-            run.http->setBody(std::string(kBase) + name, png());
-        host->attach(client.app, *media);
+            serve(name);
     }
-
-    static vh::VorhastScreenPlatform platformOf(std::shared_ptr<vh::MediaLayer> media) {
-        vh::VorhastScreenPlatform p;
-        p.caches = std::move(media);
-        p.baseURL = kBase;
-        return p;
-    }
-
-    vh::fuzz::ClientLoop run;
-    std::shared_ptr<vh::MemoryFileStore> files = std::make_shared<vh::MemoryFileStore>();
-    std::shared_ptr<vh::VorhastMediaHost> host = std::make_shared<vh::VorhastMediaHost>(run.clock);
-    std::shared_ptr<vh::MediaLayer> media =
-        std::make_shared<vh::MediaLayer>(files, run.http, host, vh::MediaLayer::Settings{});
-    vh::fuzz::SharedClient client{run, platformOf(media)};
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const uint8_t mode = data[0];
     static CampaignClient shared;
     auto& c = shared.client;
     const auto frame = [&] { c.frame(); };
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    vh::fuzz::ScreenRun in(c, data, size);
+    if (!in.begin()) return 0;
+    const uint8_t mode = in.mode;
     auto& app = c.app;
 
     const char* forced[] = {nullptr, vh::CampaignSteps::kFirstMap, vh::CampaignSteps::kSecondMap};
@@ -138,17 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!map) std::abort();
     frame();
 
-    std::string reply;
     if (mode & 4) {
-        reply = std::string(reinterpret_cast<const char*>(data + 1), size - 1);
-        reply = "col,player.getplayerquests,0,0,0,0,1@@@" + reply;
+        in.feedAs(true, "player.getplayerquests", in.text, 8);
     } else {
         int count = 0;
         const std::string rows = rowsOf(data + 1, size - 1, count);
-        reply = "col,player.getplayerquests,0,0,0,0," + std::to_string(count) + "@@@" + rows;
+        in.feed("col,player.getplayerquests,0,0,0,0," + std::to_string(count) + "@@@" + rows, 8);
     }
-    socket->pushData(reply + "@#@");
-    for (int i = 0; i < 8; ++i) frame();
 
     if (map->activeMap && *map->activeMap != vh::CampaignSteps::kFirstMap &&
         *map->activeMap != vh::CampaignSteps::kSecondMap)

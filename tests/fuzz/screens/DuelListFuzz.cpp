@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "ClientLoop.h"
+#include "ScreenRun.h"
 #include "core/DuelScreen.h"
 #include "core/ReplyWait.h"
 #include "screens/hub/VHDuelResult.h"
@@ -32,33 +32,26 @@ class ReadDuel final : public vh::DuelScreen {
 };
 
 // The client, built once.
-struct DuelListClient {
-    vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static DuelListClient shared;
+    static vh::fuzz::PlainClient shared;
     auto& c = shared.client;
     auto& app = c.app;
-    const vh::fuzz::RunScope scope(c);
-    auto socket = c.begin();
-    if (!socket) return 0;
+    // The first bytes choose and are the server's side too.
+    vh::fuzz::ScreenRun in(c, data, size, 0);
+    if (!in.begin()) return 0;
     app->player().apply(
         [&](vh::PlayerRecord& r) { r.globalPlayerLevel = size > 0 ? 1 + data[0] % 60 : 3; });
 
     // The list's requests go out first, so the bytes can answer them.
     auto list = std::dynamic_pointer_cast<vh::VHDuels>(app->transitionTo(std::nullopt, "VHDuels"));
     if (!list) std::abort();
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const size_t half = text.size() / 2;
-    auto feed = [&](std::string_view part) {
-        socket->pushData(std::string(part) + "@#@");
+    const auto feed = [&](std::string_view part) {
+        in.feed(part, 0);
         c.frame(100);
     };
-    feed(std::string_view(text).substr(0, half));
+    feed(in.part(0, 2));
     const uint8_t choice = size > 1 ? data[1] : 0;
     if (!list->isUnloaded && !list->duels.empty()) {
         switch (choice % 6) {
@@ -82,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
     }
-    feed(std::string_view(text).substr(half));
+    feed(in.part(1, 2));
     c.frame(vh::kReplyWaitMs + 1);
     app->unloadAllScreens();
 
@@ -94,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         app->transitionTo(std::nullopt, "VHDuelResult"));
     if (!result) std::abort();
     result->fetchResults(duel, "D1");
-    feed(std::string_view(text).substr(half));
+    feed(in.part(1, 2));
     return 0;
 }
