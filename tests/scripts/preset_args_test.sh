@@ -15,13 +15,15 @@ printf '%s\n' "${1-}" >"$VH_NOTES/built"
 STUB
 cat >"$work/bin/ctest" <<'STUB'
 #!/usr/bin/env bash
-printf '%s\n' "$@" >"$VH_NOTES/ctest"
+printf '%s\n' "$@" ';;' >>"$VH_NOTES/ctest"
 STUB
 chmod +x "$work/root/scripts/build" "$work/bin/ctest"
 
 failures=0
 # expect "<arguments, one per line>" "<preset>" "<ctest arguments after the
-# preset and the excluded labels, one per line>"
+# preset and the excluded labels, one per line>": one ctest run. Without
+# arguments, everything but the end-to-end tests runs, then those with a
+# second run for a failed one.
 expect() {
   local -a given=()
   if [ -n "$1" ]; then mapfile -t given <<<"$1"; fi
@@ -36,8 +38,14 @@ expect() {
   built="$(cat "$work/built")"
   ran="$(cat "$work/ctest")"
   local want
-  want="$(printf '%s\n' --preset "$2" -LE 'keyring|bench')"
-  [ -z "$3" ] || want+=$'\n'"$3"
+  if [ -z "$1" ] || [ "$1" = "$2" ]; then
+    want="$(printf '%s\n' --preset "$2" -LE 'keyring|bench|e2e' ';;' --preset "$2" -L e2e \
+      -LE 'keyring|bench' --repeat until-pass:2 ';;')"
+  else
+    want="$(printf '%s\n' --preset "$2" -LE 'keyring|bench')"
+    [ -z "$3" ] || want+=$'\n'"$3"
+    want+=$'\n;;'
+  fi
   if [ "$built" != "$2" ] || [ "$ran" != "$want" ]; then
     echo "FAIL: [${given[*]-}] built '$built' and ran ctest [${ran//$'\n'/ }];" \
       "expected '$2' and [${want//$'\n'/ }]"
