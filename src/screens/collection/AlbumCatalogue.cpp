@@ -107,28 +107,6 @@ IndexedCards::IndexedCards(const CardTable& table) {
     }
 }
 
-uint64_t IndexedCards::hashOf(std::string_view code) {
-    // Eight bytes at a time, each mixed in by a multiply: codes are short,
-    // and the table's upper and lower bits both need to vary.
-    uint64_t h = 0x9E3779B97F4A7C15u ^ (code.size() * 0xBF58476D1CE4E5B9u);
-    const char* p = code.data();
-    size_t left = code.size();
-    for (; left >= 8; left -= 8, p += 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0x94D049BB133111EBu;
-        h ^= h >> 31;
-    }
-    if (left > 0) {
-        uint64_t word = 0;
-        std::memcpy(&word, p, left);
-        h = (h ^ word) * 0x94D049BB133111EBu;
-        h ^= h >> 31;
-    }
-    h *= 0xBF58476D1CE4E5B9u;
-    return h ^ (h >> 29);
-}
-
 uint32_t IndexedCards::slotOf(std::string_view wanted, uint64_t hash) const {
     if (cards_.empty()) return kNoSlot;
     const auto tag = static_cast<uint32_t>(hash >> 32);
@@ -146,7 +124,11 @@ uint32_t IndexedCards::slotOf(std::string_view wanted, uint64_t hash) const {
 }
 
 void IndexedCards::fetchPlace(uint64_t hash) const {
-    if (!places_.empty()) __builtin_prefetch(&places_[hash & mask_]);
+    if (places_.empty()) return;
+    // A table two thirds full ends most searches in the first place or the
+    // next, which lies in the next line of memory half the time.
+    __builtin_prefetch(&places_[hash & mask_]);
+    __builtin_prefetch(&places_[(hash + 1) & mask_]);
 }
 
 uint32_t IndexedCards::likelySlot(uint64_t hash) const {

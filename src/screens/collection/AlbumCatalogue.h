@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cards/CardDefinition.h"
+#include "utils/ShortTextHash.h"
 
 namespace vh::album {
 
@@ -53,7 +54,7 @@ class IndexedCards {
     // Plain numbers, not optionals: these run once a row, and an optional
     // returned through memory costs a stall each time.
     static constexpr uint32_t kNoSlot = UINT32_MAX;
-    static uint64_t hashOf(std::string_view code);
+    static uint64_t hashOf(std::string_view code) { return shortTextHash(code); }
     uint32_t slotOf(std::string_view code, uint64_t hash) const;
     void fetchPlace(uint64_t hash) const;
     // Reads the code's first place, fetched before: the slot it holds, if
