@@ -1,6 +1,7 @@
 #include "utils/RequestText.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vh {
 
@@ -13,11 +14,26 @@ std::string withoutRequestSeparators(std::string_view typed) {
     return out;
 }
 
+namespace {
+
+// The bytes of a plain token, looked up rather than tested by ranges: a
+// reply of thousands of rows checks a few tokens on each.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0; c < 256; ++c) {
+        plain[static_cast<size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                        (c >= '0' && c <= '9') || c == '-' || c == '_';
+    }
+    return plain;
+}();
+
+}  // namespace
+
 bool isPlainToken(std::string_view value) {
-    return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '-' || c == '_';
-    });
+    // Without a branch a byte: tokens are short and nearly always plain.
+    bool plain = !value.empty();
+    for (const char c : value) plain &= kPlainBytes[static_cast<unsigned char>(c)];
+    return plain;
 }
 
 }  // namespace vh
