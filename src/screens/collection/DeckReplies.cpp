@@ -1,6 +1,8 @@
 // The deck manager's loading chain and the answers to its moves, sales,
 // album transfers and skill learning.
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "api/APIPackage.h"
 #include "core/Vorhast.h"
@@ -196,7 +198,42 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
         parentVorhast ? parentVorhast->cardViews() : nullptr;
     // Bounded by the rows that came, never by a total the server states.
     if (services) byId_.reserve(byId_.size() + static_cast<size_t>(p.getRowCnt()));
-    for (int i = 0; i < p.getRowCnt(); ++i) {
+    // The parse read the reply's megabytes long before, so a row's texts
+    // come from memory, and so does an id's slot in a table of thousands:
+    // both are asked for rows ahead (the texts twice as far), so that they
+    // are at hand when their row's turn comes.
+    constexpr int kAhead = 8;
+    constexpr int kRing = 2 * kAhead;
+    std::array<uint32_t, kRing> hashes{};
+    const auto idOf = [&p](int i) -> const std::string_view* {
+        const APIPackage::Row* row = p.getRow(i);
+        return row && row->size() >= 2 ? &(*row)[0] : nullptr;
+    };
+    const auto ask = [&](int i) {
+        if (const std::string_view* id = idOf(i)) {
+            const uint32_t hash = deck::IdIndex::hashOf(*id);
+            hashes[static_cast<size_t>(i % kRing)] = hash;
+            byId_.fetchSlot(hash);
+        }
+    };
+    // The id and the 'new' mark, the first and last text a row is read
+    // for, may stand in two lines of memory.
+    const auto fetchTexts = [&p](int i) {
+        const APIPackage::Row* row = p.getRow(i);
+        if (!row || row->empty()) return;
+        __builtin_prefetch((*row)[0].data());
+        __builtin_prefetch((*row)[std::min<size_t>(3, row->size() - 1)].data());
+    };
+    const int rows = p.getRowCnt();
+    for (int i = 0; i < std::min(2 * kAhead, rows); ++i) fetchTexts(i);
+    for (int i = 0; i < std::min(kAhead, rows); ++i) ask(i);
+    // The stacks found so far by their code's number: a reply holds many
+    // copies of few definitions, and the number comes with the id's
+    // insertion.
+    std::vector<Row::Stack*> stackOfCode;
+    for (int i = 0; i < rows; ++i) {
+        fetchTexts(i + 2 * kAhead);
+        if (i + kAhead < rows) ask(i + kAhead);
         const APIPackage::Row* row = p.getRow(i);
         if (!row) continue;
         ++reserveRowsSeen_;
@@ -205,13 +242,23 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
         const std::string_view code = (*row)[1];
         // Plain tokens hold none of a request's separators; the ids are
         // checked again, in full, when a move names them.
-        if (!isPlainToken(id) || !isPlainToken(code) || !byId_.insert(id, code)) continue;
+        if (!isPlainToken(id) || !isPlainToken(code)) continue;
+        const uint32_t codeNo =
+            byId_.insertHashed(id, hashes[static_cast<size_t>(i % kRing)], code);
+        if (codeNo == deck::IdIndex::kRepeated) continue;
         const bool isNew = row->size() > 3 && (*row)[3] == "1";
         if (isNew) newCards.emplace(id, id);
         if (!reserverBagId && row->size() > 2) reserverBagId = bagOf(std::string((*row)[2]));
         // A record only: its view is made when the copy reaches a page.
-        reserveCards->pushOf(DeckCard{std::string(id), nullptr, isNew}, code,
-                             [&] { return kindOfCode(*services, code); });
+        DeckCard record{std::string(id), nullptr, isNew};
+        if (codeNo < stackOfCode.size() && stackOfCode[codeNo]) {
+            reserveCards->pushOnto(*stackOfCode[codeNo], std::move(record));
+            continue;
+        }
+        Row::Stack& stack = reserveCards->pushOf(std::move(record), code,
+                                                 [&] { return kindOfCode(*services, code); });
+        if (codeNo >= stackOfCode.size()) stackOfCode.resize(codeNo + 1, nullptr);
+        stackOfCode[codeNo] = &stack;
     }
     if (totalReserveCollectionCount == -1 || reserveRowsSeen_ >= totalReserveCollectionCount) {
         reorderReserveCards();

@@ -28,10 +28,6 @@ Kind kindOfType(int type) {
     return Kind::Creature;
 }
 
-uint32_t IdIndex::hashOf(std::string_view id) {
-    return static_cast<uint32_t>(std::hash<std::string_view>{}(id));
-}
-
 size_t IdIndex::slotOf(std::string_view id, uint32_t hash, size_t* free) const {
     if (slots_.empty()) return kNone;
     const size_t mask = slots_.size() - 1;
@@ -67,10 +63,9 @@ void IdIndex::reserve(size_t n) {
 
 uint32_t IdIndex::codeNumber(std::string_view code) {
     // A reserve holds few definitions: a short walk is cheaper than a hash.
-    constexpr size_t kWalked = 8;
     const size_t walked = std::min(codes_.size(), kWalked);
     for (size_t n = 0; n < walked; ++n) {
-        const std::string& known = codes_[n];
+        const std::string_view known = firstCodes_[n];
         // Codes are short: a loop is cheaper than a call to compare them.
         if (known.size() != code.size()) continue;
         size_t i = 0;
@@ -82,19 +77,25 @@ uint32_t IdIndex::codeNumber(std::string_view code) {
         if (found != codeNumbers_.end()) return found->second;
     }
     const auto n = static_cast<uint32_t>(codes_.size());
-    codes_.emplace_back(code);
-    codeNumbers_.emplace(codes_.back(), n);
+    // A deque's elements stay where they are as it grows: the views hold.
+    const std::string& kept = codes_.emplace_back(code);
+    codeNumbers_.emplace(kept, n);
+    if (n < kWalked) firstCodes_[n] = kept;
     return n;
 }
 
 bool IdIndex::insert(std::string_view id, std::string_view code) {
+    return insertHashed(id, hashOf(id), code) != kRepeated;
+}
+
+uint32_t IdIndex::insertHashed(std::string_view id, uint32_t hash, std::string_view code) {
     if ((entries_.size() + 1) * 4 > slots_.size() * 3) reserve(entries_.size() * 2 + 1);
-    const uint32_t hash = hashOf(id);
     size_t free = kNone;
-    if (slotOf(id, hash, &free) != kNone) return false;
-    entries_.push_back({std::string(id), codeNumber(code), hash});
+    if (slotOf(id, hash, &free) != kNone) return kRepeated;
+    const uint32_t number = codeNumber(code);
+    entries_.push_back({std::string(id), number, hash});
     slots_[free] = slotValue(hash, entries_.size() - 1);
-    return true;
+    return number;
 }
 
 const std::string* IdIndex::find(std::string_view id) const {
@@ -136,6 +137,7 @@ void IdIndex::clear() {
     std::fill(slots_.begin(), slots_.end(), 0);
     codeNumbers_.clear();
     codes_.clear();
+    firstCodes_ = {};
 }
 
 int deckCardW(float scale) {

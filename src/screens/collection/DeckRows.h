@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "utils/ShortTextHash.h"
+
 namespace vh::deck {
 
 // The three kinds a row keeps apart, in the order the row shows them.
@@ -48,8 +50,10 @@ class KindRow {
     }
     // As push; the kind is asked only when the card starts a stack, as
     // finding a card's kind reads its definition.
+    // Returns the stack the card went onto, which stays where it is until
+    // it is emptied.
     template <class KindOf>
-    void pushOf(Card card, std::string_view code, KindOf&& kindOf) {
+    Stack& pushOf(Card card, std::string_view code, KindOf&& kindOf) {
         auto found = byCode_.find(code);
         if (found == byCode_.end()) {
             const Kind kind = kindOf();
@@ -59,6 +63,13 @@ class KindRow {
             found = byCode_.emplace(std::string(code), Place{kind, made}).first;
         }
         found->second.stack->cards.push_front(std::move(card));
+        ++size_;
+        return *found->second.stack;
+    }
+    // Onto a stack of this row that pushOf returned, without finding it
+    // again by its code: for the many copies of few definitions of a reply.
+    void pushOnto(Stack& stack, Card card) {
+        stack.cards.push_front(std::move(card));
         ++size_;
     }
 
@@ -159,9 +170,7 @@ class KindRow {
     // Found by a server's text as it came, without a string made of it.
     struct CodeHash {
         using is_transparent = void;
-        size_t operator()(std::string_view code) const {
-            return std::hash<std::string_view>{}(code);
-        }
+        size_t operator()(std::string_view code) const { return shortTextHash(code); }
     };
     std::unordered_map<std::string, Place, CodeHash, std::equal_to<>> byCode_;
     size_t size_ = 0;
@@ -177,6 +186,18 @@ class IdIndex {
     // That id's code, or null.
     const std::string* find(std::string_view id) const;
     bool contains(std::string_view id) const { return find(id) != nullptr; }
+
+    // For the thousands of ids of a reply: an id's hash, made once; its slot
+    // fetched from memory while earlier ids go in; and the insertion with
+    // the hash made before, which gives the number of the id's code (the
+    // same for every id of that code until clear) or kRepeated, changing
+    // nothing, when the id is there already.
+    static uint32_t hashOf(std::string_view id) { return static_cast<uint32_t>(shortTextHash(id)); }
+    void fetchSlot(uint32_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
+    static constexpr uint32_t kRepeated = UINT32_MAX;
+    uint32_t insertHashed(std::string_view id, uint32_t hash, std::string_view code);
     bool erase(std::string_view id);
     void reserve(size_t n);
     void clear();
@@ -195,7 +216,6 @@ class IdIndex {
         return static_cast<uint64_t>(hash) << 32 | static_cast<uint64_t>(entry + 1);
     }
     static size_t entryOf(uint64_t slot) { return static_cast<size_t>(slot & 0xFFFFFFFFu) - 1; }
-    static uint32_t hashOf(std::string_view id);
     // The slot holding that id, or kNone; `free` gets the empty slot where
     // the probe ended.
     size_t slotOf(std::string_view id, uint32_t hash, size_t* free = nullptr) const;
@@ -208,6 +228,9 @@ class IdIndex {
     // The few definitions, each held once.
     std::deque<std::string> codes_;
     std::unordered_map<std::string_view, uint32_t> codeNumbers_;
+    // The first few of them, walked before the map is asked.
+    static constexpr size_t kWalked = 8;
+    std::array<std::string_view, kWalked> firstCodes_{};
 };
 
 // ----- geometry, in screen units for a scale of stage width / 500

@@ -113,6 +113,8 @@ TEST(DeckIdIndex, RandomInsertionsAndErasuresAgreeWithAMap) {
         IdIndex index;
         if (round % 2) index.reserve(random() % 40);
         std::unordered_map<std::string, std::string> map;
+        std::unordered_map<std::string, uint32_t> numbers;
+        std::unordered_map<uint32_t, std::string> codesOf;
         const int steps = 1 + static_cast<int>(random() % 400);
         for (int i = 0; i < steps; ++i) {
             const std::string id = "R" + std::to_string(random() % 120);
@@ -120,8 +122,17 @@ TEST(DeckIdIndex, RandomInsertionsAndErasuresAgreeWithAMap) {
             const std::string code = "C" + std::to_string(random() % 12);
             if (random() % 3 == 0) {
                 ASSERT_EQ(index.erase(id), map.erase(id) == 1) << id;
-            } else {
+            } else if (random() % 2 == 0) {
                 ASSERT_EQ(index.insert(id, code), map.emplace(id, code).second) << id;
+            } else {
+                // The insertion of a reply's rows: one number for each code.
+                const uint32_t number = index.insertHashed(id, IdIndex::hashOf(id), code);
+                const bool fresh = map.emplace(id, code).second;
+                ASSERT_EQ(number != IdIndex::kRepeated, fresh) << id;
+                if (fresh) {
+                    ASSERT_EQ(numbers.emplace(code, number).first->second, number) << code;
+                    ASSERT_EQ(codesOf.emplace(number, code).first->second, code) << number;
+                }
             }
             ASSERT_EQ(index.size(), map.size());
         }

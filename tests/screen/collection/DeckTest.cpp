@@ -1,3 +1,8 @@
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "DeckFixture.h"
 
 namespace vh::test {
@@ -99,6 +104,80 @@ TEST_F(Deck, RowsWithUnsafeOrRepeatedIdsAreDropped) {
     EXPECT_EQ(ids(deck->activeCards), "3 1");
     EXPECT_EQ(ids(deck->reserveCards), "11 10");
     EXPECT_EQ(deck->newCards.count("11"), 0u) << "a mark that is not \"1\" is no mark";
+}
+
+// Reserve pages of random rows, missing, short, unsafe, repeated (within a
+// page, across pages and with the duel deck) and of more definitions than
+// the id table walks, read into the row as one copy at a time would be:
+// the same copies in the same order, the same ones marked new.
+TEST_F(Deck, ReservePagesOfRandomRowsGiveTheRowsOfOneCopyAtATime) {
+    const std::vector<std::string> codes = {"P1", "P2", "C1", "C2", "C3", "O1",
+                                            "O2", "X1", "X2", "X3", "X4", "X5"};
+    const auto kindOf = [](const std::string& code) {
+        return code[0] == 'P'   ? deck::Kind::Power
+               : code[0] == 'O' ? deck::Kind::Object
+                                : deck::Kind::Creature;  // X: no definition
+    };
+    std::mt19937 random(23);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::vector<std::string> active = {"5,C1", "6,P1"};
+        loadActive(active);
+        deck::KindRow<std::string> expected;
+        std::set<std::string> seen = {"5", "6"};
+        std::set<std::string> marked;
+        const int pages = 1 + static_cast<int>(random() % 3);
+        for (int pageNo = 0; pageNo < pages; ++pageNo) {
+            std::vector<std::string> rows;
+            const int n = 1 + static_cast<int>(random() % 90);
+            for (int i = 0; i < n; ++i) {
+                std::string id = std::to_string(random() % 120);
+                std::string code = codes[random() % codes.size()];
+                switch (random() % 12) {
+                    case 0:
+                        id = "x.y";
+                        break;
+                    case 1:
+                        code = "C 1";
+                        break;
+                    case 2:
+                        id.clear();
+                        break;
+                    default:
+                        break;
+                }
+                const char* marks[] = {"0", "1", "1&", ""};
+                switch (random() % 8) {
+                    case 0:
+                        rows.push_back(id);
+                        continue;  // one column only
+                    case 1:
+                        rows.push_back(id + "," + code);
+                        break;
+                    default:
+                        rows.push_back(id + "," + code + ",46," + marks[random() % 4]);
+                        break;
+                }
+                const bool plain = !id.empty() && id != "x.y" && code != "C 1";
+                if (!plain || !seen.insert(id).second) continue;
+                if (rows.back().ends_with(",1")) marked.insert(id);
+                expected.push(id, code, kindOf(code));
+            }
+            const int total = pageNo == 0 ? 1000 : -1;  // never reached: no layout
+            page("rune.getallreserverunes", total, rows);
+        }
+        std::string order;
+        expected.forEach([&](const std::string& id) { order += (order.empty() ? "" : " ") + id; });
+        EXPECT_EQ(ids(deck->reserveCards), order);
+        std::set<std::string> newIds;
+        for (const auto& [id, unused] : deck->newCards) newIds.insert(id);
+        EXPECT_EQ(newIds, marked);
+        for (const std::string& code : codes) {
+            EXPECT_EQ(deck->reserveCards->copies(code), expected.copies(code)) << code;
+        }
+        deck->btnExitClicked();
+        runFrames(2);
+    }
 }
 
 TEST_F(Deck, ABagIdThatCouldSplitARequestIsNotUsed) {
