@@ -7,7 +7,6 @@
 // screen pays before it sees a row.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -88,6 +87,11 @@ ShownAlbum& shown() {
     return a;
 }
 
+// The thread's CPU time, for both parts: on a machine shared with builds,
+// wall time says more of the other processes than of this one. Page faults
+// count, as the kernel's work for this thread.
+constexpr clockid_t kClock = CLOCK_THREAD_CPUTIME_ID;
+
 double shownPerRun = 0;
 double parsedPerRun = 0;
 double droppedPerRun = 0;
@@ -103,14 +107,14 @@ double timedPushes(benchmark::State& state, Work work) {
         return 0;
     }
     const std::string reply = countsReply() + "@#@";
-    std::chrono::steady_clock::duration spent{};
+    double spent = 0;
     for (auto _ : state) {
         std::string bytes = reply;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = vh::bench::seconds(kClock);
         work(a, std::move(bytes));
-        spent += std::chrono::steady_clock::now() - t0;
+        spent += vh::bench::seconds(kClock) - t0;
     }
-    return vh::bench::seconds(spent) / static_cast<double>(state.iterations());
+    return spent / static_cast<double>(state.iterations());
 }
 
 void BM_CountsAppliedAndPageDrawn(benchmark::State& state) {
@@ -138,7 +142,7 @@ void BM_UnaskedReplyFramedAndDropped(benchmark::State& state) {
 BENCHMARK(BM_UnaskedReplyFramedAndDropped)->Unit(benchmark::kMillisecond);
 
 void BM_ParseTheCountsReply(benchmark::State& state) {
-    parsedPerRun = vh::bench::timedParse(state, countsReply());
+    parsedPerRun = vh::bench::timedParse(state, countsReply(), kClock);
 }
 BENCHMARK(BM_ParseTheCountsReply)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Seconds.h"
 #include "api/APIPackage.h"
@@ -95,8 +96,12 @@ void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
     const auto run = [&] {
         auto deck = r.open(deckCards);
         if (!deck) return false;
+        // The script's own copy of the bytes is no work of the client's:
+        // made before the count, as the socket's copy into the read room
+        // stands for the system's.
+        std::string bytes = reply;
         applied += secondsOf([&] {
-            r.socket->pushData(reply);
+            r.socket->pushData(std::move(bytes));
             for (int i = 0; i < 200 && (!deck->reserveCards || deck->reserveCards->size() < kRows);
                  ++i) {
                 r.client.frame();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Seconds.h"
 #include "api/APIPackage.h"
 
 namespace vh::bench {
@@ -16,17 +17,20 @@ inline double seconds(std::chrono::steady_clock::duration d) {
 
 // Times the parse alone of a reply a screen bench applies, so the two can
 // be divided into its ratio: the seconds of one parse, the iterations'
-// mean. Only the parse is timed, not the reply's fetching.
-inline double timedParse(benchmark::State& state, const std::string& reply) {
-    std::chrono::steady_clock::duration spent{};
+// mean, on the clock the screen's part is timed on (wall time unless told;
+// the thread's CPU on a machine shared with builds). Only the parse is
+// timed, not the reply's fetching.
+inline double timedParse(benchmark::State& state, const std::string& reply,
+                         clockid_t clock = CLOCK_MONOTONIC) {
+    double spent = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = seconds(clock);
         const APIPackage package(reply);
         benchmark::DoNotOptimize(package.getRowCnt());
-        spent += std::chrono::steady_clock::now() - t0;
+        spent += seconds(clock) - t0;
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
-    return seconds(spent) / static_cast<double>(state.iterations());
+    return spent / static_cast<double>(state.iterations());
 }
 
 }  // namespace vh::bench
