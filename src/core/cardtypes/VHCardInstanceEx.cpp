@@ -338,13 +338,16 @@ void VHCardInstanceEx::unsetTextureUnknown() {
     }
 }
 
+void VHCardInstanceEx::releasePicture() {
+    if (!isTextureLoaded) return;
+    request_.reset();
+    if (image) image->removeFromParent(true);
+    image.reset();
+    isTextureLoaded = false;
+}
+
 void VHCardInstanceEx::unloadCardTexture() {
-    if (isTextureLoaded) {
-        request_.reset();
-        if (image) image->removeFromParent(true);
-        image.reset();
-        isTextureLoaded = false;
-    }
+    releasePicture();
     if (autoConstruct && cardName) {
         forgetOptionalLayers();
         disposeCard();

@@ -71,6 +71,10 @@ class VHCardInstanceEx : public Container, public IVHCardLoaderCaller {
     virtual void fixFontSizesWithWidth(float width);
     void loadCardTexture();
     virtual void unloadCardTexture();
+    // Lets go of the picture alone: a light view keeps its face, and its
+    // next loadCardTexture fetches the picture again without building it.
+    void releasePicture();
+    bool cardDisposed() const { return disposedCard_; }
     void textureLoaded(const std::shared_ptr<Texture>& texture) override;
     void textureFailed() override;
     virtual void refreshMainValues();

@@ -18,7 +18,11 @@ BitmapTextField::BitmapTextField(std::shared_ptr<const FontRegistry> fonts, floa
       boxH_(std::max(0.f, height)) {}
 
 void BitmapTextField::setText(std::string t) {
-    text_ = utf8::sanitize(t);
+    std::string clean = utf8::sanitize(t);
+    // The same text again keeps its layout: counters and labels set on
+    // every refresh need not be laid out anew.
+    if (clean == text_) return;
+    text_ = std::move(clean);
     changed();
 }
 void BitmapTextField::setFontName(std::string n) {

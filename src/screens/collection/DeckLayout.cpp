@@ -2,6 +2,7 @@
 // counters, the reserve one page of stacks at a time with its counters and
 // 'new' banners.
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/Vorhast.h"
@@ -29,6 +30,11 @@ constexpr float kBannerBottom = 4;
 constexpr float kBannerMovedBottom = 5;
 constexpr float kCounterSize = 12;
 constexpr size_t kShownCopies = 1;
+// Pages of faces kept built behind the one shown: leafing back and forth
+// over them moves views instead of building them again, while a reserve of
+// thousands of definitions holds no more faces than these (their pictures
+// are let go at once, as for every view off the page).
+constexpr size_t kKeptFacePages = 12;
 
 bool passes(const VHDeckEx& d, deck::Kind kind) {
     if (d.isPowFilter) return kind == deck::Kind::Power;
@@ -161,8 +167,24 @@ void VHDeckEx::reorderReserveCards() {
     if (!reserveCards || !parentVorhast) return;
     Vorhast& app = *parentVorhast;
     newBannesPos.clear();
-    for (const auto& mark : reserveMarks_) mark->removeFromParent(true);
+    // The last page's counters and banners, by name, taken again where this
+    // page has one of the same name; those left over go at the end.
+    std::unordered_map<std::string, std::shared_ptr<DisplayObject>> spare;
+    for (auto& mark : reserveMarks_) {
+        if (spare.count(mark->name())) {
+            mark->removeFromParent(true);
+        } else {
+            spare.emplace(mark->name(), std::move(mark));
+        }
+    }
     reserveMarks_.clear();
+    const auto reuse = [&spare](const std::string& name) -> std::shared_ptr<DisplayObject> {
+        const auto at = spare.find(name);
+        if (at == spare.end()) return nullptr;
+        auto mark = std::move(at->second);
+        spare.erase(at);
+        return mark;
+    };
     const auto page = deck::reservePage(app.stageW, app.rescaleRatio, cardsW);
     cardsPerRow = page.perRow;
     const int first = activeReserveIdx;
@@ -211,16 +233,18 @@ void VHDeckEx::reorderReserveCards() {
             const std::string bannerName = "newImage" + placeName;
             auto banner = childByName(bannerName);
             float bottom = kBannerBottom;
-            if (!banner) {
-                auto made = parts::gpuContentImage(app, "ext/deck_new_en.png");
-                made->setName(bannerName);
-                made->setTouchable(false);
-                made->setWidth(app.scaleVNumber(kBannerW));
-                made->setHeight(app.scaleVNumber(kBannerH));
-                reserveMarks_.push_back(made);
-                banner = made;
-            } else {
+            if (newBannesPos.count(placeName) && banner) {
                 bottom = kBannerMovedBottom;
+            } else {
+                banner = reuse(bannerName);
+                if (!banner) {
+                    banner = parts::gpuContentImage(app, "ext/deck_new_en.png");
+                    banner->setName(bannerName);
+                    banner->setTouchable(false);
+                    banner->setWidth(app.scaleVNumber(kBannerW));
+                    banner->setHeight(app.scaleVNumber(kBannerH));
+                }
+                reserveMarks_.push_back(banner);
             }
             banner->setPosition(
                 x + static_cast<float>(cardsW) / 2 - app.scaleVNumber(kBannerW) / 2,
@@ -231,38 +255,63 @@ void VHDeckEx::reorderReserveCards() {
         if (stack.cards.size() < 2) return;
         const std::string k = std::to_string(counters++);
         const float counterW = app.scaleVNumber(kReserveCounterW);
-        auto counter = parts::gpuContentImage(app, "ext/deck_cardcount.png");
-        counter->setName("cntBck" + k);
-        counter->setTouchable(false);
-        counter->setWidth(counterW);
-        counter->setHeight(app.scaleVNumber(kCounterH));
+        auto counter = reuse("cntBck" + k);
+        if (!counter) {
+            counter = parts::gpuContentImage(app, "ext/deck_cardcount.png");
+            counter->setName("cntBck" + k);
+            counter->setTouchable(false);
+            counter->setWidth(counterW);
+            counter->setHeight(app.scaleVNumber(kCounterH));
+        }
         counter->setPosition(x + static_cast<float>(cardsW) / 2 - counterW / 2,
                              reservePoint - app.scaleVNumber(kCounterH - kCounterOverlap));
         // Over the cards: below the bar nothing else would show the tab.
         addChild(counter);
-        // Wider than its tab: a reserve stack may hold thousands of copies.
-        auto number = parts::gpuLabel(app, std::to_string(stack.cards.size()), kCounterSize,
-                                      kReserveNumberW, 16, 0xFFFFFF);
-        number->setFontName(GpuHelper::getBorderFontNum(app.scaleVNumber(kCounterSize)));
-        number->setName("cnt" + k);
+        const std::string count = std::to_string(stack.cards.size());
+        auto number = std::dynamic_pointer_cast<BitmapTextField>(reuse("cnt" + k));
+        if (number) {
+            number->setText(count);
+        } else {
+            // Wider than its tab: a reserve stack may hold thousands of copies.
+            number = parts::gpuLabel(app, count, kCounterSize, kReserveNumberW, 16, 0xFFFFFF);
+            number->setFontName(GpuHelper::getBorderFontNum(app.scaleVNumber(kCounterSize)));
+            number->setName("cnt" + k);
+        }
         number->setPosition(counter->x() + counterW / 2 - app.scaleVNumber(kReserveNumberW) / 2,
                             counter->y() - app.scaleVNumber(kNumberAbove));
         addChild(number);
         reserveMarks_.push_back(counter);
         reserveMarks_.push_back(number);
     });
+    std::erase_if(keptFaces_, [&](const std::weak_ptr<VHCardInstanceEx>& kept) {
+        const auto card = kept.lock();
+        return !card || onPage.count(card.get());
+    });
     for (const Card& card : reserveShown_) {
-        if (onPage.count(card.get())) continue;
-        card->unloadCardTexture();
-        card->removeFromParent();
+        if (!onPage.count(card.get())) keepFaceOffPage(card);
     }
     reserveShown_ = std::move(shown);
+    for (const auto& [name, mark] : spare) mark->removeFromParent(true);
     cardTypesFound = std::max(0, stackNo);
     // A reply took the page's last stacks: the last page that still has
     // some shows instead of an empty one.
     if (stackNo >= 0 && stackNo < first && cardsPerRow > 0) {
         activeReserveIdx = stackNo / cardsPerRow * cardsPerRow;
         reorderReserveCards();
+    }
+}
+
+void VHDeckEx::keepFaceOffPage(const Card& card) {
+    card->releasePicture();
+    card->removeFromParent();
+    keptFaces_.push_back(card);
+    const size_t bound = kKeptFacePages * static_cast<size_t>(std::max(1, cardsPerRow));
+    while (keptFaces_.size() > bound) {
+        const auto oldest = keptFaces_.front().lock();
+        keptFaces_.pop_front();
+        // A view that went on elsewhere (into the duel deck, disposed by a
+        // reply) is not this list's to tear down.
+        if (oldest && !oldest->cardDisposed() && !oldest->parent()) oldest->unloadCardTexture();
     }
 }
 

@@ -507,6 +507,7 @@ void VHDeckEx::reloadRows() {
     }
     byId_.clear();
     reserveShown_.clear();
+    keptFaces_.clear();
     lastActiveCardFocused.reset();
     lastCardClicked.reset();
     lastCardIdToActivate.reset();

@@ -389,6 +389,7 @@ void VHDeckEx::unLoad() {
     lastCardIdToActivate.reset();
     reserveMarks_.clear();
     reserveShown_.clear();
+    keptFaces_.clear();
     removeChildren(true);
     VHScreenEx::unLoad();
 }

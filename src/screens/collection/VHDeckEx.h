@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -327,6 +328,10 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     std::unique_ptr<Timer> lostCheck_;
     std::vector<std::shared_ptr<DisplayObject>> reserveMarks_;
     std::vector<Card> reserveShown_;
+    // Reserve views that left the page with their face still built, the
+    // longest gone first; past their bound the oldest is torn down.
+    std::deque<std::weak_ptr<VHCardInstanceEx>> keptFaces_;
+    void keepFaceOffPage(const Card& card);
     bool dragStarted_ = false;
 };
 

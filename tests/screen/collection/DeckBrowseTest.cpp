@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <sstream>
+#include <typeinfo>
 
 #include "DeckFixture.h"
 #include "core/NeighbourOpeners.h"
@@ -13,6 +15,22 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr int kZoomFrames = 40;
+
+// What an object and everything inside it would draw, as text: each one's
+// kind, name, place, size and look, and a text's words and font.
+void describeTree(const DisplayObject& o, std::ostream& out, int depth = 0) {
+    out << std::string(static_cast<size_t>(depth), ' ') << typeid(o).name() << " '" << o.name()
+        << "' " << o.x() << ',' << o.y() << ' ' << o.width() << 'x' << o.height() << " v"
+        << o.visible() << " a" << o.alpha() << (o.colorMatrix() ? " m" : "");
+    if (const auto* t = dynamic_cast<const BitmapTextField*>(&o)) {
+        out << " \"" << t->text() << "\" " << t->fontName() << ' ' << t->fontSize() << " #"
+            << t->color();
+    }
+    out << '\n';
+    if (const auto* c = dynamic_cast<const Container*>(&o)) {
+        for (const auto& child : c->children()) describeTree(*child, out, depth + 1);
+    }
+}
 
 // The deck manager with forty definitions of each kind besides the
 // fixture's: powers Pn, creatures Kn and objects Qn.
@@ -125,6 +143,102 @@ TEST_F(DeckBrowse, ReservePagesWalkEveryStackOfTheFilterOnceAndStopAtBothEnds) {
             app->transitionTo("VHDeckEx", "VHRooms");
             runFrames(3);
         }
+    }
+}
+
+TEST_F(DeckBrowse, APageComeBackToLooksAsWhenFirstShownWhetherItsFacesWereKeptOrBuiltAgain) {
+    // Two dozen pages of stacks of one to three copies, some new: each page
+    // has its own counters and banners, and more pages are leafed through
+    // than keep their faces.
+    std::vector<std::string> rows;
+    int id = 100;
+    int i = 0;
+    for (const char* prefix : {"P", "K", "Q"}) {
+        for (const auto& code : codes(prefix, 40)) {
+            for (int copy = 0; copy <= i % 3; ++copy) {
+                rows.push_back(std::to_string(id++) + "," + code + ",46," +
+                               (i % 7 == 0 && copy == 0 ? "1" : "0"));
+            }
+            ++i;
+        }
+    }
+    load({"1,C1"}, rows);
+    const auto shownPage = [&] {
+        std::vector<const DisplayObject*> on;
+        for (const auto& child : deck->children()) {
+            const auto* card = dynamic_cast<const VHCardInstanceEx*>(child.get());
+            const std::string& name = child->name();
+            const bool mark = name.starts_with("cnt") || name.starts_with("newImage");
+            const bool reserveView =
+                card && card->definitionCode &&
+                deck->reserveCards->find(*card->definitionCode,
+                                         [&](const DeckCard& c) { return c.view.get() == card; });
+            if (reserveView || mark) on.push_back(child.get());
+        }
+        std::ostringstream out;
+        for (const auto* o : on) describeTree(*o, out);
+        // Each counter shows the copies of the stack it stands over, and each
+        // banner stands over a stack holding a new copy: a mark taken again
+        // from the last page must not carry its old stack.
+        for (const auto* mark : on) {
+            const std::string& name = mark->name();
+            const bool counter = name.starts_with("cnt") && !name.starts_with("cntBck");
+            if (!counter && !name.starts_with("newImage")) continue;
+            const float middle = mark->x() + mark->width() / 2;
+            const VHDeckEx::Row::Stack* under = nullptr;
+            deck->reserveCards->forEachStack([&](const VHDeckEx::Row::Stack& st) {
+                const auto& top = st.cards.front().view;
+                if (top && top->parent() == deck && top->x() < middle &&
+                    middle < top->x() + static_cast<float>(deck->cardsW))
+                    under = &st;
+            });
+            if (!under) {
+                ADD_FAILURE() << name << " stands over no stack";
+                continue;
+            }
+            if (counter) {
+                EXPECT_EQ(dynamic_cast<const BitmapTextField&>(*mark).text(),
+                          std::to_string(under->cards.size()))
+                    << name << " over " << under->code;
+            } else {
+                EXPECT_TRUE(std::any_of(under->cards.begin(), under->cards.end(),
+                                        [](const DeckCard& c) { return c.isNew; }))
+                    << name << " over " << under->code;
+            }
+        }
+        return out.str();
+    };
+    std::vector<std::string> going;
+    while (true) {
+        runFrames(2);
+        going.push_back(shownPage());
+        if (deck->activeReserveIdx + deck->cardsPerRow > deck->cardTypesFound) break;
+        deck->scrollerReserveDownRClicked();
+    }
+    ASSERT_GE(going.size(), 20u);
+    // On the last page: every view left behind let go of its picture, and
+    // not every one of them kept its face.
+    size_t offPage = 0;
+    size_t faces = 0;
+    deck->reserveCards->forEach([&](const DeckCard& c) {
+        if (!c.view || c.view->parent()) return;
+        ++offPage;
+        EXPECT_FALSE(c.view->isTextureLoaded) << c.view->definitionCode.value_or("?");
+        if (c.view->cardName) ++faces;
+    });
+    EXPECT_GT(offPage, going.size());
+    EXPECT_GT(faces, 0u) << "the pages just left keep their faces";
+    EXPECT_LT(faces, offPage) << "the faces kept off the page are bounded";
+    for (size_t back = going.size(); back-- > 0;) {
+        SCOPED_TRACE("page " + std::to_string(back));
+        EXPECT_EQ(shownPage(), going[back]);
+        deck->reserveCards->forEach([&](const DeckCard& c) {
+            if (c.view && c.view->parent()) {
+                EXPECT_TRUE(c.view->isTextureLoaded);
+            }
+        });
+        deck->scrollerReserveDownLClicked();
+        runFrames(2);
     }
 }
 
