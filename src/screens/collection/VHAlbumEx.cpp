@@ -196,12 +196,14 @@ void VHAlbumEx::buildControls() {
     arrowL_->setVisible(false);
     arrowR_->setVisible(false);
 
+    // The two labels share a line: their buttons stand far enough apart that
+    // the longer words ("Volver", "A la Venta") never read as one phrase.
     back_ = button("btnBack", "ext/btn_exit.png", "", 45, H - 57, 40, 40, &VHAlbumEx::backClicked);
     label("txtBack", text("BACK"), 11, 35, H - 19, 60, 14, 0x000000);
     inMarket_ =
-        button("btnInMarket", "sell", "sellMO", 103, H - 55, 35, 35, &VHAlbumEx::inMarketClicked);
+        button("btnInMarket", "sell", "sellMO", 118, H - 55, 35, 35, &VHAlbumEx::inMarketClicked);
     inMarket_->setVisible(canShowOwnOffers(app));
-    label("txtInMarket", text("IN_MARKET"), 11, 88, H - 19, 65, 14, 0x000000)
+    label("txtInMarket", text("IN_MARKET"), 11, 98, H - 19, 75, 14, 0x000000)
         ->setVisible(canShowOwnOffers(app));
 
     const float cx = W - 80 - 45;
