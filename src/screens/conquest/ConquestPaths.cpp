@@ -33,7 +33,7 @@ Centre centreOf(const DisplayObject& o) {
 
 }  // namespace
 
-std::shared_ptr<Tween> VHConquestMapEx::tween(const std::shared_ptr<DisplayObject>& target,
+std::shared_ptr<Tween> VHConquestMapEx::tween(const std::shared_ptr<Tweenable>& target,
                                               double seconds, double (*ease)(double)) {
     AnimClock* c = parentVorhast ? parentVorhast->gpuAnimClock().get() : nullptr;
     if (!c) return nullptr;
@@ -113,7 +113,9 @@ void VHConquestMapEx::startLeg(const std::shared_ptr<Emitter>& e) {
     // A construction connected to itself has no way to go: its emitter
     // stays on its centre until the view ends.
     if (e->from[0] == e->to[0] && e->from[1] == e->to[1]) return;
-    auto leg = tween(e->system, kLegSeconds, easing::easeInOut);
+    // The emitter moves, in the system's own (scaled) space where its ends
+    // are: the system itself stays where it was put.
+    auto leg = tween(e->system->emitter(), kLegSeconds, easing::easeInOut);
     if (!leg) return;
     std::weak_ptr<VHConquestMapEx> weak = self<VHConquestMapEx>();
     std::weak_ptr<Emitter> shuttle = e;

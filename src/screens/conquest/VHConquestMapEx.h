@@ -173,7 +173,7 @@ class VHConquestMapEx : public VHScreenEx,
     void openBracketOn(const std::string& matchId);
     void startLeg(const std::shared_ptr<Emitter>& e);
     void legEnded(const std::shared_ptr<Emitter>& e);
-    std::shared_ptr<Tween> tween(const std::shared_ptr<DisplayObject>& target, double seconds,
+    std::shared_ptr<Tween> tween(const std::shared_ptr<Tweenable>& target, double seconds,
                                  double (*ease)(double));
 
     std::shared_ptr<VHImageEx> backImage_;

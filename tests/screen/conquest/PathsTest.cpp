@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cmath>
+
 #include "ConquestFixture.h"
+#include "platform/particles/ParticleSystem.h"
 
 namespace vh::test {
 namespace {
@@ -37,6 +41,37 @@ TEST_F(Conquest, TheFirstReplyShowsTheEntriesAndOneEmitterPerConnection) {
     runFrames(40);
     EXPECT_EQ(map->pathEmitters(), 0u);
     EXPECT_FALSE(map->childByName("CON-VH-1-V1.path"));
+}
+
+// A path's sparks go back and forth between the centres of its two
+// constructions, where the map shows them: the emitter moves in the
+// system's scaled space and the system stays put.
+TEST_F(Conquest, APathsSparksTravelBetweenItsConstructions) {
+    open();
+    answerStatus(everyConstructionOf("MAPCODE1"));
+    auto path = std::dynamic_pointer_cast<ParticleSystem>(map->childByName("CON-VH-1-V4.path"));
+    ASSERT_TRUE(path);
+    const auto centre = [&](const char* code) {
+        const auto& b = *map->drawnOf(code)->button;
+        return Point{b.x() + b.width() / 2, b.y() + b.height() / 2};
+    };
+    const Point from = centre("CON-VH-1-V4"), to = centre("CON-VH-1-V2");
+    float nearestTo = 1e9f;
+    for (int frame = 0; frame < 60; ++frame) {
+        runFrames(1);
+        // Where the map shows the emitter; a pixel of slack for the
+        // truncation to the system's space.
+        const Point at{path->x() + path->emitterX() * path->scaleX(),
+                       path->y() + path->emitterY() * path->scaleY()};
+        ASSERT_GE(at.x, std::min(from.x, to.x) - 2) << frame;
+        ASSERT_LE(at.x, std::max(from.x, to.x) + 2) << frame;
+        ASSERT_GE(at.y, std::min(from.y, to.y) - 2) << frame;
+        ASSERT_LE(at.y, std::max(from.y, to.y) + 2) << frame;
+        nearestTo = std::min(nearestTo, std::hypot(at.x - to.x, at.y - to.y));
+    }
+    EXPECT_LT(nearestTo, 3) << "the sparks reach the other construction";
+    EXPECT_EQ(path->x(), 0);
+    EXPECT_EQ(path->y(), 0);
 }
 
 TEST_F(Conquest, ConnectionsToAnotherMapDrawNothingAndOneToItselfStaysInPlace) {
