@@ -425,10 +425,9 @@ TEST(ClassicLayer, APictureAtItsOwnSizeCoversOrBlendsExactly) {
 // outer centres: red grows along x, green along y, so a texel read from the
 // wrong column or row shows in the other channel.
 TEST(ClassicLayer, AStretchedSmoothedPictureBlendsItsNeighboursAndHoldsItsEdges) {
-    std::vector<uint8_t> px;
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x)
-            px.insert(px.end(), {uint8_t(255 * x), uint8_t(255 * y), 0, 255});
+    // Its four texels row by row: black, red; green, yellow.
+    const std::vector<uint8_t> px = {0, 0,   0, 255, 255, 0,   0, 255,
+                                     0, 255, 0, 255, 255, 255, 0, 255};
     ClassicLayer layer(8, 8);
     auto pic = std::make_shared<Bitmap>(
         std::make_shared<BitmapData>(BitmapData::fromStraightRgba(2, 2, px)), true);
