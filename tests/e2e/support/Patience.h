@@ -8,14 +8,15 @@
 namespace vh::e2e {
 
 // How many times longer than on a quiet machine a wait may run: the
-// machine's load over its cores, from 1 to 6. A wait ends early only when
+// machine's load over its cores, from 1 to 3 (the tests' timeouts
+// leave room for three times their waits). A wait ends early only when
 // the screen or the server got there, so a machine that builds beside the
 // tests costs the run time, where a fixed allowance failed it.
 inline double patience() {
     double load = 0;
     if (getloadavg(&load, 1) != 1) return 1.0;
     const double cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp(load / cores, 1.0, 6.0);
+    return std::clamp(load / cores, 1.0, 3.0);
 }
 
 // The end of a wait's allowance, stretched by the patience each time it is
