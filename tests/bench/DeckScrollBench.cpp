@@ -162,7 +162,10 @@ void BM_PagedFirstToLastAndBack(benchmark::State& state) {
         state.SkipWithError("no run reached the end");
     }
     // Back on the first page for the still frames of a later run.
-    while (s.deck->activeReserveIdx > 0) s.deck->scrollerReserveDownLClicked();
+    for (int at = s.deck->activeReserveIdx; at > 0; at = s.deck->activeReserveIdx) {
+        s.deck->scrollerReserveDownLClicked();
+        if (s.deck->activeReserveIdx >= at) break;
+    }
 }
 BENCHMARK(BM_PagedFirstToLastAndBack)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Arg(1)->Arg(10);
 

@@ -331,7 +331,11 @@ void VHDeckEx::showUnder(const Card& card) {
     under->setVisible(true);
     under->setPosition(card->x(), reservePoint);
     addChildAt(under, std::max(0, childIndex(card.get())));
-    // The next layout tears it down with the page's other views.
+    // The next layout tears it down with the page's other views; a face
+    // kept from an earlier page is held once, as shown.
+    std::erase_if(keptFaces_, [&](const std::weak_ptr<VHCardInstanceEx>& kept) {
+        return kept.lock() == under;
+    });
     reserveShown_.push_back(under);
 }
 

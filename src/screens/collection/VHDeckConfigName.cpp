@@ -138,15 +138,17 @@ void VHDeckConfigName::answerLate() {
     if (!waiting_ || !parentVorhast) return;
     parentVorhast->markStale("rune.copydeckconfig", weak_from_this());
     waiting(false);
+    unanswered_ = true;
     showDialogInfo(parentVorhast->getNlsString("MSG_CONNECTION_ERROR_LONG"));
 }
 
 void VHDeckConfigName::btnCancelClicked() {
     if (!parentVorhast || isUnloaded) return;
     parentVorhast->playSound("btnLPressed");
-    // A copy already asked for may be made all the same: the deck manager
-    // then reads its list again, which the server answers after the copy.
-    close(waiting_);
+    // A copy already asked for, answered or given up, may be made all the
+    // same: the deck manager then reads its list again, which the server
+    // answers after the copy.
+    close(waiting_ || unanswered_);
 }
 
 void VHDeckConfigName::close(bool changed) {

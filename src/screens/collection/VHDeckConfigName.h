@@ -64,6 +64,8 @@ class VHDeckConfigName : public VHScreen {
     void close(bool changed);
 
     bool waiting_ = false;
+    // A copy was given up unanswered: the server may still make it.
+    bool unanswered_ = false;
     std::unique_ptr<Timer> wait_;
 };
 

@@ -2,25 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/text/Utf8.h"
+#include "screens/common/ScreenParts.h"
 #include "screens/trading/MarketRules.h"
 #include "utils/RequestText.h"
 
 namespace vh::market {
-
-namespace {
-
-// Characters, not bytes: a name of two accented letters is two.
-size_t characters(std::string_view utf8) {
-    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-void replaceFirst(std::string& text, std::string_view mark, std::string_view by) {
-    if (auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), by);
-}
-
-}  // namespace
 
 LevelFields clampLevels(LevelFields f, int64_t playerLevel) {
     // The cap first: a from-level above the player's level follows the
@@ -39,7 +26,8 @@ std::optional<std::string> minMaxRequest(std::string_view definition) {
 
 std::optional<std::string> recipientOf(std::string_view typed, std::string_view everybody) {
     std::string nick = withoutRequestSeparators(typed);
-    if (characters(nick) <= 2 || nick == everybody) return std::nullopt;
+    // Letters, not bytes: a name of two accented letters is two.
+    if (utf8::length(nick) <= 2 || nick == everybody) return std::nullopt;
     return nick;
 }
 
@@ -59,8 +47,8 @@ std::optional<std::string> sellRequest(std::string_view price, std::string_view 
 std::string pricesText(std::string text, const std::optional<std::string>& min,
                        const std::optional<std::string>& max) {
     if (!min || !max) return {};
-    replaceFirst(text, "%1", *min);
-    replaceFirst(text, "%2", *max);
+    parts::replaceFirst(text, "%1", *min);
+    parts::replaceFirst(text, "%2", *max);
     text.erase(0, text.find_first_not_of('\n'));
     return text;
 }

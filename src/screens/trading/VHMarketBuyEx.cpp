@@ -608,13 +608,15 @@ void VHMarketBuyEx::zoomOutCard() {
 void VHMarketBuyEx::finishZoomOut() {
     zoom_.settle();
     if (isUnloaded) return;
+    // The page's cards back in their order, the arrows over them as a page
+    // change leaves them.
+    for (const auto& s : onPage_) {
+        if (s.view->parent().get() == this) addChild(s.view);
+    }
     bringUpControls();
     if (frame_ && lastCardClicked) frame_->setVisible(true);
     allowClicks = true;
     isInZoomMode = false;
-    for (const auto& s : onPage_) {
-        if (s.view->parent().get() == this) addChild(s.view);
-    }
 }
 
 // ----- filters and exit

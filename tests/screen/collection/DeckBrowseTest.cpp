@@ -213,7 +213,9 @@ TEST_F(DeckBrowse, APageComeBackToLooksAsWhenFirstShownWhetherItsFacesWereKeptOr
         runFrames(2);
         going.push_back(shownPage());
         if (deck->activeReserveIdx + deck->cardsPerRow > deck->cardTypesFound) break;
+        const int at = deck->activeReserveIdx;
         deck->scrollerReserveDownRClicked();
+        ASSERT_GT(deck->activeReserveIdx, at) << "the arrow did not page";
     }
     ASSERT_GE(going.size(), 20u);
     // On the last page: every view left behind let go of its picture, and

@@ -298,7 +298,8 @@ TEST_F(DeckCopy, CancelClosesAndRereadsTheListOnlyAfterACopyWasAsked) {
     EXPECT_THAT(sent(), IsEmpty());
 }
 
-// A server silent past the reply wait gives the OK back with a message.
+// A server silent past the reply wait gives the OK back with a message,
+// and a Cancel after it still has the list read again.
 TEST_F(DeckCopy, ASilentServerGivesTheOkBack) {
     openCopy();
     submit("Spare");
@@ -311,6 +312,10 @@ TEST_F(DeckCopy, ASilentServerGivesTheOkBack) {
     answer("rune.copydeckconfig", "rc=true&");
     EXPECT_TRUE(dialogOpen()) << "the late answer is not acted on";
     EXPECT_THAT(sent(), IsEmpty());
+    // The copy given up may have been made: Cancel reads the list again.
+    press(dialog->btnCancel);
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_THAT(sent(), ElementsAre("rune.getdeckconfigs "));
 }
 
 // The deck manager gone under the dialog (the player sent back to the
