@@ -114,6 +114,12 @@ const DeckCard* VHDeckEx::copyOf(const std::optional<Row>& row, const Card& card
     return row->find(*card->definitionCode, [&card](const DeckCard& c) { return c.view == card; });
 }
 
+bool VHDeckEx::removeCopyOf(std::optional<Row>& row, const Card& card) {
+    if (!row || !card) return false;
+    return row->removeIf(card->definitionCode.value_or(""),
+                         [&card](const DeckCard& c) { return c.view == card; });
+}
+
 void VHDeckEx::forgetCard(const Card& card) {
     if (card && card->objectId) byId_.erase(*card->objectId);
 }
@@ -323,12 +329,8 @@ void VHDeckEx::moveAnswered(uint64_t serial, const APIPackage& p) {
     size_t toReserve = 0;
     Card lastToReserve;
     int lastPosition = -1;
-    const auto isCard = [](const Card& card) {
-        return [&card](const DeckCard& c) { return c.view == card; };
-    };
     for (const Card& card : move->cards) {
-        const std::string code = card->definitionCode.value_or("");
-        if (reserveCards && reserveCards->removeIf(code, isCard(card))) {
+        if (removeCopyOf(reserveCards, card)) {
             if (isInZoomMode) finishDestroy(nullptr);
             std::erase(reserveShown_, card);
             showLight(card);
@@ -342,7 +344,7 @@ void VHDeckEx::moveAnswered(uint64_t serial, const APIPackage& p) {
             const auto before = activeViews();
             const auto at = std::find(before.begin(), before.end(), card);
             lastPosition = static_cast<int>(at - before.begin());
-            activeCards->removeIf(code, isCard(card));
+            removeCopyOf(activeCards, card);
             if (lastActiveCardFocused == card) lastActiveCardFocused.reset();
             if (isInZoomMode) finishDestroy(nullptr);
             pushCardToReserve(card);
@@ -375,11 +377,7 @@ void VHDeckEx::saleAnswered(uint64_t serial, const APIPackage& p) {
         return;
     }
     for (const Card& card : move->cards) {
-        if (!reserveCards ||
-            !reserveCards->removeIf(card->definitionCode.value_or(""),
-                                    [&card](const DeckCard& c) { return c.view == card; })) {
-            continue;
-        }
+        if (!removeCopyOf(reserveCards, card)) continue;
         forgetCard(card);
         std::erase(reserveShown_, card);
         if (isInZoomMode && card == lastZoomedCard) {

@@ -258,6 +258,8 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     const Card& viewOf(DeckCard& copy, const std::string& code);
     // The row's copy of that view, or null.
     static const DeckCard* copyOf(const std::optional<Row>& row, const Card& card);
+    // Takes the copy `card` shows out of `row`; false when the row holds none.
+    static bool removeCopyOf(std::optional<Row>& row, const Card& card);
     Card cardAt(const DisplayObject* target) const;
     std::vector<Card> selectedOf(const std::optional<Row>& row) const;
     void forgetCard(const Card& card);

@@ -140,5 +140,11 @@ void onClick(DisplayObject& control, const std::shared_ptr<S>& screen, F f) {
     });
 }
 
+// The same on a control that may be missing: a missing one wires nothing.
+template <class S, class F>
+void onClick(const std::shared_ptr<DisplayObject>& control, const std::shared_ptr<S>& screen, F f) {
+    if (control) onClick(*control, screen, std::move(f));
+}
+
 }  // namespace parts
 }  // namespace vh

@@ -24,11 +24,6 @@ constexpr float kTimeW = ConquestListSlot::kW - kTimeX;
 constexpr uint32_t kPurple = 0x6E0091;
 constexpr const char* kLoading = "loadingDuelsLabel";
 
-template <class S, class F>
-void wire(const std::shared_ptr<DisplayObject>& control, const std::shared_ptr<S>& owner, F f) {
-    if (control) parts::onClick(*control, owner, f);
-}
-
 void take(std::shared_ptr<DisplayObject>& part) {
     if (part) part->removeFromParent();
     part.reset();
@@ -144,9 +139,9 @@ void ConquestList::build(const char* titleKey, const char* textHeading) {
                                      .height = kBoxH,
                                      .titleKey = titleKey,
                                      .plate = {.name = "dialogHeaderMed"}});
-    wire(close, me, [](ConquestList& l) { l.btnCloseClicked(); });
-    wire(parts::refreshButton(app, *this, kBoxW), me,
-         [](ConquestList& l) { l.btnRefreshClicked(); });
+    parts::onClick(close, me, [](ConquestList& l) { l.btnCloseClicked(); });
+    parts::onClick(parts::refreshButton(app, *this, kBoxW), me,
+                   [](ConquestList& l) { l.btnRefreshClicked(); });
     pagesText_ = parts::pageLabel(app, *this, kBoxW, "pagesText");
     const auto heading = [&](const char* name, const char* key, float x, float w) {
         const std::string text = app.getNlsString(key);
@@ -170,8 +165,8 @@ void ConquestList::build(const char* titleKey, const char* textHeading) {
         duels.push_back(row);
     }
     const auto arrows = parts::pageArrows(app, *this, kBoxW, kRowY, rowsH);
-    wire(arrows.left, me, [](ConquestList& l) { l.scrollerDownLClicked(); });
-    wire(arrows.right, me, [](ConquestList& l) { l.scrollerDownRClicked(); });
+    parts::onClick(arrows.left, me, [](ConquestList& l) { l.scrollerDownLClicked(); });
+    parts::onClick(arrows.right, me, [](ConquestList& l) { l.scrollerDownRClicked(); });
     parts::loadingLabel(app, *this, kBoxW, kBoxH, kLoading, app.getNlsString("LOADING") + "...");
 }
 
@@ -181,7 +176,7 @@ void ConquestList::checkBox(std::shared_ptr<DisplayObject>& slot, bool ticked, c
     const float y = kRowY + kPerPage * kRowStep + 3 + static_cast<float>(row) * 19;
     const bool first = !slot;
     parts::placeCheckBox(app, *this, slot, ticked, name, kRowX, y, 16);
-    wire(slot, self<ConquestList>(), [clicked](ConquestList& l) { (l.*clicked)(); });
+    parts::onClick(slot, self<ConquestList>(), [clicked](ConquestList& l) { (l.*clicked)(); });
     if (!first) return;
     const std::string text = app.getNlsString(labelKey);
     parts::label(app, *this, parts::oneLine(app, app.littleFormat, text, 300), text,
@@ -202,9 +197,14 @@ void ConquestList::loadingText(const std::string& text, bool shown) {
 void ConquestList::fetchDuels() {
     if (!parentVorhast || isUnloaded) return;
     Vorhast& app = *parentVorhast;
-    loadingText(sayLoadingOnFetch ? app.getNlsString("LOADING") + "..." : "", true);
     const auto params = requestParams();
-    if (!params) return;
+    // Nothing can be asked: the list says it is empty rather than loading
+    // for ever.
+    if (!params) {
+        loadingText(app.getNlsString(emptyKey()), true);
+        return;
+    }
+    loadingText(sayLoadingOnFetch ? app.getNlsString("LOADING") + "..." : "", true);
     // Only the answer to the newest request fills the list.
     app.markStale(rule(), weak_from_this());
     app.ask(rule(), *params, self<ConquestList>(),

@@ -42,12 +42,6 @@ std::string rowName(const char* prefix, size_t row) {
     return name;
 }
 
-template <class F>
-void wire(const std::shared_ptr<DisplayObject>& control, const std::shared_ptr<RankingPopUp>& popUp,
-          F f) {
-    if (control) parts::onClick(*control, popUp, f);
-}
-
 }  // namespace
 
 RankingPopUp::~RankingPopUp() = default;
@@ -121,22 +115,26 @@ void RankingPopUp::build() {
     app.placePicture(*this, "dialogHeaderNoBalls",
                      {.name = "titleBack", .x = 90, .y = -20, .width = 240, .height = 40});
     setTitle("");
-    wire(app.placeButton(*this, "lArrow", "lArrowMO",
-                         {.name = "btnLTop", .x = 96, .y = -12, .width = 22, .height = 22}),
-         me, [](RankingPopUp& r) { r.btnLTopClicked(); });
-    wire(app.placeButton(*this, "rArrow", "rArrowMO",
-                         {.name = "btnRTop", .x = 302, .y = -12, .width = 22, .height = 22}),
-         me, [](RankingPopUp& r) { r.btnRTopClicked(); });
-    wire(
+    parts::onClick(
+        app.placeButton(*this, "lArrow", "lArrowMO",
+                        {.name = "btnLTop", .x = 96, .y = -12, .width = 22, .height = 22}),
+        me, [](RankingPopUp& r) { r.btnLTopClicked(); });
+    parts::onClick(
+        app.placeButton(*this, "rArrow", "rArrowMO",
+                        {.name = "btnRTop", .x = 302, .y = -12, .width = 22, .height = 22}),
+        me, [](RankingPopUp& r) { r.btnRTopClicked(); });
+    parts::onClick(
         app.placeButton(*this, "btnCloseImgNormal", "btnCloseImgMo",
                         {.name = "btnClose", .x = kBoxW - 30, .y = -13, .width = 35, .height = 35}),
         me, [](RankingPopUp& r) { r.btnCancelClicked(); });
-    wire(app.placeButton(*this, "tutorialInterrogantBrown", "tutorialInterrogantBrownMO",
-                         {.name = "btnHelp", .x = kBoxW - 62, .y = -9, .width = 28, .height = 28}),
-         me, [](RankingPopUp& r) { r.btnHelpClicked(); });
-    wire(app.placeButton(*this, "prizes", "sellMO",
-                         {.name = "btnPrizes", .x = 6, .y = -14, .width = 40, .height = 40}),
-         me, [](RankingPopUp& r) { r.btnPrizesClicked(); });
+    parts::onClick(
+        app.placeButton(*this, "tutorialInterrogantBrown", "tutorialInterrogantBrownMO",
+                        {.name = "btnHelp", .x = kBoxW - 62, .y = -9, .width = 28, .height = 28}),
+        me, [](RankingPopUp& r) { r.btnHelpClicked(); });
+    parts::onClick(
+        app.placeButton(*this, "prizes", "sellMO",
+                        {.name = "btnPrizes", .x = 6, .y = -14, .width = 40, .height = 40}),
+        me, [](RankingPopUp& r) { r.btnPrizesClicked(); });
     const std::string prizes = text("PRIZES");
     parts::label(
         app, *this, parts::oneLine(app, app.veryLittleCenterFormat, prizes, 60), prizes,
@@ -203,8 +201,8 @@ void RankingPopUp::build() {
     }
     names_.back()->setText(text(twin_.ownRowKey));
     const auto arrows = parts::pageArrows(app, *this, kBoxW, kRowsTop, kRowsH);
-    wire(arrows.left, me, [](RankingPopUp& r) { r.scrollerDownLClicked(); });
-    wire(arrows.right, me, [](RankingPopUp& r) { r.scrollerDownRClicked(); });
+    parts::onClick(arrows.left, me, [](RankingPopUp& r) { r.scrollerDownLClicked(); });
+    parts::onClick(arrows.right, me, [](RankingPopUp& r) { r.scrollerDownRClicked(); });
 
     app.placePicture(*this, "topSes",
                      {.name = "seasonImage", .x = 34, .y = kBottomY, .width = 20, .height = 20});
@@ -212,22 +210,26 @@ void RankingPopUp::build() {
         *this, "topGbl", {.name = "totalImage", .x = 34, .y = kBottomY, .width = 20, .height = 20});
     total->setVisible(false);
     const float arrowY = kBottomY + 2;
-    wire(app.placeButton(*this, "lArrow", "lArrowMO",
-                         {.name = "btnLScope", .x = 64, .y = arrowY, .width = 16, .height = 16}),
-         me, [](RankingPopUp& r) { r.btnScopeClicked(); });
+    parts::onClick(
+        app.placeButton(*this, "lArrow", "lArrowMO",
+                        {.name = "btnLScope", .x = 64, .y = arrowY, .width = 16, .height = 16}),
+        me, [](RankingPopUp& r) { r.btnScopeClicked(); });
     parts::label(app, *this, app.littleCenterFormat, text("SCOPE_SEASON"),
                  {.name = "scopeLabel", .x = 82, .y = arrowY, .width = 96, .color = 0x000000});
-    wire(app.placeButton(*this, "rArrow", "rArrowMO",
-                         {.name = "btnRScope", .x = 180, .y = arrowY, .width = 16, .height = 16}),
-         me, [](RankingPopUp& r) { r.btnScopeClicked(); });
-    wire(app.placeButton(*this, "lArrow", "lArrowMO",
-                         {.name = "btnLSeason", .x = 226, .y = arrowY, .width = 16, .height = 16}),
-         me, [](RankingPopUp& r) { r.btnLSeasonClicked(); });
+    parts::onClick(
+        app.placeButton(*this, "rArrow", "rArrowMO",
+                        {.name = "btnRScope", .x = 180, .y = arrowY, .width = 16, .height = 16}),
+        me, [](RankingPopUp& r) { r.btnScopeClicked(); });
+    parts::onClick(
+        app.placeButton(*this, "lArrow", "lArrowMO",
+                        {.name = "btnLSeason", .x = 226, .y = arrowY, .width = 16, .height = 16}),
+        me, [](RankingPopUp& r) { r.btnLSeasonClicked(); });
     parts::label(app, *this, app.littleCenterFormat, text("CURRENT_SEASON"),
                  {.name = "seasonLabel", .x = 244, .y = arrowY, .width = 96, .color = 0x000000});
-    wire(app.placeButton(*this, "rArrow", "rArrowMO",
-                         {.name = "btnRSeason", .x = 342, .y = arrowY, .width = 16, .height = 16}),
-         me, [](RankingPopUp& r) { r.btnRSeasonClicked(); });
+    parts::onClick(
+        app.placeButton(*this, "rArrow", "rArrowMO",
+                        {.name = "btnRSeason", .x = 342, .y = arrowY, .width = 16, .height = 16}),
+        me, [](RankingPopUp& r) { r.btnRSeasonClicked(); });
     parts::label(app, *this, app.normalCenterFormat, text("LOADING_TOP"),
                  {.name = "loadingTopsLabel",
                   .x = 0,

@@ -27,12 +27,6 @@ constexpr float kRowsH = VHFriends::kPerPage * (kRowH + kRowGap);
 constexpr float kButtonW = 90;
 constexpr float kBottomY = kBoxH - 42;
 
-template <class F>
-void wire(const std::shared_ptr<DisplayObject>& control, const std::shared_ptr<VHFriends>& list,
-          F f) {
-    if (control) parts::onClick(*control, list, f);
-}
-
 // The pop-up a row's tap may act for: linked, loaded and taking taps.
 std::shared_ptr<VHFriends> actingList(const std::weak_ptr<VHFriends>& parent) {
     auto list = parent.lock();
@@ -164,8 +158,9 @@ void VHFriends::build() {
                                      .height = kBoxH,
                                      .titleKey = "FRIENDS",
                                      .plate = {.name = "dialogHeaderMed"}});
-    wire(close, me, [](VHFriends& f) { f.btnCloseClicked(); });
-    wire(parts::refreshButton(app, *this, kBoxW), me, [](VHFriends& f) { f.btnRefreshClicked(); });
+    parts::onClick(close, me, [](VHFriends& f) { f.btnCloseClicked(); });
+    parts::onClick(parts::refreshButton(app, *this, kBoxW), me,
+                   [](VHFriends& f) { f.btnRefreshClicked(); });
     pagesText_ = parts::pageLabel(app, *this, kBoxW, "pagesText");
     parts::label(app, *this, app.littleFormat, app.getNlsString("NAME"),
                  {.name = "nameHeader", .x = kRowX + 30, .y = 42, .width = 200, .color = 0x000000});
@@ -185,8 +180,8 @@ void VHFriends::build() {
         duels.push_back(slot);
     }
     const auto arrows = parts::pageArrows(app, *this, kBoxW, kRowY, kRowsH);
-    wire(arrows.left, me, [](VHFriends& f) { f.scrollerDownLClicked(); });
-    wire(arrows.right, me, [](VHFriends& f) { f.scrollerDownRClicked(); });
+    parts::onClick(arrows.left, me, [](VHFriends& f) { f.scrollerDownLClicked(); });
+    parts::onClick(arrows.right, me, [](VHFriends& f) { f.scrollerDownRClicked(); });
     const auto bottomButton = [&](const char* name, const char* key, float x) {
         auto b = app.placeButton(
             *this, "btnActionIMG", "btnActionIMGMO",
@@ -201,21 +196,21 @@ void VHFriends::build() {
         return b;
     };
     if (picker_) {
-        wire(bottomButton("btnUnselectAll", "UNSELECT", kRowX), me,
-             [](VHFriends& f) { f.btnUnselectAllClieced(); });
-        wire(app.placeButton(*this, "btnSubmitImgNormal", "btnSubmitImgMo",
-                             {.name = "btnOk",
-                              .x = kBoxW - kRowX - 36,
-                              .y = kBottomY,
-                              .width = 36,
-                              .height = 36}),
-             me, [](VHFriends& f) { f.btnOkClieced(); });
+        parts::onClick(bottomButton("btnUnselectAll", "UNSELECT", kRowX), me,
+                       [](VHFriends& f) { f.btnUnselectAllClieced(); });
+        parts::onClick(app.placeButton(*this, "btnSubmitImgNormal", "btnSubmitImgMo",
+                                       {.name = "btnOk",
+                                        .x = kBoxW - kRowX - 36,
+                                        .y = kBottomY,
+                                        .width = 36,
+                                        .height = 36}),
+                       me, [](VHFriends& f) { f.btnOkClieced(); });
     } else {
         txtFriend_ = parts::inputField(
             app, *this, app.littleFormat,
             {.name = "txtFriend", .x = kRowX, .y = kBottomY + 6, .width = 260, .height = 24});
-        wire(bottomButton("btnAddNew", "ADD", kRowX + 270), me,
-             [](VHFriends& f) { f.btnAddNewClieced(); });
+        parts::onClick(bottomButton("btnAddNew", "ADD", kRowX + 270), me,
+                       [](VHFriends& f) { f.btnAddNewClieced(); });
     }
     parts::loadingLabel(app, *this, kBoxW, kBoxH, "loadingDuelsLabel",
                         app.getNlsString("LOADING") + "...");

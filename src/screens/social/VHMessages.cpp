@@ -38,12 +38,6 @@ constexpr float kBottomY = kBoxH - 40;
 constexpr float kFieldX = 130;
 constexpr float kFieldW = 240;
 
-template <class F>
-void wire(const std::shared_ptr<DisplayObject>& control, const std::shared_ptr<VHMessages>& box,
-          F f) {
-    if (control) parts::onClick(*control, box, f);
-}
-
 // A server value that may go into a request: a plain token, its separators
 // taken out besides; none when it is not one.
 std::optional<std::string> requestValue(std::string_view value) {
@@ -129,22 +123,24 @@ void VHMessages::startLoad() {
 void VHMessages::build() {
     Vorhast& app = *parentVorhast;
     auto me = self<VHMessages>();
-    wire(parts::dialogFrame(app, *this,
-                            {.width = kBoxW,
-                             .height = kBoxH,
-                             .titleKey = "MAIL",
-                             .plate = {.name = "dialogHeaderMed"}}),
-         me, [](VHMessages& m) { m.btnCloseClicked(); });
-    wire(parts::refreshButton(app, *this, kBoxW, "main_btnRefresh"), me,
-         [](VHMessages& m) { m.btnRefreshClicked(); });
-    wire(parts::contentButton(
-             app, *this, "ext/btn_warning.png", "ext/btn_warning_mo.png",
-             {.name = "main_btnMarkAll", .x = 20, .y = -9, .width = 35, .height = 35}, loaders_),
-         me, [](VHMessages& m) { m.btnMarkAllClicked(); });
-    wire(app.placeButton(
-             *this, "mail", "mail_mo",
-             {.name = "main_btnCreate", .x = kRowX, .y = kBottomY, .width = 32, .height = 32}),
-         me, [](VHMessages& m) { m.btnCreateClicked(); });
+    parts::onClick(parts::dialogFrame(app, *this,
+                                      {.width = kBoxW,
+                                       .height = kBoxH,
+                                       .titleKey = "MAIL",
+                                       .plate = {.name = "dialogHeaderMed"}}),
+                   me, [](VHMessages& m) { m.btnCloseClicked(); });
+    parts::onClick(parts::refreshButton(app, *this, kBoxW, "main_btnRefresh"), me,
+                   [](VHMessages& m) { m.btnRefreshClicked(); });
+    parts::onClick(
+        parts::contentButton(
+            app, *this, "ext/btn_warning.png", "ext/btn_warning_mo.png",
+            {.name = "main_btnMarkAll", .x = 20, .y = -9, .width = 35, .height = 35}, loaders_),
+        me, [](VHMessages& m) { m.btnMarkAllClicked(); });
+    parts::onClick(
+        app.placeButton(
+            *this, "mail", "mail_mo",
+            {.name = "main_btnCreate", .x = kRowX, .y = kBottomY, .width = 32, .height = 32}),
+        me, [](VHMessages& m) { m.btnCreateClicked(); });
     parts::label(app, *this, app.littleFormat, app.getNlsString("NEW_MESSAGE"),
                  {.name = "main_txtCreate",
                   .x = kRowX + 40,
@@ -173,12 +169,12 @@ void VHMessages::build() {
     const auto arrows = parts::pageArrows(app, *this, kBoxW, kRowY, kRowsH);
     arrows.left->setName("main_scrollerDownL");
     arrows.right->setName("main_scrollerDownR");
-    wire(arrows.left, me, [](VHMessages& m) { m.scrollerDownLClicked(); });
-    wire(arrows.right, me, [](VHMessages& m) { m.scrollerDownRClicked(); });
+    parts::onClick(arrows.left, me, [](VHMessages& m) { m.scrollerDownLClicked(); });
+    parts::onClick(arrows.right, me, [](VHMessages& m) { m.scrollerDownRClicked(); });
     auto back = parts::contentButton(
         app, *this, "ext/btn_exit.png", "ext/btn_exit_mo.png",
         {.name = "btnBack", .x = 20, .y = -9, .width = 35, .height = 35}, loaders_);
-    wire(back, me, [](VHMessages& m) { m.btnBackClicked(); });
+    parts::onClick(back, me, [](VHMessages& m) { m.btnBackClicked(); });
     back->setVisible(false);
     buildView(app);
     buildWrite(app);
@@ -234,14 +230,17 @@ void VHMessages::buildView(Vorhast& app) {
                      {.name = t, .x = x + 40, .y = kBottomY + 9, .width = 110, .color = 0x000000});
         return b;
     };
-    wire(button("view_btnDelete", "view_txtDelete", "DELETE", "ext/btn_destroy.png", kRowX), me,
-         [](VHMessages& m) { m.btnDeleteClicked(); });
-    wire(button("view_btnReply", "view_txtReply", "REPLY", "ext/btn_exit.png", kRowX + 150), me,
-         [](VHMessages& m) { m.btnReplyClicked(); });
-    wire(app.placeButton(
-             *this, "btnSubmitImgNormal", "btnSubmitImgMo",
-             {.name = "yes_btnOk", .x = kRowX + 295, .y = kBottomY, .width = 32, .height = 32}),
-         me, [](VHMessages& m) { m.btnOkClicked(); });
+    parts::onClick(
+        button("view_btnDelete", "view_txtDelete", "DELETE", "ext/btn_destroy.png", kRowX), me,
+        [](VHMessages& m) { m.btnDeleteClicked(); });
+    parts::onClick(
+        button("view_btnReply", "view_txtReply", "REPLY", "ext/btn_exit.png", kRowX + 150), me,
+        [](VHMessages& m) { m.btnReplyClicked(); });
+    parts::onClick(
+        app.placeButton(
+            *this, "btnSubmitImgNormal", "btnSubmitImgMo",
+            {.name = "yes_btnOk", .x = kRowX + 295, .y = kBottomY, .width = 32, .height = 32}),
+        me, [](VHMessages& m) { m.btnOkClicked(); });
     parts::label(app, *this, app.littleFormat, app.getNlsString("MSGS_ACCEPT"),
                  {.name = "yes_txtOK",
                   .x = kRowX + 335,
@@ -263,21 +262,21 @@ void VHMessages::buildWrite(Vorhast& app) {
     to_ = parts::inputField(
         app, *this, app.littleFormat,
         {.name = "write_msgTo", .x = kFieldX, .y = 38, .width = kFieldW, .height = 22});
-    wire(parts::contentButton(app, *this, "ext/btn_friends.png", "ext/btn_friends_mo.png",
-                              {.name = "write_firneds",
-                               .x = kFieldX + kFieldW + 10,
-                               .y = 33,
-                               .width = 32,
-                               .height = 32},
-                              loaders_),
-         me, [](VHMessages& m) { m.btnFriendsClicked(); });
-    wire(app.placeButton(*this, "kingdom", "kingdom_MO",
-                         {.name = "write_clann",
-                          .x = kFieldX + kFieldW + 48,
-                          .y = 33,
-                          .width = 32,
-                          .height = 32}),
-         me, [](VHMessages& m) { m.btnClanClicked(); });
+    parts::onClick(parts::contentButton(app, *this, "ext/btn_friends.png", "ext/btn_friends_mo.png",
+                                        {.name = "write_firneds",
+                                         .x = kFieldX + kFieldW + 10,
+                                         .y = 33,
+                                         .width = 32,
+                                         .height = 32},
+                                        loaders_),
+                   me, [](VHMessages& m) { m.btnFriendsClicked(); });
+    parts::onClick(app.placeButton(*this, "kingdom", "kingdom_MO",
+                                   {.name = "write_clann",
+                                    .x = kFieldX + kFieldW + 48,
+                                    .y = 33,
+                                    .width = 32,
+                                    .height = 32}),
+                   me, [](VHMessages& m) { m.btnClanClicked(); });
     caption("write_msgSubjectLabel", "SUBJECT", 72);
     subject_ = parts::inputField(
         app, *this, app.littleFormat,
@@ -290,10 +289,11 @@ void VHMessages::buildWrite(Vorhast& app) {
                                   .width = kBoxW - kFieldX - 30,
                                   .height = kBottomY - 104});
     content_->setInputMultiline(true);
-    wire(app.placeButton(
-             *this, "mail", "mail_mo",
-             {.name = "write_btnReply", .x = kRowX, .y = kBottomY, .width = 32, .height = 32}),
-         me, [](VHMessages& m) { m.btnSendClicked(); });
+    parts::onClick(
+        app.placeButton(
+            *this, "mail", "mail_mo",
+            {.name = "write_btnReply", .x = kRowX, .y = kBottomY, .width = 32, .height = 32}),
+        me, [](VHMessages& m) { m.btnSendClicked(); });
     parts::label(app, *this, app.littleFormat, app.getNlsString("SEND"),
                  {.name = "write_txtReply",
                   .x = kRowX + 40,

@@ -151,9 +151,12 @@ TEST_F(Production, ALimitedListPagesOverItsOwnConstructionsRows) {
 }
 
 TEST_F(Production, ALimitedListOfACodeThatWouldChangeTheRequestSendsNothing) {
-    ASSERT_TRUE(openProduction(*app, {.construction = "CON&show_my_villages=1"}));
+    list = std::dynamic_pointer_cast<VHProduction>(
+        openProduction(*app, {.construction = "CON&show_my_villages=1"}));
+    ASSERT_TRUE(list);
     runFrames(1);
     EXPECT_THAT(sent(), IsEmpty());
+    EXPECT_EQ(loading(), app->getNlsString("NO_PRODUCTION_FOUND")) << "nothing loads for ever";
 }
 
 TEST_F(Production, TheRowRulesDecideTheOwnerLineAndWhetherItProduces) {
