@@ -3,7 +3,8 @@
 // smoke, all paths and two effects in flight) against the bare map; the
 // full map panned against it standing still; and a 50-entry status reply
 // that moves every bar, handled by the map, against parsing it alone.
-// Goals, read from the ratios: under 2 and under 1.2.
+// Each ratio is printed with its goal: besieged over bare and the reply
+// over its parse under 2, panned over still under 1.2.
 //
 // The map is drawn two ways. Into the null renderer's quads, which leaves
 // the client's own work alone (`ratio_null=`). And to pixels, as a player's
@@ -260,15 +261,26 @@ constexpr ShownRun kShownRuns[] = {
     {"BM_BesiegedMapPannedGles", Shown::Panned, "panned", true},
 };
 
+// Microseconds a reply, each of the two reply benchmarks' mean.
+double replyHandledMicros = 0;
+double replyParsedMicros = 0;
+
+double microsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
 // A reply whose bars differ from the last one's, handled by the map.
 void BM_MovingReplyHandled(benchmark::State& state) {
     ShownMap s;
     s.besiege();
     const std::string replies[] = {besieged(6), besieged(4)};
     int i = 0;
+    double spent = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         const vh::APIPackage parsed(replies[i % 2].substr(0, replies[i % 2].size() - 3));
         s.map->constructionsStatusArrived(parsed);
+        spent += microsSince(t0);
         ++i;
         // Replies come 10 s apart: the effects each one starts have ended
         // before the next, as they would on a player's screen.
@@ -276,24 +288,32 @@ void BM_MovingReplyHandled(benchmark::State& state) {
         for (int f = 0; f < 3; ++f) s.client.frame(1500);
         state.ResumeTiming();
     }
+    replyHandledMicros = spent / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     s.count(state);
 }
 BENCHMARK(BM_MovingReplyHandled)->Unit(benchmark::kMicrosecond);
 
 void BM_MovingReplyParsed(benchmark::State& state) {
     const std::string reply = besieged(6);
+    double spent = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         const vh::APIPackage parsed(reply.substr(0, reply.size() - 3));
         benchmark::DoNotOptimize(parsed.getDictionary().size());
+        spent += microsSince(t0);
     }
+    replyParsedMicros = spent / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_MovingReplyParsed)->Unit(benchmark::kMicrosecond);
 
-// Besieged over bare (goal under 2) and panned over still (goal under 1.2),
-// of the median repetitions; a ratio whose frames did not run is left out.
-void printRatio(const char* name, const char* over, const char* under) {
-    const double a = median(frameMicros[over]), b = median(frameMicros[under]);
-    if (a > 0 && b > 0) std::printf("%s=%.3f\n", name, a / b);
+// A ratio with its goal; one whose runs did not happen is left out.
+void printRatio(const char* name, double over, double under, const char* goal) {
+    if (over > 0 && under > 0) std::printf("%s=%.3f (goal under %s)\n", name, over / under, goal);
+}
+
+// Besieged over bare and panned over still, of the median repetitions.
+void printFrameRatio(const char* name, const char* over, const char* under, const char* goal) {
+    printRatio(name, median(frameMicros[over]), median(frameMicros[under]), goal);
 }
 
 }  // namespace
@@ -311,10 +331,13 @@ int main(int argc, char** argv) {
         })->Unit(benchmark::kMicrosecond);
     }
     benchmark::RunSpecifiedBenchmarks();
-    printRatio("ratio", "besieged", "bare");
-    printRatio("ratio_panned", "panned", "still");
-    printRatio("ratio_null", "besieged_null", "bare_null");
-    printRatio("ratio_panned_null", "panned_null", "still_null");
+    printFrameRatio("ratio", "besieged", "bare", "2");
+    printFrameRatio("ratio_panned", "panned", "still", "1.2");
+    printFrameRatio("ratio_null", "besieged_null", "bare_null", "2");
+    printFrameRatio("ratio_panned_null", "panned_null", "still_null", "1.2");
+    // The last moves of a reply's effects are frames of the map, not of the
+    // reply, so only the parse and the map's handling of it are timed.
+    printRatio("ratio_reply", replyHandledMicros, replyParsedMicros, "2");
     benchmark::Shutdown();
     return 0;
 }
