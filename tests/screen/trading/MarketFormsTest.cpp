@@ -3,6 +3,7 @@
 
 #include "../hub/HubFixture.h"
 #include "../hub/ScenarioReplies.h"
+#include "TradingFixture.h"
 #include "core/ReplyWait.h"
 #include "core/ScreenKit.h"
 #include "locale/VHLocale.h"
@@ -89,34 +90,22 @@ TEST(MarketFormRules, OnlyAWholePriceFromOneAndAPlainIdAreSent) {
 
 // The real market, its filters and the sell dialog over a recording hub,
 // for Ann at level 20 with 500 gold on a desktop stage.
-class MarketForms : public ScreenFixture {
+class MarketForms : public TradingFixture {
   protected:
     void SetUp() override {
-        VHLocale::currentLanguage = "en";
-        addAllScreens(factory);
-        addRecording("VHLogin");
-        addRecording("VHRooms");
+        registerScreens();
         factory.remove("VHFriends");
         factory.addClassic("VHFriends", [log = log](Vorhast& v) {
             return std::make_shared<RecordingPicker>(&v, ScreenLayer::Classic, log);
         });
-        for (int i = 0; i < 8; ++i) {
-            cards->add("C" + std::to_string(i), {{"TYPE", "3"}, {"IMGNAME", "c.jpg"}});
-        }
+        for (int i = 0; i < 8; ++i) addCards({{"C" + std::to_string(i), "3"}});
         for (const char* code :
              {"CRE-WOLF", "POW-SPARKBOLT", "CRE-GREYWOLF", "OBJ-IRONTOTEM", "CRE-WOLF2",
               "OBJ-FROSTLANTERN", "CRE-EMBERDRAKE", "POW-STONESKIN"}) {
             const char t = code[0] == 'P' ? '2' : code[0] == 'O' ? '4' : '3';
-            cards->add(code, {{"TYPE", std::string(1, t)}, {"IMGNAME", "c.jpg"}});
+            addCards({{code, std::string(1, t)}});
         }
-        cardViews = cards;
-        startClient(1024, 768);
-        reachFirstContext();
-        app->globalPlayer = "Ann";
-        app->player().apply([&](vh::PlayerRecord& r) {
-            r.globalPlayerGold = 500;
-            r.globalPlayerLevel = 20;
-        });
+        startForAnn();
         connectWorld("W");
         requests();
     }
@@ -127,15 +116,9 @@ class MarketForms : public ScreenFixture {
         opener.reset();
         ScreenFixture::TearDown();
     }
-    std::vector<std::string> sent() { return ruleAndParams(requests()); }
     void answer(const std::string& rule, const std::string& params) {
         deliver("rc," + rule + ",0,0,\"" + params + "\"");
         runFrames(1);
-    }
-    std::shared_ptr<VHMarketBuyEx> openMarket() {
-        market = app->transitionToEx<VHMarketBuyEx>(std::nullopt, "VHMarketBuyEx");
-        runFrames(1);
-        return market;
     }
     std::string definitionsAsk(const std::string& low, const std::string& high,
                                bool forMe = false) const {
@@ -206,8 +189,6 @@ class MarketForms : public ScreenFixture {
         return seen;
     }
 
-    std::shared_ptr<FakeCardServices> cards = std::make_shared<FakeCardServices>();
-    std::shared_ptr<VHMarketBuyEx> market;
     std::shared_ptr<VHMarketFilters> filters;
     std::shared_ptr<VHSellToMarket> sell;
     std::shared_ptr<ScreenBase> opener;

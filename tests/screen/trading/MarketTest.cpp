@@ -5,6 +5,7 @@
 
 #include "../hub/HubFixture.h"
 #include "../hub/ScenarioReplies.h"
+#include "TradingFixture.h"
 #include "core/ReplyWait.h"
 #include "core/ScreenKit.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
@@ -125,35 +126,23 @@ TEST(MarketRules, AHeldArrowStepsByOneTenThenAHundred) {
 
 // The real market over a recording hub, on a desktop stage, with cards of
 // each kind and one of none.
-class Market : public ScreenFixture {
+class Market : public TradingFixture {
   protected:
     void SetUp() override {
-        VHLocale::currentLanguage = "en";
-        addAllScreens(factory);
-        addRecording("VHLogin");
-        addRecording("VHRooms");
+        registerScreens();
         for (int i = 0; i < 30; ++i) {
             const char* type = i % 3 == 0 ? "2" : i % 3 == 1 ? "3" : "4";
-            cards->add("C" + std::to_string(i), {{"TYPE", type}, {"IMGNAME", "c.jpg"}});
+            addCards({{"C" + std::to_string(i), type}});
         }
-        cards->add("ODD", {{"TYPE", "7"}, {"IMGNAME", "c.jpg"}});
-        for (const auto& [code, type] : {std::pair{"CRE-WOLF", "3"},
-                                         {"POW-SPARKBOLT", "2"},
-                                         {"CRE-EMBERDRAKE", "3"},
-                                         {"OBJ-FROSTLANTERN", "4"},
-                                         {"CRE-GREYWOLF", "3"},
-                                         {"POW-STONESKIN", "2"},
-                                         {"OBJ-IRONTOTEM", "4"}}) {
-            cards->add(code, {{"TYPE", type}, {"IMGNAME", "c.jpg"}});
-        }
-        cardViews = cards;
-        startClient(1024, 768);
-        reachFirstContext();
-        app->globalPlayer = "Ann";
-        app->player().apply([&](vh::PlayerRecord& r) {
-            r.globalPlayerGold = 500;
-            r.globalPlayerLevel = 20;
-        });
+        addCards({{"ODD", "7"},
+                  {"CRE-WOLF", "3"},
+                  {"POW-SPARKBOLT", "2"},
+                  {"CRE-EMBERDRAKE", "3"},
+                  {"OBJ-FROSTLANTERN", "4"},
+                  {"CRE-GREYWOLF", "3"},
+                  {"POW-STONESKIN", "2"},
+                  {"OBJ-IRONTOTEM", "4"}});
+        startForAnn();
         VHMarketBuyEx::minLevelFilter = std::nullopt;
         VHMarketBuyEx::maxLevelFilter = std::nullopt;
         VHMarketBuyEx::onlyForMe = false;
@@ -165,12 +154,6 @@ class Market : public ScreenFixture {
         VHMarketBuyEx::onlyForMe = false;
         ScreenFixture::TearDown();
     }
-    std::shared_ptr<VHMarketBuyEx> open() {
-        market = app->transitionToEx<VHMarketBuyEx>(std::nullopt, "VHMarketBuyEx");
-        runFrames(1);
-        return market;
-    }
-    std::vector<std::string> sent() { return ruleAndParams(requests()); }
     // The definitions reply of codes C0..C(n-1).
     void definitionsOf(int n) {
         std::vector<std::string> rows;
@@ -235,16 +218,13 @@ class Market : public ScreenFixture {
         for (const auto& c : cardsOnScreen()) out.push_back(c->name());
         return out;
     }
-
-    std::shared_ptr<FakeCardServices> cards = std::make_shared<FakeCardServices>();
-    std::shared_ptr<VHMarketBuyEx> market;
 };
 
 // The definitions request byte for byte: the default range, a stored one,
 // and only-for-me asking every level; four cards select the third at
 // once, three select nothing.
 TEST_F(Market, TheDefinitionsAskTheRangeAndFourCardsSelectTheThird) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     EXPECT_THAT(sent(), ElementsAre(std::string("market.getdefinitions ") + kCode +
                                     "&min_level=10&max_level=20"));
     definitionsOf(3);
@@ -255,7 +235,7 @@ TEST_F(Market, TheDefinitionsAskTheRangeAndFourCardsSelectTheThird) {
 
     VHMarketBuyEx::minLevelFilter = std::string("3");
     VHMarketBuyEx::maxLevelFilter = std::string("7");
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     EXPECT_THAT(sent(), ElementsAre(std::string("market.getdefinitions ") + kCode +
                                     "&min_level=3&max_level=7"));
     definitionsOf(4);
@@ -263,7 +243,7 @@ TEST_F(Market, TheDefinitionsAskTheRangeAndFourCardsSelectTheThird) {
     EXPECT_EQ(gpuText("txtOffers"), "- For Sale -");
 
     VHMarketBuyEx::onlyForMe = true;
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     EXPECT_THAT(sent(), ElementsAre(std::string("market.getdefinitions ") + kCode +
                                     "&min_level=1&max_level=200&only_forme=1"));
     definitionsOf(4);
@@ -273,7 +253,7 @@ TEST_F(Market, TheDefinitionsAskTheRangeAndFourCardsSelectTheThird) {
 // A market opened again while its predecessor's definitions were on their
 // way: that answer reaches neither; the new market's own fills it.
 TEST_F(Market, AReopenedMarketDropsTheDefinitionsOwedToTheOldOne) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     auto old = market;
     VHMarketBuyEx::minLevelFilter = std::string("2");
     VHMarketBuyEx::maxLevelFilter = std::string("9");
@@ -296,7 +276,7 @@ TEST_F(Market, AReopenedMarketDropsTheDefinitionsOwedToTheOldOne) {
 
 // Unsafe codes and a row of no card kind build no view.
 TEST_F(Market, RowsOfNoKindOrUnsafeCodesBuildNothing) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     deliver(collection("market.getdefinitions", {"C0", "ODD", "C1&x=1", "C1"}));
     runFrames(1);
     ASSERT_EQ(market->definitions.size(), 2u);
@@ -307,7 +287,7 @@ TEST_F(Market, RowsOfNoKindOrUnsafeCodesBuildNothing) {
 // place they are dropped, and an id that would change the buy request is
 // dropped with its row.
 TEST_F(Market, TwoOffersRepliesAreAppendedUpToThePlaces) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     definitionsOf(4);
     sent();
     const size_t places = market->buyButtons.size();
@@ -330,7 +310,7 @@ TEST_F(Market, TwoOffersRepliesAreAppendedUpToThePlaces) {
 // An offers answer owed to a selection since cleared or replaced shows
 // nothing; the loading text stays until the current one comes.
 TEST_F(Market, LateOffersOfAnotherSelectionAreDropped) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     definitionsOf(20);
     sent();
     market->arrowRightClicked();
@@ -353,7 +333,7 @@ TEST_F(Market, LateOffersOfAnotherSelectionAreDropped) {
 // at the last page of the filtered cards, a second press of a filter takes
 // it off.
 TEST_F(Market, PagesAndTheTypeFilter) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     definitionsOf(30);
     const int page = market->cardsPerRow;
     ASSERT_GT(page, 0);
@@ -409,7 +389,7 @@ TEST_F(Market, ThePageShowsTheRowsOfTheFilterInOrder) {
     cards->hScaled = 250;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(open());
+        ASSERT_TRUE(openMarket());
         std::vector<std::string> rows;
         for (int i = 0; i < 60; ++i) rows.push_back("C" + std::to_string(i % 30));
         deliver(collection("market.getdefinitions", rows));
@@ -428,7 +408,7 @@ TEST_F(Market, ThePageShowsTheRowsOfTheFilterInOrder) {
 // and no other: each page's views go as it is left, so the display tree
 // and the pictures asked for stay those of one page.
 TEST_F(Market, PagingTenThousandRowsKeepsOnlyThePagesViews) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     std::vector<std::string> rows;
     for (int i = 0; i < 10000; ++i) rows.push_back("C" + std::to_string(i % 30));
     deliver(collection("market.getdefinitions", rows));
@@ -465,7 +445,7 @@ TEST_F(Market, PagingTenThousandRowsKeepsOnlyThePagesViews) {
 // The card last tapped keeps its place across a page change: back on its
 // page, a tap on it zooms it at once, though its view is a new one.
 TEST_F(Market, TheCardLastTappedZoomsOnItsPageShownAgain) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     definitionsOf(30);
     sent();
     market->cardTouched(market->shownCard(5));
@@ -488,7 +468,7 @@ TEST_F(Market, TheCardLastTappedZoomsOnItsPageShownAgain) {
 // asks again on the next press; confirm buys that offer once, then the
 // gold and the offers are asked again.
 TEST_F(Market, AConfirmedOfferIsBoughtOnce) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     definitionsOf(4);
     sent();
     offers({"O1,Bo,10", "O2,Cy,5"});
@@ -520,7 +500,7 @@ TEST_F(Market, AConfirmedOfferIsBoughtOnce) {
 // wait: the player is told, the offer can be bought again and the late
 // answer buys nothing.
 TEST_F(Market, APurchaseUnansweredGivesUpAndCanBeTriedAgain) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     definitionsOf(4);
     offers({"O1,Bo,10"});
     sent();
@@ -556,7 +536,7 @@ TEST_F(Market, RefusedPurchasesSayWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
-        ASSERT_TRUE(open());
+        ASSERT_TRUE(openMarket());
         definitionsOf(4);
         offers({"O1,Bo,10"});
         sent();
@@ -576,7 +556,7 @@ TEST_F(Market, RefusedPurchasesSayWhy) {
 // Back forgets the range, keeps only-for-me and returns to the hub.
 TEST_F(Market, BackForgetsTheRange) {
     VHMarketBuyEx::onlyForMe = true;
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     press("btnBack");
     runFrames(2);
     EXPECT_FALSE(VHMarketBuyEx::minLevelFilter.get());
@@ -586,7 +566,7 @@ TEST_F(Market, BackForgetsTheRange) {
 }
 
 TEST_F(Market, HoldsNothingMoreOverManyFrames) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     definitionsOf(20);
     offers({"O1,Bo,10"});
     expectFlatOverFrames();
@@ -596,7 +576,7 @@ TEST_F(Market, HoldsNothingMoreOverManyFrames) {
 // while it is zoomed; a tap on it brings it back, and the next tap selects
 // it again.
 TEST_F(Market, ASecondTapZoomsTheCardAndATapBringsItBack) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     definitionsOf(20);
     sent();
     auto card = market->shownCard(5);
@@ -638,7 +618,7 @@ TEST_F(Market, ASecondTapZoomsTheCardAndATapBringsItBack) {
 // The magnifier zooms the selected card, and nothing without one; the
 // panel's close gives the card back.
 TEST_F(Market, TheMagnifierZoomsTheSelectedCard) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     definitionsOf(3);
     press("btnLupa");
     runFrames(30);
@@ -658,7 +638,7 @@ TEST_F(Market, TheMagnifierZoomsTheSelectedCard) {
 // Back while the card still grows: the flight ends with the screen and the
 // information panel leaves the classic layer.
 TEST_F(Market, BackDuringTheZoomEndsIt) {
-    ASSERT_TRUE(open());
+    ASSERT_TRUE(openMarket());
     definitionsOf(4);
     market->cardTouched(market->shownCard(1));
     market->cardTouched(market->shownCard(1));
@@ -678,7 +658,7 @@ class MarketScenario : public ServedByScenario<Market> {
         replies.load(file);
         loginAs(nick);
         app->globalPlayer = nick;
-        ASSERT_TRUE(open());
+        ASSERT_TRUE(openMarket());
         serve();
     }
     void buy(size_t place) {

@@ -3,6 +3,7 @@
 
 #include "../hub/HubFixture.h"
 #include "../hub/ScenarioReplies.h"
+#include "TradingFixture.h"
 #include "core/NeighbourOpeners.h"
 #include "core/ReplyWait.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
@@ -58,26 +59,16 @@ TEST(OwnOffersRules, RowsHoldWhatThePopUpLeavesAndStayCentred) {
 // The own offers over a stand-in album (a recording GPU screen under a
 // name the client knows), on a desktop
 // stage; the album's two calls are counted.
-class OwnOffers : public ScreenFixture {
+class OwnOffers : public TradingFixture {
   protected:
     void SetUp() override {
-        VHLocale::currentLanguage = "en";
-        addAllScreens(factory);
-        addRecording("VHLogin");
-        addRecording("VHRooms");
+        registerScreens();
         addRecordingEx("VHShopEx");
-        for (const auto& [code, type] :
-             {std::pair{"CRE-WOLF", "3"}, {"POW-SPARKBOLT", "2"}, {"OBJ-IRONTOTEM", "4"}}) {
-            cards->add(code, {{"TYPE", type}, {"IMGNAME", "c.jpg"}});
-        }
-        cards->add("ODD", {{"TYPE", "7"}, {"IMGNAME", "c.jpg"}});
+        addCards({{"CRE-WOLF", "3"}, {"POW-SPARKBOLT", "2"}, {"OBJ-IRONTOTEM", "4"}, {"ODD", "7"}});
         // The card size of this stage: five half cards a row.
         cards->wScaled = 194;
         cards->hScaled = 249;
-        cardViews = cards;
-        startClient(1024, 768);
-        reachFirstContext();
-        app->globalPlayer = "Ann";
+        startForAnn(std::nullopt);
         connectWorld("W");
         app->transitionTo(std::nullopt, "VHLogin");
         app->transitionToEx("VHLogin", "VHShopEx");
@@ -101,7 +92,6 @@ class OwnOffers : public ScreenFixture {
         runFrames(1);
         return list;
     }
-    std::vector<std::string> sent() { return ruleAndParams(requests()); }
     void offers(const std::vector<std::string>& rows) {
         deliver(collection("market.getplayerrunes", rows));
         runFrames(1);
@@ -139,7 +129,6 @@ class OwnOffers : public ScreenFixture {
         runFrames(1);
     }
 
-    std::shared_ptr<FakeCardServices> cards = std::make_shared<FakeCardServices>();
     std::shared_ptr<ScreenBase> album;
     std::shared_ptr<VHInMarketEx> list;
     int closed = 0;
