@@ -237,15 +237,10 @@ void VHCardInstanceEx::fixFontSizesWithWidth(float width) {
 }
 
 std::optional<std::string> VHCardInstanceEx::pictureName() const {
-    std::string name;
     if (definitionCode == "NONE" || !cardDefinition) {
         return cardBackPicture(useCardBack);
     }
-    name = cardDefinition->value("IMGNAME");
-    if (useLowQuality())
-        if (auto at = name.find(".jpg"); at != std::string::npos) name.replace(at, 4, "_low.jpg");
-    if (!PictureNames::acceptsPicture(name)) return std::nullopt;
-    return name;
+    return PictureNames::cardPicture(cardDefinition->value("IMGNAME"), useLowQuality());
 }
 
 void VHCardInstanceEx::loadCardTexture() {

@@ -29,6 +29,14 @@ bool PictureNames::acceptsPicture(std::string_view name) {
     }
 }
 
+std::optional<std::string> PictureNames::cardPicture(std::string name, bool low) {
+    if (low) {
+        if (auto at = name.find(".jpg"); at != std::string::npos) name.replace(at, 4, "_low.jpg");
+    }
+    if (!acceptsPicture(name)) return std::nullopt;
+    return name;
+}
+
 bool PictureNames::acceptsFileName(std::string_view name) {
     return plainSegment(name);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace vh {
 struct PictureNames {
     // A relative path of plain segments ("ext/boards/dark.png").
     static bool acceptsPicture(std::string_view name);
+    // A card's catalogue picture: its first ".jpg" as "_low.jpg" when the
+    // low size is asked; absent when the name is not a plain picture name.
+    static std::optional<std::string> cardPicture(std::string name, bool low);
     // One plain segment ("battle1.mp3").
     static bool acceptsFileName(std::string_view name);
     // A kingdom id: anything but nothing or a folder step; encode it.

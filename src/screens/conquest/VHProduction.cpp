@@ -35,10 +35,7 @@ std::optional<std::string> cardPicture(Vorhast& app, const std::string& code) {
     if (!cards) return std::nullopt;
     CardPtr card = cards->getCardDefinition(code);
     if (!card) return std::nullopt;
-    std::string name = card->value("IMGNAME");
-    if (auto at = name.find(".jpg"); at != std::string::npos) name.replace(at, 4, "_low.jpg");
-    if (!PictureNames::acceptsPicture(name)) return std::nullopt;
-    return name;
+    return PictureNames::cardPicture(card->value("IMGNAME"), true);
 }
 
 }  // namespace

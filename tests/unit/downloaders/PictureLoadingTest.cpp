@@ -391,6 +391,24 @@ TEST_F(Pictures, NamesThatCouldLeaveTheirFolderOrBendTheAddressAreRefused) {
         EXPECT_TRUE(PictureNames::acceptsPicture(name)) << name;
 }
 
+TEST(CardPictures, TheLowSizeRenamesTheFirstJpegAndUnsafeNamesGiveNone) {
+    const struct {
+        const char* name;
+        bool low;
+        std::optional<std::string> want;
+    } cases[] = {
+        {"card-clp-12.jpg", false, "card-clp-12.jpg"},
+        {"card-clp-12.jpg", true, "card-clp-12_low.jpg"},
+        {"a.jpg.jpg", true, "a_low.jpg.jpg"},
+        {"card.png", true, "card.png"},
+        {"../card.jpg", true, std::nullopt},
+        {"", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PictureNames::cardPicture(c.name, c.low), c.want) << c.name << " " << c.low;
+    }
+}
+
 TEST_F(Pictures, ClearingTheDeviceCacheTakesOnlyItsOwnFiles) {
     files->put(Folder::Storage, "vhimg_a", "x");
     files->put(Folder::Storage, "old_vhimg_b", "x");
