@@ -170,13 +170,12 @@ void ConquestList::build(const char* titleKey, const char* textHeading) {
     parts::loadingLabel(app, *this, kBoxW, kBoxH, kLoading, app.getNlsString("LOADING") + "...");
 }
 
-void ConquestList::checkBox(std::shared_ptr<DisplayObject>& slot, bool ticked, const char* name,
-                            const char* labelKey, int row, void (ConquestList::*clicked)()) {
+void ConquestList::placeCheckBox(std::shared_ptr<DisplayObject>& slot, bool ticked,
+                                 const char* name, const char* labelKey, int row) {
     Vorhast& app = *parentVorhast;
     const float y = kRowY + kPerPage * kRowStep + 3 + static_cast<float>(row) * 19;
     const bool first = !slot;
     parts::placeCheckBox(app, *this, slot, ticked, name, kRowX, y, 16);
-    parts::onClick(slot, self<ConquestList>(), [clicked](ConquestList& l) { (l.*clicked)(); });
     if (!first) return;
     const std::string text = app.getNlsString(labelKey);
     parts::label(app, *this, parts::oneLine(app, app.littleFormat, text, 300), text,

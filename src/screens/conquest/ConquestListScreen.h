@@ -7,6 +7,7 @@
 
 #include "core/NeighbourOpeners.h"
 #include "core/VHScreen.h"
+#include "screens/common/ScreenParts.h"
 
 namespace vh {
 
@@ -90,9 +91,16 @@ class ConquestList : public VHScreen, public HubPopUp {
   protected:
     // The frame, the rows and the controls, then the first request.
     void build(const char* titleKey, const char* textHeading);
-    // A check box near the bottom left with its label; `row` 0 or 1.
+    // A check box near the bottom left with its label; `row` 0 or 1. A tap
+    // runs `clicked` on the list while it lives.
+    template <class List>
     void checkBox(std::shared_ptr<DisplayObject>& slot, bool ticked, const char* name,
-                  const char* labelKey, int row, void (ConquestList::*clicked)());
+                  const char* labelKey, int row, void (List::*clicked)()) {
+        placeCheckBox(slot, ticked, name, labelKey, row);
+        parts::onClick(slot, self<List>(), [clicked](List& l) { (l.*clicked)(); });
+    }
+    void placeCheckBox(std::shared_ptr<DisplayObject>& slot, bool ticked, const char* name,
+                       const char* labelKey, int row);
     void loadingText(const std::string& text, bool shown);
 
     virtual const char* rule() const = 0;

@@ -57,7 +57,7 @@ void VHEvents::startLoad() {
 void VHEvents::startAnim() {
     if (!parentVorhast || isUnloaded || muteSoundsButton_) return;
     checkBox(muteSoundsButton_, false, "muteSoundsButton", "SHOW_MY_VILLAGES", 0,
-             static_cast<void (ConquestList::*)()>(&VHEvents::muteSoundsButtonClicked));
+             &VHEvents::muteSoundsButtonClicked);
 }
 
 void VHEvents::muteSoundsButtonClicked() {
@@ -65,7 +65,7 @@ void VHEvents::muteSoundsButtonClicked() {
     parentVorhast->playSound("btnLPressed");
     isSoundChecked = !isSoundChecked;
     checkBox(muteSoundsButton_, isSoundChecked, "muteSoundsButton", "SHOW_MY_VILLAGES", 0,
-             static_cast<void (ConquestList::*)()>(&VHEvents::muteSoundsButtonClicked));
+             &VHEvents::muteSoundsButtonClicked);
     duelIdx = 0;
     fetchDuels();
 }

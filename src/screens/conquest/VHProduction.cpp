@@ -146,10 +146,10 @@ void VHProduction::startLoad() {
     build("PRODUCTION", "UNITS");
     fetchDuels();
     checkBox(cardsBox_, false, "cardsButton", "HIDDE_REIVED_CARDS", 0,
-             static_cast<void (ConquestList::*)()>(&VHProduction::cardsButtonClicked));
+             &VHProduction::cardsButtonClicked);
     if (!filter_) {
         checkBox(villagesBox_, false, "villagesButton", "SHOW_MY_VILLAGES", 1,
-                 static_cast<void (ConquestList::*)()>(&VHProduction::myVillagesButtonClicked));
+                 &VHProduction::myVillagesButtonClicked);
     }
 }
 
@@ -195,7 +195,7 @@ void VHProduction::cardsButtonClicked() {
     if (!parentVorhast || isUnloaded) return;
     hideReceivedCards = !hideReceivedCards;
     checkBox(cardsBox_, hideReceivedCards, "cardsButton", "HIDDE_REIVED_CARDS", 0,
-             static_cast<void (ConquestList::*)()>(&VHProduction::cardsButtonClicked));
+             &VHProduction::cardsButtonClicked);
     boxTapped();
 }
 
@@ -203,7 +203,7 @@ void VHProduction::myVillagesButtonClicked() {
     if (!parentVorhast || isUnloaded || filter_) return;
     onlyMyVillages = !onlyMyVillages;
     checkBox(villagesBox_, onlyMyVillages, "villagesButton", "SHOW_MY_VILLAGES", 1,
-             static_cast<void (ConquestList::*)()>(&VHProduction::myVillagesButtonClicked));
+             &VHProduction::myVillagesButtonClicked);
     boxTapped();
 }
 
