@@ -4,6 +4,7 @@
 // framing, the copies' records, their id table, the stacks and the first
 // page cost on top of the parse; the goal is at most 1.5.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <string>
@@ -85,6 +86,14 @@ double secondsOf(const auto& f) {
     return vh::bench::seconds(CLOCK_THREAD_CPUTIME_ID) - start;
 }
 
+// The thread's minor page faults so far: pages the system handed over
+// fresh, and zeroed, for the bytes a run wrote.
+long faultsSoFar() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
     static DeckRun r;
     const std::string reply = reserveReply() + "@#@";
@@ -93,6 +102,7 @@ void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
     // reserve did not arrive whole.
     double applied = 0;
     double parsed = 0;
+    long faults = 0;
     const auto run = [&] {
         auto deck = r.open(deckCards);
         if (!deck) return false;
@@ -100,6 +110,7 @@ void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
         // made before the count, as the socket's copy into the read room
         // stands for the system's.
         std::string bytes = reply;
+        const long faultsBefore = faultsSoFar();
         applied += secondsOf([&] {
             r.socket->pushData(std::move(bytes));
             for (int i = 0; i < 200 && (!deck->reserveCards || deck->reserveCards->size() < kRows);
@@ -107,6 +118,7 @@ void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
                 r.client.frame();
             }
         });
+        faults += faultsSoFar() - faultsBefore;
         const bool whole = deck->reserveCards && deck->reserveCards->size() == kRows &&
                            deck->cardsPerRow >= 1 && deck->activeCards &&
                            deck->activeCards->size() == static_cast<size_t>(deckCards);
@@ -125,6 +137,7 @@ void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
         return;
     }
     applied = parsed = 0;
+    faults = 0;
     for (auto _ : state) {
         if (!run()) {
             state.SkipWithError("the reserve is not whole");
@@ -136,6 +149,7 @@ void BM_TwentyThousandCardReserveShown(benchmark::State& state) {
     const double runs = static_cast<double>(state.iterations());
     state.counters["applied_ms"] = applied * 1e3 / runs;
     state.counters["parsed_ms"] = parsed * 1e3 / runs;
+    state.counters["applied_faults"] = static_cast<double>(faults) / runs;
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 // The argument is the duel deck's size: five cards, as a player's, and none.

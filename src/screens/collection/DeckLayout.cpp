@@ -2,6 +2,7 @@
 // counters, the reserve one page of stacks at a time with its counters and
 // 'new' banners.
 #include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -207,9 +208,11 @@ void VHDeckEx::reorderReserveCards() {
         const float x = static_cast<float>(page.firstX + placeNo * page.step);
         const std::string placeName = std::to_string(placeNo);
         const bool walk = newCodes.count(stack.code) > 0;
-        for (size_t copy = walk ? stack.cards.size() : std::min(stack.cards.size(), kShownCopies);
-             copy-- > 0;) {
-            DeckCard& record = stack.cards[copy];
+        // Back to front by an iterator: a deque's index is a division a copy,
+        // and a stack with a new copy may hold thousands.
+        size_t copy = walk ? stack.cards.size() : std::min(stack.cards.size(), kShownCopies);
+        for (auto at = stack.cards.begin() + static_cast<std::ptrdiff_t>(copy); copy-- > 0;) {
+            DeckCard& record = *--at;
             // The copies of a stack lie on one spot, the first of the row on
             // top, which alone a touch reaches: only that one is built and
             // shown (the one beneath when it is lifted, `showUnder`), so a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "utils/RequestText.h"
@@ -20,6 +21,32 @@ int truncated(float v) {
     return static_cast<int>(std::trunc(v));
 }
 
+// An id of a few bytes copied without a call: by two word loads and stores
+// that overlap where it is not a whole number of words.
+void copyShort(char* to, const char* from, size_t n) {
+    const auto copyTwo = [&](auto word) {
+        decltype(word) first;
+        decltype(word) last;
+        std::memcpy(&first, from, sizeof word);
+        std::memcpy(&last, from + n - sizeof word, sizeof word);
+        std::memcpy(to, &first, sizeof word);
+        std::memcpy(to + n - sizeof word, &last, sizeof word);
+    };
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
+        copyTwo(uint64_t{});
+    } else if (n >= 4) {
+        copyTwo(uint32_t{});
+    } else {
+        for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
+// Erased ids' bytes are moved out once they are this many, and more than
+// the live ones.
+constexpr size_t kLeastCompacted = 4096;
+
 }  // namespace
 
 Kind kindOfType(int type) {
@@ -37,7 +64,7 @@ size_t IdIndex::slotOf(std::string_view id, uint32_t hash, size_t* free) const {
             if (free) *free = i;
             return kNone;
         }
-        if (at >> 32 == hash && entries_[entryOf(at)].id == id) return i;
+        if (at >> 32 == hash && idOf(entries_[entryOf(at)]) == id) return i;
     }
 }
 
@@ -93,9 +120,41 @@ uint32_t IdIndex::insertHashed(std::string_view id, uint32_t hash, std::string_v
     size_t free = kNone;
     if (slotOf(id, hash, &free) != kNone) return kRepeated;
     const uint32_t number = codeNumber(code);
-    entries_.push_back({std::string(id), number, hash});
+    const uint32_t at = keep(id);
+    entries_.push_back({at, static_cast<uint32_t>(id.size()), number, hash});
     slots_[free] = slotValue(hash, entries_.size() - 1);
     return number;
+}
+
+uint32_t IdIndex::keep(std::string_view id) {
+    if (idsSize_ + id.size() > idsCapacity_) {
+        const size_t capacity = std::max({idsSize_ + id.size(), 2 * idsCapacity_, size_t{256}});
+        auto more = std::make_unique_for_overwrite<char[]>(capacity);
+        if (idsSize_ > 0) std::memcpy(more.get(), ids_.get(), idsSize_);
+        ids_ = std::move(more);
+        idsCapacity_ = capacity;
+    }
+    const size_t at = idsSize_;
+    copyShort(ids_.get() + at, id.data(), id.size());
+    idsSize_ += id.size();
+    return static_cast<uint32_t>(at);
+}
+
+void IdIndex::compact() {
+    // Into a new buffer: the entries' order is not that of their bytes, as
+    // an erased entry's place went to the last one.
+    const size_t live = idsSize_ - erasedBytes_;
+    auto kept = std::make_unique_for_overwrite<char[]>(std::max(live, size_t{256}));
+    size_t to = 0;
+    for (Entry& e : entries_) {
+        std::memcpy(kept.get() + to, ids_.get() + e.at, e.length);
+        e.at = static_cast<uint32_t>(to);
+        to += e.length;
+    }
+    ids_ = std::move(kept);
+    idsCapacity_ = std::max(live, size_t{256});
+    idsSize_ = to;
+    erasedBytes_ = 0;
 }
 
 const std::string* IdIndex::find(std::string_view id) const {
@@ -121,19 +180,23 @@ bool IdIndex::erase(std::string_view id) {
     }
     // The last entry takes the place of the erased one.
     const size_t last = entries_.size() - 1;
+    erasedBytes_ += entries_[gone].length;
     if (gone != last) {
         const uint32_t hash = entries_[last].hash;
         size_t i = hash & mask;
         while (slots_[i] != slotValue(hash, last)) i = (i + 1) & mask;
         slots_[i] = slotValue(hash, gone);
-        entries_[gone] = std::move(entries_[last]);
+        entries_[gone] = entries_[last];
     }
     entries_.pop_back();
+    if (erasedBytes_ >= kLeastCompacted && 2 * erasedBytes_ > idsSize_) compact();
     return true;
 }
 
 void IdIndex::clear() {
     entries_.clear();
+    idsSize_ = 0;
+    erasedBytes_ = 0;
     std::fill(slots_.begin(), slots_.end(), 0);
     codeNumbers_.clear();
     codes_.clear();

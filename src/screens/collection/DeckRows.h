@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -178,7 +179,9 @@ class KindRow {
 
 // The ids of a deck's copies with each one's definition code: one flat
 // table, so that a reserve of 20,000 rows makes no allocation per row and
-// finds a repeated id by one probe.
+// finds a repeated id by one probe. The ids' bytes lie one after the other
+// in one buffer, so an entry is four numbers and a row writes a few bytes
+// more, not a string of its own.
 class IdIndex {
   public:
     // False, changing nothing, when the id is there already.
@@ -206,10 +209,17 @@ class IdIndex {
   private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
     struct Entry {
-        std::string id;
+        uint32_t at;  // where its id starts in the buffer of ids
+        uint32_t length;
         uint32_t code;
         uint32_t hash;
     };
+    std::string_view idOf(const Entry& e) const { return {ids_.get() + e.at, e.length}; }
+    // Appends the id's bytes to the buffer; gives where they start.
+    uint32_t keep(std::string_view id);
+    // Moves the ids of the entries to the front of the buffer, in order,
+    // once erased ones' bytes are the larger part of it.
+    void compact();
     // A slot holds its entry's hash above the entry number + 1 (0: empty),
     // so that a probe reads an entry only when the hashes agree.
     static uint64_t slotValue(uint32_t hash, size_t entry) {
@@ -223,6 +233,10 @@ class IdIndex {
     uint32_t codeNumber(std::string_view code);
 
     std::vector<Entry> entries_;
+    std::unique_ptr<char[]> ids_;
+    size_t idsSize_ = 0;
+    size_t idsCapacity_ = 0;
+    size_t erasedBytes_ = 0;  // of ids erased, still in the buffer
     // A power of two long.
     std::vector<uint64_t> slots_;
     // The few definitions, each held once.

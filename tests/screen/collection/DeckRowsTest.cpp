@@ -115,9 +115,15 @@ TEST(DeckIdIndex, RandomInsertionsAndErasuresAgreeWithAMap) {
         std::unordered_map<std::string, std::string> map;
         std::unordered_map<std::string, uint32_t> numbers;
         std::unordered_map<uint32_t, std::string> codesOf;
-        const int steps = 1 + static_cast<int>(random() % 400);
+        // Some rounds long enough for erased ids' bytes to be moved out of
+        // the table's buffer, often.
+        const int steps = 1 + static_cast<int>(random() % (round % 5 ? 400 : 6000));
+        // Ids of every length up to a few words, each number always the same.
+        const auto idOf = [](unsigned n) {
+            return "R" + std::to_string(n) + std::string(n % 29, static_cast<char>('a' + n % 26));
+        };
         for (int i = 0; i < steps; ++i) {
-            const std::string id = "R" + std::to_string(random() % 120);
+            const std::string id = idOf(static_cast<unsigned>(random() % 120));
             // More definitions than the table walks before it hashes them.
             const std::string code = "C" + std::to_string(random() % 12);
             if (random() % 3 == 0) {
@@ -136,8 +142,8 @@ TEST(DeckIdIndex, RandomInsertionsAndErasuresAgreeWithAMap) {
             }
             ASSERT_EQ(index.size(), map.size());
         }
-        for (int n = 0; n < 120; ++n) {
-            const std::string id = "R" + std::to_string(n);
+        for (unsigned n = 0; n < 120; ++n) {
+            const std::string id = idOf(n);
             const auto found = map.find(id);
             const std::string* code = index.find(id);
             ASSERT_EQ(code != nullptr, found != map.end()) << id << " round " << round;
