@@ -89,25 +89,34 @@ void IdIndex::reserve(size_t n) {
 }
 
 uint32_t IdIndex::codeNumber(std::string_view code) {
-    // A reserve holds few definitions: a short walk is cheaper than a hash.
-    const size_t walked = std::min(codes_.size(), kWalked);
-    for (size_t n = 0; n < walked; ++n) {
-        const std::string_view known = firstCodes_[n];
+    const auto hash = static_cast<uint32_t>(shortTextHash(code));
+    if (codeSlots_.empty()) codeSlots_.assign(16, 0);
+    size_t mask = codeSlots_.size() - 1;
+    size_t i = hash & mask;
+    for (; codeSlots_[i] != 0; i = (i + 1) & mask) {
+        const uint64_t at = codeSlots_[i];
+        if (at >> 32 != hash) continue;
+        const std::string& known = codes_[entryOf(at)];
         // Codes are short: a loop is cheaper than a call to compare them.
         if (known.size() != code.size()) continue;
-        size_t i = 0;
-        while (i < code.size() && known[i] == code[i]) ++i;
-        if (i == code.size()) return static_cast<uint32_t>(n);
-    }
-    if (codes_.size() > kWalked) {
-        auto found = codeNumbers_.find(code);
-        if (found != codeNumbers_.end()) return found->second;
+        size_t k = 0;
+        while (k < code.size() && known[k] == code[k]) ++k;
+        if (k == code.size()) return static_cast<uint32_t>(entryOf(at));
     }
     const auto n = static_cast<uint32_t>(codes_.size());
-    // A deque's elements stay where they are as it grows: the views hold.
-    const std::string& kept = codes_.emplace_back(code);
-    codeNumbers_.emplace(kept, n);
-    if (n < kWalked) firstCodes_[n] = kept;
+    codes_.emplace_back(code);
+    codeSlots_[i] = slotValue(hash, n);
+    // At most half full, so that a probe for a code ends soon.
+    if (codes_.size() * 2 > codeSlots_.size()) {
+        codeSlots_.assign(codeSlots_.size() * 2, 0);
+        mask = codeSlots_.size() - 1;
+        for (size_t c = 0; c < codes_.size(); ++c) {
+            const auto h = static_cast<uint32_t>(shortTextHash(codes_[c]));
+            size_t j = h & mask;
+            while (codeSlots_[j] != 0) j = (j + 1) & mask;
+            codeSlots_[j] = slotValue(h, c);
+        }
+    }
     return n;
 }
 
@@ -198,9 +207,8 @@ void IdIndex::clear() {
     idsSize_ = 0;
     erasedBytes_ = 0;
     std::fill(slots_.begin(), slots_.end(), 0);
-    codeNumbers_.clear();
     codes_.clear();
-    firstCodes_ = {};
+    std::fill(codeSlots_.begin(), codeSlots_.end(), 0);
 }
 
 int deckCardW(float scale) {

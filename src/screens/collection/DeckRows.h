@@ -239,12 +239,11 @@ class IdIndex {
     size_t erasedBytes_ = 0;  // of ids erased, still in the buffer
     // A power of two long.
     std::vector<uint64_t> slots_;
-    // The few definitions, each held once.
+    // The definitions, each held once, and their numbers in open slots as
+    // the ids' are: a row's code is found by one hash and, most often, one
+    // comparison, however many definitions the reserve holds.
     std::deque<std::string> codes_;
-    std::unordered_map<std::string_view, uint32_t> codeNumbers_;
-    // The first few of them, walked before the map is asked.
-    static constexpr size_t kWalked = 8;
-    std::array<std::string_view, kWalked> firstCodes_{};
+    std::vector<uint64_t> codeSlots_;
 };
 
 // ----- geometry, in screen units for a scale of stage width / 500
