@@ -120,11 +120,14 @@ TEST(DeckIdIndex, RandomInsertionsAndErasuresAgreeWithAMap) {
         const int steps = 1 + static_cast<int>(random() % (round % 5 ? 400 : 6000));
         // Ids of every length up to a few words, each number always the same.
         const auto idOf = [](unsigned n) {
-            return "R" + std::to_string(n) + std::string(n % 29, static_cast<char>('a' + n % 26));
+            std::string id = "R";
+            id += std::to_string(n);
+            return id.append(n % 29, static_cast<char>('a' + n % 26));
         };
         for (int i = 0; i < steps; ++i) {
             const std::string id = idOf(static_cast<unsigned>(random() % 120));
-            // More definitions than the table walks before it hashes them.
+            // More definitions than the table's first slots take, so that
+            // it grows.
             const std::string code = "C" + std::to_string(random() % 12);
             if (random() % 3 == 0) {
                 ASSERT_EQ(index.erase(id), map.erase(id) == 1) << id;
