@@ -258,7 +258,16 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
         // A record only: its view is made when the copy reaches a page.
         DeckCard record{std::string(id), nullptr, isNew};
         if (codeNo < stackOfCode.size() && stackOfCode[codeNo]) {
-            reserveCards->pushOnto(*stackOfCode[codeNo], std::move(record));
+            Row::Stack& stack = *stackOfCode[codeNo];
+            reserveCards->pushOnto(stack, std::move(record));
+            // The next copies of this stack go in front of this one, down a
+            // block of the stack's own that no hardware stream follows, one
+            // stack among several: the lines they will write are asked for
+            // now. Past the block's start the addresses are only a wasted
+            // fetch, as a prefetch never faults.
+            const auto front = reinterpret_cast<uintptr_t>(&stack.cards.front());
+            __builtin_prefetch(reinterpret_cast<const void*>(front - 64), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(front - 128), 1);
             continue;
         }
         Row::Stack& stack = reserveCards->pushOf(std::move(record), code,
