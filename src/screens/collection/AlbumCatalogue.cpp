@@ -24,30 +24,6 @@ int kindOf(const CardDefinition& card) {
     return type == "2" ? 0 : type == "3" ? 1 : type == "4" ? 2 : -1;
 }
 
-template <class Word>
-Word wordAt(const char* p) {
-    Word w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-// Whether the first n bytes (n at most 16) are the same, read as two words
-// that may overlap: no call and no loop for a code's usual length.
-bool sameHead(const char* a, const char* b, size_t n) {
-    if (n >= 8) {
-        return wordAt<uint64_t>(a) == wordAt<uint64_t>(b) &&
-               wordAt<uint64_t>(a + n - 8) == wordAt<uint64_t>(b + n - 8);
-    }
-    if (n >= 4) {
-        return wordAt<uint32_t>(a) == wordAt<uint32_t>(b) &&
-               wordAt<uint32_t>(a + n - 4) == wordAt<uint32_t>(b + n - 4);
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 IndexedCards::IndexedCards(const CardTable& table) {
@@ -92,51 +68,20 @@ IndexedCards::IndexedCards(const CardTable& table) {
     }
 
     // At most two thirds full: a search mostly ends in the line it began.
-    places_.assign(std::bit_ceil(std::max<size_t>(entries.size() + entries.size() / 2, 16)), {});
-    mask_ = places_.size() - 1;
+    const size_t places = std::bit_ceil(std::max<size_t>(entries.size() + entries.size() / 2, 16));
+    lines_.assign(places / kPlacesPerLine, {});
+    mask_ = places - 1;
     for (uint32_t slot = 0; slot < cards_.size(); ++slot) {
         const uint64_t h = hashOf(code(slot));
         // Codes are the catalogue's keys: none comes twice.
-        size_t at = h & mask_;
-        while (places_[at].slotPlusOne != 0) at = (at + 1) & mask_;
-        Place& place = places_[at];
+        size_t at = firstPlace(h);
+        while (placeAt(at).slotPlusOne != 0) at = (at + 1) & mask_;
+        Place& place = placeAt(at);
         place = {static_cast<uint32_t>(h >> 32), slot + 1, codeStart_[slot],
                  codeStart_[slot + 1] - codeStart_[slot]};
         const std::string_view c = code(slot);
         std::copy_n(c.data(), std::min(c.size(), kHead), place.head.data());
     }
-}
-
-uint32_t IndexedCards::slotOf(std::string_view wanted, uint64_t hash) const {
-    if (cards_.empty()) return kNoSlot;
-    const auto tag = static_cast<uint32_t>(hash >> 32);
-    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
-        const Place& place = places_[at];
-        if (place.slotPlusOne == 0) return kNoSlot;
-        if (place.tag != tag || place.codeLength != wanted.size()) continue;
-        const size_t head = std::min(wanted.size(), kHead);
-        if (sameHead(wanted.data(), place.head.data(), head) &&
-            wanted.substr(head) ==
-                std::string_view(codes_).substr(place.codeAt + head, place.codeLength - head)) {
-            return place.slotPlusOne - 1;
-        }
-    }
-}
-
-void IndexedCards::fetchPlace(uint64_t hash) const {
-    if (places_.empty()) return;
-    // A table two thirds full ends most searches in the first place or the
-    // next, which lies in the next line of memory half the time.
-    __builtin_prefetch(&places_[hash & mask_]);
-    __builtin_prefetch(&places_[(hash + 1) & mask_]);
-}
-
-uint32_t IndexedCards::likelySlot(uint64_t hash) const {
-    if (places_.empty()) return kNoSlot;
-    const Place& place = places_[hash & mask_];
-    if (place.slotPlusOne == 0) return kNoSlot;
-    if (place.codeLength > kHead) __builtin_prefetch(codes_.data() + place.codeAt + kHead);
-    return place.slotPlusOne - 1;
 }
 
 std::pair<uint32_t, uint32_t> IndexedCards::run(int kind, LevelRange levels) const {
@@ -188,17 +133,7 @@ RangeCards LevelIndex::range(LevelRange levels) const {
     return out;
 }
 
-int ownedCount(std::string_view count) {
-    // Plain digits, as the server writes a count, are read at once: a reply
-    // holds thousands. Anything else is read the way every number is.
-    if (!count.empty() && count.size() <= 9) {
-        int n = 0;
-        for (const char c : count) {
-            if (c < '0' || c > '9') return std::max(0, textToIntTruncated(count));
-            n = n * 10 + (c - '0');
-        }
-        return n;
-    }
+int unusualOwnedCount(std::string_view count) {
     return std::max(0, textToIntTruncated(count));
 }
 
@@ -244,49 +179,6 @@ void OwnedCounts::set(std::string_view code, int count) {
         it->second = count;
     } else {
         others_.emplace(std::string(code), count);
-    }
-}
-
-void OwnedCounts::setAll(std::span<const std::pair<std::string_view, std::string_view>> rows) {
-    if (!cards_ || cards_->size() == 0) {
-        for (const auto& [code, count] : rows) set(code, ownedCount(count));
-        return;
-    }
-    // A row's text is asked for twice this many rows ahead, its code read
-    // and its place asked for this many, the count it leads to half as
-    // many: far enough for a fetch from memory to end in time, near enough
-    // that what was fetched is still at hand. One pass: the rows of a large
-    // reply do not stay in the cache for a second one.
-    constexpr size_t kAhead = 16;
-    constexpr size_t kRing = 2 * kAhead;
-    std::array<uint64_t, kRing> hashes{};
-    const IndexedCards& cards = *cards_;
-    const auto ask = [&](size_t i) {
-        const uint64_t h = IndexedCards::hashOf(rows[i].first);
-        hashes[i % kRing] = h;
-        cards.fetchPlace(h);
-    };
-    for (size_t i = 0; i < std::min(kAhead, rows.size()); ++i) ask(i);
-    for (size_t i = 0; i < std::min(2 * kAhead, rows.size()); ++i) {
-        __builtin_prefetch(rows[i].first.data());
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (i + 2 * kAhead < rows.size()) __builtin_prefetch(rows[i + 2 * kAhead].first.data());
-        if (i + kAhead < rows.size()) ask(i + kAhead);
-        if (i + kAhead / 2 < rows.size()) {
-            const uint32_t slot = cards.likelySlot(hashes[(i + kAhead / 2) % kRing]);
-            if (slot != IndexedCards::kNoSlot) __builtin_prefetch(&bySlot_[slot], 1);
-        }
-        const auto& [code, text] = rows[i];
-        const int count = ownedCount(text);
-        if (const uint32_t slot = cards.slotOf(code, hashes[i % kRing]);
-            slot != IndexedCards::kNoSlot) {
-            int32_t& held = bySlot_[slot];
-            if (held < 0) ++inIndex_;
-            held = count;
-        } else {
-            set(code, count);
-        }
     }
 }
 

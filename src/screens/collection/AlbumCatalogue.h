@@ -1,12 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,11 +56,29 @@ class IndexedCards {
     // returned through memory costs a stall each time.
     static constexpr uint32_t kNoSlot = UINT32_MAX;
     static uint64_t hashOf(std::string_view code) { return shortTextHash(code); }
-    uint32_t slotOf(std::string_view code, uint64_t hash) const;
-    void fetchPlace(uint64_t hash) const;
+    uint32_t slotOf(std::string_view wanted, uint64_t hash) const {
+        if (cards_.empty()) return kNoSlot;
+        const auto tag = static_cast<uint32_t>(hash >> 32);
+        for (size_t at = firstPlace(hash);; at = (at + 1) & mask_) {
+            const Place& place = placeAt(at);
+            if (place.slotPlusOne == 0) return kNoSlot;
+            if (place.tag == tag && place.codeLength == wanted.size() && holds(place, wanted)) {
+                return place.slotPlusOne - 1;
+            }
+        }
+    }
+    void fetchPlace(uint64_t hash) const {
+        if (!lines_.empty()) __builtin_prefetch(&placeAt(firstPlace(hash)));
+    }
     // Reads the code's first place, fetched before: the slot it holds, if
     // any, is likely the code's (its count can be fetched in turn).
-    uint32_t likelySlot(uint64_t hash) const;
+    uint32_t likelySlot(uint64_t hash) const {
+        if (lines_.empty()) return kNoSlot;
+        const Place& place = placeAt(firstPlace(hash));
+        if (place.slotPlusOne == 0) return kNoSlot;
+        if (place.codeLength > kHead) __builtin_prefetch(codes_.data() + place.codeAt + kHead);
+        return place.slotPlusOne - 1;
+    }
     // The slots of one kind (0 powers, 1 creatures, 2 objects) whose level
     // lies in the range, as [first, last).
     std::pair<uint32_t, uint32_t> run(int kind, LevelRange levels) const;
@@ -83,8 +102,53 @@ class IndexedCards {
         uint32_t codeLength = 0;
         std::array<char, kHead> head{};  // the code's first bytes, then zeros
     };
-    std::vector<Place> places_;
-    size_t mask_ = 0;
+    // Places by whole lines of memory, a search beginning at the first
+    // place of a line: a table two thirds full ends most searches in the
+    // line it began, so one fetch a code brings what its search reads.
+    // (Places one after the other in a plain vector would stand half a
+    // line off, the allocator's header before them, each one in two lines.)
+    static constexpr size_t kPlacesPerLine = 2;
+    struct alignas(64) Line {
+        std::array<Place, kPlacesPerLine> places;
+    };
+    static_assert(sizeof(Line) == 64);
+    std::vector<Line> lines_;
+    size_t mask_ = 0;  // of a place's index
+    size_t firstPlace(uint64_t hash) const { return hash & mask_ & ~(kPlacesPerLine - 1); }
+    const Place& placeAt(size_t at) const {
+        return lines_[at / kPlacesPerLine].places[at % kPlacesPerLine];
+    }
+    Place& placeAt(size_t at) { return lines_[at / kPlacesPerLine].places[at % kPlacesPerLine]; }
+
+    // Whether the place holds that code, of the place's length.
+    bool holds(const Place& place, std::string_view wanted) const {
+        const size_t head = std::min(wanted.size(), kHead);
+        return sameHead(wanted.data(), place.head.data(), head) &&
+               wanted.substr(head) ==
+                   std::string_view(codes_).substr(place.codeAt + head, place.codeLength - head);
+    }
+    template <class Word>
+    static Word wordAt(const char* p) {
+        Word w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    // Whether the first n bytes (n at most 16) are the same, read as two
+    // words that may overlap: no call and no loop for a code's usual length.
+    static bool sameHead(const char* a, const char* b, size_t n) {
+        if (n >= 8) {
+            return wordAt<uint64_t>(a) == wordAt<uint64_t>(b) &&
+                   wordAt<uint64_t>(a + n - 8) == wordAt<uint64_t>(b + n - 8);
+        }
+        if (n >= 4) {
+            return wordAt<uint32_t>(a) == wordAt<uint32_t>(b) &&
+                   wordAt<uint32_t>(a + n - 4) == wordAt<uint32_t>(b + n - 4);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
+    }
 };
 
 // A level range's definitions in display order, read from the index where
@@ -161,7 +225,18 @@ class LevelIndex {
 
 // An owned count's text as a number (cut toward zero; 0 when not a
 // number, never below 0).
-int ownedCount(std::string_view count);
+int unusualOwnedCount(std::string_view count);
+inline int ownedCount(std::string_view count) {
+    // Plain digits, as the server writes a count, are read at once: a reply
+    // holds thousands. Anything else is read the way every number is.
+    if (count.empty() || count.size() > 9) return unusualOwnedCount(count);
+    int n = 0;
+    for (const char c : count) {
+        if (c < '0' || c > '9') return unusualOwnedCount(count);
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
 
 // The owned copies per definition code. A code of the index is counted at
 // its slot, so a reply of thousands of rows makes no string and no node per
@@ -180,10 +255,11 @@ class OwnedCounts {
     std::optional<int> countOf(std::string_view code) const;
     // Sets the count of that code; a count below 0 is kept as 0.
     void set(std::string_view code, int count);
-    // The same for each row of a reply, its code and its count's text, in
-    // order (a later row of a code stands); faster than one by one for
-    // thousands.
-    void setAll(std::span<const std::pair<std::string_view, std::string_view>> rows);
+    // The same for `count` rows of a reply in order (a later row of a code
+    // stands), row i's code and its count's text given by rowAt(i) (a row
+    // of no code is passed over); faster than one by one for thousands.
+    template <class RowAt>
+    void setAll(size_t count, RowAt rowAt);
     void erase(std::string_view code);
     template <class F>
     void forEach(F&& each) const {
@@ -204,5 +280,60 @@ class OwnedCounts {
     size_t inIndex_ = 0;
     std::unordered_map<std::string, int, TextHash, std::equal_to<>> others_;
 };
+
+template <class RowAt>
+void OwnedCounts::setAll(size_t count, RowAt rowAt) {
+    if (!cards_ || cards_->size() == 0) {
+        for (size_t i = 0; i < count; ++i) {
+            const auto [code, text] = rowAt(i);
+            if (!code.empty()) set(code, ownedCount(text));
+        }
+        return;
+    }
+    // A row is taken and its code's text asked for twice this many rows
+    // ahead, its code hashed and its place asked for this many, the count
+    // it leads to half as many: far enough for a fetch from memory to end
+    // in time, near enough that what was fetched is still at hand. One
+    // pass, the rows read where the reply holds them: the rows of a large
+    // reply do not stay in the cache for a second one.
+    constexpr size_t kAhead = 16;
+    constexpr size_t kRing = 2 * kAhead;
+    struct Pending {
+        std::string_view code, text;
+        uint64_t hash = 0;
+    };
+    std::array<Pending, kRing> ring;
+    const IndexedCards& cards = *cards_;
+    const auto take = [&](size_t i) {
+        const auto [code, text] = rowAt(i);
+        ring[i % kRing] = {code, text};
+        __builtin_prefetch(code.data());
+    };
+    const auto ask = [&](size_t i) {
+        Pending& row = ring[i % kRing];
+        row.hash = IndexedCards::hashOf(row.code);
+        cards.fetchPlace(row.hash);
+    };
+    for (size_t i = 0; i < std::min(kRing, count); ++i) take(i);
+    for (size_t i = 0; i < std::min(kAhead, count); ++i) ask(i);
+    for (size_t i = 0; i < count; ++i) {
+        const Pending row = ring[i % kRing];
+        if (i + kRing < count) take(i + kRing);
+        if (i + kAhead < count) ask(i + kAhead);
+        if (i + kAhead / 2 < count) {
+            const uint32_t slot = cards.likelySlot(ring[(i + kAhead / 2) % kRing].hash);
+            if (slot != IndexedCards::kNoSlot) __builtin_prefetch(&bySlot_[slot], 1);
+        }
+        if (row.code.empty()) continue;
+        const int owned = ownedCount(row.text);
+        if (const uint32_t slot = cards.slotOf(row.code, row.hash); slot != IndexedCards::kNoSlot) {
+            int32_t& held = bySlot_[slot];
+            if (held < 0) ++inIndex_;
+            held = owned;
+        } else {
+            set(row.code, owned);
+        }
+    }
+}
 
 }  // namespace vh::album

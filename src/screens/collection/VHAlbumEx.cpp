@@ -362,15 +362,13 @@ void VHAlbumEx::refreshThumbsWithDefinitions() {
 
 void VHAlbumEx::countsArrived(const APIPackage& p, uint64_t range) {
     if (range != rangeStamp_) return;
-    std::vector<std::pair<std::string_view, std::string_view>> rows;
-    rows.reserve(static_cast<size_t>(p.getRowCnt()));
-    for (int i = 0; i < p.getRowCnt(); ++i) {
-        const APIPackage::Row* row = p.getRow(i);
-        if (!row || row->size() < 2 || (*row)[0].empty()) continue;
-        rows.emplace_back((*row)[0], (*row)[1]);
-    }
     // The views read `p`, which lives until this call returns.
-    definitionsCnt.setAll(rows);
+    definitionsCnt.setAll(static_cast<size_t>(p.getRowCnt()), [&p](size_t i) {
+        const APIPackage::Row* row = p.getRow(static_cast<int>(i));
+        return row && row->size() >= 2
+                   ? std::pair<std::string_view, std::string_view>((*row)[0], (*row)[1])
+                   : std::pair<std::string_view, std::string_view>();
+    });
     hideLoadingCards();
     refreshThumbsWithDefinitions();
 }

@@ -1,8 +1,11 @@
 // The album's layout and counting rules, as tables.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <random>
 
 #include "screens/collection/AlbumRules.h"
 
@@ -234,7 +237,7 @@ TEST(AlbumCatalogue, ABatchOfRowsCountsAsOneRowAfterAnother) {
         c->useIndex(index.cards());
         c->clear();
     }
-    batch.setAll(rows);
+    batch.setAll(rows.size(), [&rows](size_t i) { return rows[i]; });
     for (const auto& [code, text] : rows) oneByOne.set(code, ownedCount(text));
     std::map<std::string, int> a, b;
     batch.forEach([&](std::string_view code, int n) { a[std::string(code)] = n; });
@@ -245,6 +248,77 @@ TEST(AlbumCatalogue, ABatchOfRowsCountsAsOneRowAfterAnother) {
     EXPECT_EQ(batch.countOf("CODE-OF-MORE-THAN-16-60"), 0);
     EXPECT_EQ(batch.countOf("CODE-OF-MORE-THAN-16-65"), 4);
     EXPECT_EQ(batch.countOf("UNKNOWN-3"), 283);
+}
+
+// Codes of any bytes and length, rows that repeat, miss by a byte or name
+// no definition, over catalogues small and large (the table's search wraps
+// at its end): the counts are what a plain map of the same rows holds.
+TEST(AlbumCatalogue, RandomRowsCountAsAPlainMapOfThem) {
+    const std::string alphabet("AB-9,\"\0\xff x", 10);
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        std::mt19937 random(seed);
+        const auto below = [&random](size_t n) {
+            return static_cast<size_t>(std::uniform_int_distribution<size_t>(0, n - 1)(random));
+        };
+        const auto anyCode = [&](size_t longest) {
+            std::string code(below(longest + 1), ' ');
+            for (char& c : code) c = alphabet[below(alphabet.size())];
+            return code;
+        };
+        CardTable table;
+        std::vector<std::string> known;
+        const size_t definitions = std::array<size_t, 6>{1, 7, 40, 300, 3000, 0}[seed - 1];
+        for (size_t i = 0; i < definitions; ++i) {
+            // Some fall outside the index: another type, no level.
+            std::string code = anyCode(i % 5 == 0 ? 40 : 16);
+            if (code.empty()) code = "E";
+            table[code] = std::make_shared<const CardDefinition>(
+                CardDefinition::Items{{"DEFINITION_CODE", code},
+                                      {"TYPE", i % 9 == 4 ? "7" : "3"},
+                                      {"LEVEL", i % 11 == 6 ? "" : std::to_string(1 + i % 30)}});
+            known.push_back(code);
+        }
+        LevelIndex index;
+        index.update(&table);
+        const char* texts[] = {"0", "3", "17", "-3", " 4.5", "", "x", "999999999", "12345678901"};
+        std::vector<std::string> codes, counts;
+        for (size_t i = 0; i < 4 * definitions + 50; ++i) {
+            std::string code =
+                known.empty() || below(4) == 0 ? anyCode(20) : known[below(known.size())];
+            // A near miss: the same length, one byte other.
+            if (!code.empty() && below(6) == 0) code[below(code.size())] ^= 1;
+            codes.push_back(code);
+            counts.push_back(texts[below(std::size(texts))]);
+        }
+        std::map<std::string, int> model;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            if (!codes[i].empty()) model[codes[i]] = ownedCount(counts[i]);
+        }
+
+        OwnedCounts owned;
+        owned.useIndex(index.cards());
+        owned.clear();
+        owned.setAll(codes.size(), [&](size_t i) {
+            return std::pair<std::string_view, std::string_view>(codes[i], counts[i]);
+        });
+        std::map<std::string, int> held;
+        owned.forEach([&](std::string_view code, int n) { held[std::string(code)] = n; });
+        EXPECT_EQ(held, model) << "seed " << seed;
+        EXPECT_EQ(owned.size(), model.size()) << "seed " << seed;
+        for (const auto& code : known) {
+            const auto it = model.find(code);
+            EXPECT_EQ(owned.countOf(code),
+                      it == model.end() ? std::nullopt : std::optional<int>(it->second))
+                << "seed " << seed;
+        }
+        if (index.cards()) {
+            for (uint32_t slot = 0; slot < index.cards()->size(); ++slot) {
+                ASSERT_EQ(index.cards()->slotOf(index.cards()->code(slot)),
+                          std::optional<uint32_t>(slot))
+                    << "seed " << seed;
+            }
+        }
+    }
 }
 
 class Counts : public Index {
