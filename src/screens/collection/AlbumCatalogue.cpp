@@ -148,17 +148,14 @@ void OwnedCounts::useIndex(const std::shared_ptr<const IndexedCards>& cards) {
 }
 
 void OwnedCounts::clear() {
-    bySlot_.assign(cards_ ? cards_->size() : 0, -1);
+    byPlace_.assign(cards_ ? cards_->places() : 0, -1);
     inIndex_ = 0;
     others_.clear();
 }
 
 std::optional<int> OwnedCounts::countOf(std::string_view code) const {
-    if (cards_) {
-        if (const auto slot = cards_->slotOf(code)) {
-            const int32_t count = bySlot_[*slot];
-            return count >= 0 ? std::optional<int>(count) : std::nullopt;
-        }
+    if (const uint32_t at = placeOf(code); at != IndexedCards::kNone) {
+        return byPlace_[at] >= 0 ? std::optional<int>(byPlace_[at]) : std::nullopt;
     }
     const auto it = others_.find(code);
     return it == others_.end() ? std::nullopt : std::optional<int>(it->second);
@@ -166,13 +163,10 @@ std::optional<int> OwnedCounts::countOf(std::string_view code) const {
 
 void OwnedCounts::set(std::string_view code, int count) {
     count = std::max(0, count);
-    if (cards_) {
-        if (const auto slot = cards_->slotOf(code)) {
-            int32_t& held = bySlot_[*slot];
-            if (held < 0) ++inIndex_;
-            held = count;
-            return;
-        }
+    if (const uint32_t at = placeOf(code); at != IndexedCards::kNone) {
+        if (byPlace_[at] < 0) ++inIndex_;
+        byPlace_[at] = count;
+        return;
     }
     const auto it = others_.find(code);
     if (it != others_.end()) {
@@ -183,13 +177,10 @@ void OwnedCounts::set(std::string_view code, int count) {
 }
 
 void OwnedCounts::erase(std::string_view code) {
-    if (cards_) {
-        if (const auto slot = cards_->slotOf(code)) {
-            int32_t& held = bySlot_[*slot];
-            if (held >= 0) --inIndex_;
-            held = -1;
-            return;
-        }
+    if (const uint32_t at = placeOf(code); at != IndexedCards::kNone) {
+        if (byPlace_[at] >= 0) --inIndex_;
+        byPlace_[at] = -1;
+        return;
     }
     if (const auto it = others_.find(code); it != others_.end()) others_.erase(it);
 }

@@ -43,41 +43,41 @@ class IndexedCards {
     // The slot of the definition of that code; none for a code the album
     // does not show (another kind, no level, not in the catalogue).
     std::optional<uint32_t> slotOf(std::string_view code) const {
-        const uint32_t slot = slotOf(code, hashOf(code));
-        return slot == kNoSlot ? std::nullopt : std::optional<uint32_t>(slot);
+        const uint32_t place = placeOf(code, hashOf(code));
+        return place == kNone ? std::nullopt : std::optional<uint32_t>(slotAt(place));
     }
 
-    // For many codes in a row: slotOf from the code's hash, and a way to
-    // have its place (then the code that place holds) fetched from memory
-    // while earlier codes are looked up. A table of a large catalogue does
-    // not stay in the cache beside a reply of megabytes, so a lookup that
-    // waits for each place in turn spends most of its time waiting.
-    // Plain numbers, not optionals: these run once a row, and an optional
-    // returned through memory costs a stall each time.
-    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    // The table's places, each a number below places(): a code found is at
+    // one place, and its search begins at firstPlace(its hash), known
+    // before the table is read, so what a caller keeps by place can be
+    // fetched from memory beside the place itself. For many codes in a
+    // row, a way to have a code's place fetched while earlier codes are
+    // looked up: a table of a large catalogue does not stay in the cache
+    // beside a reply of megabytes, so a lookup that waits for each place in
+    // turn spends most of its time waiting. Plain numbers, not optionals:
+    // these run once a row, and an optional returned through memory costs
+    // a stall each time.
+    static constexpr uint32_t kNone = UINT32_MAX;
     static uint64_t hashOf(std::string_view code) { return shortTextHash(code); }
-    uint32_t slotOf(std::string_view wanted, uint64_t hash) const {
-        if (cards_.empty()) return kNoSlot;
+    size_t places() const { return lines_.size() * kPlacesPerLine; }
+    size_t firstPlace(uint64_t hash) const { return hash & mask_ & ~(kPlacesPerLine - 1); }
+    // The place of that code, of that hash; kNone for a code not indexed.
+    uint32_t placeOf(std::string_view wanted, uint64_t hash) const {
+        if (cards_.empty()) return kNone;
         const auto tag = static_cast<uint32_t>(hash >> 32);
         for (size_t at = firstPlace(hash);; at = (at + 1) & mask_) {
             const Place& place = placeAt(at);
-            if (place.slotPlusOne == 0) return kNoSlot;
+            if (place.slotPlusOne == 0) return kNone;
             if (place.tag == tag && place.codeLength == wanted.size() && holds(place, wanted)) {
-                return place.slotPlusOne - 1;
+                return static_cast<uint32_t>(at);
             }
         }
     }
+    // The slot of the code at a place that holds one.
+    uint32_t slotAt(size_t place) const { return placeAt(place).slotPlusOne - 1; }
+    bool holdsCode(size_t place) const { return placeAt(place).slotPlusOne != 0; }
     void fetchPlace(uint64_t hash) const {
         if (!lines_.empty()) __builtin_prefetch(&placeAt(firstPlace(hash)));
-    }
-    // Reads the code's first place, fetched before: the slot it holds, if
-    // any, is likely the code's (its count can be fetched in turn).
-    uint32_t likelySlot(uint64_t hash) const {
-        if (lines_.empty()) return kNoSlot;
-        const Place& place = placeAt(firstPlace(hash));
-        if (place.slotPlusOne == 0) return kNoSlot;
-        if (place.codeLength > kHead) __builtin_prefetch(codes_.data() + place.codeAt + kHead);
-        return place.slotPlusOne - 1;
     }
     // The slots of one kind (0 powers, 1 creatures, 2 objects) whose level
     // lies in the range, as [first, last).
@@ -114,7 +114,6 @@ class IndexedCards {
     static_assert(sizeof(Line) == 64);
     std::vector<Line> lines_;
     size_t mask_ = 0;  // of a place's index
-    size_t firstPlace(uint64_t hash) const { return hash & mask_ & ~(kPlacesPerLine - 1); }
     const Place& placeAt(size_t at) const {
         return lines_[at / kPlacesPerLine].places[at % kPlacesPerLine];
     }
@@ -263,8 +262,8 @@ class OwnedCounts {
     void erase(std::string_view code);
     template <class F>
     void forEach(F&& each) const {
-        for (uint32_t s = 0; s < bySlot_.size(); ++s) {
-            if (bySlot_[s] >= 0) each(cards_->code(s), bySlot_[s]);
+        for (size_t at = 0; at < byPlace_.size(); ++at) {
+            if (byPlace_[at] >= 0) each(cards_->code(cards_->slotAt(at)), byPlace_[at]);
         }
         for (const auto& [code, count] : others_) each(std::string_view(code), count);
     }
@@ -275,8 +274,14 @@ class OwnedCounts {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::shared_ptr<const IndexedCards> cards_;
-    // -1 where the definition has no count.
-    std::vector<int32_t> bySlot_;
+    // A count for each place of the index, -1 where the definition has
+    // none: a row's count is fetched from its code's hash with its place,
+    // rather than once the place has come and told the slot.
+    std::vector<int32_t> byPlace_;
+    // Where the count of a code of the index is kept; kNone for any other.
+    uint32_t placeOf(std::string_view code) const {
+        return cards_ ? cards_->placeOf(code, IndexedCards::hashOf(code)) : IndexedCards::kNone;
+    }
     size_t inIndex_ = 0;
     std::unordered_map<std::string, int, TextHash, std::equal_to<>> others_;
 };
@@ -291,8 +296,8 @@ void OwnedCounts::setAll(size_t count, RowAt rowAt) {
         return;
     }
     // A row is taken and its code's text asked for twice this many rows
-    // ahead, its code hashed and its place asked for this many, the count
-    // it leads to half as many: far enough for a fetch from memory to end
+    // ahead, its code hashed and its place and count asked for this many:
+    // far enough for a fetch from memory to end
     // in time, near enough that what was fetched is still at hand. One
     // pass, the rows read where the reply holds them: the rows of a large
     // reply do not stay in the cache for a second one.
@@ -313,6 +318,7 @@ void OwnedCounts::setAll(size_t count, RowAt rowAt) {
         Pending& row = ring[i % kRing];
         row.hash = IndexedCards::hashOf(row.code);
         cards.fetchPlace(row.hash);
+        __builtin_prefetch(&byPlace_[cards.firstPlace(row.hash)], 1);
     };
     for (size_t i = 0; i < std::min(kRing, count); ++i) take(i);
     for (size_t i = 0; i < std::min(kAhead, count); ++i) ask(i);
@@ -320,14 +326,10 @@ void OwnedCounts::setAll(size_t count, RowAt rowAt) {
         const Pending row = ring[i % kRing];
         if (i + kRing < count) take(i + kRing);
         if (i + kAhead < count) ask(i + kAhead);
-        if (i + kAhead / 2 < count) {
-            const uint32_t slot = cards.likelySlot(ring[(i + kAhead / 2) % kRing].hash);
-            if (slot != IndexedCards::kNoSlot) __builtin_prefetch(&bySlot_[slot], 1);
-        }
         if (row.code.empty()) continue;
         const int owned = ownedCount(row.text);
-        if (const uint32_t slot = cards.slotOf(row.code, row.hash); slot != IndexedCards::kNoSlot) {
-            int32_t& held = bySlot_[slot];
+        if (const uint32_t at = cards.placeOf(row.code, row.hash); at != IndexedCards::kNone) {
+            int32_t& held = byPlace_[at];
             if (held < 0) ++inIndex_;
             held = owned;
         } else {
