@@ -297,10 +297,10 @@ void OwnedCounts::setAll(size_t count, RowAt rowAt) {
     }
     // A row is taken and its code's text asked for twice this many rows
     // ahead, its code hashed and its place and count asked for this many:
-    // far enough for a fetch from memory to end
-    // in time, near enough that what was fetched is still at hand. One
-    // pass, the rows read where the reply holds them: the rows of a large
-    // reply do not stay in the cache for a second one.
+    // far enough for a fetch from memory to end in time, near enough that
+    // what was fetched is still at hand. One pass, the rows read where the
+    // reply holds them: the rows of a large reply do not stay in the cache
+    // for a second one.
     constexpr size_t kAhead = 16;
     constexpr size_t kRing = 2 * kAhead;
     struct Pending {
