@@ -54,7 +54,7 @@ void hashOwn(const DisplayObject& o, Hasher& h) {
 
 void hashTree(const DisplayObject& o, Hasher& h) {
     hashOwn(o, h);
-    if (const auto* c = dynamic_cast<const Container*>(&o)) {
+    if (const auto* c = o.asContainer()) {
         h.add(c->numChildren());
         for (const auto& child : c->children()) hashTree(*child, h);
     }
@@ -108,7 +108,7 @@ bool ClassicLayer::visit(const DisplayObject& o, bool covered, bool forceNew) {
     // Under a changed ancestor the object may have moved with it.
     bool boundsMoved = changed || covered;
     Rect kidsBounds;
-    if (const auto* c = dynamic_cast<const Container*>(&o)) {
+    if (const auto* c = o.asContainer()) {
         const auto& children = c->children();
         // Which children are new here, and whether the old ones kept their order.
         const DisplayObject* const* oldBegin = same ? kids_.data() + same->kidsBegin : nullptr;

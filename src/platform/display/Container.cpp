@@ -12,9 +12,14 @@ bool Container::addChild(std::shared_ptr<DisplayObject> child) {
 
 bool Container::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
     // Only a container owned by a shared_ptr can be a parent: children hold it weakly.
-    if (!child || child.get() == this || dynamic_cast<Stage*>(child.get()) ||
-        weak_from_this().expired()) {
+    if (!child || child.get() == this || child->isStage() || weak_from_this().expired()) {
         return false;
+    }
+    auto old = child->parent_.lock();
+    if (old.get() == this) {
+        // Re-adding a child only moves it; a child of this is no ancestor of it.
+        setChildIndex(child.get(), index);
+        return true;
     }
     // One walk up both refuses a cycle and finds the root, which says
     // whether the child arrives on a stage.
@@ -23,13 +28,8 @@ bool Container::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
         if (p == child) return false;
         top = p.get();
     }
-    bool onStage = dynamic_cast<const Stage*>(top) != nullptr;
-    if (child->parent_.lock().get() == this) {
-        // Re-adding a child only moves it.
-        setChildIndex(child.get(), index);
-        return true;
-    }
-    if (auto old = child->parent_.lock()) {
+    bool onStage = top->isStage();
+    if (old) {
         old->removeChild(child.get());
         // A listener of that removal may have placed the child elsewhere, or
         // moved this container.
@@ -92,12 +92,20 @@ int Container::childIndex(const DisplayObject* child) const {
 }
 
 bool Container::setChildIndex(const DisplayObject* child, int index) {
-    int from = childIndex(child);
+    const int from = childIndex(child);
     if (from < 0) return false;
-    auto keep = children_[from];
-    children_.erase(children_.begin() + from);
-    index = std::clamp(index, 0, numChildren());
-    children_.insert(children_.begin() + index, std::move(keep));
+    // The children between the two places shift by one, those outside them
+    // stay: raising a child to the top is what layouts do most.
+    const int to = std::clamp(index, 0, numChildren() - 1);
+    if (from == to) return true;
+    const auto at = children_.begin();
+    auto keep = std::move(children_[from]);
+    if (from < to) {
+        std::move(at + from + 1, at + to + 1, at + from);
+    } else {
+        std::move_backward(at + to, at + from, at + from + 1);
+    }
+    children_[to] = std::move(keep);
     return true;
 }
 
@@ -160,6 +168,9 @@ void Container::draw(Painter& painter, const RenderState& state) {
     // Indexes, not iterators: drawing runs no listener, but a draw override
     // further down must not invalidate this loop.
     for (size_t i = 0; i < children_.size(); ++i) {
+        // A hidden child draws nothing; skipped here it is not held either
+        // (a screen may keep dozens of views hidden for later).
+        if (!children_[i]->visible()) continue;
         std::shared_ptr<DisplayObject> c = children_[i];
         c->render(painter, state);
     }

@@ -41,6 +41,8 @@ class Container : public DisplayObject {
     // The children bottom to top. Copy it before changing the list in a loop.
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
 
+    Container* asContainer() override { return this; }
+    const Container* asContainer() const override { return this; }
     Rect localBounds() const override;
     std::shared_ptr<DisplayObject> hitTest(Point local) override;
     void dispose() override;

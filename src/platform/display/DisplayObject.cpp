@@ -13,10 +13,11 @@ std::shared_ptr<Stage> DisplayObject::stage() const {
     std::shared_ptr<const DisplayObject> top;
     for (auto p = parent_.lock(); p; p = p->parent_.lock()) top = p;
     if (!top) {
-        if (!dynamic_cast<const Stage*>(this)) return nullptr;
+        if (!isStage()) return nullptr;
         top = weak_from_this().lock();
     }
-    return std::const_pointer_cast<Stage>(std::dynamic_pointer_cast<const Stage>(top));
+    if (!top || !top->isStage()) return nullptr;
+    return std::const_pointer_cast<Stage>(std::static_pointer_cast<const Stage>(top));
 }
 
 std::shared_ptr<DisplayObject> DisplayObject::root() {

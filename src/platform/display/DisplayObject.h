@@ -77,6 +77,13 @@ class DisplayObject : public EventDispatcher,
     // Removes this object from its parent, if any.
     void removeFromParent(bool disposeIt = false);
 
+    // This object as a container, or null. The tree's walks ask it of every
+    // object they pass; a dynamic_cast there cost more than the walk itself.
+    virtual Container* asContainer() { return nullptr; }
+    virtual const Container* asContainer() const { return nullptr; }
+    // Whether this object is the root of a layer's tree.
+    virtual bool isStage() const { return false; }
+
     // The content rectangle in this object's own coordinates.
     virtual Rect localBounds() const { return {}; }
     // Changes whenever what the object itself draws changes in a way its

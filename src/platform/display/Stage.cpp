@@ -6,14 +6,14 @@ namespace {
 void collect(const std::shared_ptr<DisplayObject>& obj,
              std::vector<std::shared_ptr<DisplayObject>>& out) {
     out.push_back(obj);
-    if (auto* c = dynamic_cast<Container*>(obj.get())) {
+    if (const auto* c = obj->asContainer()) {
         for (const auto& child : c->children()) collect(child, out);
     }
 }
 
 bool anyListens(const DisplayObject& obj, EventType type) {
     if (obj.hasListener(type)) return true;
-    if (const auto* c = dynamic_cast<const Container*>(&obj)) {
+    if (const auto* c = obj.asContainer()) {
         for (const auto& child : c->children()) {
             if (anyListens(*child, type)) return true;
         }

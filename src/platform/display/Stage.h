@@ -15,6 +15,7 @@ class Stage : public Container {
     float stageWidth() const { return width_; }
     float stageHeight() const { return height_; }
     void setStageSize(float w, float h) { width_ = w, height_ = h; }
+    bool isStage() const override { return true; }
 
     // Hit test in stage coordinates: the deepest object, or the stage itself.
     std::shared_ptr<DisplayObject> hitTest(Point stagePoint) override;

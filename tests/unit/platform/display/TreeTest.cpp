@@ -49,6 +49,26 @@ TEST(DisplayTreeOrder, SetIndexClampsAndReAddMovesToTop) {
     EXPECT_EQ(names(*c), (Names{"b", "a", "c"}));
 }
 
+TEST(DisplayTreeOrder, AMovedChildShiftsOnlyThoseBetweenItsTwoPlaces) {
+    struct Case {
+        int from;
+        int to;
+        Names expected;
+    };
+    for (const Case& k :
+         {Case{1, 3, {"a", "c", "d", "b", "e"}}, Case{3, 1, {"a", "d", "b", "c", "e"}},
+          Case{0, 4, {"b", "c", "d", "e", "a"}}, Case{4, 0, {"e", "a", "b", "c", "d"}},
+          Case{2, 2, {"a", "b", "c", "d", "e"}}}) {
+        auto c = std::make_shared<Container>();
+        for (const char* n : {"a", "b", "c", "d", "e"}) c->addChild(box(1, 1, n));
+        const auto moved = c->childAt(k.from);
+        EXPECT_TRUE(c->setChildIndex(moved.get(), k.to));
+        EXPECT_EQ(names(*c), k.expected) << k.from << " to " << k.to;
+        EXPECT_EQ(c->childIndex(moved.get()), k.to);
+        EXPECT_EQ(moved->parent(), c);
+    }
+}
+
 TEST(DisplayTreeOrder, RemoveIsTolerantOfStrangers) {
     auto c = abc();
     auto stranger = box(1, 1, "s");
