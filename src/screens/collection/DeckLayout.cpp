@@ -3,7 +3,6 @@
 // 'new' banners.
 #include <algorithm>
 #include <cstddef>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "core/Vorhast.h"
@@ -168,24 +167,29 @@ void VHDeckEx::reorderReserveCards() {
     if (!reserveCards || !parentVorhast) return;
     Vorhast& app = *parentVorhast;
     newBannesPos.clear();
-    // The last page's counters and banners, by name, taken again where this
-    // page has one of the same name; those left over go at the end.
-    std::unordered_map<std::string, std::shared_ptr<DisplayObject>> spare;
+    // The last page's counters and banners, taken again by name where this
+    // page has one of the same name; those left over go at the end. A page
+    // has a handful: a list is searched faster than their names are hashed.
+    std::vector<std::shared_ptr<DisplayObject>> spare;
+    const auto named = [](const std::string& name) {
+        return [&name](const std::shared_ptr<DisplayObject>& m) { return m->name() == name; };
+    };
     for (auto& mark : reserveMarks_) {
-        if (spare.count(mark->name())) {
+        if (std::any_of(spare.begin(), spare.end(), named(mark->name()))) {
             mark->removeFromParent(true);
         } else {
-            spare.emplace(mark->name(), std::move(mark));
+            spare.push_back(std::move(mark));
         }
     }
     reserveMarks_.clear();
-    const auto reuse = [&spare](const std::string& name) -> std::shared_ptr<DisplayObject> {
-        const auto at = spare.find(name);
+    const auto take = [&spare](const auto& fits) -> std::shared_ptr<DisplayObject> {
+        const auto at = std::find_if(spare.begin(), spare.end(), fits);
         if (at == spare.end()) return nullptr;
-        auto mark = std::move(at->second);
+        auto mark = std::move(*at);
         spare.erase(at);
         return mark;
     };
+    const auto reuse = [&](const std::string& name) { return take(named(name)); };
     const auto page = deck::reservePage(app.stageW, app.rescaleRatio, cardsW);
     cardsPerRow = page.perRow;
     const int first = activeReserveIdx;
@@ -193,7 +197,11 @@ void VHDeckEx::reorderReserveCards() {
     int stackNo = -1;
     int counters = 0;
     std::vector<Card> shown;
-    std::unordered_set<const VHCardInstanceEx*> onPage;
+    // A page's views, one or two a stack.
+    std::vector<const VHCardInstanceEx*> onPage;
+    const auto isOnPage = [&onPage](const VHCardInstanceEx* card) {
+        return std::find(onPage.begin(), onPage.end(), card) != onPage.end();
+    };
     // The stacks that hold a 'new' copy are walked copy by copy, the others
     // only for the copy they show.
     std::unordered_set<std::string> newCodes;
@@ -208,6 +216,8 @@ void VHDeckEx::reorderReserveCards() {
         const float x = static_cast<float>(page.firstX + placeNo * page.step);
         const std::string placeName = std::to_string(placeNo);
         const bool walk = newCodes.count(stack.code) > 0;
+        // The banner of this stack once its first new copy placed it.
+        std::shared_ptr<DisplayObject> banner;
         // Back to front by an iterator: a deque's index is a division a copy,
         // and a stack with a new copy may hold thousands.
         size_t copy = walk ? stack.cards.size() : std::min(stack.cards.size(), kShownCopies);
@@ -224,22 +234,28 @@ void VHDeckEx::reorderReserveCards() {
                     card->setPosition(x, reservePoint);
                     addChild(card);
                     shown.push_back(card);
-                    onPage.insert(card.get());
+                    onPage.push_back(card.get());
                 }
             }
             if (!record.isNew || !newCards.count(record.id)) continue;
             const std::string& id = record.id;
             if (!newUpdatedOnServer.count(id) && deck::isDeckToken(id)) {
                 app.sendRequest("rune.unsetnew", "id=" + id);
-                newUpdatedOnServer[id] = "1";
+                newUpdatedOnServer.emplace(id, "1");
             }
-            const std::string bannerName = "newImage" + placeName;
-            auto banner = childByName(bannerName);
             float bottom = kBannerBottom;
-            if (newBannesPos.count(placeName) && banner) {
+            if (banner) {
                 bottom = kBannerMovedBottom;
             } else {
+                const std::string bannerName = "newImage" + placeName;
                 banner = reuse(bannerName);
+                // Banners all look alike: one left by another place serves.
+                if (!banner) {
+                    banner = take([](const std::shared_ptr<DisplayObject>& m) {
+                        return m->name().starts_with("newImage");
+                    });
+                    if (banner) banner->setName(bannerName);
+                }
                 if (!banner) {
                     banner = parts::gpuContentImage(app, "ext/deck_new_en.png");
                     banner->setName(bannerName);
@@ -288,13 +304,13 @@ void VHDeckEx::reorderReserveCards() {
     });
     std::erase_if(keptFaces_, [&](const std::weak_ptr<VHCardInstanceEx>& kept) {
         const auto card = kept.lock();
-        return !card || onPage.count(card.get());
+        return !card || isOnPage(card.get());
     });
     for (const Card& card : reserveShown_) {
-        if (!onPage.count(card.get())) keepFaceOffPage(card);
+        if (!isOnPage(card.get())) keepFaceOffPage(card);
     }
     reserveShown_ = std::move(shown);
-    for (const auto& [name, mark] : spare) mark->removeFromParent(true);
+    for (const auto& mark : spare) mark->removeFromParent(true);
     cardTypesFound = std::max(0, stackNo);
     // A reply took the page's last stacks: the last page that still has
     // some shows instead of an empty one.
@@ -306,15 +322,20 @@ void VHDeckEx::reorderReserveCards() {
 
 void VHDeckEx::keepFaceOffPage(const Card& card) {
     card->releasePicture();
-    card->removeFromParent();
+    // Held hidden where it lies rather than taken off the stage: hidden it is
+    // neither drawn nor touched, and leaving and coming back walked the whole
+    // face for stage listeners on every page.
+    card->setVisible(false);
     keptFaces_.push_back(card);
     const size_t bound = kKeptFacePages * static_cast<size_t>(std::max(1, cardsPerRow));
     while (keptFaces_.size() > bound) {
         const auto oldest = keptFaces_.front().lock();
         keptFaces_.pop_front();
-        // A view that went on elsewhere (into the duel deck, disposed by a
-        // reply) is not this list's to tear down.
-        if (oldest && !oldest->cardDisposed() && !oldest->parent()) oldest->unloadCardTexture();
+        // A view disposed by a reply, or shown again, is not this list's to
+        // tear down (one that left the reserve left the list with it).
+        if (!oldest || oldest->cardDisposed() || oldest->visible()) continue;
+        if (oldest->parent().get() == this) removeChild(oldest);
+        if (!oldest->parent()) oldest->unloadCardTexture();
     }
 }
 
@@ -329,7 +350,13 @@ void VHDeckEx::showUnder(const Card& card) {
     });
     if (!next) return;
     const Card& under = viewOf(*next, code);
-    if (!under || under->parent().get() == this) return;
+    if (!under) return;
+    if (under->parent().get() == this) {
+        if (under->visible()) return;
+        // Kept hidden from an earlier page: it goes beneath the lifted one
+        // as a view that was never shown does.
+        removeChild(under);
+    }
     showLight(under);
     under->setVisible(true);
     under->setPosition(card->x(), reservePoint);

@@ -116,6 +116,10 @@ const DeckCard* VHDeckEx::copyOf(const std::optional<Row>& row, const Card& card
 
 bool VHDeckEx::removeCopyOf(std::optional<Row>& row, const Card& card) {
     if (!row || !card) return false;
+    // A face kept off the reserve's page is held for that page alone.
+    std::erase_if(keptFaces_, [&card](const std::weak_ptr<VHCardInstanceEx>& kept) {
+        return kept.lock() == card;
+    });
     return row->removeIf(card->definitionCode.value_or(""),
                          [&card](const DeckCard& c) { return c.view == card; });
 }

@@ -259,7 +259,7 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     // The row's copy of that view, or null.
     static const DeckCard* copyOf(const std::optional<Row>& row, const Card& card);
     // Takes the copy `card` shows out of `row`; false when the row holds none.
-    static bool removeCopyOf(std::optional<Row>& row, const Card& card);
+    bool removeCopyOf(std::optional<Row>& row, const Card& card);
     Card cardAt(const DisplayObject* target) const;
     std::vector<Card> selectedOf(const std::optional<Row>& row) const;
     void forgetCard(const Card& card);
@@ -330,8 +330,9 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     std::unique_ptr<Timer> lostCheck_;
     std::vector<std::shared_ptr<DisplayObject>> reserveMarks_;
     std::vector<Card> reserveShown_;
-    // Reserve views that left the page with their face still built, the
-    // longest gone first; past their bound the oldest is torn down.
+    // Reserve views that left the page with their face still built, held
+    // hidden among this screen's children, the longest gone first; past
+    // their bound the oldest is taken off and torn down.
     std::deque<std::weak_ptr<VHCardInstanceEx>> keptFaces_;
     void keepFaceOffPage(const Card& card);
     bool dragStarted_ = false;

@@ -65,7 +65,7 @@ class DeckBrowse : public Deck {
     std::vector<std::string> reservePage() const {
         std::vector<VHDeckEx::Card> on;
         deck->reserveCards->forEach([&](const DeckCard& c) {
-            if (c.view && c.view->parent() == deck && c.view->visible()) on.push_back(c.view);
+            if (onPage(c.view)) on.push_back(c.view);
         });
         std::sort(on.begin(), on.end(), [](auto& a, auto& b) { return a->x() < b->x(); });
         std::vector<std::string> out;
@@ -173,7 +173,7 @@ TEST_F(DeckBrowse, APageComeBackToLooksAsWhenFirstShownWhetherItsFacesWereKeptOr
                 card && card->definitionCode &&
                 deck->reserveCards->find(*card->definitionCode,
                                          [&](const DeckCard& c) { return c.view.get() == card; });
-            if (reserveView || mark) on.push_back(child.get());
+            if ((reserveView && child->visible()) || mark) on.push_back(child.get());
         }
         std::ostringstream out;
         for (const auto* o : on) describeTree(*o, out);
@@ -188,7 +188,7 @@ TEST_F(DeckBrowse, APageComeBackToLooksAsWhenFirstShownWhetherItsFacesWereKeptOr
             const VHDeckEx::Row::Stack* under = nullptr;
             deck->reserveCards->forEachStack([&](const VHDeckEx::Row::Stack& st) {
                 const auto& top = st.cards.front().view;
-                if (top && top->parent() == deck && top->x() < middle &&
+                if (onPage(top) && top->x() < middle &&
                     middle < top->x() + static_cast<float>(deck->cardsW))
                     under = &st;
             });
@@ -223,7 +223,7 @@ TEST_F(DeckBrowse, APageComeBackToLooksAsWhenFirstShownWhetherItsFacesWereKeptOr
     size_t offPage = 0;
     size_t faces = 0;
     deck->reserveCards->forEach([&](const DeckCard& c) {
-        if (!c.view || c.view->parent()) return;
+        if (!c.view || onPage(c.view)) return;
         ++offPage;
         EXPECT_FALSE(c.view->isTextureLoaded) << c.view->definitionCode.value_or("?");
         if (c.view->cardName) ++faces;
@@ -235,13 +235,107 @@ TEST_F(DeckBrowse, APageComeBackToLooksAsWhenFirstShownWhetherItsFacesWereKeptOr
         SCOPED_TRACE("page " + std::to_string(back));
         EXPECT_EQ(shownPage(), going[back]);
         deck->reserveCards->forEach([&](const DeckCard& c) {
-            if (c.view && c.view->parent()) {
+            if (onPage(c.view)) {
                 EXPECT_TRUE(c.view->isTextureLoaded);
             }
         });
         deck->scrollerReserveDownLClicked();
         runFrames(2);
     }
+}
+
+TEST_F(DeckBrowse, AFaceKeptOffThePageCatchesNoTouchAndComesBackInItsPlace) {
+    // Two copies of each of 23 creature definitions: five pages of five
+    // stacks and a last one of three, whose empty places lie over views
+    // kept from the pages before.
+    std::vector<std::string> rows;
+    int id = 100;
+    for (const auto& code : codes("K", 23)) {
+        for (int copy = 0; copy < 2; ++copy)
+            rows.push_back(std::to_string(id++) + "," + code + ",46,0");
+    }
+    load({"1,C1"}, rows);
+    ASSERT_EQ(deck->cardsPerRow, 5);
+    const VHDeckEx::Row::Stack* first = nullptr;
+    deck->reserveCards->forEachStack([&](const VHDeckEx::Row::Stack& st) {
+        if (!first) first = &st;
+    });
+    ASSERT_TRUE(first);
+    const auto top = viewAt(first->cards[0]);
+    const auto lift = [&](TouchPhase phase) {
+        const float cx = top->x() + top->width() / 2;
+        const float cy = top->y() + top->height() / 2;
+        touch(phase, cx, phase == TouchPhase::Began ? cy : cy - 60 * app->rescaleRatio, top);
+    };
+    lift(TouchPhase::Began);
+    lift(TouchPhase::Moved);
+    const auto under = viewAt(first->cards[1]);
+    ASSERT_TRUE(onPage(under));
+    lift(TouchPhase::Ended);
+    ASSERT_FALSE(onPage(under)) << "the next layout takes the one beneath away";
+    while (deck->activeReserveIdx + deck->cardsPerRow <= deck->cardTypesFound) {
+        deck->scrollerReserveDownRClicked();
+    }
+    ASSERT_EQ(reservePage().size(), 3u);
+    // Every view off the page is out of reach of a touch, where a view of
+    // this page lies over it as where nothing does.
+    const auto stage = deck->stage();
+    ASSERT_TRUE(stage);
+    int overNothing = 0;
+    deck->reserveCards->forEach([&](const DeckCard& c) {
+        if (!c.view || !c.view->parent() || onPage(c.view)) return;
+        const Point centre = c.view->localToGlobal(
+            {c.view->localBounds().width / 2, c.view->localBounds().height / 2});
+        const auto hit = stage->hitTest(centre);
+        ASSERT_TRUE(hit);
+        EXPECT_FALSE(c.view->contains(hit.get())) << c.id << " caught a touch off the page";
+        const bool onAView =
+            std::any_of(deck->children().begin(), deck->children().end(), [&](const auto& child) {
+                const auto* view = dynamic_cast<const VHCardInstanceEx*>(child.get());
+                return view && view->visible() && view->contains(hit.get());
+            });
+        if (!onAView) ++overNothing;
+    });
+    EXPECT_GT(overNothing, 0) << "an empty place of the last page lies over a kept view";
+    // Back on the first page, the one beneath comes back beneath the
+    // lifted copy, in its place, as when it was first shown.
+    while (deck->activeReserveIdx > 0) deck->scrollerReserveDownLClicked();
+    lift(TouchPhase::Began);
+    lift(TouchPhase::Moved);
+    EXPECT_TRUE(onPage(under));
+    EXPECT_EQ(under->x(), top->x());
+    EXPECT_EQ(under->y(), deck->reservePoint);
+    EXPECT_LT(deck->childIndex(under.get()), deck->childIndex(top.get()));
+    lift(TouchPhase::Ended);
+}
+
+TEST_F(DeckBrowse, AFaceKeptOffThePageThatGoesToTheDuelDeckKeepsItsFaceThere) {
+    // Thirteen pages and more: every face kept off the page falls past the
+    // bound before the last page.
+    std::vector<std::string> rows;
+    int id = 100;
+    for (const char* prefix : {"P", "K", "Q"}) {
+        for (const auto& code : codes(prefix, 30))
+            rows.push_back(std::to_string(id++) + "," + code + ",46,0");
+    }
+    load({"1,C1"}, rows);
+    const auto moved = card("100");
+    ASSERT_TRUE(onPage(moved));
+    dropAt(moved, -1);
+    ASSERT_THAT(sent(), ElementsAre("rune.moverune bag=45&id.0=100&"));
+    // The answer comes while the card waits off the page.
+    deck->scrollerReserveDownRClicked();
+    ASSERT_FALSE(onPage(moved));
+    answer("rune.moverune", "rc=true&");
+    ASSERT_TRUE(deck->isActiveCard(moved));
+    EXPECT_TRUE(onPage(moved));
+    while (deck->activeReserveIdx + deck->cardsPerRow <= deck->cardTypesFound) {
+        deck->scrollerReserveDownRClicked();
+    }
+    ASSERT_GT(deck->activeReserveIdx, 13 * deck->cardsPerRow);
+    EXPECT_TRUE(onPage(moved)) << "in the duel deck";
+    EXPECT_TRUE(moved->cardName) << "its face was not torn down";
+    EXPECT_TRUE(moved->isTextureLoaded);
 }
 
 TEST_F(DeckBrowse, FocusSteppingGoesStackByStackWithoutWrapping) {

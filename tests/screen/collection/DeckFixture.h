@@ -138,10 +138,13 @@ class Deck : public ScreenFixture {
         touch(TouchPhase::Ended, x + dx, y + dy, c);
     }
     void tap(const VHDeckEx::Card& c) { drag(c, 0, 0); }
+    // On the screen for the player: a view kept off the page is held hidden
+    // among the screen's children.
+    bool onPage(const VHDeckEx::Card& c) const { return c && c->parent() == deck && c->visible(); }
     // Drags the card until the touch is `offLine` from the drop line and
     // lets go; a reserve card is first brought onto the page it is on.
     void dropAt(const VHDeckEx::Card& c, float offLine) {
-        for (int page = 0; deck->isReserveCard(c) && c->parent() != deck && page < 10; ++page) {
+        for (int page = 0; deck->isReserveCard(c) && !onPage(c) && page < 10; ++page) {
             deck->activeReserveIdx = page * deck->cardsPerRow;
             deck->reorderReserveCards();
         }
@@ -156,7 +159,7 @@ class Deck : public ScreenFixture {
         size_t n = 0;
         if (deck->reserveCards) {
             deck->reserveCards->forEach([&](const DeckCard& card) {
-                if (card.view && card.view->parent() == deck) ++n;
+                if (onPage(card.view)) ++n;
             });
         }
         return n;

@@ -63,7 +63,7 @@ TEST_F(DeckMoves, ALiftedReserveCopyShowsTheOneBeneathUntilTheNextLayout) {
         loadBoth();
         auto top = card("12");
         ASSERT_EQ(top->parent(), deck);
-        EXPECT_FALSE(card("11")->parent()) << "not built for the page";
+        EXPECT_FALSE(onPage(card("11"))) << "not built for the page";
         const float x = top->x();
         const float cx = x + top->width() / 2;
         const float cy = top->y() + top->height() / 2;
@@ -81,7 +81,7 @@ TEST_F(DeckMoves, ALiftedReserveCopyShowsTheOneBeneathUntilTheNextLayout) {
         EXPECT_EQ(under->x(), x);
         EXPECT_EQ(under->y(), deck->reservePoint);
         EXPECT_LT(deck->childIndex(under.get()), deck->childIndex(top.get()));
-        EXPECT_FALSE(card("10")->parent()) << "one copy beneath only";
+        EXPECT_FALSE(onPage(card("10"))) << "one copy beneath only";
         if (byZoom) {
             runFrames(40);
             sent();
@@ -93,7 +93,7 @@ TEST_F(DeckMoves, ALiftedReserveCopyShowsTheOneBeneathUntilTheNextLayout) {
             touch(TouchPhase::Ended, cx, cy, top);
         }
         EXPECT_EQ(top->parent(), deck);
-        EXPECT_FALSE(under->parent());
+        EXPECT_FALSE(onPage(under));
         EXPECT_THAT(sent(), IsEmpty()) << "nothing moved";
         app->transitionTo("VHDeckEx", "VHRooms");
         runFrames(3);
