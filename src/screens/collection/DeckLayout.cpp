@@ -287,14 +287,26 @@ void VHDeckEx::reorderReserveCards() {
         // Over the cards: below the bar nothing else would show the tab.
         addChild(counter);
         const std::string count = std::to_string(stack.cards.size());
-        auto number = std::dynamic_pointer_cast<BitmapTextField>(reuse("cnt" + k));
+        const std::string numberName = "cnt" + k;
+        // A number of the last page that shows this count already serves as
+        // it is; given another count, it would be laid out again at its draw.
+        auto number = std::dynamic_pointer_cast<BitmapTextField>(
+            take([&count](const std::shared_ptr<DisplayObject>& m) {
+                // By name first: a cast for every mark of the page cost more.
+                const std::string& name = m->name();
+                if (!name.starts_with("cnt") || name.starts_with("cntBck")) return false;
+                const auto* shows = dynamic_cast<const BitmapTextField*>(m.get());
+                return shows && shows->text() == count;
+            }));
         if (number) {
+            number->setName(numberName);
+        } else if ((number = std::dynamic_pointer_cast<BitmapTextField>(reuse(numberName)))) {
             number->setText(count);
         } else {
             // Wider than its tab: a reserve stack may hold thousands of copies.
             number = parts::gpuLabel(app, count, kCounterSize, kReserveNumberW, 16, 0xFFFFFF);
             number->setFontName(GpuHelper::getBorderFontNum(app.scaleVNumber(kCounterSize)));
-            number->setName("cnt" + k);
+            number->setName(numberName);
         }
         number->setPosition(counter->x() + counterW / 2 - app.scaleVNumber(kReserveNumberW) / 2,
                             counter->y() - app.scaleVNumber(kNumberAbove));
