@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "MediaClient.h"
@@ -54,17 +54,22 @@ std::string rowsOf(const uint8_t* data, size_t size, int& count) {
 
 // The steps the map shows, after checking that no star of one is both full
 // and emptied: the map's names are read in one walk, where a search of its
-// children for each name the check asks about cost a tenth of the run.
+// children for each name the check asks about cost a tenth of the run. They
+// are hashed where they stand: a tree of copies of them, and a new text for
+// each name asked about, were a thirtieth of it.
 VH_FUZZ_CHECK int checkedSteps(const vh::Container& map) {
-    std::set<std::string, std::less<>> names;
-    for (const auto& child : map.children()) names.insert(child->name());
+    std::unordered_set<std::string_view> names(2 * map.children().size());
+    for (const auto& child : map.children()) names.emplace(child->name());
     int buttons = 0;
+    std::string star;
     for (std::string_view step : vh::CampaignSteps::questSteps) {
-        const std::string code(step.substr(0, step.find(',')));
+        const std::string_view code = step.substr(0, step.find(','));
         if (!names.count(code)) continue;
         ++buttons;
-        for (const char* star : {".star1", ".star2", ".star3"}) {
-            if (names.count(code + star) && names.count(code + star + "notdone")) std::abort();
+        for (const char* suffix : {".star1", ".star2", ".star3"}) {
+            star.assign(code).append(suffix);
+            if (!names.count(star)) continue;
+            if (names.count(star.append("notdone"))) std::abort();
         }
     }
     return buttons;
