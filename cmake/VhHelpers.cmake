@@ -30,10 +30,15 @@ if(VH_FUZZ)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                                                               ${vh_coverage_ignore})
   file(MD5 ${vh_coverage_ignore} vh_coverage_ignore_md5)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+  if(VH_FUZZ_ASAN)
+    set(vh_fuzz_sanitizers address,undefined)
+  else()
+    set(vh_fuzz_sanitizers undefined)
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,${vh_fuzz_sanitizers} -fno-omit-frame-pointer
                       -fsanitize-coverage-ignorelist=${vh_coverage_ignore}
                       -DVH_COVERAGE_IGNORE_MD5=${vh_coverage_ignore_md5})
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=${vh_fuzz_sanitizers})
 endif()
 
 # Adds every immediate subdirectory that has a CMakeLists.txt, in name order.
