@@ -30,6 +30,9 @@ if(VH_FUZZ)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                                                               ${vh_coverage_ignore})
   file(MD5 ${vh_coverage_ignore} vh_coverage_ignore_md5)
+  # Without the address checks an input runs about twice as fast, but a run
+  # then misses the reads out of bounds and uses after free it is for; the
+  # option is there to measure that share.
   if(VH_FUZZ_ASAN)
     set(vh_fuzz_sanitizers address,undefined)
   else()
