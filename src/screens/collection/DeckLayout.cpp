@@ -218,8 +218,7 @@ void VHDeckEx::reorderReserveCards() {
         const bool walk = newCodes.count(stack.code) > 0;
         // The banner of this stack once its first new copy placed it.
         std::shared_ptr<DisplayObject> banner;
-        // Back to front by an iterator: a deque's index is a division a copy,
-        // and a stack with a new copy may hold thousands.
+        // Back to front, as the banners of a stack's new copies are placed.
         size_t copy = walk ? stack.cards.size() : std::min(stack.cards.size(), kShownCopies);
         for (auto at = stack.cards.begin() + static_cast<std::ptrdiff_t>(copy); copy-- > 0;) {
             DeckCard& record = *--at;

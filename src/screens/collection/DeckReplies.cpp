@@ -237,10 +237,17 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
     const int rows = p.getRowCnt();
     for (int i = 0; i < std::min(2 * kAhead, rows); ++i) fetchTexts(i);
     for (int i = 0; i < std::min(kAhead, rows); ++i) ask(i);
-    // The stacks found so far by their code's number: a reply holds many
-    // copies of few definitions, and the number comes with the id's
-    // insertion.
-    std::vector<Row::Stack*> stackOfCode;
+    // Each kept row's code number, its 'new' mark in the top bit. The
+    // records are made once every id went into the table: by then each
+    // stack's count from this reply is known, so its block is sized once
+    // and its copies are written one after the other, and the ids are read
+    // back from the table's buffer, a few kilobytes in order, instead of the
+    // reply's scattered rows.
+    constexpr uint32_t kNewMark = 1u << 31;
+    std::vector<uint32_t> kept;
+    kept.reserve(services ? static_cast<size_t>(std::max(rows, 0)) : 0);
+    std::vector<uint32_t> countOfCode;
+    const size_t firstEntry = byId_.size();
     for (int i = 0; i < rows; ++i) {
         fetchTexts(i + 2 * kAhead);
         if (i + kAhead < rows) ask(i + kAhead);
@@ -259,24 +266,26 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
         const bool isNew = row->size() > 3 && (*row)[3] == "1";
         if (isNew) newCards.emplace(id, id);
         if (!reserverBagId && row->size() > 2) reserverBagId = bagOf(std::string((*row)[2]));
+        kept.push_back(codeNo | (isNew ? kNewMark : 0));
+        if (codeNo >= countOfCode.size()) countOfCode.resize(codeNo + 1, 0);
+        ++countOfCode[codeNo];
+    }
+    // The stacks found so far by their code's number: a reply holds many
+    // copies of few definitions.
+    std::vector<Row::Stack*> stackOfCode(countOfCode.size(), nullptr);
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const uint32_t codeNo = kept[k] & ~kNewMark;
         // A record only: its view is made when the copy reaches a page.
-        DeckCard record{std::string(id), nullptr, isNew};
-        if (codeNo < stackOfCode.size() && stackOfCode[codeNo]) {
-            Row::Stack& stack = *stackOfCode[codeNo];
-            reserveCards->pushOnto(stack, std::move(record));
-            // The next copies of this stack go in front of this one, down a
-            // block of the stack's own that no hardware stream follows, one
-            // stack among several: the lines they will write are asked for
-            // now. Past the block's start the addresses are only a wasted
-            // fetch, as a prefetch never faults.
-            const auto front = reinterpret_cast<uintptr_t>(&stack.cards.front());
-            __builtin_prefetch(reinterpret_cast<const void*>(front - 64), 1);
-            __builtin_prefetch(reinterpret_cast<const void*>(front - 128), 1);
+        const std::string_view id = byId_.idAt(firstEntry + k);
+        const bool isNew = (kept[k] & kNewMark) != 0;
+        if (Row::Stack* stack = stackOfCode[codeNo]) {
+            reserveCards->emplaceOnto(*stack, std::string(id), nullptr, isNew);
             continue;
         }
-        Row::Stack& stack = reserveCards->pushOf(std::move(record), code,
+        const std::string& code = byId_.codeOf(codeNo);
+        Row::Stack& stack = reserveCards->pushOf(DeckCard{std::string(id), nullptr, isNew}, code,
                                                  [&] { return kindOfCode(*services, code); });
-        if (codeNo >= stackOfCode.size()) stackOfCode.resize(codeNo + 1, nullptr);
+        stack.cards.reserveMore(countOfCode[codeNo] - 1);
         stackOfCode[codeNo] = &stack;
     }
     if (totalReserveCollectionCount == -1 || reserveRowsSeen_ >= totalReserveCollectionCount) {

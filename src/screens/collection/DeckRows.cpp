@@ -88,34 +88,64 @@ void IdIndex::reserve(size_t n) {
     if (slots > slots_.size()) rehash(slots);
 }
 
+uint64_t IdIndex::codeKey(std::string_view code) {
+    const char* p = code.data();
+    const size_t n = code.size();
+    if (n > 8) return shortTextHash(code);
+    if (n == 8) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    // By whole-word loads as the hash makes them: two words that overlap
+    // cover 4 to 7 bytes, the first, middle and last byte 1 to 3.
+    if (n >= 4) {
+        uint32_t first;
+        uint32_t last;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&last, p + n - 4, sizeof last);
+        return static_cast<uint64_t>(first) << 32 | last;
+    }
+    if (n == 0) return 0;
+    const auto byte = [p](size_t i) {
+        return static_cast<uint64_t>(static_cast<unsigned char>(p[i]));
+    };
+    return byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+}
+
+size_t IdIndex::codeHome(uint64_t key, size_t length, size_t mask) {
+    uint64_t h = (key ^ (length * 0x9E3779B97F4A7C15u)) * 0xBF58476D1CE4E5B9u;
+    return static_cast<size_t>(h ^ (h >> 32)) & mask;
+}
+
+void IdIndex::placeCode(uint32_t number) {
+    const std::string& code = codes_[number];
+    const uint64_t key = codeKey(code);
+    const size_t mask = codeSlots_.size() - 1;
+    size_t i = codeHome(key, code.size(), mask);
+    while (codeSlots_[i].number != 0) i = (i + 1) & mask;
+    codeSlots_[i] = {key, static_cast<uint32_t>(code.size()), number + 1};
+}
+
 uint32_t IdIndex::codeNumber(std::string_view code) {
-    const auto hash = static_cast<uint32_t>(shortTextHash(code));
-    if (codeSlots_.empty()) codeSlots_.assign(16, 0);
-    size_t mask = codeSlots_.size() - 1;
-    size_t i = hash & mask;
-    for (; codeSlots_[i] != 0; i = (i + 1) & mask) {
-        const uint64_t at = codeSlots_[i];
-        if (at >> 32 != hash) continue;
-        const std::string& known = codes_[entryOf(at)];
-        // Codes are short: a loop is cheaper than a call to compare them.
-        if (known.size() != code.size()) continue;
-        size_t k = 0;
-        while (k < code.size() && known[k] == code[k]) ++k;
-        if (k == code.size()) return static_cast<uint32_t>(entryOf(at));
+    if (codeSlots_.empty()) codeSlots_.assign(16, {});
+    const uint64_t key = codeKey(code);
+    const size_t mask = codeSlots_.size() - 1;
+    for (size_t i = codeHome(key, code.size(), mask); codeSlots_[i].number != 0;
+         i = (i + 1) & mask) {
+        const CodeSlot& at = codeSlots_[i];
+        if (at.key != key || at.length != code.size()) continue;
+        // A short code's key is the code; a long one's only its hash.
+        if (code.size() <= 8 || codes_[at.number - 1] == code) return at.number - 1;
     }
     const auto n = static_cast<uint32_t>(codes_.size());
     codes_.emplace_back(code);
-    codeSlots_[i] = slotValue(hash, n);
     // At most half full, so that a probe for a code ends soon.
     if (codes_.size() * 2 > codeSlots_.size()) {
-        codeSlots_.assign(codeSlots_.size() * 2, 0);
-        mask = codeSlots_.size() - 1;
-        for (size_t c = 0; c < codes_.size(); ++c) {
-            const auto h = static_cast<uint32_t>(shortTextHash(codes_[c]));
-            size_t j = h & mask;
-            while (codeSlots_[j] != 0) j = (j + 1) & mask;
-            codeSlots_[j] = slotValue(h, c);
-        }
+        codeSlots_.assign(codeSlots_.size() * 2, {});
+        for (uint32_t c = 0; c < codes_.size(); ++c) placeCode(c);
+    } else {
+        placeCode(n);
     }
     return n;
 }
@@ -208,7 +238,7 @@ void IdIndex::clear() {
     erasedBytes_ = 0;
     std::fill(slots_.begin(), slots_.end(), 0);
     codes_.clear();
-    std::fill(codeSlots_.begin(), codeSlots_.end(), 0);
+    std::fill(codeSlots_.begin(), codeSlots_.end(), CodeSlot{});
 }
 
 int deckCardW(float scale) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
@@ -29,6 +31,49 @@ Kind kindOfView(const View& view) {
     return view.isPower() ? Kind::Power : view.isObject() ? Kind::Object : Kind::Creature;
 }
 
+// A stack's copies, front first. They are held back to front in one block,
+// so that a copy joining at the front is written after the one before it:
+// a reply's thousands of copies of one definition go into one allocation,
+// sized ahead when their count is known, in the order of their addresses.
+template <class Card>
+class StackCopies {
+  public:
+    using iterator = typename std::vector<Card>::reverse_iterator;
+    using const_iterator = typename std::vector<Card>::const_reverse_iterator;
+
+    void push_front(Card card) { held_.push_back(std::move(card)); }
+    // Made in its place, not moved there.
+    template <class... Args>
+    void emplace_front(Args&&... args) {
+        held_.emplace_back(std::forward<Args>(args)...);
+    }
+    // Room for `more` copies beyond those held, so that they are written in
+    // place; at least doubling, as a reserve may come in many small pages.
+    void reserveMore(size_t more) {
+        const size_t n = held_.size() + more;
+        if (n > held_.capacity()) held_.reserve(std::max(n, 2 * held_.capacity()));
+    }
+    // The copy after the one erased, front first.
+    iterator erase(iterator at) { return iterator(held_.erase(std::next(at).base())); }
+
+    // The n-th copy, front first.
+    Card& operator[](size_t n) { return held_[held_.size() - 1 - n]; }
+    const Card& operator[](size_t n) const { return held_[held_.size() - 1 - n]; }
+    Card& front() { return held_.back(); }
+    const Card& front() const { return held_.back(); }
+    Card& back() { return held_.front(); }
+    const Card& back() const { return held_.front(); }
+    iterator begin() { return held_.rbegin(); }
+    iterator end() { return held_.rend(); }
+    const_iterator begin() const { return held_.rbegin(); }
+    const_iterator end() const { return held_.rend(); }
+    size_t size() const { return held_.size(); }
+    bool empty() const { return held_.empty(); }
+
+  private:
+    std::vector<Card> held_;
+};
+
 // One row of the deck manager: all powers, then all creatures, then all
 // objects, every copy of a definition next to the others (a stack). A card
 // joins its stack in front of the copies already there; a new power
@@ -43,7 +88,7 @@ class KindRow {
         std::string code;
         Kind kind;
         // Front first, as the row shows them.
-        std::deque<Card> cards;
+        StackCopies<Card> cards;
     };
 
     void push(Card card, const std::string& code, Kind kind) {
@@ -69,8 +114,11 @@ class KindRow {
     }
     // Onto a stack of this row that pushOf returned, without finding it
     // again by its code: for the many copies of few definitions of a reply.
-    void pushOnto(Stack& stack, Card card) {
-        stack.cards.push_front(std::move(card));
+    void pushOnto(Stack& stack, Card card) { emplaceOnto(stack, std::move(card)); }
+    // As pushOnto, the card made from `args` in the stack's own room.
+    template <class... Args>
+    void emplaceOnto(Stack& stack, Args&&... args) {
+        stack.cards.emplace_front(std::forward<Args>(args)...);
         ++size_;
     }
 
@@ -202,6 +250,11 @@ class IdIndex {
     static constexpr uint32_t kRepeated = UINT32_MAX;
     uint32_t insertHashed(std::string_view id, uint32_t hash, std::string_view code);
     bool erase(std::string_view id);
+    // The id of the n-th entry: entries stand in the order their ids went
+    // in until one is erased, when the last one takes its place.
+    std::string_view idAt(size_t n) const { return idOf(entries_[n]); }
+    // The code of a number insertHashed gave.
+    const std::string& codeOf(uint32_t number) const { return codes_[number]; }
     void reserve(size_t n);
     void clear();
     size_t size() const { return entries_.size(); }
@@ -240,10 +293,22 @@ class IdIndex {
     // A power of two long.
     std::vector<uint64_t> slots_;
     // The definitions, each held once, and their numbers in open slots as
-    // the ids' are: a row's code is found by one hash and, most often, one
-    // comparison, however many definitions the reserve holds.
+    // the ids' are. A slot holds its code's key: a code of up to 8 bytes
+    // packed whole (with its length, no two alike), a longer one hashed.
+    // So a row's short code is found by one word compared, with no hash
+    // made and no text read but its own, however many definitions the
+    // reserve holds.
+    struct CodeSlot {
+        uint64_t key = 0;
+        uint32_t length = 0;
+        uint32_t number = 0;  // the code's number + 1; 0: empty
+    };
+    static uint64_t codeKey(std::string_view code);
+    // Where a probe for that key starts.
+    static size_t codeHome(uint64_t key, size_t length, size_t mask);
+    void placeCode(uint32_t number);
     std::deque<std::string> codes_;
-    std::vector<uint64_t> codeSlots_;
+    std::vector<CodeSlot> codeSlots_;
 };
 
 // ----- geometry, in screen units for a scale of stage width / 500

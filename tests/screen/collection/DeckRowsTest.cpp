@@ -97,10 +97,27 @@ TEST(DeckRow, RandomInsertionsAndRemovalsFollowTheLiteralRule) {
             const std::string& code = pool[random() % pool.size()];
             auto card = std::make_shared<Fake>(Fake{code, kindOfCode(code), i});
             literalPush(literal, card);
-            row.push(card, code, card->kind);
+            if (random() % 2 == 0) {
+                row.push(card, code, card->kind);
+                continue;
+            }
+            // As a reply's rows go in: the stack found once, then more
+            // copies of the same definition straight onto it.
+            auto& stack = row.pushOf(card, code, [&card] { return card->kind; });
+            for (int more = static_cast<int>(random() % 4); more > 0; --more) {
+                auto copy = std::make_shared<Fake>(Fake{code, card->kind, 1000 + i});
+                literalPush(literal, copy);
+                row.emplaceOnto(stack, copy);
+            }
         }
         ASSERT_EQ(row.cards(), literal) << "round " << round;
         ASSERT_EQ(row.size(), literal.size());
+        // A stack read from its back by position, as a page walks it.
+        row.forEachStack([&](const KindRow<FakePtr>::Stack& s) {
+            ASSERT_EQ(row.copies(s.code), s.cards.size());
+            ASSERT_EQ(*(s.cards.begin() + static_cast<long>(s.cards.size() - 1)), s.cards.back());
+            ASSERT_EQ(*s.cards.begin(), s.cards.front());
+        });
     }
 }
 
@@ -127,8 +144,31 @@ TEST(DeckIdIndex, RandomInsertionsAndErasuresAgreeWithAMap) {
         for (int i = 0; i < steps; ++i) {
             const std::string id = idOf(static_cast<unsigned>(random() % 120));
             // More definitions than the table's first slots take, so that
-            // it grows.
-            const std::string code = "C" + std::to_string(random() % 12);
+            // it grows; of every length up to past a word, alike but for
+            // their length, their first, middle or last byte.
+            static const std::vector<std::string> codes = {"",
+                                                           "C",
+                                                           "CC",
+                                                           "CXC",
+                                                           "CYC",
+                                                           "ABCD",
+                                                           "ABCE",
+                                                           "XBCD",
+                                                           "ABXCD",
+                                                           "ABYCD",
+                                                           "ABCDEFG",
+                                                           "ABCDXFG",
+                                                           "ABCDEFGH",
+                                                           "ABCDEFGX",
+                                                           "XBCDEFGH",
+                                                           "ABCDEFGHI",
+                                                           "ABCDEFGHJ",
+                                                           "LONGCODE-1234",
+                                                           "LONGCODE-1235",
+                                                           "C1",
+                                                           "C10",
+                                                           "C2"};
+            const std::string& code = codes[random() % codes.size()];
             if (random() % 3 == 0) {
                 ASSERT_EQ(index.erase(id), map.erase(id) == 1) << id;
             } else if (random() % 2 == 0) {
@@ -141,6 +181,9 @@ TEST(DeckIdIndex, RandomInsertionsAndErasuresAgreeWithAMap) {
                 if (fresh) {
                     ASSERT_EQ(numbers.emplace(code, number).first->second, number) << code;
                     ASSERT_EQ(codesOf.emplace(number, code).first->second, code) << number;
+                    ASSERT_EQ(index.codeOf(number), code);
+                    // The newest entry is the last one.
+                    ASSERT_EQ(index.idAt(index.size() - 1), id);
                 }
             }
             ASSERT_EQ(index.size(), map.size());
