@@ -3,7 +3,6 @@
 // 'new' banners.
 #include <algorithm>
 #include <cstddef>
-#include <unordered_set>
 
 #include "core/Vorhast.h"
 #include "core/cardtypes/VHCardInstanceEx.h"
@@ -202,12 +201,6 @@ void VHDeckEx::reorderReserveCards() {
     const auto isOnPage = [&onPage](const VHCardInstanceEx* card) {
         return std::find(onPage.begin(), onPage.end(), card) != onPage.end();
     };
-    // The stacks that hold a 'new' copy are walked copy by copy, the others
-    // only for the copy they show.
-    std::unordered_set<std::string> newCodes;
-    for (const auto& [id, unused] : newCards) {
-        if (const std::string* code = byId_.find(id)) newCodes.insert(*code);
-    }
     reserveCards->forEachStack([&](Row::Stack& stack) {
         if (!passes(*this, stack.kind)) return;
         ++stackNo;
@@ -215,28 +208,10 @@ void VHDeckEx::reorderReserveCards() {
         const int placeNo = stackNo - first;
         const float x = static_cast<float>(page.firstX + placeNo * page.step);
         const std::string placeName = std::to_string(placeNo);
-        const bool walk = newCodes.count(stack.code) > 0;
         // The banner of this stack once its first new copy placed it.
         std::shared_ptr<DisplayObject> banner;
-        // Back to front, as the banners of a stack's new copies are placed.
-        size_t copy = walk ? stack.cards.size() : std::min(stack.cards.size(), kShownCopies);
-        for (auto at = stack.cards.begin() + static_cast<std::ptrdiff_t>(copy); copy-- > 0;) {
-            DeckCard& record = *--at;
-            // The copies of a stack lie on one spot, the first of the row on
-            // top, which alone a touch reaches: only that one is built and
-            // shown (the one beneath when it is lifted, `showUnder`), so a
-            // stack of thousands costs one view and a page one face a stack.
-            if (copy < kShownCopies) {
-                if (const Card& card = viewOf(record, stack.code)) {
-                    showLight(card);
-                    card->setVisible(true);
-                    card->setPosition(x, reservePoint);
-                    addChild(card);
-                    shown.push_back(card);
-                    onPage.push_back(card.get());
-                }
-            }
-            if (!record.isNew || !newCards.count(record.id)) continue;
+        const auto markIfNew = [&](const DeckCard& record) {
+            if (!record.isNew || !newCards.count(record.id)) return;
             const std::string& id = record.id;
             if (!newUpdatedOnServer.count(id) && deck::isDeckToken(id)) {
                 app.sendRequest("rune.unsetnew", "id=" + id);
@@ -269,6 +244,31 @@ void VHDeckEx::reorderReserveCards() {
                 reservePoint + static_cast<float>(cardsH) - app.scaleVNumber(bottom + kBannerH));
             addChild(banner);
             newBannesPos[placeName] = stack.code;
+        };
+        // Back to front: first the copies marked new beneath the shown ones,
+        // found by their places so that a stack of thousands is not read
+        // copy by copy, then the shown ones with their marks.
+        const size_t size = stack.cards.size();
+        const size_t shownCopies = std::min(size, kShownCopies);
+        for (const uint32_t fromBack : stack.cards.markedFromBack()) {
+            if (fromBack >= size - shownCopies) break;
+            markIfNew(stack.cards[size - 1 - fromBack]);
+        }
+        for (size_t copy = shownCopies; copy-- > 0;) {
+            DeckCard& record = stack.cards[copy];
+            // The copies of a stack lie on one spot, the first of the row on
+            // top, which alone a touch reaches: only that one is built and
+            // shown (the one beneath when it is lifted, `showUnder`), so a
+            // stack of thousands costs one view and a page one face a stack.
+            if (const Card& card = viewOf(record, stack.code)) {
+                showLight(card);
+                card->setVisible(true);
+                card->setPosition(x, reservePoint);
+                addChild(card);
+                shown.push_back(card);
+                onPage.push_back(card.get());
+            }
+            markIfNew(record);
         }
         if (stack.cards.size() < 2) return;
         const std::string k = std::to_string(counters++);

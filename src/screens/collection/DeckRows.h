@@ -31,21 +31,36 @@ Kind kindOfView(const View& view) {
     return view.isPower() ? Kind::Power : view.isObject() ? Kind::Object : Kind::Creature;
 }
 
+// No copy of a stack is marked.
+struct Unmarked {
+    template <class Card>
+    bool operator()(const Card&) const {
+        return false;
+    }
+};
+
 // A stack's copies, front first. They are held back to front in one block,
 // so that a copy joining at the front is written after the one before it:
 // a reply's thousands of copies of one definition go into one allocation,
 // sized ahead when their count is known, in the order of their addresses.
-template <class Card>
+// The places of the copies `Marked` holds for as they join (a copy's mark
+// is read then only) are kept beside them, so that the few marked copies
+// of a stack of thousands are found without reading the others.
+template <class Card, class Marked = Unmarked>
 class StackCopies {
   public:
     using iterator = typename std::vector<Card>::reverse_iterator;
     using const_iterator = typename std::vector<Card>::const_reverse_iterator;
 
-    void push_front(Card card) { held_.push_back(std::move(card)); }
+    void push_front(Card card) {
+        held_.push_back(std::move(card));
+        noteMark();
+    }
     // Made in its place, not moved there.
     template <class... Args>
     void emplace_front(Args&&... args) {
         held_.emplace_back(std::forward<Args>(args)...);
+        noteMark();
     }
     // Room for `more` copies beyond those held, so that they are written in
     // place; at least doubling, as a reserve may come in many small pages.
@@ -54,7 +69,18 @@ class StackCopies {
         if (n > held_.capacity()) held_.reserve(std::max(n, 2 * held_.capacity()));
     }
     // The copy after the one erased, front first.
-    iterator erase(iterator at) { return iterator(held_.erase(std::next(at).base())); }
+    iterator erase(iterator at) {
+        const auto fromBack = static_cast<uint32_t>(end() - at - 1);
+        std::erase(marked_, fromBack);
+        for (uint32_t& m : marked_) {
+            if (m > fromBack) --m;
+        }
+        return iterator(held_.erase(held_.begin() + fromBack));
+    }
+
+    // The marked copies' places counted from the back, the back one first:
+    // the copy at place p from the back is (*this)[size() - 1 - p].
+    const std::vector<uint32_t>& markedFromBack() const { return marked_; }
 
     // The n-th copy, front first.
     Card& operator[](size_t n) { return held_[held_.size() - 1 - n]; }
@@ -71,7 +97,13 @@ class StackCopies {
     bool empty() const { return held_.empty(); }
 
   private:
+    void noteMark() {
+        if (Marked{}(held_.back())) marked_.push_back(static_cast<uint32_t>(held_.size() - 1));
+    }
+
     std::vector<Card> held_;
+    // Ascending: a copy joins at the highest place.
+    std::vector<uint32_t> marked_;
 };
 
 // One row of the deck manager: all powers, then all creatures, then all
@@ -81,14 +113,14 @@ class StackCopies {
 // definition ahead of the others of its kind. Kept as stacks so that a
 // 20,000-card reserve finds a card's place by one lookup instead of a walk
 // along the row.
-template <class Card>
+template <class Card, class Marked = Unmarked>
 class KindRow {
   public:
     struct Stack {
         std::string code;
         Kind kind;
         // Front first, as the row shows them.
-        StackCopies<Card> cards;
+        StackCopies<Card, Marked> cards;
     };
 
     void push(Card card, const std::string& code, Kind kind) {

@@ -45,6 +45,10 @@ struct DeckCard {
     // Marked new when it came; `newCards` says whether it still is.
     bool isNew = false;
 };
+// The copies a stack keeps the places of: those marked new as they came.
+struct MarkedNew {
+    bool operator()(const DeckCard& copy) const { return copy.isNew; }
+};
 
 // The deck manager: the duel deck row above, the reserve one page at a time
 // below, a bar and a row of buttons between them. It decides nothing: it
@@ -53,7 +57,7 @@ struct DeckCard {
 class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
   public:
     using Card = std::shared_ptr<VHCardInstanceEx>;
-    using Row = deck::KindRow<DeckCard>;
+    using Row = deck::KindRow<DeckCard, MarkedNew>;
 
     explicit VHDeckEx(Vorhast* parent);
     ~VHDeckEx() override;

@@ -121,6 +121,54 @@ TEST(DeckRow, RandomInsertionsAndRemovalsFollowTheLiteralRule) {
     }
 }
 
+// A stack's copies against a plain list, front first, through copies
+// joining the front, made in place or moved, and erasures anywhere: the
+// marked ones' places must stay those of the copies marked as they came.
+TEST(DeckStackCopies, RandomPushesAndErasuresKeepTheMarkedPlaces) {
+    struct Copy {
+        int serial;
+        bool marked;
+        bool operator==(const Copy&) const = default;
+    };
+    struct MarkedOnes {
+        bool operator()(const Copy& c) const { return c.marked; }
+    };
+    std::mt19937 random(5);
+    for (int round = 0; round < 200; ++round) {
+        StackCopies<Copy, MarkedOnes> copies;
+        std::vector<Copy> literal;
+        const int steps = 1 + static_cast<int>(random() % 200);
+        for (int i = 0; i < steps; ++i) {
+            if (!literal.empty() && random() % 3 == 0) {
+                const size_t at = random() % literal.size();
+                const auto next = copies.erase(copies.begin() + static_cast<long>(at));
+                literal.erase(literal.begin() + static_cast<long>(at));
+                ASSERT_EQ(next - copies.begin(), static_cast<long>(at));
+                continue;
+            }
+            const Copy copy{i, random() % 4 == 0};
+            literal.insert(literal.begin(), copy);
+            if (random() % 2) {
+                copies.push_front(copy);
+            } else {
+                copies.emplace_front(copy.serial, copy.marked);
+            }
+            if (random() % 8 == 0) copies.reserveMore(random() % 20);
+        }
+        ASSERT_EQ(std::vector<Copy>(copies.begin(), copies.end()), literal) << "round " << round;
+        std::vector<uint32_t> marked;
+        for (size_t n = literal.size(); n-- > 0;) {
+            if (literal[n].marked) marked.push_back(static_cast<uint32_t>(literal.size() - 1 - n));
+        }
+        ASSERT_EQ(copies.markedFromBack(), marked) << "round " << round;
+        for (size_t n = 0; n < literal.size(); ++n) ASSERT_EQ(copies[n], literal[n]);
+        if (!literal.empty()) {
+            ASSERT_EQ(copies.front(), literal.front());
+            ASSERT_EQ(copies.back(), literal.back());
+        }
+    }
+}
+
 // The id table against a map, through insertions, repeats, erasures (which
 // move entries and close probe runs) and growth; a small table and ids of
 // a few letters make runs long and collisions common.
