@@ -210,8 +210,9 @@ void VHDeckEx::reorderReserveCards() {
         const std::string placeName = std::to_string(placeNo);
         // The banner of this stack once its first new copy placed it.
         std::shared_ptr<DisplayObject> banner;
+        // A copy marked new as it came, unless it is no longer new.
         const auto markIfNew = [&](const DeckCard& record) {
-            if (!record.isNew || !newCards.count(record.id)) return;
+            if (!newCards.count(record.id)) return;
             const std::string& id = record.id;
             if (!newUpdatedOnServer.count(id) && deck::isDeckToken(id)) {
                 app.sendRequest("rune.unsetnew", "id=" + id);
@@ -268,7 +269,7 @@ void VHDeckEx::reorderReserveCards() {
                 shown.push_back(card);
                 onPage.push_back(card.get());
             }
-            markIfNew(record);
+            if (stack.cards.isMarked(copy)) markIfNew(record);
         }
         if (stack.cards.size() < 2) return;
         const std::string k = std::to_string(counters++);

@@ -279,12 +279,13 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
         const std::string_view id = byId_.idAt(firstEntry + k);
         const bool isNew = (kept[k] & kNewMark) != 0;
         if (Row::Stack* stack = stackOfCode[codeNo]) {
-            reserveCards->emplaceOnto(*stack, std::string(id), nullptr, isNew);
+            reserveCards->emplaceOnto(*stack, isNew, std::string(id), nullptr);
             continue;
         }
         const std::string& code = byId_.codeOf(codeNo);
-        Row::Stack& stack = reserveCards->pushOf(DeckCard{std::string(id), nullptr, isNew}, code,
-                                                 [&] { return kindOfCode(*services, code); });
+        Row::Stack& stack = reserveCards->pushOf(
+            DeckCard{std::string(id), nullptr}, code, [&] { return kindOfCode(*services, code); },
+            isNew);
         stack.cards.reserveMore(countOfCode[codeNo] - 1);
         stackOfCode[codeNo] = &stack;
     }

@@ -31,36 +31,29 @@ Kind kindOfView(const View& view) {
     return view.isPower() ? Kind::Power : view.isObject() ? Kind::Object : Kind::Creature;
 }
 
-// No copy of a stack is marked.
-struct Unmarked {
-    template <class Card>
-    bool operator()(const Card&) const {
-        return false;
-    }
-};
-
 // A stack's copies, front first. They are held back to front in one block,
 // so that a copy joining at the front is written after the one before it:
 // a reply's thousands of copies of one definition go into one allocation,
 // sized ahead when their count is known, in the order of their addresses.
-// The places of the copies `Marked` holds for as they join (a copy's mark
-// is read then only) are kept beside them, so that the few marked copies
-// of a stack of thousands are found without reading the others.
-template <class Card, class Marked = Unmarked>
+// A copy may be marked as it joins (a deck's copy new when it came): the
+// marks are kept as places beside the copies, so that a record needs no
+// room for one and the few marked copies of a stack of thousands are found
+// without reading the others.
+template <class Card>
 class StackCopies {
   public:
     using iterator = typename std::vector<Card>::reverse_iterator;
     using const_iterator = typename std::vector<Card>::const_reverse_iterator;
 
-    void push_front(Card card) {
+    void push_front(Card card, bool marked = false) {
         held_.push_back(std::move(card));
-        noteMark();
+        if (marked) mark();
     }
     // Made in its place, not moved there.
     template <class... Args>
-    void emplace_front(Args&&... args) {
+    void emplaceFront(bool marked, Args&&... args) {
         held_.emplace_back(std::forward<Args>(args)...);
-        noteMark();
+        if (marked) mark();
     }
     // Room for `more` copies beyond those held, so that they are written in
     // place; at least doubling, as a reserve may come in many small pages.
@@ -81,6 +74,11 @@ class StackCopies {
     // The marked copies' places counted from the back, the back one first:
     // the copy at place p from the back is (*this)[size() - 1 - p].
     const std::vector<uint32_t>& markedFromBack() const { return marked_; }
+    // Whether the n-th copy, front first, was marked.
+    bool isMarked(size_t n) const {
+        return std::binary_search(marked_.begin(), marked_.end(),
+                                  static_cast<uint32_t>(held_.size() - 1 - n));
+    }
 
     // The n-th copy, front first.
     Card& operator[](size_t n) { return held_[held_.size() - 1 - n]; }
@@ -97,9 +95,7 @@ class StackCopies {
     bool empty() const { return held_.empty(); }
 
   private:
-    void noteMark() {
-        if (Marked{}(held_.back())) marked_.push_back(static_cast<uint32_t>(held_.size() - 1));
-    }
+    void mark() { marked_.push_back(static_cast<uint32_t>(held_.size() - 1)); }
 
     std::vector<Card> held_;
     // Ascending: a copy joins at the highest place.
@@ -113,25 +109,26 @@ class StackCopies {
 // definition ahead of the others of its kind. Kept as stacks so that a
 // 20,000-card reserve finds a card's place by one lookup instead of a walk
 // along the row.
-template <class Card, class Marked = Unmarked>
+template <class Card>
 class KindRow {
   public:
     struct Stack {
         std::string code;
         Kind kind;
         // Front first, as the row shows them.
-        StackCopies<Card, Marked> cards;
+        StackCopies<Card> cards;
     };
 
     void push(Card card, const std::string& code, Kind kind) {
         pushOf(std::move(card), code, [kind] { return kind; });
     }
     // As push; the kind is asked only when the card starts a stack, as
-    // finding a card's kind reads its definition.
+    // finding a card's kind reads its definition. `marked`: the stack keeps
+    // the card's place among its marked ones.
     // Returns the stack the card went onto, which stays where it is until
     // it is emptied.
     template <class KindOf>
-    Stack& pushOf(Card card, std::string_view code, KindOf&& kindOf) {
+    Stack& pushOf(Card card, std::string_view code, KindOf&& kindOf, bool marked = false) {
         auto found = byCode_.find(code);
         if (found == byCode_.end()) {
             const Kind kind = kindOf();
@@ -140,17 +137,17 @@ class KindRow {
             auto made = group.insert(at, Stack{std::string(code), kind, {}});
             found = byCode_.emplace(std::string(code), Place{kind, made}).first;
         }
-        found->second.stack->cards.push_front(std::move(card));
+        found->second.stack->cards.push_front(std::move(card), marked);
         ++size_;
         return *found->second.stack;
     }
     // Onto a stack of this row that pushOf returned, without finding it
     // again by its code: for the many copies of few definitions of a reply.
-    void pushOnto(Stack& stack, Card card) { emplaceOnto(stack, std::move(card)); }
+    void pushOnto(Stack& stack, Card card) { emplaceOnto(stack, false, std::move(card)); }
     // As pushOnto, the card made from `args` in the stack's own room.
     template <class... Args>
-    void emplaceOnto(Stack& stack, Args&&... args) {
-        stack.cards.emplace_front(std::forward<Args>(args)...);
+    void emplaceOnto(Stack& stack, bool marked, Args&&... args) {
+        stack.cards.emplaceFront(marked, std::forward<Args>(args)...);
         ++size_;
     }
 

@@ -257,8 +257,9 @@ namespace {
 
 void pushView(std::optional<VHDeckEx::Row>& row, const VHDeckEx::Card& card, bool isNew) {
     if (row && card && card->definitionCode && card->objectId) {
-        row->pushOf(DeckCard{*card->objectId, card, isNew}, *card->definitionCode,
-                    [&card] { return deck::kindOfView(*card); });
+        row->pushOf(
+            DeckCard{*card->objectId, card}, *card->definitionCode,
+            [&card] { return deck::kindOfView(*card); }, isNew);
     }
 }
 

@@ -38,16 +38,12 @@ struct DeckConfiguration {
 
 // A copy in one of the deck manager's rows: its server id, and its view
 // once the copy reached a page or a move took it. A reserve of thousands
-// stays plain records, its definition and kind held by its stack.
+// stays plain records, its definition and kind held by its stack, and the
+// copies marked new when they came by the stack's marks (`newCards` says
+// whether one still is).
 struct DeckCard {
     std::string id;
     std::shared_ptr<VHCardInstanceEx> view;
-    // Marked new when it came; `newCards` says whether it still is.
-    bool isNew = false;
-};
-// The copies a stack keeps the places of: those marked new as they came.
-struct MarkedNew {
-    bool operator()(const DeckCard& copy) const { return copy.isNew; }
 };
 
 // The deck manager: the duel deck row above, the reserve one page at a time
@@ -57,7 +53,7 @@ struct MarkedNew {
 class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
   public:
     using Card = std::shared_ptr<VHCardInstanceEx>;
-    using Row = deck::KindRow<DeckCard, MarkedNew>;
+    using Row = deck::KindRow<DeckCard>;
 
     explicit VHDeckEx(Vorhast* parent);
     ~VHDeckEx() override;

@@ -201,8 +201,7 @@ TEST_F(DeckBrowse, APageComeBackToLooksAsWhenFirstShownWhetherItsFacesWereKeptOr
                           std::to_string(under->cards.size()))
                     << name << " over " << under->code;
             } else {
-                EXPECT_TRUE(std::any_of(under->cards.begin(), under->cards.end(),
-                                        [](const DeckCard& c) { return c.isNew; }))
+                EXPECT_FALSE(under->cards.markedFromBack().empty())
                     << name << " over " << under->code;
             }
         }

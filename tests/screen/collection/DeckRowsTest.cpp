@@ -107,7 +107,7 @@ TEST(DeckRow, RandomInsertionsAndRemovalsFollowTheLiteralRule) {
             for (int more = static_cast<int>(random() % 4); more > 0; --more) {
                 auto copy = std::make_shared<Fake>(Fake{code, card->kind, 1000 + i});
                 literalPush(literal, copy);
-                row.emplaceOnto(stack, copy);
+                row.emplaceOnto(stack, false, copy);
             }
         }
         ASSERT_EQ(row.cards(), literal) << "round " << round;
@@ -130,12 +130,9 @@ TEST(DeckStackCopies, RandomPushesAndErasuresKeepTheMarkedPlaces) {
         bool marked;
         bool operator==(const Copy&) const = default;
     };
-    struct MarkedOnes {
-        bool operator()(const Copy& c) const { return c.marked; }
-    };
     std::mt19937 random(5);
     for (int round = 0; round < 200; ++round) {
-        StackCopies<Copy, MarkedOnes> copies;
+        StackCopies<Copy> copies;
         std::vector<Copy> literal;
         const int steps = 1 + static_cast<int>(random() % 200);
         for (int i = 0; i < steps; ++i) {
@@ -149,9 +146,9 @@ TEST(DeckStackCopies, RandomPushesAndErasuresKeepTheMarkedPlaces) {
             const Copy copy{i, random() % 4 == 0};
             literal.insert(literal.begin(), copy);
             if (random() % 2) {
-                copies.push_front(copy);
+                copies.push_front(copy, copy.marked);
             } else {
-                copies.emplace_front(copy.serial, copy.marked);
+                copies.emplaceFront(copy.marked, copy.serial, copy.marked);
             }
             if (random() % 8 == 0) copies.reserveMore(random() % 20);
         }
@@ -161,7 +158,10 @@ TEST(DeckStackCopies, RandomPushesAndErasuresKeepTheMarkedPlaces) {
             if (literal[n].marked) marked.push_back(static_cast<uint32_t>(literal.size() - 1 - n));
         }
         ASSERT_EQ(copies.markedFromBack(), marked) << "round " << round;
-        for (size_t n = 0; n < literal.size(); ++n) ASSERT_EQ(copies[n], literal[n]);
+        for (size_t n = 0; n < literal.size(); ++n) {
+            ASSERT_EQ(copies[n], literal[n]);
+            ASSERT_EQ(copies.isMarked(n), literal[n].marked);
+        }
         if (!literal.empty()) {
             ASSERT_EQ(copies.front(), literal.front());
             ASSERT_EQ(copies.back(), literal.back());
