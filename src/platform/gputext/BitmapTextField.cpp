@@ -27,10 +27,12 @@ void BitmapTextField::setText(std::string t) {
 }
 void BitmapTextField::setFontName(std::string n) {
     fontName_ = std::move(n);
+    fontKnown_ = false;
     changed();
 }
 void BitmapTextField::setFontSize(float s) {
     if (std::isfinite(s) && s > 0) fontSize_ = s;
+    fontKnown_ = false;
     changed();
 }
 void BitmapTextField::setHAlign(HAlign a) {
@@ -60,7 +62,13 @@ void BitmapTextField::setBoxSize(float w, float h) {
 }
 
 const RegisteredFont* BitmapTextField::font() const {
-    return fonts_ ? fonts_->findOrFallback(fontName_, fontSize_) : nullptr;
+    if (!fonts_) return nullptr;
+    if (!fontKnown_ || fontRevision_ != fonts_->revision()) {
+        font_ = fonts_->findOrFallback(fontName_, fontSize_);
+        fontRevision_ = fonts_->revision();
+        fontKnown_ = true;
+    }
+    return font_;
 }
 
 const BitmapTextLayout& BitmapTextField::layout() const {

@@ -77,6 +77,12 @@ class BitmapTextField : public DisplayObject {
     // Held, not only pointed at: a font registered in its place can never
     // take its address and pass for it.
     mutable std::shared_ptr<const BitmapFont> layoutFont_;
+    // The font last looked up, good while the registry's revision is the
+    // one it was found at: a name looked up at every draw of every field
+    // costs a tree walk of string compares.
+    mutable const RegisteredFont* font_ = nullptr;
+    mutable uint64_t fontRevision_ = 0;
+    mutable bool fontKnown_ = false;
 };
 
 }  // namespace vh

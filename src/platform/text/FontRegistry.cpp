@@ -7,6 +7,7 @@ bool FontRegistry::add(std::shared_ptr<const BitmapFont> font,
     if (!font || font->face.empty()) return false;
     const std::string name = font->face;
     fonts_[name] = RegisteredFont{std::move(font), std::move(pages)};
+    ++revision_;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/gpu/HeadlessGpuDevice.h"
 #include "platform/gpu/TexturePool.h"
@@ -77,6 +78,70 @@ TEST_F(Fonts, AFontRegisteredAgainUnderItsNameLaysTheTextOutAnew) {
         registry->add(font(advance));
         ASSERT_EQ(t.layout().glyphs.size(), 2u);
         EXPECT_FLOAT_EQ(t.layout().glyphs[1].x - t.layout().glyphs[0].x, advance);
+    }
+}
+
+// A field keeps the font it found between draws; whatever changes in the
+// registry or in the field's own font afterwards, it draws as a field made
+// anew would.
+TEST_F(Fonts, AFieldDrawnBeforeARegistryChangeDrawsAsANewOneAfterIt) {
+    auto font = [this](const std::string& face, int size) {
+        auto f = std::make_shared<BitmapFont>();
+        f->face = face;
+        f->size = f->lineHeight = size;
+        f->scaleW = f->scaleH = 4;
+        f->pages.emplace_back();
+        f->glyphs[U'a'] = BitmapGlyph{U'a', 0, 0, 4, 4, 0, 0, 5, 0};
+        std::vector<std::shared_ptr<Texture>> pages{
+            pool.fromPixels(PixelImage{1, 1, {255, 255, 255, 255}, false}, false)};
+        registry->add(f, pages);
+    };
+    auto drawnTexture = [](BitmapTextField& t) -> const Texture* {
+        test::RecordingPainter p;
+        t.render(p, RenderState{});
+        return p.quads.empty() ? nullptr : p.quads[0].texture;
+    };
+    struct Case {
+        const char* name;
+        const char* fieldFont;
+        std::function<void(BitmapTextField&)> change;
+        bool drawsAfter;
+    } cases[] = {
+        {"its font registered again", "label10", [&](BitmapTextField&) { font("label10", 10); },
+         true},
+        {"the registry cleared", "label10", [&](BitmapTextField&) { registry->clear(); }, false},
+        {"its own name registered over a stand-in", "Missing",
+         [&](BitmapTextField&) { font("Missing", 10); }, true},
+        {"a nearer size of the family registered", "Missing",
+         [&](BitmapTextField&) { font("label12", 12); }, true},
+        {"another family to stand in", "Missing",
+         [&](BitmapTextField&) { registry->setFallbackFamily("other"); }, true},
+        {"no family to stand in", "Missing",
+         [&](BitmapTextField&) { registry->setFallbackFamily(""); }, false},
+        {"the field's font named anew", "label10",
+         [&](BitmapTextField& t) { t.setFontName("other12"); }, true},
+        {"the field's size changed", "Missing", [&](BitmapTextField& t) { t.setFontSize(5); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        registry->clear();
+        registry->setFallbackFamily("label");
+        font("label10", 10);
+        font("label30", 30);
+        font("other12", 12);
+        BitmapTextField t(registry, 100, 20, "a", c.fieldFont, 11);
+        const Texture* before = drawnTexture(t);
+        ASSERT_NE(before, nullptr);
+        ASSERT_EQ(drawnTexture(t), before);
+        c.change(t);
+        BitmapTextField fresh(registry, 100, 20, "a", t.fontName(), t.fontSize());
+        const Texture* expected = drawnTexture(fresh);
+        EXPECT_EQ(expected != nullptr, c.drawsAfter);
+        EXPECT_EQ(drawnTexture(t), expected);
+        if (c.drawsAfter) {
+            EXPECT_NE(expected, before);
+        }
     }
 }
 
