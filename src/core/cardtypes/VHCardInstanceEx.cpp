@@ -240,7 +240,12 @@ std::optional<std::string> VHCardInstanceEx::pictureName() const {
     if (definitionCode == "NONE" || !cardDefinition) {
         return cardBackPicture(useCardBack);
     }
-    return PictureNames::cardPicture(cardDefinition->value("IMGNAME"), useLowQuality());
+    const bool low = useLowQuality();
+    if (!facePicture_ || facePicture_->definition != cardDefinition || facePicture_->low != low) {
+        facePicture_ = FacePictureName{
+            cardDefinition, low, PictureNames::cardPicture(cardDefinition->value("IMGNAME"), low)};
+    }
+    return facePicture_->name;
 }
 
 void VHCardInstanceEx::loadCardTexture() {

@@ -213,6 +213,17 @@ class VHCardInstanceEx : public Container, public IVHCardLoaderCaller {
     std::shared_ptr<CardViewServices> services_;
     std::shared_ptr<PictureRequest> request_;
     bool disposedCard_ = false;
+    // The face's picture name as last read from a definition: a view paged
+    // back onto the screen asks for its picture again, and reading the name
+    // is a search of the definition's items and a check of every segment.
+    // Held with the definition and quality it was read for, so a replaced
+    // definition or a change of quality reads it anew.
+    struct FacePictureName {
+        CardPtr definition;
+        bool low = false;
+        std::optional<std::string> name;
+    };
+    mutable std::optional<FacePictureName> facePicture_;
 };
 
 // The card-back picture of a back code, or the stock back when the code is

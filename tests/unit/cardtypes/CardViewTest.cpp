@@ -64,6 +64,44 @@ TEST_F(CardViewTest, ThePictureAskedForFollowsQualityAndBack) {
     }
 }
 
+// A card paged off and back asks for its picture again: the name is the
+// one of what it shows then, not of what it showed the first time.
+TEST_F(CardViewTest, APictureAskedAgainIsNamedForWhatTheCardShowsThen) {
+    struct Case {
+        const char* name;
+        void (*between)(VHCardInstanceEx&, FakeCardServices&);
+        std::string asked;
+    } cases[] = {
+        {"nothing changed", [](VHCardInstanceEx&, FakeCardServices&) {}, "card-clp-c1.jpg"},
+        {"the quality lowered", [](VHCardInstanceEx&, FakeCardServices& s) { s.lowQuality = true; },
+         "card-clp-c1_low.jpg"},
+        {"its definition replaced",
+         [](VHCardInstanceEx& c, FakeCardServices&) {
+             c.cardDefinition = std::make_shared<const CardDefinition>(
+                 CardDefinition::Items{{"TYPE", "3"}, {"IMGNAME", "card-new.jpg"}});
+         },
+         "card-new.jpg"},
+        {"turned to its back",
+         [](VHCardInstanceEx& c, FakeCardServices&) {
+             c.definitionCode = "NONE";
+             c.useCardBack = "RED";
+         },
+         "ext/cardbacks/RED.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services->lowQuality = false;
+        auto card = build("C1");
+        card->loadCardTexture();
+        services->deliver();
+        card->releasePicture();
+        services->requests.clear();
+        c.between(*card, *services);
+        card->loadCardTexture();
+        EXPECT_EQ(services->requestedNames(), Layers{c.asked});
+    }
+}
+
 TEST_F(CardViewTest, AFaceDownCardIsItsFrameAndThenItsBack) {
     auto card = build("NONE");
     EXPECT_TRUE(card->visible());
