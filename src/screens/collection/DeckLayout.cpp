@@ -166,21 +166,24 @@ void VHDeckEx::reorderReserveCards() {
     if (!reserveCards || !parentVorhast) return;
     Vorhast& app = *parentVorhast;
     newBannesPos.clear();
-    // The last page's counters and banners, taken again by name where this
-    // page has one of the same name; those left over go at the end. A page
-    // has a handful: a list is searched faster than their names are hashed.
+    // The last page's counters and banners, and those kept spare before it,
+    // taken again by name where this page has one of the same name; those
+    // left over are kept spare off the screen. A page has a handful: a list
+    // is searched faster than their names are hashed.
     std::vector<std::shared_ptr<DisplayObject>> spare;
     const auto named = [](const std::string& name) {
         return [&name](const std::shared_ptr<DisplayObject>& m) { return m->name() == name; };
     };
-    for (auto& mark : reserveMarks_) {
-        if (std::any_of(spare.begin(), spare.end(), named(mark->name()))) {
-            mark->removeFromParent(true);
-        } else {
-            spare.push_back(std::move(mark));
+    for (auto* marks : {&reserveMarks_, &spareMarks_}) {
+        for (auto& mark : *marks) {
+            if (std::any_of(spare.begin(), spare.end(), named(mark->name()))) {
+                mark->removeFromParent(true);
+            } else {
+                spare.push_back(std::move(mark));
+            }
         }
+        marks->clear();
     }
-    reserveMarks_.clear();
     const auto take = [&spare](const auto& fits) -> std::shared_ptr<DisplayObject> {
         const auto at = std::find_if(spare.begin(), spare.end(), fits);
         if (at == spare.end()) return nullptr;
@@ -322,7 +325,10 @@ void VHDeckEx::reorderReserveCards() {
         if (!isOnPage(card.get())) keepFaceOffPage(card);
     }
     reserveShown_ = std::move(shown);
-    for (const auto& mark : spare) mark->removeFromParent(true);
+    for (auto& mark : spare) {
+        mark->removeFromParent();
+        spareMarks_.push_back(std::move(mark));
+    }
     cardTypesFound = std::max(0, stackNo);
     // A reply took the page's last stacks: the last page that still has
     // some shows instead of an empty one.

@@ -389,6 +389,7 @@ void VHDeckEx::unLoad() {
     lastActiveCardFocused.reset();
     lastCardIdToActivate.reset();
     reserveMarks_.clear();
+    spareMarks_.clear();
     reserveShown_.clear();
     keptFaces_.clear();
     removeChildren(true);

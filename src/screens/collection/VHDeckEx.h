@@ -329,6 +329,10 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     uint64_t nextSerial_ = 1;
     std::unique_ptr<Timer> lostCheck_;
     std::vector<std::shared_ptr<DisplayObject>> reserveMarks_;
+    // Counters, numbers and banners a page had no use for, off the screen:
+    // the next page that has more stacks to mark takes them before it
+    // builds any. Never more than one page's marks.
+    std::vector<std::shared_ptr<DisplayObject>> spareMarks_;
     std::vector<Card> reserveShown_;
     // Reserve views that left the page with their face still built, held
     // hidden among this screen's children, the longest gone first; past
