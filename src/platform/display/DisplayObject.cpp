@@ -135,16 +135,16 @@ void DisplayObject::render(Painter& painter, const RenderState& parentState) {
     if (!visible_ || disposed_) return;
     float a = std::clamp(alpha_, 0.0f, 1.0f);
     if (!(a > 0)) return;  // also skips NaN
-    RenderState state;
-    state.matrix = parentState.matrix.after(localMatrix());
-    state.alpha = parentState.alpha * a;
-    state.blend = blend_ == BlendMode::Auto ? parentState.blend : blend_;
-    if (colorMatrix_) {
-        state.colorMatrix =
-            parentState.colorMatrix ? parentState.colorMatrix->after(*colorMatrix_) : *colorMatrix_;
-    } else {
-        state.colorMatrix = parentState.colorMatrix;
-    }
+    // Made whole in one go: filled in field by field after a default
+    // construction, the state was first cleared, colour matrix and all, for
+    // every object drawn.
+    const RenderState state{
+        parentState.matrix.after(localMatrix()), parentState.alpha * a,
+        blend_ == BlendMode::Auto ? parentState.blend : blend_,
+        !colorMatrix_ ? parentState.colorMatrix
+        : parentState.colorMatrix
+            ? std::optional<ColorMatrix>(parentState.colorMatrix->after(*colorMatrix_))
+            : colorMatrix_};
     draw(painter, state);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gputext/BitmapTextField.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/text/Utf8.h"
 
@@ -113,17 +114,37 @@ void BitmapTextField::draw(Painter& painter, const RenderState& state) {
     const RegisteredFont* f = font();
     if (!f) return;
     const auto& l = layoutFor(f);
+    // Handed over in runs of one atlas page, in order: the painter takes the
+    // look of a run once, not once a glyph, and a call a glyph was most of
+    // what drawing a text cost. The run's quads are gathered in one list
+    // kept for every field's draw (one thread draws, and a painter draws no
+    // field): once grown to the longest text, a draw allocates nothing.
+    static std::vector<RunQuad> quads;
+    QuadRun run;
+    run.blend = state.blend;
+    run.colorMatrix = state.colorMatrix ? &*state.colorMatrix : nullptr;
+    const auto flush = [&] {
+        if (!quads.empty()) painter.drawRun(run, quads);
+        quads.clear();
+    };
+    quads.clear();
+    const Matrix2D& m = state.matrix;
     for (const PlacedGlyph& g : l.glyphs) {
         if (g.page < 0 || static_cast<size_t>(g.page) >= f->pages.size()) continue;
         const Texture* tex = f->pages[g.page].get();
         if (!tex) continue;  // never draw a glyph as a solid block
-        DrawQuad q = Painter::quadFor({g.x, g.y, g.width, g.height}, state);
+        if (tex != run.texture) {
+            flush();
+            run.texture = tex;
+        }
+        RunQuad& q = quads.emplace_back();
+        q.corners = {m.apply({g.x, g.y}), m.apply({g.x + g.width, g.y}),
+                     m.apply({g.x + g.width, g.y + g.height}), m.apply({g.x, g.y + g.height})};
         q.u0 = g.u0, q.v0 = g.v0, q.u1 = g.u1, q.v1 = g.v1;
-        q.texture = tex;
         q.color = color_;
-        q.colorMatrix = state.colorMatrix ? &*state.colorMatrix : nullptr;
-        painter.drawQuad(q);
+        q.alpha = state.alpha;
     }
+    flush();
 }
 
 }  // namespace vh

@@ -145,6 +145,42 @@ TEST_F(Fonts, AFieldDrawnBeforeARegistryChangeDrawsAsANewOneAfterIt) {
     }
 }
 
+// Glyphs are handed over in runs of one page; whatever the runs, every
+// glyph is drawn once, in order, from its own page.
+TEST_F(Fonts, EveryGlyphIsDrawnInOrderFromItsPageAcrossRuns) {
+    auto f = std::make_shared<BitmapFont>();
+    f->face = "pages";
+    f->size = f->lineHeight = 10;
+    f->scaleW = f->scaleH = 4;
+    f->pages.resize(2);
+    f->glyphs[U'a'] = BitmapGlyph{U'a', 0, 0, 4, 4, 0, 0, 5, 0};
+    f->glyphs[U'b'] = BitmapGlyph{U'b', 0, 0, 4, 4, 0, 0, 5, 1};
+    std::vector<std::shared_ptr<Texture>> pages;
+    for (int i = 0; i < 2; ++i)
+        pages.push_back(pool.fromPixels(PixelImage{1, 1, {255, 255, 255, 255}, false}, false));
+    registry->add(f, pages);
+    for (const std::string& text : {std::string(200, 'a'), std::string("ab") + std::string(70, 'b'),
+                                    std::string(64, 'a') + "b" + std::string(64, 'a')}) {
+        SCOPED_TRACE(text.size());
+        BitmapTextField t(registry, 5000, 20, text, "pages", 10, 0x123456);
+        t.setWordWrap(false);
+        test::RecordingPainter p;
+        RenderState state;
+        state.matrix = Matrix2D::compose(7, 3, 2, 2, 0);
+        state.alpha = 0.5f;
+        t.render(p, state);
+        ASSERT_EQ(p.quads.size(), text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            EXPECT_EQ(p.quads[i].texture, pages[text[i] == 'b'].get()) << i;
+            EXPECT_EQ(p.quads[i].color, 0x123456u);
+            EXPECT_FLOAT_EQ(p.quads[i].alpha, 0.5f);
+            const PlacedGlyph& g = t.layout().glyphs[i];
+            EXPECT_FLOAT_EQ(p.quads[i].corners[2].x, 7 + 2 * (g.x + g.width)) << i;
+            EXPECT_FLOAT_EQ(p.quads[i].corners[2].y, 3 + 2 * (g.y + g.height)) << i;
+        }
+    }
+}
+
 TEST_F(Fonts, MissingFontsAndFreedAtlasesDrawNothing) {
     BitmapTextField none(registry, 100, 20, "text", "noborder15", 15);
     test::RecordingPainter p;
