@@ -317,9 +317,12 @@ void VHDeckEx::reorderReserveCards() {
         reserveMarks_.push_back(counter);
         reserveMarks_.push_back(number);
     });
+    // Matched by owner, not locked: a lock counts a view up and down again,
+    // for every face kept, on every page.
     std::erase_if(keptFaces_, [&](const std::weak_ptr<VHCardInstanceEx>& kept) {
-        const auto card = kept.lock();
-        return !card || isOnPage(card.get());
+        return kept.expired() || std::any_of(shown.begin(), shown.end(), [&kept](const Card& c) {
+                   return !kept.owner_before(c) && !c.owner_before(kept);
+               });
     });
     for (const Card& card : reserveShown_) {
         if (!isOnPage(card.get())) keepFaceOffPage(card);
