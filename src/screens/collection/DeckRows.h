@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -49,10 +50,15 @@ class StackCopies {
         held_.push_back(std::move(card));
         if (marked) mark();
     }
-    // Made in its place, not moved there.
+    // Made in its place, not moved there, where the compiler makes an
+    // aggregate from parentheses; made and moved in where it does not.
     template <class... Args>
     void emplaceFront(bool marked, Args&&... args) {
-        held_.emplace_back(std::forward<Args>(args)...);
+        if constexpr (std::is_constructible_v<Card, Args&&...>) {
+            held_.emplace_back(std::forward<Args>(args)...);
+        } else {
+            held_.push_back(Card{std::forward<Args>(args)...});
+        }
         if (marked) mark();
     }
     // Room for `more` copies beyond those held, so that they are written in
