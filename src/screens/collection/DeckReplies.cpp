@@ -2,6 +2,7 @@
 // album transfers and skill learning.
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "api/APIPackage.h"
@@ -247,6 +248,13 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
     std::vector<uint32_t> kept;
     kept.reserve(services ? static_cast<size_t>(std::max(rows, 0)) : 0);
     std::vector<uint32_t> countOfCode;
+    // The bag comes from the first kept row that names a fit one; a row
+    // whose id may repeat an earlier one is kept or not only once all are
+    // in, so the rows that may name it are noted until one that surely
+    // stays does: (its place among the kept, its row).
+    std::vector<std::pair<size_t, int>> bagRows;
+    bool bagFound = reserverBagId.has_value();
+    if (services) byId_.beginRows();
     const size_t firstEntry = byId_.size();
     for (int i = 0; i < rows; ++i) {
         fetchTexts(i + 2 * kAhead);
@@ -260,15 +268,39 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
         // Plain tokens hold none of a request's separators; the ids are
         // checked again, in full, when a move names them.
         if (!isPlainToken(id) || !isPlainToken(code)) continue;
+        bool doubtful = false;
         const uint32_t codeNo =
-            byId_.insertHashed(id, hashes[static_cast<size_t>(i % kRing)], code);
+            byId_.appendRow(id, hashes[static_cast<size_t>(i % kRing)], code, &doubtful);
         if (codeNo == deck::IdIndex::kRepeated) continue;
         const bool isNew = row->size() > 3 && (*row)[3] == "1";
-        if (isNew) newCards.emplace(id, id);
-        if (!reserverBagId && row->size() > 2) reserverBagId = bagOf(std::string((*row)[2]));
+        if (!bagFound && row->size() > 2) {
+            bagRows.emplace_back(kept.size(), i);
+            bagFound = !doubtful && deck::isDeckToken((*row)[2]);
+        }
         kept.push_back(codeNo | (isNew ? kNewMark : 0));
         if (codeNo >= countOfCode.size()) countOfCode.resize(codeNo + 1, 0);
         ++countOfCode[codeNo];
+    }
+    if (services) {
+        // The rows whose id an earlier one of the reply had: the first
+        // copy of an id is the one kept.
+        const std::vector<uint32_t> repeated = byId_.endRows();
+        for (const uint32_t k : repeated) --countOfCode[kept[k] & ~kNewMark];
+        size_t next = 0;
+        size_t to = 0;
+        for (size_t k = 0; k < kept.size(); ++k) {
+            if (next < repeated.size() && repeated[next] == k) {
+                ++next;
+                continue;
+            }
+            kept[to++] = kept[k];
+        }
+        kept.resize(to);
+        for (const auto& [k, i] : bagRows) {
+            if (reserverBagId) break;
+            if (std::binary_search(repeated.begin(), repeated.end(), k)) continue;
+            reserverBagId = bagOf(std::string((*p.getRow(i))[2]));
+        }
     }
     // The stacks found so far by their code's number: a reply holds many
     // copies of few definitions.
@@ -278,6 +310,7 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
         // A record only: its view is made when the copy reaches a page.
         const std::string_view id = byId_.idAt(firstEntry + k);
         const bool isNew = (kept[k] & kNewMark) != 0;
+        if (isNew) newCards.emplace(id, id);
         if (Row::Stack* stack = stackOfCode[codeNo]) {
             reserveCards->emplaceOnto(*stack, isNew, std::string(id), nullptr);
             continue;

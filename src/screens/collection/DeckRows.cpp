@@ -47,6 +47,10 @@ void copyShort(char* to, const char* from, size_t n) {
 // the live ones.
 constexpr size_t kLeastCompacted = 4096;
 
+// The end of a batch marks the doubtful ids' hashes by their low bits, 2^16
+// of them (8 KB): a few of the batch's other ids fall on them as well.
+constexpr size_t kNearWords = 1024;
+
 }  // namespace
 
 Kind kindOfType(int type) {
@@ -68,24 +72,34 @@ size_t IdIndex::slotOf(std::string_view id, uint32_t hash, size_t* free) const {
     }
 }
 
-void IdIndex::rehash(size_t slots) {
+void IdIndex::rehash(size_t slots) const {
     slots_.assign(slots, 0);
+    indexed_ = 0;
+    indexAll();
+}
+
+void IdIndex::indexAll() const {
+    if (indexed_ == entries_.size()) return;
+    // At most three quarters full.
+    size_t slots = std::max(slots_.size(), size_t{16});
+    while (slots / 4 * 3 < entries_.size()) slots *= 2;
+    if (slots != slots_.size()) {
+        rehash(slots);
+        return;
+    }
     const size_t mask = slots - 1;
-    for (size_t n = 0; n < entries_.size(); ++n) {
+    for (size_t n = indexed_; n < entries_.size(); ++n) {
         size_t i = entries_[n].hash & mask;
         while (slots_[i] != 0) i = (i + 1) & mask;
         slots_[i] = slotValue(entries_[n].hash, n);
     }
+    indexed_ = entries_.size();
 }
 
 void IdIndex::reserve(size_t n) {
     // Doubling at least: a reserve that comes in many small pages would
     // otherwise move every entry at each page.
     if (n > entries_.capacity()) entries_.reserve(std::max(n, entries_.capacity() * 2));
-    // At most three quarters full.
-    size_t slots = 16;
-    while (slots / 4 * 3 < n) slots *= 2;
-    if (slots > slots_.size()) rehash(slots);
 }
 
 uint64_t IdIndex::codeKey(std::string_view code) {
@@ -155,14 +169,98 @@ bool IdIndex::insert(std::string_view id, std::string_view code) {
 }
 
 uint32_t IdIndex::insertHashed(std::string_view id, uint32_t hash, std::string_view code) {
-    if ((entries_.size() + 1) * 4 > slots_.size() * 3) reserve(entries_.size() * 2 + 1);
+    indexAll();
+    if ((entries_.size() + 1) * 4 > slots_.size() * 3) {
+        rehash(std::max(slots_.size() * 2, size_t{16}));
+    }
     size_t free = kNone;
     if (slotOf(id, hash, &free) != kNone) return kRepeated;
     const uint32_t number = codeNumber(code);
     const uint32_t at = keep(id);
     entries_.push_back({at, static_cast<uint32_t>(id.size()), number, hash});
     slots_[free] = slotValue(hash, entries_.size() - 1);
+    indexed_ = entries_.size();
     return number;
+}
+
+void IdIndex::beginRows() {
+    indexAll();
+    batchFirst_ = entries_.size();
+    doubtful_.clear();
+    if (seen_.empty()) seen_.assign(kSeenWords, 0);
+    batchOpen_ = true;
+}
+
+uint32_t IdIndex::appendRow(std::string_view id, uint32_t hash, std::string_view code,
+                            bool* doubtful) {
+    if (!batchOpen_) beginRows();
+    // Those held before the batch have their slots; the batch's own ids
+    // are told apart by a bit of their hash, a table that stays in the
+    // cache, so a row writes no slot of its own.
+    if (batchFirst_ > 0 && slotOf(id, hash) != kNone) return kRepeated;
+    const uint32_t bit = hash >> kSeenShift;
+    uint64_t& word = seen_[bit / 64];
+    const uint64_t mask = uint64_t{1} << (bit % 64);
+    *doubtful = (word & mask) != 0;
+    word |= mask;
+    const uint32_t number = codeNumber(code);
+    const uint32_t at = keep(id);
+    entries_.push_back({at, static_cast<uint32_t>(id.size()), number, hash});
+    if (*doubtful) doubtful_.push_back(static_cast<uint32_t>(entries_.size() - 1));
+    return number;
+}
+
+std::vector<uint32_t> IdIndex::endRows() {
+    std::vector<uint32_t> gone;
+    if (!doubtful_.empty()) {
+        // A repeated id is doubtful, as its first entry set its bit. The
+        // entries of the batch that may share a doubtful one's hash (by its
+        // low bits, a table of 8 KB) are ordered by hash, id and place, so
+        // that each id after the first of it stands next to an equal one.
+        std::vector<uint64_t> near(kNearWords, 0);
+        const auto bitOf = [](uint32_t hash) { return hash & (kNearWords * 64 - 1); };
+        for (const uint32_t e : doubtful_) {
+            const uint32_t bit = bitOf(entries_[e].hash);
+            near[bit / 64] |= uint64_t{1} << (bit % 64);
+        }
+        std::vector<uint32_t> alike;
+        for (size_t e = batchFirst_; e < entries_.size(); ++e) {
+            const uint32_t bit = bitOf(entries_[e].hash);
+            if (near[bit / 64] >> (bit % 64) & 1) alike.push_back(static_cast<uint32_t>(e));
+        }
+        std::sort(alike.begin(), alike.end(), [this](uint32_t a, uint32_t b) {
+            const Entry& x = entries_[a];
+            const Entry& y = entries_[b];
+            if (x.hash != y.hash) return x.hash < y.hash;
+            const int order = idOf(x).compare(idOf(y));
+            return order != 0 ? order < 0 : a < b;
+        });
+        for (size_t k = 1; k < alike.size(); ++k) {
+            const Entry& before = entries_[alike[k - 1]];
+            const Entry& e = entries_[alike[k]];
+            if (e.hash == before.hash && idOf(e) == idOf(before)) {
+                gone.push_back(static_cast<uint32_t>(alike[k] - batchFirst_));
+            }
+        }
+        std::sort(gone.begin(), gone.end());
+        size_t to = batchFirst_;
+        size_t next = 0;
+        for (size_t e = batchFirst_; e < entries_.size(); ++e) {
+            if (next < gone.size() && e - batchFirst_ == gone[next]) {
+                erasedBytes_ += entries_[e].length;
+                ++next;
+                continue;
+            }
+            entries_[to++] = entries_[e];
+        }
+        entries_.resize(to);
+        if (erasedBytes_ >= kLeastCompacted && 2 * erasedBytes_ > idsSize_) compact();
+    }
+    std::fill(seen_.begin(), seen_.end(), 0);
+    doubtful_.clear();
+    batchFirst_ = entries_.size();
+    batchOpen_ = false;
+    return gone;
 }
 
 uint32_t IdIndex::keep(std::string_view id) {
@@ -197,11 +295,13 @@ void IdIndex::compact() {
 }
 
 const std::string* IdIndex::find(std::string_view id) const {
+    indexAll();
     const size_t i = slotOf(id, hashOf(id));
     return i == kNone ? nullptr : &codes_[entries_[entryOf(slots_[i])].code];
 }
 
 bool IdIndex::erase(std::string_view id) {
+    indexAll();
     size_t hole = slotOf(id, hashOf(id));
     if (hole == kNone) return false;
     const size_t gone = entryOf(slots_[hole]);
@@ -228,6 +328,7 @@ bool IdIndex::erase(std::string_view id) {
         entries_[gone] = entries_[last];
     }
     entries_.pop_back();
+    indexed_ = entries_.size();
     if (erasedBytes_ >= kLeastCompacted && 2 * erasedBytes_ > idsSize_) compact();
     return true;
 }
@@ -237,6 +338,11 @@ void IdIndex::clear() {
     idsSize_ = 0;
     erasedBytes_ = 0;
     std::fill(slots_.begin(), slots_.end(), 0);
+    indexed_ = 0;
+    batchFirst_ = 0;
+    batchOpen_ = false;
+    std::fill(seen_.begin(), seen_.end(), 0);
+    doubtful_.clear();
     codes_.clear();
     std::fill(codeSlots_.begin(), codeSlots_.end(), CodeSlot{});
 }

@@ -265,6 +265,11 @@ class KindRow {
 // finds a repeated id by one probe. The ids' bytes lie one after the other
 // in one buffer, so an entry is four numbers and a row writes a few bytes
 // more, not a string of its own.
+//
+// A reply's rows go in as a batch (beginRows, appendRow, endRows) whose
+// entries are only written in order: their hashed slots, scattered over a
+// table of thousands, are made when an id is first looked up, inserted or
+// erased, or the next batch begins, not while the page they came for waits.
 class IdIndex {
   public:
     // False, changing nothing, when the id is there already.
@@ -281,10 +286,24 @@ class IdIndex {
     static uint32_t hashOf(std::string_view id) { return static_cast<uint32_t>(shortTextHash(id)); }
     void fetchSlot(uint32_t hash) const {
         if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+        if (batchOpen_) __builtin_prefetch(&seen_[(hash >> kSeenShift) / 64], 1);
     }
     static constexpr uint32_t kRepeated = UINT32_MAX;
     uint32_t insertHashed(std::string_view id, uint32_t hash, std::string_view code);
     bool erase(std::string_view id);
+
+    // A batch of rows, with no other call between its beginning and its
+    // end. appendRow gives kRepeated for an id held before the batch began,
+    // else the code's number as insertHashed does; `doubtful` says whether
+    // the id may repeat one of the batch, which only endRows settles. The
+    // entries stand in the order they went in.
+    void beginRows();
+    uint32_t appendRow(std::string_view id, uint32_t hash, std::string_view code, bool* doubtful);
+    // Takes out the entries of the batch whose id an earlier one of it has,
+    // the order of the others kept; gives their places counted from the
+    // batch's first entry, ascending.
+    std::vector<uint32_t> endRows();
+
     // The id of the n-th entry: entries stand in the order their ids went
     // in until one is erased, when the last one takes its place.
     std::string_view idAt(size_t n) const { return idOf(entries_[n]); }
@@ -293,9 +312,16 @@ class IdIndex {
     void reserve(size_t n);
     void clear();
     size_t size() const { return entries_.size(); }
+    // Whether every entry has its slot (for tests).
+    bool indexed() const { return indexed_ == entries_.size(); }
 
   private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
+    // A batch's bit for an id is its hash's top 19 bits, of 2^19 (64 KB):
+    // a reply of 20,000 rows finds a few hundred doubtful, which its end
+    // reads again.
+    static constexpr uint32_t kSeenShift = 13;
+    static constexpr size_t kSeenWords = (size_t{1} << (32 - kSeenShift)) / 64;
     struct Entry {
         uint32_t at;  // where its id starts in the buffer of ids
         uint32_t length;
@@ -315,9 +341,11 @@ class IdIndex {
     }
     static size_t entryOf(uint64_t slot) { return static_cast<size_t>(slot & 0xFFFFFFFFu) - 1; }
     // The slot holding that id, or kNone; `free` gets the empty slot where
-    // the probe ended.
+    // the probe ended. Only entries that have their slots are found.
     size_t slotOf(std::string_view id, uint32_t hash, size_t* free = nullptr) const;
-    void rehash(size_t slots);
+    void rehash(size_t slots) const;
+    // Gives every entry its slot.
+    void indexAll() const;
     uint32_t codeNumber(std::string_view code);
 
     std::vector<Entry> entries_;
@@ -325,8 +353,16 @@ class IdIndex {
     size_t idsSize_ = 0;
     size_t idsCapacity_ = 0;
     size_t erasedBytes_ = 0;  // of ids erased, still in the buffer
-    // A power of two long.
-    std::vector<uint64_t> slots_;
+    // A power of two long; the first indexed_ entries have theirs. Made on
+    // demand, by a lookup as well.
+    mutable std::vector<uint64_t> slots_;
+    mutable size_t indexed_ = 0;
+    // The batch: where it began, a bit for each hash of its ids so far (an
+    // id whose bit was set already is doubtful), and its doubtful entries.
+    size_t batchFirst_ = 0;
+    bool batchOpen_ = false;
+    std::vector<uint64_t> seen_;
+    std::vector<uint32_t> doubtful_;
     // The definitions, each held once, and their numbers in open slots as
     // the ids' are. A slot holds its code's key: a code of up to 8 bytes
     // packed whole (with its length, no two alike), a longer one hashed.

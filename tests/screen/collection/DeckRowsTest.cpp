@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -250,6 +251,109 @@ TEST(DeckIdIndex, RandomInsertionsAndErasuresAgreeWithAMap) {
         EXPECT_FALSE(index.contains("R1"));
         EXPECT_TRUE(index.insert("R1", "C1")) << "usable after clearing";
         EXPECT_EQ(*index.find("R1"), "C1");
+    }
+}
+
+// A reply's rows as a batch, against a plain list of ids in order: ids
+// repeating within a batch and from before it, lookups that make the slots
+// before and after a batch, sales (erasures) and single insertions between
+// the batches. Few distinct ids make repeats common; rounds of thousands
+// of rows make the batch's doubtful ids many, true and false alike.
+TEST(DeckIdIndex, BatchesOfRowsAgreeWithAPlainList) {
+    std::mt19937 random(5);
+    const std::vector<std::string> codes = {"C1", "C2", "P1", "LONGCODE-12345"};
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        IdIndex index;
+        std::vector<std::pair<std::string, std::string>> held;  // in the order of the entries
+        std::unordered_map<std::string, std::string> present;
+        const auto position = [&held](const std::string& id) {
+            return std::find_if(held.begin(), held.end(),
+                                [&id](const auto& e) { return e.first == id; });
+        };
+        const unsigned distinct = round % 3 == 0 ? 30000 : 40 + random() % 400;
+        const auto anId = [&] {
+            std::string id = "R";
+            return id.append(std::to_string(random() % distinct));
+        };
+        const int steps = 1 + static_cast<int>(random() % 12);
+        for (int step = 0; step < steps; ++step) {
+            switch (random() % 4) {
+                case 0: {
+                    const std::string id = anId();
+                    const bool fresh = present.emplace(id, "C1").second;
+                    ASSERT_EQ(index.insert(id, "C1"), fresh) << id;
+                    if (fresh) held.emplace_back(id, "C1");
+                    break;
+                }
+                case 1: {
+                    // A sale: the last entry takes the erased one's place.
+                    const std::string id = anId();
+                    const bool there = present.erase(id) == 1;
+                    ASSERT_EQ(index.erase(id), there) << id;
+                    if (there) {
+                        const auto at = position(id);
+                        *at = held.back();
+                        held.pop_back();
+                    }
+                    break;
+                }
+                default: {
+                    const size_t first = index.size();
+                    const int rows = static_cast<int>(random() % (round % 3 == 0 ? 5000 : 300));
+                    std::vector<uint32_t> expectedGone;
+                    std::vector<std::pair<std::string, std::string>> batch;
+                    std::unordered_map<std::string, std::string> inBatch;
+                    index.beginRows();
+                    for (int r = 0; r < rows; ++r) {
+                        const std::string id = anId();
+                        const std::string& code = codes[random() % codes.size()];
+                        bool doubtful = false;
+                        const uint32_t number =
+                            index.appendRow(id, IdIndex::hashOf(id), code, &doubtful);
+                        const bool before = present.count(id) == 1;
+                        ASSERT_EQ(number == IdIndex::kRepeated, before) << id;
+                        if (before) continue;
+                        ASSERT_EQ(index.codeOf(number), code);
+                        if (!inBatch.emplace(id, code).second) {
+                            ASSERT_TRUE(doubtful) << "a repeat of the batch is doubtful: " << id;
+                            expectedGone.push_back(static_cast<uint32_t>(batch.size()));
+                        }
+                        batch.emplace_back(id, code);
+                    }
+                    ASSERT_EQ(index.endRows(), expectedGone);
+                    for (size_t k = 0; k < batch.size(); ++k) {
+                        if (!std::binary_search(expectedGone.begin(), expectedGone.end(), k)) {
+                            held.push_back(batch[k]);
+                            present.insert(batch[k]);
+                        }
+                    }
+                    ASSERT_EQ(index.size(), held.size());
+                    for (size_t k = first; k < held.size(); ++k) {
+                        ASSERT_EQ(index.idAt(k), held[k].first) << k;
+                    }
+                    break;
+                }
+            }
+            // Looked up now or only after the next steps: by a lookup, a
+            // batch's entries get their slots.
+            if (random() % 3 == 0) {
+                const std::string id = anId();
+                const auto at = present.find(id);
+                const std::string* code = index.find(id);
+                ASSERT_EQ(code != nullptr, at != present.end()) << id;
+                if (code) {
+                    EXPECT_EQ(*code, at->second);
+                }
+                EXPECT_TRUE(index.indexed());
+            }
+        }
+        for (const auto& [id, code] : held) {
+            const std::string* found = index.find(id);
+            ASSERT_NE(found, nullptr) << id;
+            EXPECT_EQ(*found, code) << id;
+        }
+        EXPECT_FALSE(index.contains("R-none"));
     }
 }
 

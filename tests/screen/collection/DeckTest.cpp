@@ -106,6 +106,21 @@ TEST_F(Deck, RowsWithUnsafeOrRepeatedIdsAreDropped) {
     EXPECT_EQ(deck->newCards.count("11"), 0u) << "a mark that is not \"1\" is no mark";
 }
 
+// A repeated row is dropped whole: neither its 'new' mark nor its bag
+// counts, though it comes before the row that names the bag kept.
+TEST_F(Deck, ARepeatedRowGivesNeitherItsMarkNorItsBag) {
+    ASSERT_TRUE(open());
+    answer("player.getplayerinfo", "rc=true&nick=Ann&default_vh_bag=45&");
+    page("rune.getbagrunes", 1, {"1,C1"});
+    answer("rune.getmaxbagunits", "rc=true&max=40&");
+    sent();
+    page("rune.getallreserverunes", 4, {"10,C2", "10,C2,47,1", "1,C2,49,1", "11,C2,48,0"});
+    EXPECT_EQ(ids(deck->reserveCards), "11 10");
+    EXPECT_EQ(deck->reserverBagId, std::optional<std::string>("48"));
+    EXPECT_TRUE(deck->newCards.empty());
+    EXPECT_THAT(sent(), IsEmpty());
+}
+
 // Reserve pages of random rows, missing, short, unsafe, repeated (within a
 // page, across pages and with the duel deck) and of more definitions than
 // the id table walks, read into the row as one copy at a time would be:
