@@ -47,6 +47,9 @@ void copyShort(char* to, const char* from, size_t n) {
 // the live ones.
 constexpr size_t kLeastCompacted = 4096;
 
+// Ids held before a batch that are told apart by their bits, at most.
+constexpr size_t kEarlierBySeen = 256;
+
 // The end of a batch marks the doubtful ids' hashes by their low bits, 2^16
 // of them (8 KB): a few of the batch's other ids fall on them as well.
 constexpr size_t kNearWords = 1024;
@@ -189,15 +192,24 @@ void IdIndex::beginRows() {
     doubtful_.clear();
     if (seen_.empty()) seen_.assign(kSeenWords, 0);
     batchOpen_ = true;
+    // A few ids held before (a duel deck's) are told apart by their bits
+    // as the batch's own are, not by a probe a row; the many of earlier
+    // pages by their slots, as their end would read them all again.
+    earlierBySeen_ = batchFirst_ <= kEarlierBySeen;
+    if (earlierBySeen_) {
+        for (const Entry& e : entries_) {
+            const uint32_t bit = e.hash >> kSeenShift;
+            seen_[bit / 64] |= uint64_t{1} << (bit % 64);
+        }
+    }
 }
 
 uint32_t IdIndex::appendRow(std::string_view id, uint32_t hash, std::string_view code,
                             bool* doubtful) {
     if (!batchOpen_) beginRows();
-    // Those held before the batch have their slots; the batch's own ids
-    // are told apart by a bit of their hash, a table that stays in the
-    // cache, so a row writes no slot of its own.
-    if (batchFirst_ > 0 && slotOf(id, hash) != kNone) return kRepeated;
+    // The batch's own ids are told apart by a bit of their hash, a table
+    // that stays in the cache, so a row writes no slot of its own.
+    if (!earlierBySeen_ && slotOf(id, hash) != kNone) return kRepeated;
     const uint32_t bit = hash >> kSeenShift;
     uint64_t& word = seen_[bit / 64];
     const uint64_t mask = uint64_t{1} << (bit % 64);
@@ -224,7 +236,7 @@ std::vector<uint32_t> IdIndex::endRows() {
             near[bit / 64] |= uint64_t{1} << (bit % 64);
         }
         std::vector<uint32_t> alike;
-        for (size_t e = batchFirst_; e < entries_.size(); ++e) {
+        for (size_t e = earlierBySeen_ ? 0 : batchFirst_; e < entries_.size(); ++e) {
             const uint32_t bit = bitOf(entries_[e].hash);
             if (near[bit / 64] >> (bit % 64) & 1) alike.push_back(static_cast<uint32_t>(e));
         }

@@ -293,15 +293,16 @@ class IdIndex {
     bool erase(std::string_view id);
 
     // A batch of rows, with no other call between its beginning and its
-    // end. appendRow gives kRepeated for an id held before the batch began,
-    // else the code's number as insertHashed does; `doubtful` says whether
-    // the id may repeat one of the batch, which only endRows settles. The
-    // entries stand in the order they went in.
+    // end. appendRow gives the code's number as insertHashed does, or
+    // kRepeated for an id held before the batch began (one of a few held
+    // before may be left to endRows instead); `doubtful` says whether the
+    // id may repeat one held, which only endRows settles. The entries stand
+    // in the order they went in.
     void beginRows();
     uint32_t appendRow(std::string_view id, uint32_t hash, std::string_view code, bool* doubtful);
-    // Takes out the entries of the batch whose id an earlier one of it has,
-    // the order of the others kept; gives their places counted from the
-    // batch's first entry, ascending.
+    // Takes out the entries of the batch whose id an earlier entry has, the
+    // order of the others kept; gives their places counted from the batch's
+    // first entry, ascending.
     std::vector<uint32_t> endRows();
 
     // The id of the n-th entry: entries stand in the order their ids went
@@ -361,6 +362,8 @@ class IdIndex {
     // id whose bit was set already is doubtful), and its doubtful entries.
     size_t batchFirst_ = 0;
     bool batchOpen_ = false;
+    // Whether the ids held before the batch have their bits set as well.
+    bool earlierBySeen_ = false;
     std::vector<uint64_t> seen_;
     std::vector<uint32_t> doubtful_;
     // The definitions, each held once, and their numbers in open slots as

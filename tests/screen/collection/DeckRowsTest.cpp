@@ -255,7 +255,8 @@ TEST(DeckIdIndex, RandomInsertionsAndErasuresAgreeWithAMap) {
 }
 
 // A reply's rows as a batch, against a plain list of ids in order: ids
-// repeating within a batch and from before it, lookups that make the slots
+// repeating within a batch and from before it (few held before, and many),
+// lookups that make the slots
 // before and after a batch, sales (erasures) and single insertions between
 // the batches. Few distinct ids make repeats common; rounds of thousands
 // of rows make the batch's doubtful ids many, true and false alike.
@@ -312,11 +313,13 @@ TEST(DeckIdIndex, BatchesOfRowsAgreeWithAPlainList) {
                         const uint32_t number =
                             index.appendRow(id, IdIndex::hashOf(id), code, &doubtful);
                         const bool before = present.count(id) == 1;
-                        ASSERT_EQ(number == IdIndex::kRepeated, before) << id;
-                        if (before) continue;
+                        if (number == IdIndex::kRepeated) {
+                            ASSERT_TRUE(before) << id;
+                            continue;
+                        }
                         ASSERT_EQ(index.codeOf(number), code);
-                        if (!inBatch.emplace(id, code).second) {
-                            ASSERT_TRUE(doubtful) << "a repeat of the batch is doubtful: " << id;
+                        if (before || !inBatch.emplace(id, code).second) {
+                            ASSERT_TRUE(doubtful) << "a repeat is doubtful: " << id;
                             expectedGone.push_back(static_cast<uint32_t>(batch.size()));
                         }
                         batch.emplace_back(id, code);
