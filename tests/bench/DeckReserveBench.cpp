@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Seconds.h"
 #include "api/APIPackage.h"
 #include "fuzz/screens/ClientLoop.h"
+#include "screens/collection/DeckRows.h"
 #include "screens/collection/VHDeckEx.h"
 #include "unit/cardtypes/FakeCardServices.h"
 
@@ -158,6 +160,44 @@ BENCHMARK(BM_TwentyThousandCardReserveShown)
     ->Iterations(5)
     ->Arg(5)
     ->Arg(0);
+
+// The id table alone: the reserve's 20,000 ids as one reply's batch, beside
+// the duel deck's five, and the first lookup after it, which makes the
+// slots the batch left out. That lookup is a frame's work once, at the
+// first touch, move or page that names an id.
+void BM_TwentyThousandReserveIdsAndTheirFirstLookup(benchmark::State& state) {
+    const auto numbered = [](char letter, int i) {
+        std::string id(1, letter);
+        return id.append(std::to_string(i));
+    };
+    std::vector<std::string> ids;
+    for (int i = 0; i < kRows; ++i) ids.push_back(numbered('R', i));
+    double batch = 0;
+    double lookup = 0;
+    // Held from run to run and cleared, as a screen's table is from one
+    // load to the next: its memory is the allocator's, not fresh pages.
+    vh::deck::IdIndex index;
+    for (auto _ : state) {
+        index.clear();
+        for (int i = 0; i < 5; ++i) index.insert(numbered('A', i), kCodes[i]);
+        batch += secondsOf([&] {
+            index.reserve(index.size() + kRows);
+            index.beginRows();
+            bool doubtful = false;
+            for (int i = 0; i < kRows; ++i) {
+                const std::string& id = ids[static_cast<size_t>(i)];
+                benchmark::DoNotOptimize(
+                    index.appendRow(id, vh::deck::IdIndex::hashOf(id), kCodes[i % 5], &doubtful));
+            }
+            benchmark::DoNotOptimize(index.endRows());
+        });
+        lookup += secondsOf([&] { benchmark::DoNotOptimize(index.find("R19999")); });
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["batch_us"] = batch * 1e6 / runs;
+    state.counters["first_lookup_us"] = lookup * 1e6 / runs;
+}
+BENCHMARK(BM_TwentyThousandReserveIdsAndTheirFirstLookup)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseTheTwentyThousandRowReserve(benchmark::State& state) {
     for (auto _ : state) {
