@@ -208,11 +208,15 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
     const std::shared_ptr<CardViewServices> services =
         parentVorhast ? parentVorhast->cardViews() : nullptr;
     // Bounded by the rows that came, never by a total the server states.
-    if (services) byId_.reserve(byId_.size() + static_cast<size_t>(p.getRowCnt()));
+    if (services) {
+        byId_.reserve(byId_.size() + static_cast<size_t>(p.getRowCnt()));
+        byId_.beginRows();
+    }
     // The parse read the reply's megabytes long before, so a row's texts
-    // come from memory, and so does an id's slot in a table of thousands:
-    // both are asked for rows ahead (the texts twice as far), so that they
-    // are at hand when their row's turn comes.
+    // come from memory, and so does the id's bit of the batch (or its slot
+    // among the thousands of earlier pages): both are asked for rows ahead
+    // (the texts twice as far), so that they are at hand when their row's
+    // turn comes.
     constexpr int kAhead = 8;
     constexpr int kRing = 2 * kAhead;
     std::array<uint32_t, kRing> hashes{};
@@ -254,7 +258,6 @@ void VHDeckEx::reservePageArrived(const APIPackage& p) {
     // stays does: (its place among the kept, its row).
     std::vector<std::pair<size_t, int>> bagRows;
     bool bagFound = reserverBagId.has_value();
-    if (services) byId_.beginRows();
     const size_t firstEntry = byId_.size();
     for (int i = 0; i < rows; ++i) {
         fetchTexts(i + 2 * kAhead);
