@@ -5,8 +5,14 @@
 // drawing the screen; the goal is at most 1.2. "ratio_tapped=" presses the
 // arrow every tenth frame, a third of a second a page, as a player leafing
 // through quickly does.
+//
+// Each benchmark runs five repetitions by itself; a repetition's figure is
+// the mean thread CPU of its frames, and each ratio is the median of the
+// paged benchmark's five figures over the median of the still one's, so one
+// repetition slowed by another process does not move it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Seconds.h"
@@ -107,9 +114,9 @@ ShownDeck& shown() {
     return s;
 }
 
-double stillMicros = 0;
-// By frames a press.
-std::map<int64_t, double> pagedMicros;
+constexpr int kRepetitions = 5;
+// The counter that carries a repetition's mean microseconds a frame.
+constexpr const char* kFrameMicros = "frame_us";
 
 // Mean microseconds of CPU a frame: on a machine shared with builds, wall
 // time says more of the other processes than of this one.
@@ -128,9 +135,9 @@ double timed(benchmark::State& state, F&& frame) {
 
 void BM_StillFirstPage(benchmark::State& state) {
     auto& s = shown();
-    stillMicros = timed(state, [&] { s.frame(); });
+    state.counters[kFrameMicros] = timed(state, [&] { s.frame(); });
 }
-BENCHMARK(BM_StillFirstPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StillFirstPage)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 // A press of the reserve's arrow every `range(0)` frames: right up to the
 // last page, then left back to the first, and again.
@@ -140,7 +147,7 @@ void BM_PagedFirstToLastAndBack(benchmark::State& state) {
     bool right = true;
     int lastPages = 0;
     int64_t frame = 0;
-    pagedMicros[framesAPress] = timed(state, [&] {
+    state.counters[kFrameMicros] = timed(state, [&] {
         if (frame++ % framesAPress != 0) {
             s.frame();
             return;
@@ -167,17 +174,69 @@ void BM_PagedFirstToLastAndBack(benchmark::State& state) {
         if (s.deck->activeReserveIdx >= at) break;
     }
 }
-BENCHMARK(BM_PagedFirstToLastAndBack)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Arg(1)->Arg(10);
+BENCHMARK(BM_PagedFirstToLastAndBack)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->Repetitions(kRepetitions)
+    ->Arg(1)
+    ->Arg(10);
+
+// Prints as the console does and keeps each repetition's figure by
+// benchmark: the runs the library reports are the repetitions alone, not
+// the trials it ran to choose their length.
+class RepetitionsKept : public benchmark::ConsoleReporter {
+  public:
+    RepetitionsKept() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const auto it = run.counters.find(kFrameMicros);
+            if (it == run.counters.end()) continue;
+            // By function and argument: the full name carries the options too.
+            const auto& name = run.run_name;
+            figures[name.function_name + (name.args.empty() ? "" : "/" + name.args)].push_back(
+                it->second);
+        }
+    }
+    // The median of a benchmark's repetitions, 0 when it did not run.
+    double median(const std::string& name) const {
+        const auto it = figures.find(name);
+        if (it == figures.end() || it->second.empty()) return 0;
+        std::vector<double> sorted = it->second;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+
+  private:
+    std::map<std::string, std::vector<double>> figures;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    if (stillMicros > 0) {
-        for (const auto& [framesAPress, micros] : pagedMicros) {
-            std::printf("%s=%.3f\n", framesAPress == 1 ? "ratio" : "ratio_tapped",
-                        micros / stillMicros);
+    // The repetitions of the benchmarks taken in a shuffled turn, unless the
+    // command line says otherwise: a busy spell of the machine then slows
+    // some of each instead of all of one.
+    std::vector<char*> args(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+        })) {
+        args.insert(args.begin() + std::min<ptrdiff_t>(1, argc), interleaved);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    RepetitionsKept reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (const double still = reporter.median("BM_StillFirstPage"); still > 0) {
+        for (const auto& [name, label] :
+             {std::pair{"BM_PagedFirstToLastAndBack/1", "ratio"},
+              std::pair{"BM_PagedFirstToLastAndBack/10", "ratio_tapped"}}) {
+            if (const double paged = reporter.median(name); paged > 0) {
+                std::printf("%s=%.3f\n", label, paged / still);
+            }
         }
     }
     benchmark::Shutdown();
