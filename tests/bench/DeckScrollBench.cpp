@@ -6,10 +6,12 @@
 // arrow every tenth frame, a third of a second a page, as a player leafing
 // through quickly does.
 //
-// Each benchmark runs five repetitions by itself; a repetition's figure is
-// the mean thread CPU of its frames, and each ratio is the median of the
-// paged benchmark's five figures over the median of the still one's, so one
-// repetition slowed by another process does not move it.
+// Each benchmark runs five repetitions by itself, those of all benchmarks
+// in a shuffled turn; a repetition's figure is the mean thread CPU of its
+// frames, and each ratio is the least of the paged benchmark's five figures
+// over the least of the still one's. Other processes only ever add to a
+// figure (their caches, a shared core), and on a busy machine they do so for
+// seconds at a time: the least is the one they touched least.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -199,14 +201,11 @@ class RepetitionsKept : public benchmark::ConsoleReporter {
                 it->second);
         }
     }
-    // The median of a benchmark's repetitions, 0 when it did not run.
-    double median(const std::string& name) const {
+    // The least of a benchmark's repetitions, 0 when it did not run.
+    double least(const std::string& name) const {
         const auto it = figures.find(name);
         if (it == figures.end() || it->second.empty()) return 0;
-        std::vector<double> sorted = it->second;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+        return *std::min_element(it->second.begin(), it->second.end());
     }
 
   private:
@@ -216,9 +215,9 @@ class RepetitionsKept : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The repetitions of the benchmarks taken in a shuffled turn, unless the
-    // command line says otherwise: a busy spell of the machine then slows
-    // some of each instead of all of one.
+    // The repetitions taken in a shuffled turn unless the command line says
+    // otherwise: a busy spell of the machine then slows some of each instead
+    // of all of one.
     std::vector<char*> args(argv, argv + argc);
     char interleaved[] = "--benchmark_enable_random_interleaving=true";
     if (std::none_of(args.begin(), args.end(), [](const char* a) {
@@ -230,11 +229,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     RepetitionsKept reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const double still = reporter.median("BM_StillFirstPage"); still > 0) {
+    if (const double still = reporter.least("BM_StillFirstPage"); still > 0) {
         for (const auto& [name, label] :
              {std::pair{"BM_PagedFirstToLastAndBack/1", "ratio"},
               std::pair{"BM_PagedFirstToLastAndBack/10", "ratio_tapped"}}) {
-            if (const double paged = reporter.median(name); paged > 0) {
+            if (const double paged = reporter.least(name); paged > 0) {
                 std::printf("%s=%.3f\n", label, paged / still);
             }
         }
