@@ -1,6 +1,7 @@
 #include "platform/display/Container.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/display/Stage.h"
 
@@ -107,6 +108,52 @@ bool Container::setChildIndex(const DisplayObject* child, int index) {
     }
     children_[to] = std::move(keep);
     return true;
+}
+
+void Container::raiseChildren(std::span<const DisplayObject* const> listed) {
+    // A bit an address for a first test: most children are not listed, and
+    // the mask rules most of them out without a look at the list.
+    const auto bit = [](const DisplayObject* o) {
+        return uint64_t{1} << ((reinterpret_cast<uintptr_t>(o) >> 5) & 63);
+    };
+    uint64_t mask = 0;
+    // The objects listed, each once: the scan stops when all are found.
+    size_t left = 0;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (!listed[i]) continue;
+        mask |= bit(listed[i]);
+        if (std::find(listed.begin() + static_cast<ptrdiff_t>(i) + 1, listed.end(), listed[i]) ==
+            listed.end()) {
+            ++left;
+        }
+    }
+    if (left == 0) return;
+    // A raised child by its last place in the list, which orders it.
+    std::vector<std::shared_ptr<DisplayObject>> held(listed.size());
+    // From the top down to the lowest of them: layouts raise what lies near
+    // the top, so the children beneath are never read. Each found one is
+    // taken out at once, its place left empty.
+    size_t lowest = children_.size();
+    for (size_t i = children_.size(); i-- > 0 && left > 0;) {
+        const DisplayObject* child = children_[i].get();
+        if (!(mask & bit(child))) continue;
+        for (size_t place = listed.size(); place-- > 0;) {
+            if (listed[place] != child) continue;
+            held[place] = std::move(children_[i]);
+            lowest = i;
+            --left;
+            break;
+        }
+    }
+    // The others of that stretch close up, keeping their order; the raised
+    // ones follow in their listed order.
+    size_t to = lowest;
+    for (size_t i = lowest; i < children_.size(); ++i) {
+        if (children_[i]) children_[to++] = std::move(children_[i]);
+    }
+    for (auto& child : held) {
+        if (child) children_[to++] = std::move(child);
+    }
 }
 
 bool Container::contains(const DisplayObject* obj) const {

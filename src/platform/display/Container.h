@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,11 @@ class Container : public DisplayObject {
     int childIndex(const DisplayObject* child) const;
     // Moves a child to an index clamped to 0..numChildren-1; false when not a child.
     bool setChildIndex(const DisplayObject* child, int index);
+    // Raises the listed children to the top in the order listed, the others
+    // keeping theirs: the order addChild of each in turn gives (one listed
+    // twice ends where its last listing puts it), in one pass. What is not a
+    // child here is passed over; nothing is notified, as for a re-added child.
+    void raiseChildren(std::span<const DisplayObject* const> listed);
     // True for this container and everything inside it.
     bool contains(const DisplayObject* obj) const;
     // The lowest child with that display name, or null.

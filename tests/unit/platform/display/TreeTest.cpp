@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "TestShapes.h"
 
@@ -66,6 +67,83 @@ TEST(DisplayTreeOrder, AMovedChildShiftsOnlyThoseBetweenItsTwoPlaces) {
         EXPECT_EQ(names(*c), k.expected) << k.from << " to " << k.to;
         EXPECT_EQ(c->childIndex(moved.get()), k.to);
         EXPECT_EQ(moved->parent(), c);
+    }
+}
+
+// The children named by `listed` ("-" a null, a name no child has a
+// stranger), as raiseChildren takes them.
+std::vector<const DisplayObject*> listedIn(const Container& c, const Names& listed,
+                                           const std::shared_ptr<DisplayObject>& stranger) {
+    std::vector<const DisplayObject*> out;
+    for (const std::string& n : listed) {
+        const auto child = c.childByName(n);
+        out.push_back(n == "-" ? nullptr : child ? child.get() : stranger.get());
+    }
+    return out;
+}
+
+TEST(DisplayTreeOrder, RaisingAListPutsItOnTopInItsOrder) {
+    struct Case {
+        Names listed;
+        Names expected;
+    };
+    for (const Case& k : {
+             Case{{}, {"a", "b", "c", "d", "e"}},
+             Case{{"b"}, {"a", "c", "d", "e", "b"}},
+             Case{{"e"}, {"a", "b", "c", "d", "e"}},
+             Case{{"d", "e"}, {"a", "b", "c", "d", "e"}},
+             Case{{"e", "d"}, {"a", "b", "c", "e", "d"}},
+             Case{{"a", "c", "b"}, {"d", "e", "a", "c", "b"}},
+             Case{{"e", "d", "c", "b", "a"}, {"e", "d", "c", "b", "a"}},
+             // Listed twice: where the later listing puts it.
+             Case{{"a", "b", "a"}, {"c", "d", "e", "b", "a"}},
+             Case{{"b", "b"}, {"a", "c", "d", "e", "b"}},
+             // Nulls and strangers are passed over, and never added.
+             Case{{"-", "s", "c", "-", "s"}, {"a", "b", "d", "e", "c"}},
+             Case{{"s"}, {"a", "b", "c", "d", "e"}},
+         }) {
+        auto c = std::make_shared<Container>();
+        for (const char* n : {"a", "b", "c", "d", "e"}) c->addChild(box(1, 1, n));
+        auto stranger = box(1, 1, "s");
+        c->raiseChildren(listedIn(*c, k.listed, stranger));
+        EXPECT_EQ(names(*c), k.expected) << ::testing::PrintToString(k.listed);
+        EXPECT_EQ(stranger->parent(), nullptr);
+        for (const auto& child : c->children()) EXPECT_EQ(child->parent(), c);
+    }
+}
+
+TEST(DisplayTreeOrder, RaisingAListOrdersAsRaisingEachInTurn) {
+    std::mt19937 random(7);
+    auto stage = std::make_shared<Stage>(10, 10);
+    for (int round = 0; round < 400; ++round) {
+        const int size = static_cast<int>(random() % 12);
+        auto once = std::make_shared<Container>();
+        auto inTurn = std::make_shared<Container>();
+        stage->addChild(once);
+        int heard = 0;
+        for (int i = 0; i < size; ++i) {
+            for (auto* c : {once.get(), inTurn.get()}) {
+                auto child = box(1, 1, std::to_string(i));
+                child->addListener(EventType::AddedToStage, [&heard](Event&) { ++heard; });
+                child->addListener(EventType::RemovedFromStage, [&heard](Event&) { ++heard; });
+                c->addChild(child);
+            }
+        }
+        auto stranger = box(1, 1, "s");
+        Names listed;
+        for (int n = static_cast<int>(random() % 8); n-- > 0;) {
+            const int pick = static_cast<int>(random() % static_cast<unsigned>(size + 2));
+            listed.push_back(pick == size ? "-" : pick == size + 1 ? "s" : std::to_string(pick));
+        }
+        heard = 0;
+        once->raiseChildren(listedIn(*once, listed, stranger));
+        // A re-added child moves to the top; a stranger would be added.
+        for (const std::string& n : listed) {
+            if (auto child = inTurn->childByName(n)) inTurn->addChild(child);
+        }
+        ASSERT_EQ(names(*once), names(*inTurn)) << ::testing::PrintToString(listed);
+        EXPECT_EQ(heard, 0);
+        stage->removeChild(once);
     }
 }
 
