@@ -171,6 +171,7 @@ void VHDeckEx::reorderReserveCards() {
     // left over are kept spare off the screen. A page has a handful: a list
     // is searched faster than their names are hashed.
     std::vector<std::shared_ptr<DisplayObject>> spare;
+    spare.reserve(reserveMarks_.size() + spareMarks_.size());
     const auto named = [](const std::string& name) {
         return [&name](const std::shared_ptr<DisplayObject>& m) { return m->name() == name; };
     };
@@ -199,8 +200,19 @@ void VHDeckEx::reorderReserveCards() {
     int stackNo = -1;
     int counters = 0;
     std::vector<Card> shown;
+    shown.reserve(static_cast<size_t>(std::max(1, cardsPerRow)));
     // A page's views, one or two a stack.
     std::vector<const VHCardInstanceEx*> onPage;
+    onPage.reserve(shown.capacity());
+    // The page's views and marks in the order they go on top, raised in one
+    // pass once the page is laid out; one not here yet is added at once.
+    std::vector<const DisplayObject*> raised;
+    // A stack raises its view, its banner (twice at most), counter and number.
+    raised.reserve(5 * static_cast<size_t>(std::max(1, cardsPerRow)));
+    const auto onTop = [this, &raised](const std::shared_ptr<DisplayObject>& o) {
+        if (o->parent().get() != this) addChild(o);
+        raised.push_back(o.get());
+    };
     const auto isOnPage = [&onPage](const VHCardInstanceEx* card) {
         return std::find(onPage.begin(), onPage.end(), card) != onPage.end();
     };
@@ -246,7 +258,7 @@ void VHDeckEx::reorderReserveCards() {
             banner->setPosition(
                 x + static_cast<float>(cardsW) / 2 - app.scaleVNumber(kBannerW) / 2,
                 reservePoint + static_cast<float>(cardsH) - app.scaleVNumber(bottom + kBannerH));
-            addChild(banner);
+            onTop(banner);
             newBannesPos[placeName] = stack.code;
         };
         // Back to front: first the copies marked new beneath the shown ones,
@@ -268,7 +280,7 @@ void VHDeckEx::reorderReserveCards() {
                 showLight(card);
                 card->setVisible(true);
                 card->setPosition(x, reservePoint);
-                addChild(card);
+                onTop(card);
                 shown.push_back(card);
                 onPage.push_back(card.get());
             }
@@ -288,7 +300,7 @@ void VHDeckEx::reorderReserveCards() {
         counter->setPosition(x + static_cast<float>(cardsW) / 2 - counterW / 2,
                              reservePoint - app.scaleVNumber(kCounterH - kCounterOverlap));
         // Over the cards: below the bar nothing else would show the tab.
-        addChild(counter);
+        onTop(counter);
         const std::string count = std::to_string(stack.cards.size());
         const std::string numberName = "cnt" + k;
         // A number of the last page that shows this count already serves as
@@ -313,10 +325,11 @@ void VHDeckEx::reorderReserveCards() {
         }
         number->setPosition(counter->x() + counterW / 2 - app.scaleVNumber(kReserveNumberW) / 2,
                             counter->y() - app.scaleVNumber(kNumberAbove));
-        addChild(number);
+        onTop(number);
         reserveMarks_.push_back(counter);
         reserveMarks_.push_back(number);
     });
+    raiseChildren(raised);
     // Matched by owner, not locked: a lock counts a view up and down again,
     // for every face kept, on every page.
     std::erase_if(keptFaces_, [&](const std::weak_ptr<VHCardInstanceEx>& kept) {

@@ -224,11 +224,12 @@ void VHAlbumEx::buildControls() {
 }
 
 void VHAlbumEx::bringUpControls() {
-    for (const auto& o : std::initializer_list<std::shared_ptr<DisplayObject>>{
-             back_, childByName("txtBack"), inMarket_, childByName("txtInMarket"), crystal_,
-             crystalPlate_, crystalValue_, crystalBtn_}) {
-        if (o && o->parent().get() == this) setChildIndex(o.get(), numChildren() - 1);
-    }
+    const std::initializer_list<std::shared_ptr<DisplayObject>> up{
+        back_,    childByName("txtBack"), inMarket_,     childByName("txtInMarket"),
+        crystal_, crystalPlate_,          crystalValue_, crystalBtn_};
+    std::vector<const DisplayObject*> listed;
+    for (const auto& o : up) listed.push_back(o.get());
+    raiseChildren(listed);
 }
 
 void VHAlbumEx::launchTutorialStep(const std::string& code) {

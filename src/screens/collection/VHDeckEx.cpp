@@ -325,9 +325,10 @@ void VHDeckEx::clearLocalNewCards(const std::string& code) {
 }
 
 void VHDeckEx::bringUpControls() {
-    const auto raise = [this](const std::shared_ptr<DisplayObject>& o) {
-        if (o && o->parent().get() == this) addChild(o);
-    };
+    // Gathered, then raised in one pass. Each is a member or a child of this,
+    // alive until then; one that is not a child here is passed over.
+    std::vector<const DisplayObject*> up;
+    const auto raise = [&up](const std::shared_ptr<DisplayObject>& o) { up.push_back(o.get()); };
     for (const auto& a :
          {scrollerDownL, scrollerDownR, scrollerReserveDownL, scrollerReserveDownR}) {
         raise(a);
@@ -348,6 +349,7 @@ void VHDeckEx::bringUpControls() {
         raiseButton(b);
     }
     raise(msgMultiSelect);
+    raiseChildren(up);
 }
 
 void VHDeckEx::btnExitClicked() {

@@ -438,10 +438,13 @@ void VHSkills::reorderActiveSkills() {
 }
 
 void VHSkills::bringUpControls() {
+    // Children, held by the list of children until raised.
+    std::vector<const DisplayObject*> up;
     for (const char* name : {"scrollerDownL", "scrollerDownR", "btnExit", "txtExit", "skillsFiller",
                              "skillsBack", "skillsImg", "txtSkillPoints"}) {
-        if (auto o = control(name)) setChildIndex(o.get(), static_cast<int>(numChildren()) - 1);
+        up.push_back(control(name).get());
     }
+    raiseChildren(up);
 }
 
 // ----- touch and scrolling

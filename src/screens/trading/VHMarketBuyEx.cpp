@@ -1,6 +1,7 @@
 #include "screens/trading/VHMarketBuyEx.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/ReplyWait.h"
 #include "core/Vorhast.h"
@@ -371,9 +372,8 @@ void VHMarketBuyEx::reorderReserveCards() {
 }
 
 void VHMarketBuyEx::bringUpControls() {
-    for (const auto& o : {arrowL_, arrowR_}) {
-        if (o && o->parent().get() == this) addChild(o);
-    }
+    const std::array<const DisplayObject*, 2> up{arrowL_.get(), arrowR_.get()};
+    raiseChildren(up);
 }
 
 int VHMarketBuyEx::getBitmapIdx(const DisplayObject* object) const {
