@@ -22,14 +22,22 @@ if(VH_SANITIZE)
 endif()
 
 if(VH_FUZZ)
-  # Every object is instrumented for coverage; only the fuzz targets get the
-  # libFuzzer main, so normal binaries still link. The standard library's own
-  # code is left out (the list says why). ccache does not read the list, so
-  # its digest is a definition too: a changed list builds everything again.
+  # Every object has the sanitizers, but only the code the fuzz targets are
+  # there for is instrumented for coverage (the allowlist says which and
+  # why), and the standard library's own code is left out of that (the
+  # ignorelist says why); only the fuzz targets get the libFuzzer main, so
+  # normal binaries still link. ccache does not read the lists, so their
+  # digests are definitions too: a changed list builds everything again.
+  set(vh_coverage_allow ${PROJECT_SOURCE_DIR}/cmake/fuzz-coverage-allow.txt)
   set(vh_coverage_ignore ${PROJECT_SOURCE_DIR}/cmake/fuzz-coverage-ignore.txt)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                                                              ${vh_coverage_ignore})
+                                                              ${vh_coverage_allow} ${vh_coverage_ignore})
+  file(MD5 ${vh_coverage_allow} vh_coverage_allow_md5)
   file(MD5 ${vh_coverage_ignore} vh_coverage_ignore_md5)
+  # A library's own fuzz target links a copy of it built with this list as
+  # well, which lets every file in (see vh_add_fuzzer).
+  set(VH_COVERAGE_WHOLE ${CMAKE_BINARY_DIR}/fuzz-coverage-whole.txt)
+  file(WRITE ${VH_COVERAGE_WHOLE} "src:*\nfun:*\n")
   # Without the address checks an input runs about twice as fast, but a run
   # then misses the reads out of bounds and uses after free it is for; the
   # option is there to measure that share.
@@ -39,7 +47,9 @@ if(VH_FUZZ)
     set(vh_fuzz_sanitizers undefined)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,${vh_fuzz_sanitizers} -fno-omit-frame-pointer
+                      -fsanitize-coverage-allowlist=${vh_coverage_allow}
                       -fsanitize-coverage-ignorelist=${vh_coverage_ignore}
+                      -DVH_COVERAGE_ALLOW_MD5=${vh_coverage_allow_md5}
                       -DVH_COVERAGE_IGNORE_MD5=${vh_coverage_ignore_md5})
   add_link_options(-fsanitize=${vh_fuzz_sanitizers})
 endif()
@@ -135,18 +145,53 @@ function(vh_add_test name)
     PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} PROCESSORS ${processors})
 endfunction()
 
-# vh_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer target, built only in
-# the fuzz preset.
+# vh_add_fuzzer(name SOURCES ... LIBS ... [COVERED lib...]): a libFuzzer
+# target, built only in the fuzz preset. The COVERED libraries are what the
+# target fuzzes outside the client's own code (a platform layer's library, the
+# stand-in): it links a copy of each with coverage on every file, where the
+# rest of the build has it on the allowlist's files only.
 function(vh_add_fuzzer name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;COVERED" ${ARGN})
   if(NOT VH_FUZZ)
     return()
   endif()
+  set(covered "")
+  foreach(lib IN LISTS A_COVERED)
+    vh_covered_copy(${lib})
+    list(APPEND covered ${lib}_covered)
+  endforeach()
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_libraries(${name} PRIVATE ${covered} ${A_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   set_property(GLOBAL APPEND PROPERTY VH_FUZZERS ${name})
+endfunction()
+
+# vh_covered_copy(lib): lib_covered, the same sources, includes, definitions
+# and dependencies as lib, instrumented for coverage whole. Made once, and
+# built only for the fuzz targets that link it. Nothing that lib's target
+# links may depend on lib itself, or both copies would meet in one binary.
+function(vh_covered_copy lib)
+  set(copy ${lib}_covered)
+  if(TARGET ${copy})
+    return()
+  endif()
+  get_target_property(sources ${lib} SOURCES)
+  get_target_property(dir ${lib} SOURCE_DIR)
+  set(files "")
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE file)
+    list(APPEND files ${file})
+  endforeach()
+  add_library(${copy} STATIC EXCLUDE_FROM_ALL ${files})
+  target_include_directories(${copy} PUBLIC $<TARGET_PROPERTY:${lib},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${copy} PRIVATE $<TARGET_PROPERTY:${lib},COMPILE_DEFINITIONS>)
+  target_compile_options(${copy} PRIVATE ${VH_WARNINGS}
+                                         -fsanitize-coverage-allowlist=${VH_COVERAGE_WHOLE})
+  get_target_property(deps ${lib} LINK_LIBRARIES)
+  if(deps)
+    target_link_libraries(${copy} PUBLIC ${deps})
+  endif()
 endfunction()
 
 # vh_add_bench(name SOURCES ... LIBS ...): a Google Benchmark binary, labelled
