@@ -8,12 +8,14 @@ namespace vh {
 
 // A hash for the short texts a large reply repeats on every row (ids,
 // definition codes), inline so that a loop over thousands of rows makes no
-// call for it. Every byte goes in by whole-word loads: the few bytes past
-// the last whole word are read as the word that ends the text, overlapping
-// the one before, since gathering them a byte at a time and reading them
-// back as a word stalls on the store. Both halves of the result vary, as
-// tables take their place from the lower bits and keep the upper ones.
-inline uint64_t shortTextHash(std::string_view text) {
+// call for it (forced: a loop that hashes in more than one place is past
+// what the compiler inlines by itself). Every byte goes in by whole-word
+// loads: the few bytes past the last whole word are read as the word that
+// ends the text, overlapping the one before, since gathering them a byte at
+// a time and reading them back as a word stalls on the store. Both halves
+// of the result vary, as tables take their place from the lower bits and
+// keep the upper ones.
+[[gnu::always_inline]] inline uint64_t shortTextHash(std::string_view text) {
     const auto word64 = [](const char* p) {
         uint64_t w;
         std::memcpy(&w, p, sizeof w);

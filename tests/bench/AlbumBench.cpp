@@ -4,12 +4,17 @@
 // The ratio (printed as ratio=) says what the album costs on top of the
 // parse it cannot do without; the goal is at most 1.5. The same reply
 // framed, parsed and dropped unasked (printed as floor=) is what any
-// screen pays before it sees a row.
+// screen pays before it sees a row. The same rows in no order (printed as
+// shuffled=) are what a server that sends them otherwise costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ReplyParseTiming.h"
 #include "core/cardtypes/CardViewServices.h"
@@ -38,16 +43,38 @@ const vh::CardTable& catalogue() {
 }
 
 // One row per definition, each carrying the padding a full server row has,
-// about 5 MB in all.
+// about 5 MB in all, in the order of `codes`.
+std::string replyOf(const std::vector<std::string_view>& codes) {
+    const std::string pad(220, 'x');
+    std::string t = "col,album.getdefinitions,0,0,0,0," + std::to_string(codes.size()) + "@@@";
+    for (const auto code : codes) {
+        t.append("0,0,0,0,0,0,\"").append(code).append("\",\"2\",\"").append(pad);
+        t.append("\"@@@");
+    }
+    return t;
+}
+
+std::vector<std::string_view> catalogueCodes() {
+    std::vector<std::string_view> codes;
+    for (const auto& [code, card] : catalogue()) codes.push_back(code);
+    return codes;
+}
+
+// The rows in the catalogue's own order, as a server that reads its
+// definitions in code order sends them.
 const std::string& countsReply() {
+    static const std::string text = replyOf(catalogueCodes());
+    return text;
+}
+
+// The same rows in an order of no pattern, as a server reading them in
+// another order could send them.
+const std::string& shuffledReply() {
     static const std::string text = [] {
-        const std::string pad(220, 'x');
-        std::string t = "col,album.getdefinitions,0,0,0,0," + std::to_string(kDefinitions) + "@@@";
-        for (const auto& [code, card] : catalogue()) {
-            t.append("0,0,0,0,0,0,\"").append(code).append("\",\"2\",\"").append(pad);
-            t.append("\"@@@");
-        }
-        return t;
+        auto codes = catalogueCodes();
+        std::mt19937 random(7);
+        std::shuffle(codes.begin(), codes.end(), random);
+        return replyOf(codes);
     }();
     return text;
 }
@@ -93,6 +120,7 @@ ShownAlbum& shown() {
 constexpr clockid_t kClock = CLOCK_THREAD_CPUTIME_ID;
 
 double shownPerRun = 0;
+double shuffledPerRun = 0;
 double parsedPerRun = 0;
 double droppedPerRun = 0;
 
@@ -100,13 +128,13 @@ double droppedPerRun = 0;
 // the seconds a run took, the script's own copy of the bytes left out (no
 // work of the client's); 0 when there is no album.
 template <class Work>
-double timedPushes(benchmark::State& state, Work work) {
+double timedPushes(benchmark::State& state, const std::string& counts, Work work) {
     auto& a = shown();
     if (!a.socket || !a.album) {
         state.SkipWithError("no album");
         return 0;
     }
-    const std::string reply = countsReply() + "@#@";
+    const std::string reply = counts + "@#@";
     double spent = 0;
     for (auto _ : state) {
         std::string bytes = reply;
@@ -117,8 +145,10 @@ double timedPushes(benchmark::State& state, Work work) {
     return spent / static_cast<double>(state.iterations());
 }
 
-void BM_CountsAppliedAndPageDrawn(benchmark::State& state) {
-    shownPerRun = timedPushes(state, [](ShownAlbum& a, std::string bytes) {
+// The "200" tab clicked, `counts` answering it and the page drawn; the
+// seconds a run took.
+double countsApplied(benchmark::State& state, const std::string& counts) {
+    const double perRun = timedPushes(state, counts, [](ShownAlbum& a, std::string bytes) {
         a.album->tabClicked(200);
         a.socket->pushData(std::move(bytes));
         for (int i = 0; i < 200 && a.album->childByName("loadingQuad"); ++i) a.client.frame();
@@ -129,12 +159,22 @@ void BM_CountsAppliedAndPageDrawn(benchmark::State& state) {
         a.album->definitionsCnt.size() != static_cast<size_t>(kDefinitions)) {
         state.SkipWithError("the counts or the page are not whole");
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(countsReply().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(counts.size()));
+    return perRun;
+}
+
+void BM_CountsAppliedAndPageDrawn(benchmark::State& state) {
+    shownPerRun = countsApplied(state, countsReply());
 }
 BENCHMARK(BM_CountsAppliedAndPageDrawn)->Unit(benchmark::kMillisecond);
 
+void BM_ShuffledCountsAppliedAndPageDrawn(benchmark::State& state) {
+    shuffledPerRun = countsApplied(state, shuffledReply());
+}
+BENCHMARK(BM_ShuffledCountsAppliedAndPageDrawn)->Unit(benchmark::kMillisecond);
+
 void BM_UnaskedReplyFramedAndDropped(benchmark::State& state) {
-    droppedPerRun = timedPushes(state, [](ShownAlbum& a, std::string bytes) {
+    droppedPerRun = timedPushes(state, countsReply(), [](ShownAlbum& a, std::string bytes) {
         a.socket->pushData(std::move(bytes));
         a.client.frame();
     });
@@ -154,6 +194,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (shownPerRun > 0 && parsedPerRun > 0) {
         std::printf("ratio=%.2f (goal <= 1.5)\n", shownPerRun / parsedPerRun);
+    }
+    if (shuffledPerRun > 0 && parsedPerRun > 0) {
+        std::printf("shuffled=%.2f (the rows in no order)\n", shuffledPerRun / parsedPerRun);
     }
     if (droppedPerRun > 0 && parsedPerRun > 0) {
         std::printf("floor=%.2f (the reply unasked)\n", droppedPerRun / parsedPerRun);

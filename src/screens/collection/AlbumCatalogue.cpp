@@ -27,59 +27,60 @@ int kindOf(const CardDefinition& card) {
 }  // namespace
 
 IndexedCards::IndexedCards(const CardTable& table) {
-    struct Entry {
+    struct Found {
         int kind;
         int level;
-        const std::string* code;
+        uint32_t entry;  // in the catalogue's order
         const CardPtr* card;
     };
-    std::vector<Entry> entries;
-    entries.reserve(table.size());
+    std::vector<Found> found;
+    found.reserve(table.size());
+    codeStart_.reserve(table.size() + 1);
     for (const auto& [code, card] : table) {
         if (code.empty() || !card) continue;
         const int kind = kindOf(*card);
         if (kind < 0) continue;
         const auto level = levelOf(*card);
         if (!level || *level <= 0) continue;
-        entries.push_back({kind, *level, &code, &card});
+        found.push_back({kind, *level, static_cast<uint32_t>(codeStart_.size()), &card});
+        codeStart_.push_back(static_cast<uint32_t>(codes_.size()));
+        codes_.append(code);
     }
+    codeStart_.push_back(static_cast<uint32_t>(codes_.size()));
     // Stable: within a level the catalogue's order stands.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.kind != b.kind ? a.kind < b.kind : a.level < b.level;
     });
 
-    size_t chars = 0;
-    for (const auto& e : entries) chars += e.code->size();
-    codes_.reserve(chars);
-    cards_.reserve(entries.size());
-    levels_.reserve(entries.size());
-    codeStart_.reserve(entries.size() + 1);
-    for (const auto& e : entries) {
-        codeStart_.push_back(static_cast<uint32_t>(codes_.size()));
-        codes_.append(*e.code);
-        cards_.push_back(*e.card);
-        levels_.push_back(e.level);
+    cards_.reserve(found.size());
+    levels_.reserve(found.size());
+    entryOfSlot_.reserve(found.size());
+    slotOfEntry_.resize(found.size());
+    for (const auto& f : found) {
+        slotOfEntry_[f.entry] = static_cast<uint32_t>(cards_.size());
+        entryOfSlot_.push_back(f.entry);
+        cards_.push_back(*f.card);
+        levels_.push_back(f.level);
     }
-    codeStart_.push_back(static_cast<uint32_t>(codes_.size()));
     for (int kind = 0; kind < 3; ++kind) {
-        const auto past = std::partition_point(entries.begin(), entries.end(),
-                                               [kind](const Entry& e) { return e.kind <= kind; });
-        kindStart_[kind + 1] = static_cast<uint32_t>(past - entries.begin());
+        const auto past = std::partition_point(found.begin(), found.end(),
+                                               [kind](const Found& f) { return f.kind <= kind; });
+        kindStart_[kind + 1] = static_cast<uint32_t>(past - found.begin());
     }
 
     // At most two thirds full: a search mostly ends in the line it began.
-    const size_t places = std::bit_ceil(std::max<size_t>(entries.size() + entries.size() / 2, 16));
+    const size_t places = std::bit_ceil(std::max<size_t>(found.size() + found.size() / 2, 16));
     lines_.assign(places / kPlacesPerLine, {});
     mask_ = places - 1;
-    for (uint32_t slot = 0; slot < cards_.size(); ++slot) {
-        const uint64_t h = hashOf(code(slot));
+    for (uint32_t entry = 0; entry < found.size(); ++entry) {
+        const std::string_view c = entryCode(entry);
+        const uint64_t h = hashOf(c);
         // Codes are the catalogue's keys: none comes twice.
         size_t at = firstPlace(h);
-        while (placeAt(at).slotPlusOne != 0) at = (at + 1) & mask_;
+        while (placeAt(at).entryPlusOne != 0) at = (at + 1) & mask_;
         Place& place = placeAt(at);
-        place = {static_cast<uint32_t>(h >> 32), slot + 1, codeStart_[slot],
-                 codeStart_[slot + 1] - codeStart_[slot]};
-        const std::string_view c = code(slot);
+        place = {static_cast<uint32_t>(h >> 32), entry + 1, codeStart_[entry],
+                 static_cast<uint32_t>(c.size())};
         std::copy_n(c.data(), std::min(c.size(), kHead), place.head.data());
     }
 }
@@ -148,14 +149,14 @@ void OwnedCounts::useIndex(const std::shared_ptr<const IndexedCards>& cards) {
 }
 
 void OwnedCounts::clear() {
-    byPlace_.assign(cards_ ? cards_->places() : 0, -1);
+    byEntry_.assign(cards_ ? cards_->size() : 0, -1);
     inIndex_ = 0;
     others_.clear();
 }
 
 std::optional<int> OwnedCounts::countOf(std::string_view code) const {
-    if (const uint32_t at = placeOf(code); at != IndexedCards::kNone) {
-        return byPlace_[at] >= 0 ? std::optional<int>(byPlace_[at]) : std::nullopt;
+    if (const uint32_t entry = entryOf(code); entry != IndexedCards::kNone) {
+        return byEntry_[entry] >= 0 ? std::optional<int>(byEntry_[entry]) : std::nullopt;
     }
     const auto it = others_.find(code);
     return it == others_.end() ? std::nullopt : std::optional<int>(it->second);
@@ -163,9 +164,9 @@ std::optional<int> OwnedCounts::countOf(std::string_view code) const {
 
 void OwnedCounts::set(std::string_view code, int count) {
     count = std::max(0, count);
-    if (const uint32_t at = placeOf(code); at != IndexedCards::kNone) {
-        if (byPlace_[at] < 0) ++inIndex_;
-        byPlace_[at] = count;
+    if (const uint32_t entry = entryOf(code); entry != IndexedCards::kNone) {
+        if (byEntry_[entry] < 0) ++inIndex_;
+        byEntry_[entry] = count;
         return;
     }
     const auto it = others_.find(code);
@@ -177,9 +178,9 @@ void OwnedCounts::set(std::string_view code, int count) {
 }
 
 void OwnedCounts::erase(std::string_view code) {
-    if (const uint32_t at = placeOf(code); at != IndexedCards::kNone) {
-        if (byPlace_[at] >= 0) --inIndex_;
-        byPlace_[at] = -1;
+    if (const uint32_t entry = entryOf(code); entry != IndexedCards::kNone) {
+        if (byEntry_[entry] >= 0) --inIndex_;
+        byEntry_[entry] = -1;
         return;
     }
     if (const auto it = others_.find(code); it != others_.end()) others_.erase(it);

@@ -36,10 +36,7 @@ class IndexedCards {
 
     size_t size() const { return cards_.size(); }
     const CardPtr& card(uint32_t slot) const { return cards_[slot]; }
-    std::string_view code(uint32_t slot) const {
-        return std::string_view(codes_).substr(codeStart_[slot],
-                                               codeStart_[slot + 1] - codeStart_[slot]);
-    }
+    std::string_view code(uint32_t slot) const { return entryCode(entryOfSlot_[slot]); }
     // The slot of the definition of that code; none for a code the album
     // does not show (another kind, no level, not in the catalogue).
     std::optional<uint32_t> slotOf(std::string_view code) const {
@@ -49,8 +46,7 @@ class IndexedCards {
 
     // The table's places, each a number below places(): a code found is at
     // one place, and its search begins at firstPlace(its hash), known
-    // before the table is read, so what a caller keeps by place can be
-    // fetched from memory beside the place itself. For many codes in a
+    // before the table is read. For many codes in a
     // row, a way to have a code's place fetched while earlier codes are
     // looked up: a table of a large catalogue does not stay in the cache
     // beside a reply of megabytes, so a lookup that waits for each place in
@@ -67,17 +63,43 @@ class IndexedCards {
         const auto tag = static_cast<uint32_t>(hash >> 32);
         for (size_t at = firstPlace(hash);; at = (at + 1) & mask_) {
             const Place& place = placeAt(at);
-            if (place.slotPlusOne == 0) return kNone;
+            if (place.entryPlusOne == 0) return kNone;
             if (place.tag == tag && place.codeLength == wanted.size() && holds(place, wanted)) {
                 return static_cast<uint32_t>(at);
             }
         }
     }
     // The slot of the code at a place that holds one.
-    uint32_t slotAt(size_t place) const { return placeAt(place).slotPlusOne - 1; }
-    bool holdsCode(size_t place) const { return placeAt(place).slotPlusOne != 0; }
+    uint32_t slotAt(size_t place) const { return slotOfEntry_[entryAt(place)]; }
+    bool holdsCode(size_t place) const { return placeAt(place).entryPlusOne != 0; }
     void fetchPlace(uint64_t hash) const {
         if (!lines_.empty()) __builtin_prefetch(&placeAt(firstPlace(hash)));
+    }
+    // The codes again in the catalogue's own order (the table's, before
+    // the album sorts them by kind and level), numbered as entries and laid
+    // one after the other in memory. A reply that follows the catalogue is
+    // read against them in step: a row is compared with the entry after the
+    // last one found, which is the next few bytes of memory, with no hash
+    // and no search.
+    bool entryIs(uint32_t entry, std::string_view wanted) const {
+        const uint32_t at = codeStart_[entry];
+        const size_t length = codeStart_[entry + 1] - at;
+        if (length != wanted.size()) return false;
+        const size_t head = std::min(length, kHead);
+        return sameHead(wanted.data(), codes_.data() + at, head) &&
+               (length == head ||
+                std::memcmp(wanted.data() + head, codes_.data() + at + head, length - head) == 0);
+    }
+    std::string_view entryCode(uint32_t entry) const {
+        return std::string_view(codes_).substr(codeStart_[entry],
+                                               codeStart_[entry + 1] - codeStart_[entry]);
+    }
+    // The entry of the code at a place that holds one.
+    uint32_t entryAt(size_t place) const { return placeAt(place).entryPlusOne - 1; }
+    // The entry of that code, of that hash; kNone for a code not indexed.
+    uint32_t entryOf(std::string_view wanted, uint64_t hash) const {
+        const uint32_t at = placeOf(wanted, hash);
+        return at == kNone ? kNone : entryAt(at);
     }
     // The slots of one kind (0 powers, 1 creatures, 2 objects) whose level
     // lies in the range, as [first, last).
@@ -86,18 +108,21 @@ class IndexedCards {
   private:
     std::vector<CardPtr> cards_;
     std::vector<int> levels_;
-    // Every code one after the other, slot i's from codeStart_[i] to
-    // codeStart_[i + 1]: one allocation for the lot, read in place.
+    // Every code one after the other in the catalogue's order, entry i's
+    // from codeStart_[i] to codeStart_[i + 1]: one allocation for the lot,
+    // read in place.
     std::string codes_;
     std::vector<uint32_t> codeStart_;
+    std::vector<uint32_t> entryOfSlot_;
+    std::vector<uint32_t> slotOfEntry_;
     std::array<uint32_t, 4> kindStart_{};
     // Open addressing, a power of two long. A place holds the first bytes
     // of its code, so a code that short is compared without reading
     // another table; a longer one goes on in `codes_`.
     static constexpr size_t kHead = 16;
     struct Place {
-        uint32_t tag = 0;          // the upper half of the code's hash
-        uint32_t slotPlusOne = 0;  // 0: an empty place
+        uint32_t tag = 0;           // the upper half of the code's hash
+        uint32_t entryPlusOne = 0;  // 0: an empty place
         uint32_t codeAt = 0;
         uint32_t codeLength = 0;
         std::array<char, kHead> head{};  // the code's first bytes, then zeros
@@ -262,8 +287,8 @@ class OwnedCounts {
     void erase(std::string_view code);
     template <class F>
     void forEach(F&& each) const {
-        for (size_t at = 0; at < byPlace_.size(); ++at) {
-            if (byPlace_[at] >= 0) each(cards_->code(cards_->slotAt(at)), byPlace_[at]);
+        for (uint32_t entry = 0; entry < byEntry_.size(); ++entry) {
+            if (byEntry_[entry] >= 0) each(cards_->entryCode(entry), byEntry_[entry]);
         }
         for (const auto& [code, count] : others_) each(std::string_view(code), count);
     }
@@ -274,13 +299,12 @@ class OwnedCounts {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::shared_ptr<const IndexedCards> cards_;
-    // A count for each place of the index, -1 where the definition has
-    // none: a row's count is fetched from its code's hash with its place,
-    // rather than once the place has come and told the slot.
-    std::vector<int32_t> byPlace_;
+    // A count for each entry of the index, -1 where the definition has
+    // none: a reply in the catalogue's order writes them one after another.
+    std::vector<int32_t> byEntry_;
     // Where the count of a code of the index is kept; kNone for any other.
-    uint32_t placeOf(std::string_view code) const {
-        return cards_ ? cards_->placeOf(code, IndexedCards::hashOf(code)) : IndexedCards::kNone;
+    uint32_t entryOf(std::string_view code) const {
+        return cards_ ? cards_->entryOf(code, IndexedCards::hashOf(code)) : IndexedCards::kNone;
     }
     size_t inIndex_ = 0;
     std::unordered_map<std::string, int, TextHash, std::equal_to<>> others_;
@@ -296,40 +320,66 @@ void OwnedCounts::setAll(size_t count, RowAt rowAt) {
         return;
     }
     // A row is taken and its code's text asked for twice this many rows
-    // ahead, its code hashed and its place and count asked for this many:
+    // ahead, its code hashed and its place asked for this many:
     // far enough for a fetch from memory to end in time, near enough that
     // what was fetched is still at hand. One pass, the rows read where the
     // reply holds them: the rows of a large reply do not stay in the cache
     // for a second one.
+    //
+    // While the rows follow the catalogue's order, a row is first compared
+    // with the entry after the last row's, read in step with the rows, and
+    // the rows ahead are neither hashed nor searched for; a row that is not
+    // that entry is searched for by its hash, which tells where the rows
+    // are from then on. Rows in any other order are all hashed ahead.
     constexpr size_t kAhead = 16;
     constexpr size_t kRing = 2 * kAhead;
     struct Pending {
         std::string_view code, text;
         uint64_t hash = 0;
+        bool hashed = false;
     };
     std::array<Pending, kRing> ring;
     const IndexedCards& cards = *cards_;
+    const auto entries = static_cast<uint32_t>(cards.size());
+    // Field by field: a whole Pending built and copied in is read back in
+    // pieces that straddle its stores, which stalls on them each row.
     const auto take = [&](size_t i) {
         const auto [code, text] = rowAt(i);
-        ring[i % kRing] = {code, text};
+        Pending& row = ring[i % kRing];
+        row.code = code;
+        row.text = text;
+        row.hashed = false;
         __builtin_prefetch(code.data());
     };
-    const auto ask = [&](size_t i) {
+    const auto askHashed = [&](size_t i) {
         Pending& row = ring[i % kRing];
         row.hash = IndexedCards::hashOf(row.code);
+        row.hashed = true;
         cards.fetchPlace(row.hash);
-        __builtin_prefetch(&byPlace_[cards.firstPlace(row.hash)], 1);
     };
     for (size_t i = 0; i < std::min(kRing, count); ++i) take(i);
-    for (size_t i = 0; i < std::min(kAhead, count); ++i) ask(i);
+    for (size_t i = 0; i < std::min(kAhead, count); ++i) askHashed(i);
+    uint32_t next = IndexedCards::kNone;  // the entry the next row is expected at
+    bool inStep = false;
     for (size_t i = 0; i < count; ++i) {
         const Pending row = ring[i % kRing];
         if (i + kRing < count) take(i + kRing);
-        if (i + kAhead < count) ask(i + kAhead);
+        uint32_t entry = IndexedCards::kNone;
+        if (!row.code.empty()) {
+            if (!row.hashed && next < entries && cards.entryIs(next, row.code)) {
+                entry = next;
+            } else {
+                entry =
+                    cards.entryOf(row.code, row.hashed ? row.hash : IndexedCards::hashOf(row.code));
+            }
+            inStep = entry != IndexedCards::kNone && entry == next;
+            if (entry != IndexedCards::kNone) next = entry + 1;
+        }
+        if (i + kAhead < count && !inStep) askHashed(i + kAhead);
         if (row.code.empty()) continue;
         const int owned = ownedCount(row.text);
-        if (const uint32_t at = cards.placeOf(row.code, row.hash); at != IndexedCards::kNone) {
-            int32_t& held = byPlace_[at];
+        if (entry != IndexedCards::kNone) {
+            int32_t& held = byEntry_[entry];
             if (held < 0) ++inIndex_;
             held = owned;
         } else {

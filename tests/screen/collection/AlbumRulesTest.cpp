@@ -252,7 +252,9 @@ TEST(AlbumCatalogue, ABatchOfRowsCountsAsOneRowAfterAnother) {
 
 // Codes of any bytes and length, rows that repeat, miss by a byte or name
 // no definition, over catalogues small and large (the table's search wraps
-// at its end): the counts are what a plain map of the same rows holds.
+// at its end), in runs of the catalogue's own order (with definitions left
+// out, and broken off) and in none: the counts are what a plain map of the
+// same rows holds.
 TEST(AlbumCatalogue, RandomRowsCountAsAPlainMapOfThem) {
     const std::string alphabet("AB-9,\"\0\xff x", 10);
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
@@ -281,14 +283,25 @@ TEST(AlbumCatalogue, RandomRowsCountAsAPlainMapOfThem) {
         LevelIndex index;
         index.update(&table);
         const char* texts[] = {"0", "3", "17", "-3", " 4.5", "", "x", "999999999", "12345678901"};
+        std::vector<std::string> inOrder;
+        for (const auto& [code, card] : table) inOrder.push_back(code);
         std::vector<std::string> codes, counts;
-        for (size_t i = 0; i < 4 * definitions + 50; ++i) {
-            std::string code =
-                known.empty() || below(4) == 0 ? anyCode(20) : known[below(known.size())];
+        const auto row = [&](std::string code) {
             // A near miss: the same length, one byte other.
             if (!code.empty() && below(6) == 0) code[below(code.size())] ^= 1;
             codes.push_back(code);
             counts.push_back(texts[below(std::size(texts))]);
+        };
+        while (codes.size() < 4 * definitions + 50) {
+            if (!inOrder.empty() && below(3) == 0) {
+                size_t at = below(inOrder.size());
+                for (size_t n = below(60); n > 0 && at < inOrder.size(); --n) {
+                    row(below(20) == 0 ? anyCode(20) : inOrder[at]);
+                    at += below(5) == 0 ? 2 : below(20) == 0 ? 0 : 1;
+                }
+            } else {
+                row(known.empty() || below(4) == 0 ? anyCode(20) : known[below(known.size())]);
+            }
         }
         std::map<std::string, int> model;
         for (size_t i = 0; i < codes.size(); ++i) {
