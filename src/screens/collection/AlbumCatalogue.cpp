@@ -155,6 +155,8 @@ void OwnedCounts::clear() {
 }
 
 std::optional<int> OwnedCounts::countOf(std::string_view code) const {
+    // A page laid out while its counts load asks for every thumbnail's.
+    if (empty()) return std::nullopt;
     if (const uint32_t entry = entryOf(code); entry != IndexedCards::kNone) {
         return byEntry_[entry] >= 0 ? std::optional<int>(byEntry_[entry]) : std::nullopt;
     }
