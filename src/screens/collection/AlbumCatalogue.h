@@ -54,7 +54,9 @@ class IndexedCards {
     // these run once a row, and an optional returned through memory costs
     // a stall each time.
     static constexpr uint32_t kNone = UINT32_MAX;
-    static uint64_t hashOf(std::string_view code) { return shortTextHash(code); }
+    [[gnu::always_inline]] static uint64_t hashOf(std::string_view code) {
+        return shortTextHash(code);
+    }
     size_t places() const { return lines_.size() * kPlacesPerLine; }
     size_t firstPlace(uint64_t hash) const { return hash & mask_ & ~(kPlacesPerLine - 1); }
     // The place of that code, of that hash; kNone for a code not indexed.
@@ -94,13 +96,10 @@ class IndexedCards {
         return std::string_view(codes_).substr(codeStart_[entry],
                                                codeStart_[entry + 1] - codeStart_[entry]);
     }
-    // The entry of the code at a place that holds one.
+    // The entry of the code at a place that holds one, and the place of an
+    // entry.
     uint32_t entryAt(size_t place) const { return placeAt(place).entryPlusOne - 1; }
-    // The entry of that code, of that hash; kNone for a code not indexed.
-    uint32_t entryOf(std::string_view wanted, uint64_t hash) const {
-        const uint32_t at = placeOf(wanted, hash);
-        return at == kNone ? kNone : entryAt(at);
-    }
+    uint32_t placeOfEntry(uint32_t entry) const { return placeOfEntry_[entry]; }
     // The slots of one kind (0 powers, 1 creatures, 2 objects) whose level
     // lies in the range, as [first, last).
     std::pair<uint32_t, uint32_t> run(int kind, LevelRange levels) const;
@@ -113,6 +112,7 @@ class IndexedCards {
     // read in place.
     std::string codes_;
     std::vector<uint32_t> codeStart_;
+    std::vector<uint32_t> placeOfEntry_;
     std::vector<uint32_t> entryOfSlot_;
     std::vector<uint32_t> slotOfEntry_;
     std::array<uint32_t, 4> kindStart_{};
@@ -287,8 +287,8 @@ class OwnedCounts {
     void erase(std::string_view code);
     template <class F>
     void forEach(F&& each) const {
-        for (uint32_t entry = 0; entry < byEntry_.size(); ++entry) {
-            if (byEntry_[entry] >= 0) each(cards_->entryCode(entry), byEntry_[entry]);
+        for (size_t at = 0; at < byPlace_.size(); ++at) {
+            if (byPlace_[at] >= 0) each(cards_->entryCode(cards_->entryAt(at)), byPlace_[at]);
         }
         for (const auto& [code, count] : others_) each(std::string_view(code), count);
     }
@@ -299,12 +299,13 @@ class OwnedCounts {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::shared_ptr<const IndexedCards> cards_;
-    // A count for each entry of the index, -1 where the definition has
-    // none: a reply in the catalogue's order writes them one after another.
-    std::vector<int32_t> byEntry_;
+    // A count for each place of the index, -1 where the definition has
+    // none: a row's count is fetched from its code's hash with its place,
+    // rather than once the place has come and told the entry.
+    std::vector<int32_t> byPlace_;
     // Where the count of a code of the index is kept; kNone for any other.
-    uint32_t entryOf(std::string_view code) const {
-        return cards_ ? cards_->entryOf(code, IndexedCards::hashOf(code)) : IndexedCards::kNone;
+    uint32_t placeOf(std::string_view code) const {
+        return cards_ ? cards_->placeOf(code, IndexedCards::hashOf(code)) : IndexedCards::kNone;
     }
     size_t inIndex_ = 0;
     std::unordered_map<std::string, int, TextHash, std::equal_to<>> others_;
@@ -356,6 +357,11 @@ void OwnedCounts::setAll(size_t count, RowAt rowAt) {
         row.hash = IndexedCards::hashOf(row.code);
         row.hashed = true;
         cards.fetchPlace(row.hash);
+        __builtin_prefetch(&byPlace_[cards.firstPlace(row.hash)], 1);
+    };
+    // The count of the entry a row in step is expected at.
+    const auto askInStep = [&](uint32_t entry) {
+        if (entry < entries) __builtin_prefetch(&byPlace_[cards.placeOfEntry(entry)], 1);
     };
     for (size_t i = 0; i < std::min(kRing, count); ++i) take(i);
     for (size_t i = 0; i < std::min(kAhead, count); ++i) askHashed(i);
@@ -364,22 +370,31 @@ void OwnedCounts::setAll(size_t count, RowAt rowAt) {
     for (size_t i = 0; i < count; ++i) {
         const Pending row = ring[i % kRing];
         if (i + kRing < count) take(i + kRing);
-        uint32_t entry = IndexedCards::kNone;
+        uint32_t at = IndexedCards::kNone;
         if (!row.code.empty()) {
+            uint32_t entry = IndexedCards::kNone;
             if (!row.hashed && next < entries && cards.entryIs(next, row.code)) {
                 entry = next;
+                at = cards.placeOfEntry(entry);
             } else {
-                entry =
-                    cards.entryOf(row.code, row.hashed ? row.hash : IndexedCards::hashOf(row.code));
+                at =
+                    cards.placeOf(row.code, row.hashed ? row.hash : IndexedCards::hashOf(row.code));
+                if (at != IndexedCards::kNone) entry = cards.entryAt(at);
             }
             inStep = entry != IndexedCards::kNone && entry == next;
             if (entry != IndexedCards::kNone) next = entry + 1;
         }
-        if (i + kAhead < count && !inStep) askHashed(i + kAhead);
+        if (i + kAhead < count) {
+            if (inStep) {
+                askInStep(next + static_cast<uint32_t>(kAhead) - 1);
+            } else {
+                askHashed(i + kAhead);
+            }
+        }
         if (row.code.empty()) continue;
         const int owned = ownedCount(row.text);
-        if (entry != IndexedCards::kNone) {
-            int32_t& held = byEntry_[entry];
+        if (at != IndexedCards::kNone) {
+            int32_t& held = byPlace_[at];
             if (held < 0) ++inIndex_;
             held = owned;
         } else {
