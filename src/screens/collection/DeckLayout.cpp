@@ -162,55 +162,56 @@ void VHDeckEx::setActiveCardFocusedByDefinition(const std::string& code, bool ra
     }
 }
 
+VHDeckEx::MarkSlot& VHDeckEx::markSlot(size_t at) {
+    while (markSlots_.size() <= at) {
+        const std::string k = std::to_string(markSlots_.size());
+        markSlots_.push_back({"newImage" + k, "cntBck" + k, "cnt" + k, nullptr, nullptr});
+    }
+    return markSlots_[at];
+}
+
+void VHDeckEx::dropReserveMarks(bool dispose) {
+    for (auto& slot : markSlots_) {
+        for (auto [mark, shown] : {std::pair{&slot.banner, &slot.bannerShown},
+                                   std::pair{&slot.counter, &slot.counterShown}}) {
+            if (*shown && *mark) (*mark)->removeFromParent(dispose);
+            if (*shown && dispose) mark->reset();
+            *shown = false;
+        }
+    }
+    for (size_t n = 0; n < numbersShown_; ++n) numbers_[n]->removeFromParent(dispose);
+    if (dispose) numbers_.erase(numbers_.begin(), numbers_.begin() + numbersShown_);
+    numbersShown_ = 0;
+}
+
 void VHDeckEx::reorderReserveCards() {
     if (!reserveCards || !parentVorhast) return;
     Vorhast& app = *parentVorhast;
     newBannesPos.clear();
-    // The last page's counters and banners, and those kept spare before it,
-    // taken again by name where this page has one of the same name; those
-    // left over are kept spare off the screen. A page has a handful: a list
-    // is searched faster than their names are hashed.
-    std::vector<std::shared_ptr<DisplayObject>> spare;
-    spare.reserve(reserveMarks_.size() + spareMarks_.size());
-    const auto named = [](const std::string& name) {
-        return [&name](const std::shared_ptr<DisplayObject>& m) { return m->name() == name; };
-    };
-    for (auto* marks : {&reserveMarks_, &spareMarks_}) {
-        for (auto& mark : *marks) {
-            if (std::any_of(spare.begin(), spare.end(), named(mark->name()))) {
-                mark->removeFromParent(true);
-            } else {
-                spare.push_back(std::move(mark));
-            }
-        }
-        marks->clear();
-    }
-    const auto take = [&spare](const auto& fits) -> std::shared_ptr<DisplayObject> {
-        const auto at = std::find_if(spare.begin(), spare.end(), fits);
-        if (at == spare.end()) return nullptr;
-        auto mark = std::move(*at);
-        spare.erase(at);
-        return mark;
-    };
-    const auto reuse = [&](const std::string& name) { return take(named(name)); };
     const auto page = deck::reservePage(app.stageW, app.rescaleRatio, cardsW);
     cardsPerRow = page.perRow;
     const int first = activeReserveIdx;
     const int last = activeReserveIdx + cardsPerRow - 1;
     int stackNo = -1;
-    int counters = 0;
+    size_t counters = 0;
+    // The last page's numbers, any of which this page may take again.
+    size_t numbersWere = numbersShown_;
+    numbersShown_ = 0;
+    std::vector<bool> bannerUsed;
     std::vector<Card> shown;
     shown.reserve(static_cast<size_t>(std::max(1, cardsPerRow)));
     // A page's views, one or two a stack.
     std::vector<const VHCardInstanceEx*> onPage;
     onPage.reserve(shown.capacity());
+    // Views shown again from where they were kept hidden off the page.
+    std::vector<Card> cameBack;
     // The page's views and marks in the order they go on top, raised in one
     // pass once the page is laid out; one not here yet is added at once.
     std::vector<const DisplayObject*> raised;
     // A stack raises its view, its banner (twice at most), counter and number.
     raised.reserve(5 * static_cast<size_t>(std::max(1, cardsPerRow)));
-    const auto onTop = [this, &raised](const std::shared_ptr<DisplayObject>& o) {
-        if (o->parent().get() != this) addChild(o);
+    const auto onTop = [this, &raised](const std::shared_ptr<DisplayObject>& o, bool here) {
+        if (!here) addChild(o);
         raised.push_back(o.get());
     };
     const auto isOnPage = [&onPage](const VHCardInstanceEx* card) {
@@ -220,11 +221,10 @@ void VHDeckEx::reorderReserveCards() {
         if (!passes(*this, stack.kind)) return;
         ++stackNo;
         if (stackNo < first || stackNo > last) return;
-        const int placeNo = stackNo - first;
-        const float x = static_cast<float>(page.firstX + placeNo * page.step);
-        const std::string placeName = std::to_string(placeNo);
-        // The banner of this stack once its first new copy placed it.
-        std::shared_ptr<DisplayObject> banner;
+        const size_t placeNo = static_cast<size_t>(stackNo - first);
+        const float x = static_cast<float>(page.firstX + static_cast<int>(placeNo) * page.step);
+        // Whether this stack's banner was placed by a new copy of it yet.
+        bool bannered = false;
         // A copy marked new as it came, unless it is no longer new.
         const auto markIfNew = [&](const DeckCard& record) {
             if (!newCards.count(record.id)) return;
@@ -233,33 +233,24 @@ void VHDeckEx::reorderReserveCards() {
                 app.sendRequest("rune.unsetnew", "id=" + id);
                 newUpdatedOnServer.emplace(id, "1");
             }
-            float bottom = kBannerBottom;
-            if (banner) {
-                bottom = kBannerMovedBottom;
-            } else {
-                const std::string bannerName = "newImage" + placeName;
-                banner = reuse(bannerName);
-                // Banners all look alike: one left by another place serves.
-                if (!banner) {
-                    banner = take([](const std::shared_ptr<DisplayObject>& m) {
-                        return m->name().starts_with("newImage");
-                    });
-                    if (banner) banner->setName(bannerName);
-                }
-                if (!banner) {
-                    banner = parts::gpuContentImage(app, "ext/deck_new_en.png");
-                    banner->setName(bannerName);
-                    banner->setTouchable(false);
-                    banner->setWidth(app.scaleVNumber(kBannerW));
-                    banner->setHeight(app.scaleVNumber(kBannerH));
-                }
-                reserveMarks_.push_back(banner);
+            MarkSlot& slot = markSlot(placeNo);
+            auto& banner = slot.banner;
+            if (!banner) {
+                banner = parts::gpuContentImage(app, "ext/deck_new_en.png");
+                banner->setName(slot.bannerName);
+                banner->setTouchable(false);
+                banner->setWidth(app.scaleVNumber(kBannerW));
+                banner->setHeight(app.scaleVNumber(kBannerH));
             }
+            const float bottom = bannered ? kBannerMovedBottom : kBannerBottom;
             banner->setPosition(
                 x + static_cast<float>(cardsW) / 2 - app.scaleVNumber(kBannerW) / 2,
                 reservePoint + static_cast<float>(cardsH) - app.scaleVNumber(bottom + kBannerH));
-            onTop(banner);
-            newBannesPos[placeName] = stack.code;
+            onTop(banner, slot.bannerShown || bannered);
+            bannered = true;
+            if (bannerUsed.size() <= placeNo) bannerUsed.resize(placeNo + 1);
+            bannerUsed[placeNo] = true;
+            newBannesPos[std::to_string(placeNo)] = stack.code;
         };
         // Back to front: first the copies marked new beneath the shown ones,
         // found by their places so that a stack of thousands is not read
@@ -277,63 +268,81 @@ void VHDeckEx::reorderReserveCards() {
             // shown (the one beneath when it is lifted, `showUnder`), so a
             // stack of thousands costs one view and a page one face a stack.
             if (const Card& card = viewOf(record, stack.code)) {
+                const bool here = card->parent().get() == this;
+                if (here && !card->visible()) cameBack.push_back(card);
                 showLight(card);
                 card->setVisible(true);
                 card->setPosition(x, reservePoint);
-                onTop(card);
+                onTop(card, here);
                 shown.push_back(card);
                 onPage.push_back(card.get());
             }
             if (stack.cards.isMarked(copy)) markIfNew(record);
         }
         if (stack.cards.size() < 2) return;
-        const std::string k = std::to_string(counters++);
+        MarkSlot& slot = markSlot(counters++);
         const float counterW = app.scaleVNumber(kReserveCounterW);
-        auto counter = reuse("cntBck" + k);
-        if (!counter) {
-            counter = parts::gpuContentImage(app, "ext/deck_cardcount.png");
-            counter->setName("cntBck" + k);
-            counter->setTouchable(false);
-            counter->setWidth(counterW);
-            counter->setHeight(app.scaleVNumber(kCounterH));
+        if (!slot.counter) {
+            slot.counter = parts::gpuContentImage(app, "ext/deck_cardcount.png");
+            slot.counter->setName(slot.counterName);
+            slot.counter->setTouchable(false);
+            slot.counter->setWidth(counterW);
+            slot.counter->setHeight(app.scaleVNumber(kCounterH));
         }
+        const auto& counter = slot.counter;
         counter->setPosition(x + static_cast<float>(cardsW) / 2 - counterW / 2,
                              reservePoint - app.scaleVNumber(kCounterH - kCounterOverlap));
         // Over the cards: below the bar nothing else would show the tab.
-        onTop(counter);
+        onTop(counter, slot.counterShown);
+        slot.counterShown = true;
         const std::string count = std::to_string(stack.cards.size());
-        const std::string numberName = "cnt" + k;
-        // A number of the last page that shows this count already serves as
-        // it is; given another count, it would be laid out again at its draw.
-        auto number = std::dynamic_pointer_cast<BitmapTextField>(
-            take([&count](const std::shared_ptr<DisplayObject>& m) {
-                // By name first: a cast for every mark of the page cost more.
-                const std::string& name = m->name();
-                if (!name.starts_with("cnt") || name.starts_with("cntBck")) return false;
-                const auto* shows = dynamic_cast<const BitmapTextField*>(m.get());
-                return shows && shows->text() == count;
-            }));
-        if (number) {
-            number->setName(numberName);
-        } else if ((number = std::dynamic_pointer_cast<BitmapTextField>(reuse(numberName)))) {
-            number->setText(count);
-        } else {
+        // Of the numbers not yet taken by this page, one showing this count
+        // already, or else the first: those still on the screen from the
+        // last page come first, then the spare ones.
+        const size_t from = numbersShown_;
+        size_t at = from;
+        while (at < numbers_.size() && numbers_[at]->text() != count) ++at;
+        if (at == numbers_.size()) at = from;
+        if (at == numbers_.size()) {
             // Wider than its tab: a reserve stack may hold thousands of copies.
-            number = parts::gpuLabel(app, count, kCounterSize, kReserveNumberW, 16, 0xFFFFFF);
-            number->setFontName(GpuHelper::getBorderFontNum(app.scaleVNumber(kCounterSize)));
-            number->setName(numberName);
+            auto made = parts::gpuLabel(app, count, kCounterSize, kReserveNumberW, 16, 0xFFFFFF);
+            made->setFontName(GpuHelper::getBorderFontNum(app.scaleVNumber(kCounterSize)));
+            numbers_.push_back(std::move(made));
         }
+        const bool here = at < numbersWere;
+        std::swap(numbers_[from], numbers_[at]);
+        if (!here && from < numbersWere) {
+            // A spare one taken ahead of the last page's: the one it swapped
+            // with goes back among those still on the screen.
+            std::swap(numbers_[at], numbers_[numbersWere]);
+            ++numbersWere;
+        }
+        ++numbersShown_;
+        const auto& number = numbers_[from];
+        if (number->text() != count) number->setText(count);
+        if (number->name() != slot.numberName) number->setName(slot.numberName);
         number->setPosition(counter->x() + counterW / 2 - app.scaleVNumber(kReserveNumberW) / 2,
                             counter->y() - app.scaleVNumber(kNumberAbove));
-        onTop(number);
-        reserveMarks_.push_back(counter);
-        reserveMarks_.push_back(number);
+        onTop(number, here);
     });
     raiseChildren(raised);
+    // Those of the last page's marks this page had no use for leave the
+    // screen, kept for a page that has more stacks to mark.
+    for (size_t n = 0; n < markSlots_.size(); ++n) {
+        MarkSlot& slot = markSlots_[n];
+        const bool bannerNow = n < bannerUsed.size() && bannerUsed[n];
+        if (slot.bannerShown && !bannerNow && slot.banner) slot.banner->removeFromParent();
+        slot.bannerShown = bannerNow;
+        if (slot.counterShown && n >= counters && slot.counter) slot.counter->removeFromParent();
+        slot.counterShown = n < counters;
+    }
+    for (size_t n = numbersShown_; n < numbersWere; ++n) numbers_[n]->removeFromParent();
     // Matched by owner, not locked: a lock counts a view up and down again,
-    // for every face kept, on every page.
+    // for every face kept, on every page. Only a view that was kept hidden
+    // can be among them.
     std::erase_if(keptFaces_, [&](const std::weak_ptr<VHCardInstanceEx>& kept) {
-        return kept.expired() || std::any_of(shown.begin(), shown.end(), [&kept](const Card& c) {
+        return kept.expired() ||
+               std::any_of(cameBack.begin(), cameBack.end(), [&kept](const Card& c) {
                    return !kept.owner_before(c) && !c.owner_before(kept);
                });
     });
@@ -341,10 +350,6 @@ void VHDeckEx::reorderReserveCards() {
         if (!isOnPage(card.get())) keepFaceOffPage(card);
     }
     reserveShown_ = std::move(shown);
-    for (auto& mark : spare) {
-        mark->removeFromParent();
-        spareMarks_.push_back(std::move(mark));
-    }
     cardTypesFound = std::max(0, stackNo);
     // A reply took the page's last stacks: the last page that still has
     // some shows instead of an empty one.

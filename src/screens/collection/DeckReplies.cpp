@@ -569,8 +569,7 @@ void VHDeckEx::reloadRows() {
     lastCardClicked.reset();
     lastCardIdToActivate.reset();
     cleanActiveCounters();
-    for (const auto& mark : reserveMarks_) mark->removeFromParent(true);
-    reserveMarks_.clear();
+    dropReserveMarks(true);
     newBannesPos.clear();
     activeReserveIdx = 0;
     askBag();

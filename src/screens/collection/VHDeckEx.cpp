@@ -312,7 +312,11 @@ void VHDeckEx::clearLocalNewCards(const std::string& code) {
         auto at = newBannesPos.find(std::to_string(place));
         if (at == newBannesPos.end() || at->second != code) continue;
         if (auto banner = childByName("newImage" + std::to_string(place))) {
-            std::erase(reserveMarks_, banner);
+            for (auto& slot : markSlots_) {
+                if (slot.banner != banner) continue;
+                slot.banner.reset();
+                slot.bannerShown = false;
+            }
             removeChild(banner, true);
         }
         break;
@@ -390,8 +394,9 @@ void VHDeckEx::unLoad() {
     lastZoomedCard.reset();
     lastActiveCardFocused.reset();
     lastCardIdToActivate.reset();
-    reserveMarks_.clear();
-    spareMarks_.clear();
+    markSlots_.clear();
+    numbers_.clear();
+    numbersShown_ = 0;
     reserveShown_.clear();
     keptFaces_.clear();
     removeChildren(true);

@@ -328,11 +328,29 @@ class VHDeckEx : public VHScreenEx, public ICardInfoOwner {
     int reserveRowsSeen_ = 0;
     uint64_t nextSerial_ = 1;
     std::unique_ptr<Timer> lostCheck_;
-    std::vector<std::shared_ptr<DisplayObject>> reserveMarks_;
-    // Counters, numbers and banners a page had no use for, off the screen:
-    // the next page that has more stacks to mark takes them before it
-    // builds any. Never more than one page's marks.
-    std::vector<std::shared_ptr<DisplayObject>> spareMarks_;
+    // The reserve page's marks by their place: the banner of the stack in
+    // that place, the counter of the stack of that rank among those of more
+    // than one copy. Each is built once for its place and named by it, and
+    // kept off the screen while a page has no use for it: the reserve holds
+    // at most one page's worth, found again without a name compared.
+    struct MarkSlot {
+        std::string bannerName;
+        std::string counterName;
+        std::string numberName;
+        std::shared_ptr<DisplayObject> banner;
+        std::shared_ptr<DisplayObject> counter;
+        bool bannerShown = false;
+        bool counterShown = false;
+    };
+    std::vector<MarkSlot> markSlots_;
+    MarkSlot& markSlot(size_t at);
+    // The counters' numbers, those of the page shown first: a number that
+    // already shows a stack's count serves it as it is, where another would
+    // be laid out again at its draw. Never more than one page's worth.
+    std::vector<std::shared_ptr<BitmapTextField>> numbers_;
+    size_t numbersShown_ = 0;
+    // Takes the page's marks off the screen; `dispose` tears them down too.
+    void dropReserveMarks(bool dispose);
     std::vector<Card> reserveShown_;
     // Reserve views that left the page with their face still built, held
     // hidden among this screen's children, the longest gone first; past

@@ -241,6 +241,19 @@ TEST_F(DeckBrowse, APageComeBackToLooksAsWhenFirstShownWhetherItsFacesWereKeptOr
         deck->scrollerReserveDownLClicked();
         runFrames(2);
     }
+    // Turned back and forth, a page's marks are those of the page beside it
+    // taken again in another order, and a number may come from either.
+    for (size_t at = 0; at + 1 < going.size(); ++at) {
+        SCOPED_TRACE("page " + std::to_string(at) + " and back");
+        for (const auto& [arrow, page] :
+             {std::pair{&VHDeckEx::scrollerReserveDownRClicked, at + 1},
+              std::pair{&VHDeckEx::scrollerReserveDownLClicked, at},
+              std::pair{&VHDeckEx::scrollerReserveDownRClicked, at + 1}}) {
+            ((*deck).*arrow)();
+            runFrames(2);
+            EXPECT_EQ(shownPage(), going[page]);
+        }
+    }
 }
 
 TEST_F(DeckBrowse, AFaceKeptOffThePageCatchesNoTouchAndComesBackInItsPlace) {
