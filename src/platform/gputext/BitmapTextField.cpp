@@ -77,10 +77,14 @@ const BitmapTextLayout& BitmapTextField::layout() const {
 }
 
 const BitmapTextLayout& BitmapTextField::layoutFor(const RegisteredFont* f) const {
-    const std::shared_ptr<const BitmapFont> bf = f ? f->font : nullptr;
-    if (!layout_ || layoutFont_ != bf) {
-        layoutFont_ = bf;
-        if (!bf) {
+    // Compared by address and copied only when it changed: a copy a draw
+    // counted the font up and down again for every field of every frame.
+    // The font the layout was made with is held, so its address cannot be
+    // taken by another font while it is compared.
+    const BitmapFont* now = f ? f->font.get() : nullptr;
+    if (!layout_ || layoutFont_.get() != now) {
+        layoutFont_ = f ? f->font : nullptr;
+        if (!now) {
             layout_ = BitmapTextLayout{};
         } else {
             BitmapTextOptions o;
@@ -91,7 +95,7 @@ const BitmapTextLayout& BitmapTextField::layoutFor(const RegisteredFont* f) cons
             o.vAlign = autoSizeV_ ? VAlign::Top : vAlign_;
             o.wordWrap = wordWrap_;
             o.kerning = kerning_;
-            layout_ = layoutBitmapText(*bf, text_, o);
+            layout_ = layoutBitmapText(*now, text_, o);
         }
     }
     return *layout_;
