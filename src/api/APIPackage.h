@@ -63,6 +63,8 @@ class APIPackage {
     // Row i from 0, or null past the last row and on other forms. The
     // row and its texts live as long as any copy of the package.
     const Row* getRow(int i) const;
+    // Every row, for a reader of thousands that walks them in order.
+    std::span<const Row> rows() const { return parsed_->rows; }
 
   private:
     struct Parsed {

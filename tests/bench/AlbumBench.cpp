@@ -5,7 +5,9 @@
 // parse it cannot do without; the goal is at most 1.5. The same reply
 // framed, parsed and dropped unasked (printed as floor=) is what any
 // screen pays before it sees a row. The same rows in no order (printed as
-// shuffled=) are what a server that sends them otherwise costs.
+// shuffled=) are what a server that sends them otherwise costs. Each ratio
+// is the least of a benchmark's five repetitions over the least of the
+// parse's, the repetitions of all in a shuffled turn.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "LeastOfRepetitions.h"
 #include "ReplyParseTiming.h"
 #include "core/cardtypes/CardViewServices.h"
 #include "fuzz/screens/ClientLoop.h"
@@ -119,10 +122,16 @@ ShownAlbum& shown() {
 // count, as the kernel's work for this thread.
 constexpr clockid_t kClock = CLOCK_THREAD_CPUTIME_ID;
 
-double shownPerRun = 0;
-double shuffledPerRun = 0;
-double parsedPerRun = 0;
-double droppedPerRun = 0;
+// Each benchmark runs this many repetitions, those of all four in a
+// shuffled turn, and says its seconds a run under this counter (in
+// milliseconds); each ratio is taken from the least of its two benchmarks'
+// repetitions.
+constexpr int kRepetitions = 5;
+constexpr const char* kRunMillis = "run_ms";
+
+void say(benchmark::State& state, double secondsPerRun) {
+    state.counters[kRunMillis] = secondsPerRun * 1e3;
+}
 
 // Each run pushes the framed reply on the album's socket and does `work`;
 // the seconds a run took, the script's own copy of the bytes left out (no
@@ -164,42 +173,53 @@ double countsApplied(benchmark::State& state, const std::string& counts) {
 }
 
 void BM_CountsAppliedAndPageDrawn(benchmark::State& state) {
-    shownPerRun = countsApplied(state, countsReply());
+    say(state, countsApplied(state, countsReply()));
 }
-BENCHMARK(BM_CountsAppliedAndPageDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountsAppliedAndPageDrawn)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 void BM_ShuffledCountsAppliedAndPageDrawn(benchmark::State& state) {
-    shuffledPerRun = countsApplied(state, shuffledReply());
+    say(state, countsApplied(state, shuffledReply()));
 }
-BENCHMARK(BM_ShuffledCountsAppliedAndPageDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShuffledCountsAppliedAndPageDrawn)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
 
 void BM_UnaskedReplyFramedAndDropped(benchmark::State& state) {
-    droppedPerRun = timedPushes(state, countsReply(), [](ShownAlbum& a, std::string bytes) {
-        a.socket->pushData(std::move(bytes));
-        a.client.frame();
-    });
+    say(state, timedPushes(state, countsReply(), [](ShownAlbum& a, std::string bytes) {
+            a.socket->pushData(std::move(bytes));
+            a.client.frame();
+        }));
 }
-BENCHMARK(BM_UnaskedReplyFramedAndDropped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnaskedReplyFramedAndDropped)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
 
 void BM_ParseTheCountsReply(benchmark::State& state) {
-    parsedPerRun = vh::bench::timedParse(state, countsReply(), kClock);
+    say(state, vh::bench::timedParse(state, countsReply(), kClock));
 }
-BENCHMARK(BM_ParseTheCountsReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseTheCountsReply)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    vh::bench::initializeInterleaved(argc, argv);
+    vh::bench::RepetitionsKept reporter(kRunMillis);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (const double parsed = reporter.least("BM_ParseTheCountsReply"); parsed > 0) {
+        struct Printed {
+            const char* benchmark;
+            const char* key;
+            const char* says;
+        };
+        for (const Printed& p :
+             {Printed{"BM_CountsAppliedAndPageDrawn", "ratio", "goal <= 1.5"},
+              Printed{"BM_ShuffledCountsAppliedAndPageDrawn", "shuffled", "the rows in no order"},
+              Printed{"BM_UnaskedReplyFramedAndDropped", "floor", "the reply unasked"}}) {
+            if (const double run = reporter.least(p.benchmark); run > 0) {
+                std::printf("%s=%.2f (%s)\n", p.key, run / parsed, p.says);
+            }
+        }
+    }
     benchmark::Shutdown();
-    if (shownPerRun > 0 && parsedPerRun > 0) {
-        std::printf("ratio=%.2f (goal <= 1.5)\n", shownPerRun / parsedPerRun);
-    }
-    if (shuffledPerRun > 0 && parsedPerRun > 0) {
-        std::printf("shuffled=%.2f (the rows in no order)\n", shuffledPerRun / parsedPerRun);
-    }
-    if (droppedPerRun > 0 && parsedPerRun > 0) {
-        std::printf("floor=%.2f (the reply unasked)\n", droppedPerRun / parsedPerRun);
-    }
     return 0;
 }

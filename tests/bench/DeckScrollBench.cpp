@@ -9,9 +9,7 @@
 // Each benchmark runs five repetitions by itself, those of all benchmarks
 // in a shuffled turn; a repetition's figure is the mean thread CPU of its
 // frames, and each ratio is the least of the paged benchmark's five figures
-// over the least of the still one's. Other processes only ever add to a
-// figure (their caches, a shared core), and on a busy machine they do so for
-// seconds at a time: the least is the one they touched least.
+// over the least of the still one's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,12 +17,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "LeastOfRepetitions.h"
 #include "Seconds.h"
 #include "cards/CardDefinition.h"
 #include "core/cardtypes/CardViewServices.h"
@@ -183,51 +181,11 @@ BENCHMARK(BM_PagedFirstToLastAndBack)
     ->Arg(1)
     ->Arg(10);
 
-// Prints as the console does and keeps each repetition's figure by
-// benchmark: the runs the library reports are the repetitions alone, not
-// the trials it ran to choose their length.
-class RepetitionsKept : public benchmark::ConsoleReporter {
-  public:
-    RepetitionsKept() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const auto it = run.counters.find(kFrameMicros);
-            if (it == run.counters.end()) continue;
-            // By function and argument: the full name carries the options too.
-            const auto& name = run.run_name;
-            figures[name.function_name + (name.args.empty() ? "" : "/" + name.args)].push_back(
-                it->second);
-        }
-    }
-    // The least of a benchmark's repetitions, 0 when it did not run.
-    double least(const std::string& name) const {
-        const auto it = figures.find(name);
-        if (it == figures.end() || it->second.empty()) return 0;
-        return *std::min_element(it->second.begin(), it->second.end());
-    }
-
-  private:
-    std::map<std::string, std::vector<double>> figures;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The repetitions taken in a shuffled turn unless the command line says
-    // otherwise: a busy spell of the machine then slows some of each instead
-    // of all of one.
-    std::vector<char*> args(argv, argv + argc);
-    char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    if (std::none_of(args.begin(), args.end(), [](const char* a) {
-            return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
-        })) {
-        args.insert(args.begin() + std::min<ptrdiff_t>(1, argc), interleaved);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RepetitionsKept reporter;
+    vh::bench::initializeInterleaved(argc, argv);
+    vh::bench::RepetitionsKept reporter(kFrameMicros);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (const double still = reporter.least("BM_StillFirstPage"); still > 0) {
         for (const auto& [name, label] :

@@ -364,11 +364,11 @@ void VHAlbumEx::refreshThumbsWithDefinitions() {
 void VHAlbumEx::countsArrived(const APIPackage& p, uint64_t range) {
     if (range != rangeStamp_) return;
     // The views read `p`, which lives until this call returns.
-    definitionsCnt.setAll(static_cast<size_t>(p.getRowCnt()), [&p](size_t i) {
-        const APIPackage::Row* row = p.getRow(static_cast<int>(i));
-        return row && row->size() >= 2
-                   ? std::pair<std::string_view, std::string_view>((*row)[0], (*row)[1])
-                   : std::pair<std::string_view, std::string_view>();
+    const auto rows = p.rows();
+    definitionsCnt.setAll(rows.size(), [rows](size_t i) {
+        const APIPackage::Row& row = rows[i];
+        return row.size() >= 2 ? std::pair<std::string_view, std::string_view>(row[0], row[1])
+                               : std::pair<std::string_view, std::string_view>();
     });
     hideLoadingCards();
     refreshThumbsWithDefinitions();
