@@ -76,6 +76,57 @@ void Container::removeChildren(bool disposeIt) {
     for (auto it = copy.rbegin(); it != copy.rend(); ++it) removeChild(it->get(), disposeIt);
 }
 
+void Container::removeListed(std::span<const std::shared_ptr<DisplayObject>> listed,
+                             bool disposeIt) {
+    const auto mine = [this](const DisplayObject* o) {
+        return o && o->parent_.lock().get() == this;
+    };
+    // By address, sorted for the pass: the children here when asked, then
+    // those of them the listeners left here.
+    std::vector<const DisplayObject*> were;
+    for (const auto& o : listed) {
+        if (mine(o.get())) were.push_back(o.get());
+    }
+    std::sort(were.begin(), were.end());
+    const auto wasMine = [&were](const DisplayObject* o) {
+        return std::binary_search(were.begin(), were.end(), o);
+    };
+    were.erase(std::unique(were.begin(), were.end()), were.end());
+    if (!were.empty() && stage()) {
+        // Each told once, in the order listed.
+        std::vector<bool> told(were.size());
+        for (const auto& o : listed) {
+            const auto at = std::lower_bound(were.begin(), were.end(), o.get());
+            if (at == were.end() || *at != o.get()) continue;
+            const auto i = static_cast<size_t>(at - were.begin());
+            if (told[i] || !mine(o.get())) continue;
+            told[i] = true;
+            dispatchStageEvent(o, EventType::RemovedFromStage);
+        }
+    }
+    std::vector<const DisplayObject*> leaving;
+    for (const DisplayObject* o : were) {
+        if (mine(o)) leaving.push_back(o);
+    }
+    if (!leaving.empty()) {
+        std::erase_if(children_, [&leaving](const std::shared_ptr<DisplayObject>& c) {
+            if (!std::binary_search(leaving.begin(), leaving.end(), c.get())) return false;
+            c->parent_.reset();
+            return true;
+        });
+    }
+    // Disposed as removeChild disposes, moved or not; the others as
+    // removeFromParent leaves them.
+    for (const auto& o : listed) {
+        if (!o) continue;
+        if (wasMine(o.get())) {
+            if (disposeIt) o->dispose();
+        } else {
+            o->removeFromParent(disposeIt);
+        }
+    }
+}
+
 std::shared_ptr<DisplayObject> Container::childAt(int index) const {
     if (index < 0 || index >= numChildren()) return nullptr;
     return children_[index];

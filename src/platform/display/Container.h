@@ -27,6 +27,13 @@ class Container : public DisplayObject {
     // Removes the child at an index; null when out of range.
     std::shared_ptr<DisplayObject> removeChildAt(int index, bool disposeIt = false);
     void removeChildren(bool disposeIt = false);
+    // As removeFromParent(disposeIt) of each listed object in turn, with
+    // this container's children taken out in one pass: a page of many
+    // children is cleared without a search and a shift for each. Each is
+    // told it leaves the stage while all are still here; one a listener
+    // moves elsewhere stays there.
+    void removeListed(std::span<const std::shared_ptr<DisplayObject>> listed,
+                      bool disposeIt = false);
 
     int numChildren() const { return static_cast<int>(children_.size()); }
     // Null when out of range.

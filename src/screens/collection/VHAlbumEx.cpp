@@ -298,7 +298,7 @@ void VHAlbumEx::showCards(int minLevel, int maxLevel) {
 }
 
 void VHAlbumEx::clearThumbPage(bool dispose) {
-    for (auto& o : elementsToClean) o->removeFromParent(dispose);
+    removeListed(elementsToClean, dispose);
     elementsToClean.clear();
     if (dispose) {
         for (auto& o : keptThumbs_) o->removeFromParent(true);

@@ -147,6 +147,101 @@ TEST(DisplayTreeOrder, RaisingAListOrdersAsRaisingEachInTurn) {
     }
 }
 
+TEST(DisplayTreeOrder, RemovingAListLeavesTheTreeAsRemovingEachInTurn) {
+    std::mt19937 random(11);
+    auto stage = std::make_shared<Stage>(10, 10);
+    for (int round = 0; round < 400; ++round) {
+        const int size = static_cast<int>(random() % 12);
+        const bool dispose = random() % 2 == 0;
+        // Per way: the container cleared, another parent, loose objects.
+        struct Way {
+            std::shared_ptr<Container> page = std::make_shared<Container>();
+            std::shared_ptr<Container> other = std::make_shared<Container>();
+            std::vector<std::shared_ptr<DisplayObject>> loose;
+            int heard = 0;
+        };
+        Way once, inTurn;
+        for (Way* w : {&once, &inTurn}) {
+            stage->addChild(w->page);
+            stage->addChild(w->other);
+            for (int i = 0; i < size; ++i) {
+                auto child = box(1, 1, std::to_string(i));
+                child->addListener(EventType::RemovedFromStage, [w](Event&) { ++w->heard; });
+                w->page->addChild(child);
+            }
+            w->other->addChild(box(1, 1, "o"));
+            w->loose.push_back(box(1, 1, "s"));
+        }
+        Names listed;
+        for (int n = static_cast<int>(random() % 8); n-- > 0;) {
+            const int pick = static_cast<int>(random() % static_cast<unsigned>(size + 3));
+            listed.push_back(pick == size       ? "-"
+                             : pick == size + 1 ? "o"
+                             : pick == size + 2 ? "s"
+                                                : std::to_string(pick));
+        }
+        const auto objects = [&listed](const Way& w) {
+            std::vector<std::shared_ptr<DisplayObject>> out;
+            for (const std::string& n : listed) {
+                auto o = n == "-"   ? nullptr
+                         : n == "o" ? w.other->childAt(0)
+                         : n == "s" ? w.loose[0]
+                                    : w.page->childByName(n);
+                // Removed already by an earlier listing: the same object.
+                if (!o && n != "-") {
+                    for (const auto& c : out) {
+                        if (c && c->name() == n) o = c;
+                    }
+                }
+                out.push_back(o);
+            }
+            return out;
+        };
+        const auto fromOnce = objects(once);
+        const auto fromInTurn = objects(inTurn);
+        once.page->removeListed(fromOnce, dispose);
+        for (const auto& o : fromInTurn) {
+            if (o) o->removeFromParent(dispose);
+        }
+        const std::string what = ::testing::PrintToString(listed) + (dispose ? " disposed" : "");
+        ASSERT_EQ(names(*once.page), names(*inTurn.page)) << what;
+        EXPECT_EQ(once.other->numChildren(), inTurn.other->numChildren()) << what;
+        EXPECT_EQ(once.heard, inTurn.heard) << what;
+        for (size_t i = 0; i < listed.size(); ++i) {
+            if (!fromOnce[i]) continue;
+            EXPECT_EQ(fromOnce[i]->parent(), nullptr) << what;
+            EXPECT_EQ(fromOnce[i]->disposed(), fromInTurn[i]->disposed()) << what;
+        }
+        for (const auto& child : once.page->children()) EXPECT_EQ(child->parent(), once.page);
+        stage->removeChildren();
+    }
+}
+
+TEST(DisplayTreeOrder, AChildMovedAwayAsItLeavesTheStageStaysWhereItWasMoved) {
+    auto stage = std::make_shared<Stage>(10, 10);
+    auto page = abc();
+    auto elsewhere = std::make_shared<Container>();
+    stage->addChild(page);
+    stage->addChild(elsewhere);
+    auto b = page->childByName("b");
+    std::weak_ptr<DisplayObject> weakB = b;
+    std::weak_ptr<Container> weakElsewhere = elsewhere;
+    // Moving it tells it again that it leaves a stage: moved once.
+    bool moved = false;
+    b->addListener(EventType::RemovedFromStage, [weakB, weakElsewhere, &moved](Event&) {
+        auto child = weakB.lock();
+        auto to = weakElsewhere.lock();
+        if (moved || !child || !to) return;
+        moved = true;
+        to->addChild(child);
+    });
+    const std::vector<std::shared_ptr<DisplayObject>> listed{page->childByName("a"), b};
+    page->removeListed(listed, true);
+    EXPECT_EQ(names(*page), (Names{"c"}));
+    EXPECT_EQ(b->parent(), elsewhere);
+    EXPECT_TRUE(listed[0]->disposed());
+}
+
 TEST(DisplayTreeOrder, RemoveIsTolerantOfStrangers) {
     auto c = abc();
     auto stranger = box(1, 1, "s");
