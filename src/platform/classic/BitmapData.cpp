@@ -39,7 +39,18 @@ void BitmapData::fill(uint32_t argb) {
     const uint8_t p[4] = {mul(static_cast<uint8_t>(argb >> 16), a),
                           mul(static_cast<uint8_t>(argb >> 8), a),
                           mul(static_cast<uint8_t>(argb), a), a};
-    for (size_t i = 0; i < px_.size(); i += 4) std::copy(p, p + 4, &px_[i]);
+    // One pixel, then what is filled doubled at each copy: a stage-sized
+    // picture filled pixel by pixel cost a call per byte in the sanitized
+    // build.
+    const size_t size = px_.size();
+    if (size == 0) return;
+    uint8_t* out = px_.data();
+    std::memcpy(out, p, 4);
+    for (size_t done = 4; done < size;) {
+        const size_t n = std::min(done, size - done);
+        std::memcpy(out + done, out, n);
+        done += n;
+    }
 }
 
 BitmapData BitmapData::fromStraightRgba(int width, int height, const std::vector<uint8_t>& rgba) {

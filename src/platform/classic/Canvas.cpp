@@ -1,6 +1,8 @@
 #include "platform/classic/Canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -100,17 +102,57 @@ struct Solid {
 
 }  // namespace
 
-void blendPixel(uint8_t* dst, float r, float g, float b, float a, BlendMode mode) {
+namespace {
+
+// A pixel's four bytes as one word, and byte k of it as it lies in memory.
+uint32_t loadPixel(const uint8_t* p) {
+    uint32_t word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+uint8_t byteOf(uint32_t word, int k) {
+    const int shift = std::endian::native == std::endian::little ? 8 * k : 8 * (3 - k);
+    return static_cast<uint8_t>(word >> shift);
+}
+uint32_t wordOf(uint8_t b, int k) {
+    return static_cast<uint32_t>(b)
+           << (std::endian::native == std::endian::little ? 8 * k : 8 * (3 - k));
+}
+void storePixel(uint8_t* p, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
+    const uint32_t word = wordOf(b0, 0) | wordOf(b1, 1) | wordOf(b2, 2) | wordOf(b3, 3);
+    std::memcpy(p, &word, 4);
+}
+
+uint8_t blendByte(uint8_t d, float src, float keep) {
+    const float v = src * 255.f + d * keep + 0.5f;
+    return static_cast<uint8_t>(v >= 255.f ? 255.f : (v <= 0.f ? 0.f : v));
+}
+
+// blendPixel's work, inlined where pictures are drawn pixel by pixel (in
+// the sanitized build a call per pixel is not inlined by itself).
+[[gnu::always_inline]] inline void blendInto(uint8_t* dst, float r, float g, float b, float a,
+                                             BlendMode mode) {
     if (a <= 0 && mode != BlendMode::Add) return;
     const float keep = mode == BlendMode::Add ? 1.f : 1.f - a;
-    auto one = [keep](uint8_t& d, float src) {
-        const float v = src * 255.f + d * keep + 0.5f;
-        d = static_cast<uint8_t>(v >= 255.f ? 255.f : (v <= 0.f ? 0.f : v));
-    };
-    one(dst[0], r);
-    one(dst[1], g);
-    one(dst[2], b);
-    one(dst[3], a);
+    // The pixel read and written once each: the sanitized build checks
+    // every access, four a pixel when done byte by byte.
+    const uint32_t d = loadPixel(dst);
+    storePixel(dst, blendByte(byteOf(d, 0), r, keep), blendByte(byteOf(d, 1), g, keep),
+               blendByte(byteOf(d, 2), b, keep), blendByte(byteOf(d, 3), a, keep));
+}
+
+// A picture's premultiplied sample tinted, faded, coloured and blended in.
+[[gnu::always_inline]] inline void shade(uint8_t* p, Rgba c, const Rgba& tc, float a,
+                                         const ColorMatrix* cm, BlendMode mode) {
+    c = {c.r * tc.r * a, c.g * tc.g * a, c.b * tc.b * a, c.a * a};
+    if (cm) c = applyMatrix(*cm, c);
+    blendInto(p, c.r, c.g, c.b, c.a, mode);
+}
+
+}  // namespace
+
+void blendPixel(uint8_t* dst, float r, float g, float b, float a, BlendMode mode) {
+    blendInto(dst, r, g, b, a, mode);
 }
 
 Canvas::Canvas(BitmapData& target) : base_(target) {}
@@ -143,35 +185,41 @@ void Canvas::popClip() {
     if (!clips_.empty()) clips_.pop_back();
 }
 
-template <class Fn>
-void Canvas::rasterize(const std::array<Point, 4>& c, Fn&& fn) {
+std::optional<Canvas::Sweep> Canvas::sweep(const std::array<Point, 4>& c) const {
     const float ex = c[1].x - c[0].x, ey = c[1].y - c[0].y;  // along s
     const float fx = c[3].x - c[0].x, fy = c[3].y - c[0].y;  // along t
     const float det = ex * fy - ey * fx;
-    if (!(std::fabs(det) > 1e-12f)) return;
+    if (!(std::fabs(det) > 1e-12f)) return std::nullopt;
+    Sweep w;
     // d(s,t)/d(x,y): the inverse of the edge matrix.
-    const float dsdx = fy / det, dsdy = -fx / det, dtdx = -ey / det, dtdy = ex / det;
+    w.dsdx = fy / det, w.dsdy = -fx / det, w.dtdx = -ey / det, w.dtdy = ex / det;
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (const Point& p : c) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    if (!std::isfinite(minX + maxX + minY + maxY)) return;
+    if (!std::isfinite(minX + maxX + minY + maxY)) return std::nullopt;
     const Box clip = clipBox();
-    const int x0 = std::max(clip.x0, static_cast<int>(std::floor(minX)));
-    const int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
-    const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)));
-    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
-    for (int y = y0; y < y1; ++y) {
-        const float py = y + 0.5f - c[0].y;
+    w.x0 = std::max(clip.x0, static_cast<int>(std::floor(minX)));
+    w.y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
+    w.x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)));
+    w.y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
+    w.origin = c[0];
+    return w;
+}
+
+template <class Fn>
+void Canvas::rasterize(const std::array<Point, 4>& c, Fn&& fn) {
+    const std::optional<Sweep> w = sweep(c);
+    if (!w) return;
+    for (int y = w->y0; y < w->y1; ++y) {
         // s and t move by a constant step along a row.
-        float s = (x0 + 0.5f - c[0].x) * dsdx + py * dsdy;
-        float t = (x0 + 0.5f - c[0].x) * dtdx + py * dtdy;
-        if (x0 >= x1) continue;
-        uint8_t* p = at(x0, y);
-        for (int x = x0; x < x1; ++x, s += dsdx, t += dtdx, p += 4) {
+        float s = w->sAt(y), t = w->tAt(y);
+        if (w->x0 >= w->x1) continue;
+        uint8_t* p = at(w->x0, y);
+        for (int x = w->x0; x < w->x1; ++x, s += w->dsdx, t += w->dtdx, p += 4) {
             if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
-            fn(p, s, t, dsdx, dsdy, dtdx, dtdy);
+            fn(p, s, t, w->dsdx, w->dsdy, w->dtdx, w->dtdy);
         }
     }
 }
@@ -234,12 +282,106 @@ void Canvas::drawBitmap(const BitmapData& src, const Rect& local, const RenderSt
         }
         return;
     }
+    if (drawAlongAxes(src, geom.corners, state, smoothing, tint)) return;
     rasterize(geom.corners, [&](uint8_t* p, float s, float t, float, float, float, float) {
-        Rgba c = sample(src, s * w, t * h, smoothing);
-        c = {c.r * tc.r * a, c.g * tc.g * a, c.b * tc.b * a, c.a * a};
-        if (cm) c = applyMatrix(*cm, c);
-        blendPixel(p, c.r, c.g, c.b, c.a, state.blend);
+        shade(p, sample(src, s * w, t * h, smoothing), tc, a, cm, state.blend);
     });
+}
+
+bool Canvas::drawAlongAxes(const BitmapData& src, const std::array<Point, 4>& corners,
+                           const RenderState& state, bool smoothing, uint32_t tint) {
+    const std::optional<Sweep> sw = sweep(corners);
+    if (!sw) return true;
+    // Only then is s the same in every row and t in every column (a zero
+    // step of either sign leaves them as they are).
+    if (sw->dsdy != 0 || sw->dtdx != 0) return false;
+    if (sw->x0 >= sw->x1 || sw->y0 >= sw->y1) return true;
+    const float a = std::clamp(state.alpha, 0.f, 1.f);
+    const Rgba tc = premultiplied(tint, 1);
+    const ColorMatrix* cm = state.colorMatrix ? &*state.colorMatrix : nullptr;
+    const int srcW = src.width(), srcH = src.height();
+    const float w = static_cast<float>(srcW), h = static_cast<float>(srcH);
+
+    // The columns inside the picture, as sample() finds their texels and
+    // weights for s; s moves by a constant step, so they are consecutive.
+    columns_.clear();
+    int first = sw->x1;
+    float s = sw->sAt(sw->y0);
+    for (int x = sw->x0; x < sw->x1; ++x, s += sw->dsdx) {
+        if (s < 0 || s >= 1) {
+            if (!columns_.empty()) break;
+            continue;
+        }
+        if (columns_.empty()) first = x;
+        Column col{0, 0, 1, 0};
+        if (smoothing) {
+            const float fx = s * w - 0.5f;
+            const int x0 = static_cast<int>(std::floor(fx));
+            const float wx = fx - x0;
+            col.a = static_cast<size_t>(std::clamp(x0, 0, srcW - 1)) * 4;
+            col.b = static_cast<size_t>(std::clamp(x0 + 1, 0, srcW - 1)) * 4;
+            col.wa = 1 - wx, col.wb = wx;
+        } else {
+            col.a =
+                static_cast<size_t>(std::clamp(static_cast<int>(std::floor(s * w)), 0, srcW - 1)) *
+                4;
+        }
+        columns_.push_back(col);
+    }
+    if (columns_.empty()) return true;
+    const size_t n = columns_.size();
+    for (MixedRow& r : mixed_) {
+        r.row = -1;
+        r.values.resize(n * 4);
+    }
+    // A source row mixed across for every column (the texel itself without
+    // smoothing), kept while the next rows of the canvas read it too; the
+    // slot of `keep` stays.
+    const uint8_t* pixels = src.pixel(0, 0);
+    const size_t stride = static_cast<size_t>(srcW) * 4;
+    auto mixedRow = [&](int row, int keep) -> const float* {
+        for (const MixedRow& r : mixed_)
+            if (r.row == row) return r.values.data();
+        MixedRow& r = mixed_[0].row == keep ? mixed_[1] : mixed_[0];
+        r.row = row;
+        const uint8_t* line = pixels + static_cast<size_t>(row) * stride;
+        float* out = r.values.data();
+        for (const Column& col : columns_) {
+            // Each texel read once, as four bytes at a time.
+            const uint32_t ta = loadPixel(line + col.a), tb = loadPixel(line + col.b);
+            for (int k = 0; k < 4; ++k, ++out) {
+                const float fa = byteOf(ta, k) / 255.f;
+                *out = smoothing ? fa * col.wa + byteOf(tb, k) / 255.f * col.wb : fa;
+            }
+        }
+        return r.values.data();
+    };
+
+    for (int y = sw->y0; y < sw->y1; ++y) {
+        const float t = sw->tAt(y);
+        if (t < 0 || t >= 1) continue;
+        uint8_t* p = at(first, y);
+        if (!smoothing) {
+            const int row = std::clamp(static_cast<int>(std::floor(t * h)), 0, srcH - 1);
+            const float* v = mixedRow(row, -1);
+            for (size_t i = 0; i < n; ++i, v += 4, p += 4)
+                shade(p, {v[0], v[1], v[2], v[3]}, tc, a, cm, state.blend);
+            continue;
+        }
+        const float fy = t * h - 0.5f;
+        const int y0 = static_cast<int>(std::floor(fy));
+        const float wy = fy - y0, keepY = 1 - wy;
+        const int topRow = std::clamp(y0, 0, srcH - 1);
+        const float* top = mixedRow(topRow, -1);
+        const float* below = mixedRow(std::clamp(y0 + 1, 0, srcH - 1), topRow);
+        for (size_t i = 0; i < n; ++i, top += 4, below += 4, p += 4) {
+            shade(p,
+                  {top[0] * keepY + below[0] * wy, top[1] * keepY + below[1] * wy,
+                   top[2] * keepY + below[2] * wy, top[3] * keepY + below[3] * wy},
+                  tc, a, cm, state.blend);
+        }
+    }
+    return true;
 }
 
 void Canvas::fillRoundRect(const Rect& local, float ellipseW, float ellipseH, uint32_t rgb,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/classic/BitmapData.h"
@@ -71,6 +72,27 @@ class Canvas : public Painter {
         return l.pixels.pixel(x - l.x, y - l.y);
     }
     Box clipBox() const;
+    // The pixels a parallelogram may cover (rows y0..y1-1, columns x0..x1-1,
+    // within the clip) and how s and t step across them from the first
+    // column's centre of a row.
+    struct Sweep {
+        int x0, y0, x1, y1;
+        float dsdx, dsdy, dtdx, dtdy;
+        Point origin;
+        float sAt(int y) const {
+            return (x0 + 0.5f - origin.x) * dsdx + (y + 0.5f - origin.y) * dsdy;
+        }
+        float tAt(int y) const {
+            return (x0 + 0.5f - origin.x) * dtdx + (y + 0.5f - origin.y) * dtdy;
+        }
+    };
+    // None for a parallelogram without area or off every finite place.
+    std::optional<Sweep> sweep(const std::array<Point, 4>& corners) const;
+    // A picture whose edges lie along the canvas's axes: each column's and
+    // each row's texels are found once, not for every pixel. False, having
+    // drawn nothing, when the edges do not.
+    bool drawAlongAxes(const BitmapData& src, const std::array<Point, 4>& corners,
+                       const RenderState& state, bool smoothing, uint32_t tint);
     // Calls fn(pixel, s, t, dsdx, dsdy, dtdx, dtdy) for every pixel whose
     // centre lies in the parallelogram of the corners (s, t in 0..1 along
     // its top and left edges). A template so the per-pixel step inlines.
@@ -81,6 +103,20 @@ class Canvas : public Painter {
     Box limit_{0, 0, 1 << 30, 1 << 30};
     std::vector<CanvasLayer> layers_;
     std::vector<Box> clips_;
+    // drawAlongAxes' columns and the two source rows it last mixed across
+    // them, kept between pictures.
+    struct Column {
+        // Byte offsets of the texel and its right-hand neighbour in a row,
+        // and their weights.
+        size_t a, b;
+        float wa, wb;
+    };
+    std::vector<Column> columns_;
+    struct MixedRow {
+        int row = -1;
+        std::vector<float> values;
+    };
+    std::array<MixedRow, 2> mixed_;
 };
 
 // Blends a premultiplied colour (0..1 channels) into a pixel.

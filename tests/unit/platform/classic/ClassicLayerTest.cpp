@@ -446,6 +446,44 @@ TEST(ClassicLayer, AStretchedSmoothedPictureBlendsItsNeighboursAndHoldsItsEdges)
     }
 }
 
+// A picture whose edges lie along the axes has its texels found by column
+// and by row; moved partly off the frame, flipped or stretched unevenly it
+// must still show what the pixel-by-pixel path shows for it turned by a
+// hair (the same texels, within a step of rounding).
+TEST(ClassicLayer, APictureAlongTheAxesDrawsAsWhenTurnedByAHair) {
+    const std::vector<uint8_t> px = {0, 0,   0, 255, 255, 0,   0, 255, 0, 0, 255, 255,
+                                     0, 255, 0, 255, 255, 255, 0, 255, 0, 0, 0,   128};
+    struct Case {
+        const char* name;
+        float x, y, scaleX, scaleY;
+        bool smoothing;
+    };
+    for (const Case c :
+         {Case{"partly off the top left", -3, -2, 4, 4, true},
+          Case{"flipped across", 9, 0, -3, 4, true}, Case{"flipped down", 0, 9, 3, -4, true},
+          Case{"uneven, partly off the bottom right", 5.7f, 6.7f, 2.5f, 1.75f, true},
+          Case{"unsmoothed and flipped", 9.75f, 0.25f, -2.5f, 3, false}}) {
+        auto frameOf = [&](float turn) {
+            ClassicLayer layer(10, 10);
+            layer.stage()->addChild(box(10, 10, 0x204060));
+            auto pic = std::make_shared<Bitmap>(
+                std::make_shared<BitmapData>(BitmapData::fromStraightRgba(3, 2, px)), c.smoothing);
+            pic->setPosition(c.x, c.y);
+            pic->setScaleX(c.scaleX);
+            pic->setScaleY(c.scaleY);
+            pic->setRotation(turn);
+            layer.stage()->addChild(pic);
+            layer.renderFrame();
+            return layer.frame();
+        };
+        const BitmapData along = frameOf(0), turned = frameOf(0.001f);
+        for (size_t i = 0; i < along.bytes().size(); ++i) {
+            ASSERT_NEAR(along.bytes()[i], turned.bytes()[i], 2)
+                << c.name << ": pixel " << i / 4 % 10 << "," << i / 40;
+        }
+    }
+}
+
 TEST(ClassicLayer, DropShadowDarkensAroundTheObject) {
     ClassicLayer layer(30, 30);
     layer.stage()->addChild(box(30, 30, 0xFFFFFF));
