@@ -332,27 +332,29 @@ bool Canvas::drawAlongAxes(const BitmapData& src, const std::array<Point, 4>& co
     const size_t n = columns_.size();
     for (MixedRow& r : mixed_) {
         r.row = -1;
-        r.values.resize(n * 4);
+        r.values.resize(n);
     }
     // A source row mixed across for every column (the texel itself without
     // smoothing), kept while the next rows of the canvas read it too; the
     // slot of `keep` stays.
     const uint8_t* pixels = src.pixel(0, 0);
     const size_t stride = static_cast<size_t>(srcW) * 4;
-    auto mixedRow = [&](int row, int keep) -> const float* {
+    auto mixedRow = [&](int row, int keep) -> const Mix* {
         for (const MixedRow& r : mixed_)
             if (r.row == row) return r.values.data();
         MixedRow& r = mixed_[0].row == keep ? mixed_[1] : mixed_[0];
         r.row = row;
         const uint8_t* line = pixels + static_cast<size_t>(row) * stride;
-        float* out = r.values.data();
+        Mix* out = r.values.data();
         for (const Column& col : columns_) {
             // Each texel read once, as four bytes at a time.
             const uint32_t ta = loadPixel(line + col.a), tb = loadPixel(line + col.b);
-            for (int k = 0; k < 4; ++k, ++out) {
+            float c[4];
+            for (int k = 0; k < 4; ++k) {
                 const float fa = byteOf(ta, k) / 255.f;
-                *out = smoothing ? fa * col.wa + byteOf(tb, k) / 255.f * col.wb : fa;
+                c[k] = smoothing ? fa * col.wa + byteOf(tb, k) / 255.f * col.wb : fa;
             }
+            *out++ = {c[0], c[1], c[2], c[3]};
         }
         return r.values.data();
     };
@@ -363,21 +365,24 @@ bool Canvas::drawAlongAxes(const BitmapData& src, const std::array<Point, 4>& co
         uint8_t* p = at(first, y);
         if (!smoothing) {
             const int row = std::clamp(static_cast<int>(std::floor(t * h)), 0, srcH - 1);
-            const float* v = mixedRow(row, -1);
-            for (size_t i = 0; i < n; ++i, v += 4, p += 4)
-                shade(p, {v[0], v[1], v[2], v[3]}, tc, a, cm, state.blend);
+            const Mix* v = mixedRow(row, -1);
+            for (size_t i = 0; i < n; ++i, p += 4) {
+                const Mix m = v[i];
+                shade(p, {m.r, m.g, m.b, m.a}, tc, a, cm, state.blend);
+            }
             continue;
         }
         const float fy = t * h - 0.5f;
         const int y0 = static_cast<int>(std::floor(fy));
         const float wy = fy - y0, keepY = 1 - wy;
         const int topRow = std::clamp(y0, 0, srcH - 1);
-        const float* top = mixedRow(topRow, -1);
-        const float* below = mixedRow(std::clamp(y0 + 1, 0, srcH - 1), topRow);
-        for (size_t i = 0; i < n; ++i, top += 4, below += 4, p += 4) {
+        const Mix* top = mixedRow(topRow, -1);
+        const Mix* below = mixedRow(std::clamp(y0 + 1, 0, srcH - 1), topRow);
+        for (size_t i = 0; i < n; ++i, p += 4) {
+            const Mix u = top[i], d = below[i];
             shade(p,
-                  {top[0] * keepY + below[0] * wy, top[1] * keepY + below[1] * wy,
-                   top[2] * keepY + below[2] * wy, top[3] * keepY + below[3] * wy},
+                  {u.r * keepY + d.r * wy, u.g * keepY + d.g * wy, u.b * keepY + d.b * wy,
+                   u.a * keepY + d.a * wy},
                   tc, a, cm, state.blend);
         }
     }

@@ -112,9 +112,14 @@ class Canvas : public Painter {
         float wa, wb;
     };
     std::vector<Column> columns_;
+    // Premultiplied channels, held together so a pixel's four are read and
+    // written as one.
+    struct Mix {
+        float r, g, b, a;
+    };
     struct MixedRow {
         int row = -1;
-        std::vector<float> values;
+        std::vector<Mix> values;
     };
     std::array<MixedRow, 2> mixed_;
 };
