@@ -12,7 +12,6 @@
 // over the least of the still one's.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

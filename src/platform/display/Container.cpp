@@ -88,10 +88,10 @@ void Container::removeListed(std::span<const std::shared_ptr<DisplayObject>> lis
         if (mine(o.get())) were.push_back(o.get());
     }
     std::sort(were.begin(), were.end());
+    were.erase(std::unique(were.begin(), were.end()), were.end());
     const auto wasMine = [&were](const DisplayObject* o) {
         return std::binary_search(were.begin(), were.end(), o);
     };
-    were.erase(std::unique(were.begin(), were.end()), were.end());
     if (!were.empty() && stage()) {
         // Each told once, in the order listed.
         std::vector<bool> told(were.size());
