@@ -309,10 +309,28 @@ void VHAlbumEx::clearThumbPage(bool dispose) {
 void VHAlbumEx::renderCards() {
     if (!parentVorhast || isUnloaded) return;
     Vorhast& app = *parentVorhast;
+    // The last page's thumbnails show this page's definitions, in their
+    // order; the rest of that page goes as it always went.
+    std::vector<std::shared_ptr<VHCardThumbEx>> reused;
+    std::vector<std::shared_ptr<DisplayObject>> leaving;
+    for (auto& o : elementsToClean) {
+        auto thumb = std::dynamic_pointer_cast<VHCardThumbEx>(o);
+        if (thumb && !thumb->disposed()) {
+            reused.push_back(std::move(thumb));
+        } else {
+            leaving.push_back(std::move(o));
+        }
+    }
+    elementsToClean = std::move(leaving);
     clearThumbPage(true);
     cardsPerPage = grid_.capacity();
     const int total = static_cast<int>(definitionsFoundMirror.size());
     thumbnailCnt = std::clamp(total - definitionsFoundMirrorIdx, 0, cardsPerPage);
+    if (reused.size() > static_cast<size_t>(thumbnailCnt)) {
+        elementsToClean.assign(reused.begin() + thumbnailCnt, reused.end());
+        reused.resize(static_cast<size_t>(thumbnailCnt));
+        clearThumbPage(true);
+    }
     for (int i = 0; i < thumbnailCnt; ++i) {
         const std::string code(definitionsFoundMirror.code(definitionsFoundMirrorIdx + i));
         const album::ThumbPlace at = album::thumbPlace(grid_, i);
@@ -327,12 +345,25 @@ void VHAlbumEx::renderCards() {
             addChild(select);
             elementsToClean.push_back(select);
         }
-        auto thumb = std::make_shared<VHCardThumbEx>(
-            code, app, definitionsFoundMirror[definitionsFoundMirrorIdx + i]);
+        const CardPtr& card = definitionsFoundMirror[definitionsFoundMirrorIdx + i];
+        std::shared_ptr<VHCardThumbEx> thumb;
+        if (static_cast<size_t>(i) < reused.size()) {
+            thumb = reused[static_cast<size_t>(i)];
+            thumb->showDefinition(code, card);
+        } else {
+            thumb = std::make_shared<VHCardThumbEx>(code, app, card);
+        }
         thumb->setName("tt_" + code);
         thumb->setPosition(app.scaleVNumber(at.x), app.scaleVNumber(at.y));
-        addChild(thumb);
+        if (thumb->parent().get() != this) addChild(thumb);
         elementsToClean.push_back(thumb);
+    }
+    if (!reused.empty()) {
+        // Where adding each in turn puts them.
+        std::vector<const DisplayObject*> page;
+        page.reserve(elementsToClean.size());
+        for (const auto& o : elementsToClean) page.push_back(o.get());
+        raiseChildren(page);
     }
     if (arrowR_) arrowR_->setVisible(definitionsFoundMirrorIdx + cardsPerPage < total);
     if (arrowL_) arrowL_->setVisible(definitionsFoundMirrorIdx > 0);

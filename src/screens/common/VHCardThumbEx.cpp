@@ -10,6 +10,14 @@
 
 namespace vh {
 
+struct VHCardThumbEx::PictureCall : IVHCardLoaderCaller {
+    explicit PictureCall(std::weak_ptr<VHCardThumbEx> t) : thumb(std::move(t)) {}
+    void textureLoaded(const std::shared_ptr<Texture>& texture) override {
+        if (auto t = thumb.lock()) t->textureLoaded(texture);
+    }
+    std::weak_ptr<VHCardThumbEx> thumb;
+};
+
 VHCardThumbEx::VHCardThumbEx(std::string code, Vorhast& app)
     : definitionCode(std::move(code)),
       app_(std::static_pointer_cast<const Vorhast>(app.shared_from_this())),
@@ -34,11 +42,37 @@ std::string VHCardThumbEx::thumbnailName(std::string picture) {
 
 void VHCardThumbEx::requestPicture() {
     if (!services_ || disposed()) return;
-    const CardPtr card = card_ ? card_ : services_->getCardDefinition(definitionCode);
-    std::string name = thumbnailName(card ? card->value("IMGNAME") : std::string());
-    // Names from the catalogue are asked for only as plain content names.
-    if (!PictureNames::acceptsPicture(name)) return;
-    services_->fetchTexture(name, std::static_pointer_cast<VHCardThumbEx>(shared_from_this()));
+    // A definition looked up in the catalogue is looked up at each request,
+    // as the catalogue may have changed since.
+    if (!pictureName_ || !card_) {
+        const CardPtr card = card_ ? card_ : services_->getCardDefinition(definitionCode);
+        std::string name = thumbnailName(card ? card->value("IMGNAME") : std::string());
+        // Names from the catalogue are asked for only as plain content names.
+        if (!PictureNames::acceptsPicture(name)) name.clear();
+        pictureName_ = std::move(name);
+    }
+    if (pictureName_->empty()) return;
+    if (!call_) {
+        call_ = std::make_shared<PictureCall>(
+            std::static_pointer_cast<VHCardThumbEx>(shared_from_this()));
+    }
+    services_->fetchTexture(*pictureName_, call_);
+}
+
+void VHCardThumbEx::showDefinition(std::string code, CardPtr card) {
+    // The same definition has the same picture.
+    if (!card || card != card_) pictureName_.reset();
+    definitionCode = std::move(code);
+    card_ = std::move(card);
+    call_.reset();
+    isInited = false;
+    isUnknown = true;
+    if (image) {
+        image->removeFromParent(true);
+        image.reset();
+    }
+    // As a new one added to the stage asks.
+    if (stage()) requestPicture();
 }
 
 void VHCardThumbEx::loadTexture() {

@@ -26,6 +26,12 @@ class VHCardThumbEx : public Container, public IVHCardLoaderCaller {
     // then looks nothing up in a catalogue of thousands.
     VHCardThumbEx(std::string code, Vorhast& app, CardPtr card);
 
+    // Shows another definition as a thumbnail made for it shows it: no
+    // picture until its own comes, greyed until owned; a picture still on
+    // its way for the one before is not drawn. A page of dozens is then
+    // turned without making and disposing of a thumbnail for each.
+    void showDefinition(std::string code, CardPtr card);
+
     // The definition is owned: the picture is asked for again (the first
     // time only) and drawn in colour.
     void loadTexture();
@@ -42,8 +48,15 @@ class VHCardThumbEx : public Container, public IVHCardLoaderCaller {
     bool isUnknown = true;
 
   private:
+    // What a picture request answers to, made again for each definition
+    // shown, so that a late picture of an earlier one reaches nobody.
+    struct PictureCall;
     void requestPicture();
 
+    std::shared_ptr<PictureCall> call_;
+    // The picture's name once read from the definition; empty when it is
+    // not a name to ask for.
+    std::optional<std::string> pictureName_;
     std::weak_ptr<const Vorhast> app_;
     std::shared_ptr<CardViewServices> services_;
     CardPtr card_;

@@ -89,6 +89,36 @@ TEST_F(CardThumb, OwnedBeforeTheGreyPictureArrivesEndsInColour) {
     EXPECT_EQ(t->numChildren(), 1);
 }
 
+TEST_F(CardThumb, AnotherDefinitionIsShownAsANewThumbnailShowsIt) {
+    cards->add("PNG", {{"TYPE", "3"}, {"IMGNAME", "card-unknown.png"}});
+    auto t = thumb("CRE");
+    album->addChild(t);
+    t->loadTexture();
+    cards->deliver(0);
+    ASSERT_TRUE(t->image);
+    t->showDefinition("PNG", nullptr);
+    EXPECT_EQ(t->definitionCode, "PNG");
+    EXPECT_FALSE(t->image);
+    EXPECT_EQ(t->numChildren(), 0);
+    EXPECT_TRUE(t->isUnknown);
+    EXPECT_FALSE(t->isInited);
+    EXPECT_EQ(
+        cards->requestedNames(),
+        (std::vector<std::string>{"card-clp-cre_t.jpg", "card-clp-cre_t.jpg", "card-unknown.png"}));
+    // The earlier definition's picture, late: not drawn.
+    cards->deliver(1);
+    EXPECT_FALSE(t->image);
+    cards->deliver(2);
+    EXPECT_TRUE(grey(*t));
+    // Off the stage it asks when it is added, once.
+    t->removeFromParent();
+    t->showDefinition("CRE", nullptr);
+    EXPECT_EQ(cards->requests.size(), 3u);
+    album->addChild(t);
+    EXPECT_EQ(cards->requestedNames().back(), "card-clp-cre_t.jpg");
+    EXPECT_EQ(cards->requests.size(), 4u);
+}
+
 TEST_F(CardThumb, ReaddedWithoutAPictureAsksAgain) {
     auto t = thumb("CRE");
     album->addChild(t);

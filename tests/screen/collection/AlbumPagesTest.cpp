@@ -117,6 +117,71 @@ TEST_F(Album, PagesOfExactlyPAndOneMore) {
     }
 }
 
+// The page's thumbnails show the next page's definitions: turning pages
+// must look as making the page afresh does, in every child's place and
+// state, and no picture asked for an earlier page may land on this one.
+TEST_F(Album, TurnedPagesLookAsTheyFirstDid) {
+    creatures(150);
+    openWithCounts({"C1000,1", "C1110,2"});
+    const auto state = [&] {
+        std::vector<std::string> out;
+        for (const auto& o : album->children()) {
+            std::string line = o->name() + " " + std::to_string(o->x()) + "," +
+                               std::to_string(o->y()) + (o->visible() ? "" : " hidden");
+            if (auto t = std::dynamic_pointer_cast<VHCardThumbEx>(o)) {
+                line += t->isUnknown ? " grey" : " owned";
+                line += t->image ? " pictured" : "";
+            }
+            out.push_back(line);
+        }
+        return out;
+    };
+    const auto firstPage = state();
+    const auto firstAsked = cards->requestedNames();
+    ASSERT_FALSE(firstAsked.empty());
+    // Half of the page's pictures come before the turn, the rest after it.
+    const size_t asked = cards->requests.size();
+    for (size_t i = 0; i < asked; i += 2) cards->deliver(static_cast<int>(i));
+
+    press("arrowRight");
+    runFrames(1);
+    ASSERT_EQ(thumbs().size(), 42u);
+    EXPECT_EQ(thumbs().front(), "C1108");
+    for (size_t i = 1; i < asked; i += 2) cards->deliver(static_cast<int>(i));
+    for (const auto& line : state()) {
+        EXPECT_EQ(line.find("pictured"), std::string::npos) << line;
+        if (line.rfind("tt_C1110 ", 0) == 0) {
+            EXPECT_NE(line.find("owned"), std::string::npos);
+        }
+    }
+    // The second page's own pictures land.
+    const size_t secondAsked = cards->requests.size();
+    ASSERT_GT(secondAsked, asked);
+    cards->deliver(static_cast<int>(asked));
+    EXPECT_TRUE(std::dynamic_pointer_cast<VHCardThumbEx>(album->childByName("tt_C1108"))->image);
+
+    cards->requests.clear();
+    press("arrowLeft");
+    runFrames(1);
+    // The tabs stood above the first page's loading cover; the page itself,
+    // its order among its own objects and every object's place and state
+    // are as they were.
+    const auto page = [](std::vector<std::string> lines) {
+        std::erase_if(lines, [](const std::string& l) {
+            return !(l.rfind("tt_", 0) == 0 || l.rfind("C1", 0) == 0);
+        });
+        return lines;
+    };
+    const auto sorted = [](std::vector<std::string> lines) {
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(page(state()), page(firstPage));
+    EXPECT_EQ(sorted(state()), sorted(firstPage));
+    // Asked again, as a new page asks.
+    EXPECT_EQ(cards->requestedNames(), firstAsked);
+}
+
 TEST_F(Album, ATabTappedWhileCountsLoadDropsTheOldCounts) {
     card("C1", "3", 1);
     card("C60", "3", 60);
