@@ -71,7 +71,6 @@ IndexedCards::IndexedCards(const CardTable& table) {
     // At most two thirds full: a search mostly ends in the line it began.
     const size_t places = std::bit_ceil(std::max<size_t>(found.size() + found.size() / 2, 16));
     lines_.assign(places / kPlacesPerLine, {});
-    placeOfEntry_.resize(found.size());
     mask_ = places - 1;
     for (uint32_t entry = 0; entry < found.size(); ++entry) {
         const std::string_view c = entryCode(entry);
@@ -83,7 +82,6 @@ IndexedCards::IndexedCards(const CardTable& table) {
         place = {static_cast<uint32_t>(h >> 32), entry + 1, codeStart_[entry],
                  static_cast<uint32_t>(c.size())};
         std::copy_n(c.data(), std::min(c.size(), kHead), place.head.data());
-        placeOfEntry_[entry] = static_cast<uint32_t>(at);
     }
 }
 
@@ -151,7 +149,7 @@ void OwnedCounts::useIndex(const std::shared_ptr<const IndexedCards>& cards) {
 }
 
 void OwnedCounts::clear() {
-    byPlace_.assign(cards_ ? cards_->places() : 0, -1);
+    byEntry_.assign(cards_ ? cards_->size() : 0, -1);
     inIndex_ = 0;
     others_.clear();
 }
@@ -159,8 +157,8 @@ void OwnedCounts::clear() {
 std::optional<int> OwnedCounts::countOf(std::string_view code) const {
     // A page laid out while its counts load asks for every thumbnail's.
     if (empty()) return std::nullopt;
-    if (const uint32_t at = placeOf(code); at != IndexedCards::kNone) {
-        return byPlace_[at] >= 0 ? std::optional<int>(byPlace_[at]) : std::nullopt;
+    if (const uint32_t entry = entryOf(code); entry != IndexedCards::kNone) {
+        return byEntry_[entry] >= 0 ? std::optional<int>(byEntry_[entry]) : std::nullopt;
     }
     const auto it = others_.find(code);
     return it == others_.end() ? std::nullopt : std::optional<int>(it->second);
@@ -168,9 +166,9 @@ std::optional<int> OwnedCounts::countOf(std::string_view code) const {
 
 void OwnedCounts::set(std::string_view code, int count) {
     count = std::max(0, count);
-    if (const uint32_t at = placeOf(code); at != IndexedCards::kNone) {
-        if (byPlace_[at] < 0) ++inIndex_;
-        byPlace_[at] = count;
+    if (const uint32_t entry = entryOf(code); entry != IndexedCards::kNone) {
+        if (byEntry_[entry] < 0) ++inIndex_;
+        byEntry_[entry] = count;
         return;
     }
     const auto it = others_.find(code);
@@ -182,9 +180,9 @@ void OwnedCounts::set(std::string_view code, int count) {
 }
 
 void OwnedCounts::erase(std::string_view code) {
-    if (const uint32_t at = placeOf(code); at != IndexedCards::kNone) {
-        if (byPlace_[at] >= 0) --inIndex_;
-        byPlace_[at] = -1;
+    if (const uint32_t entry = entryOf(code); entry != IndexedCards::kNone) {
+        if (byEntry_[entry] >= 0) --inIndex_;
+        byEntry_[entry] = -1;
         return;
     }
     if (const auto it = others_.find(code); it != others_.end()) others_.erase(it);

@@ -96,10 +96,8 @@ class IndexedCards {
         return std::string_view(codes_).substr(codeStart_[entry],
                                                codeStart_[entry + 1] - codeStart_[entry]);
     }
-    // The entry of the code at a place that holds one, and the place of an
-    // entry.
+    // The entry of the code at a place that holds one.
     uint32_t entryAt(size_t place) const { return placeAt(place).entryPlusOne - 1; }
-    uint32_t placeOfEntry(uint32_t entry) const { return placeOfEntry_[entry]; }
     // The slots of one kind (0 powers, 1 creatures, 2 objects) whose level
     // lies in the range, as [first, last).
     std::pair<uint32_t, uint32_t> run(int kind, LevelRange levels) const;
@@ -112,7 +110,6 @@ class IndexedCards {
     // read in place.
     std::string codes_;
     std::vector<uint32_t> codeStart_;
-    std::vector<uint32_t> placeOfEntry_;
     std::vector<uint32_t> entryOfSlot_;
     std::vector<uint32_t> slotOfEntry_;
     std::array<uint32_t, 4> kindStart_{};
@@ -287,8 +284,10 @@ class OwnedCounts {
     void erase(std::string_view code);
     template <class F>
     void forEach(F&& each) const {
-        for (size_t at = 0; at < byPlace_.size(); ++at) {
-            if (byPlace_[at] >= 0) each(cards_->entryCode(cards_->entryAt(at)), byPlace_[at]);
+        for (size_t entry = 0; entry < byEntry_.size(); ++entry) {
+            if (byEntry_[entry] >= 0) {
+                each(cards_->entryCode(static_cast<uint32_t>(entry)), byEntry_[entry]);
+            }
         }
         for (const auto& [code, count] : others_) each(std::string_view(code), count);
     }
@@ -299,13 +298,16 @@ class OwnedCounts {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::shared_ptr<const IndexedCards> cards_;
-    // A count for each place of the index, -1 where the definition has
-    // none: a row's count is fetched from its code's hash with its place,
-    // rather than once the place has come and told the entry.
-    std::vector<int32_t> byPlace_;
+    // A count for each entry of the index (the catalogue's order), -1
+    // where the definition has none: the rows of a reply that follows the
+    // catalogue write their counts one after the other, and the counts of
+    // a catalogue of thousands stay within a few pages.
+    std::vector<int32_t> byEntry_;
     // Where the count of a code of the index is kept; kNone for any other.
-    uint32_t placeOf(std::string_view code) const {
-        return cards_ ? cards_->placeOf(code, IndexedCards::hashOf(code)) : IndexedCards::kNone;
+    uint32_t entryOf(std::string_view code) const {
+        if (!cards_) return IndexedCards::kNone;
+        const uint32_t at = cards_->placeOf(code, IndexedCards::hashOf(code));
+        return at == IndexedCards::kNone ? at : cards_->entryAt(at);
     }
     size_t inIndex_ = 0;
     std::unordered_map<std::string, int, TextHash, std::equal_to<>> others_;
@@ -357,11 +359,6 @@ void OwnedCounts::setAll(size_t count, RowAt rowAt) {
         row.hash = IndexedCards::hashOf(row.code);
         row.hashed = true;
         cards.fetchPlace(row.hash);
-        __builtin_prefetch(&byPlace_[cards.firstPlace(row.hash)], 1);
-    };
-    // The count of the entry a row in step is expected at.
-    const auto askInStep = [&](uint32_t entry) {
-        if (entry < entries) __builtin_prefetch(&byPlace_[cards.placeOfEntry(entry)], 1);
     };
     for (size_t i = 0; i < std::min(kRing, count); ++i) take(i);
     for (size_t i = 0; i < std::min(kAhead, count); ++i) askHashed(i);
@@ -370,31 +367,23 @@ void OwnedCounts::setAll(size_t count, RowAt rowAt) {
     for (size_t i = 0; i < count; ++i) {
         const Pending row = ring[i % kRing];
         if (i + kRing < count) take(i + kRing);
-        uint32_t at = IndexedCards::kNone;
+        uint32_t entry = IndexedCards::kNone;
         if (!row.code.empty()) {
-            uint32_t entry = IndexedCards::kNone;
             if (!row.hashed && next < entries && cards.entryIs(next, row.code)) {
                 entry = next;
-                at = cards.placeOfEntry(entry);
             } else {
-                at =
+                const uint32_t at =
                     cards.placeOf(row.code, row.hashed ? row.hash : IndexedCards::hashOf(row.code));
                 if (at != IndexedCards::kNone) entry = cards.entryAt(at);
             }
             inStep = entry != IndexedCards::kNone && entry == next;
             if (entry != IndexedCards::kNone) next = entry + 1;
         }
-        if (i + kAhead < count) {
-            if (inStep) {
-                askInStep(next + static_cast<uint32_t>(kAhead) - 1);
-            } else {
-                askHashed(i + kAhead);
-            }
-        }
+        if (i + kAhead < count && !inStep) askHashed(i + kAhead);
         if (row.code.empty()) continue;
         const int owned = ownedCount(row.text);
-        if (at != IndexedCards::kNone) {
-            int32_t& held = byPlace_[at];
+        if (entry != IndexedCards::kNone) {
+            int32_t& held = byEntry_[entry];
             if (held < 0) ++inIndex_;
             held = owned;
         } else {
