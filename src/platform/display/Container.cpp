@@ -162,38 +162,71 @@ bool Container::setChildIndex(const DisplayObject* child, int index) {
 }
 
 void Container::raiseChildren(std::span<const DisplayObject* const> listed) {
-    // A bit an address for a first test: most children are not listed, and
-    // the mask rules most of them out without a look at the list.
-    const auto bit = [](const DisplayObject* o) {
-        return uint64_t{1} << ((reinterpret_cast<uintptr_t>(o) >> 5) & 63);
-    };
-    uint64_t mask = 0;
-    // The objects listed, each once: the scan stops when all are found.
-    size_t left = 0;
-    for (size_t i = 0; i < listed.size(); ++i) {
-        if (!listed[i]) continue;
-        mask |= bit(listed[i]);
-        if (std::find(listed.begin() + static_cast<ptrdiff_t>(i) + 1, listed.end(), listed[i]) ==
-            listed.end()) {
-            ++left;
-        }
-    }
-    if (left == 0) return;
     // A raised child by its last place in the list, which orders it.
-    std::vector<std::shared_ptr<DisplayObject>> held(listed.size());
+    std::vector<std::shared_ptr<DisplayObject>> held;
+    size_t lowest = children_.size();
     // From the top down to the lowest of them: layouts raise what lies near
     // the top, so the children beneath are never read. Each found one is
-    // taken out at once, its place left empty.
-    size_t lowest = children_.size();
-    for (size_t i = children_.size(); i-- > 0 && left > 0;) {
-        const DisplayObject* child = children_[i].get();
-        if (!(mask & bit(child))) continue;
-        for (size_t place = listed.size(); place-- > 0;) {
-            if (listed[place] != child) continue;
-            held[place] = std::move(children_[i]);
+    // taken out at once, its place left empty. A short list (a page of a
+    // few cards) is searched in place; a long one (a page of a hundred
+    // thumbnails) by its sorted addresses.
+    constexpr size_t kSearchedInPlace = 32;
+    if (listed.size() <= kSearchedInPlace) {
+        // A bit an address for a first test: most children are not listed,
+        // and the mask rules most of them out without a look at the list.
+        const auto bit = [](const DisplayObject* o) {
+            return uint64_t{1} << ((reinterpret_cast<uintptr_t>(o) >> 5) & 63);
+        };
+        uint64_t mask = 0;
+        // The objects listed, each once: the scan stops when all are found.
+        size_t left = 0;
+        for (size_t i = 0; i < listed.size(); ++i) {
+            if (!listed[i]) continue;
+            mask |= bit(listed[i]);
+            if (std::find(listed.begin() + static_cast<ptrdiff_t>(i) + 1, listed.end(),
+                          listed[i]) == listed.end()) {
+                ++left;
+            }
+        }
+        if (left == 0) return;
+        held.resize(listed.size());
+        for (size_t i = children_.size(); i-- > 0 && left > 0;) {
+            const DisplayObject* child = children_[i].get();
+            if (!(mask & bit(child))) continue;
+            for (size_t place = listed.size(); place-- > 0;) {
+                if (listed[place] != child) continue;
+                held[place] = std::move(children_[i]);
+                lowest = i;
+                --left;
+                break;
+            }
+        }
+    } else {
+        // Each address once, with its last place.
+        std::vector<std::pair<const DisplayObject*, size_t>> byAddress;
+        byAddress.reserve(listed.size());
+        for (size_t i = 0; i < listed.size(); ++i) {
+            if (listed[i]) byAddress.emplace_back(listed[i], i);
+        }
+        std::sort(byAddress.begin(), byAddress.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second > b.second;
+        });
+        byAddress.erase(
+            std::unique(byAddress.begin(), byAddress.end(),
+                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+            byAddress.end());
+        size_t left = byAddress.size();
+        if (left == 0) return;
+        held.resize(listed.size());
+        for (size_t i = children_.size(); i-- > 0 && left > 0;) {
+            const DisplayObject* child = children_[i].get();
+            const auto at = std::lower_bound(
+                byAddress.begin(), byAddress.end(), child,
+                [](const auto& entry, const DisplayObject* o) { return entry.first < o; });
+            if (at == byAddress.end() || at->first != child) continue;
+            held[at->second] = std::move(children_[i]);
             lowest = i;
             --left;
-            break;
         }
     }
     // The others of that stretch close up, keeping their order; the raised

@@ -115,8 +115,11 @@ TEST(DisplayTreeOrder, RaisingAListPutsItOnTopInItsOrder) {
 TEST(DisplayTreeOrder, RaisingAListOrdersAsRaisingEachInTurn) {
     std::mt19937 random(7);
     auto stage = std::make_shared<Stage>(10, 10);
-    for (int round = 0; round < 400; ++round) {
-        const int size = static_cast<int>(random() % 12);
+    for (int round = 0; round < 500; ++round) {
+        // Most rounds short, as a page of cards raises; some of a hundred or
+        // more, as a page of thumbnails does.
+        const bool many = round % 5 == 4;
+        const int size = static_cast<int>(random() % (many ? 160 : 12));
         auto once = std::make_shared<Container>();
         auto inTurn = std::make_shared<Container>();
         stage->addChild(once);
@@ -131,7 +134,7 @@ TEST(DisplayTreeOrder, RaisingAListOrdersAsRaisingEachInTurn) {
         }
         auto stranger = box(1, 1, "s");
         Names listed;
-        for (int n = static_cast<int>(random() % 8); n-- > 0;) {
+        for (int n = static_cast<int>(random() % (many ? 240 : 8)); n-- > 0;) {
             const int pick = static_cast<int>(random() % static_cast<unsigned>(size + 2));
             listed.push_back(pick == size ? "-" : pick == size + 1 ? "s" : std::to_string(pick));
         }
@@ -150,8 +153,11 @@ TEST(DisplayTreeOrder, RaisingAListOrdersAsRaisingEachInTurn) {
 TEST(DisplayTreeOrder, RemovingAListLeavesTheTreeAsRemovingEachInTurn) {
     std::mt19937 random(11);
     auto stage = std::make_shared<Stage>(10, 10);
-    for (int round = 0; round < 400; ++round) {
-        const int size = static_cast<int>(random() % 12);
+    for (int round = 0; round < 500; ++round) {
+        // Most rounds short, as a page of cards raises; some of a hundred or
+        // more, as a page of thumbnails does.
+        const bool many = round % 5 == 4;
+        const int size = static_cast<int>(random() % (many ? 160 : 12));
         const bool dispose = random() % 2 == 0;
         // Per way: the container cleared, another parent, loose objects.
         struct Way {
@@ -173,7 +179,7 @@ TEST(DisplayTreeOrder, RemovingAListLeavesTheTreeAsRemovingEachInTurn) {
             w->loose.push_back(box(1, 1, "s"));
         }
         Names listed;
-        for (int n = static_cast<int>(random() % 8); n-- > 0;) {
+        for (int n = static_cast<int>(random() % (many ? 240 : 8)); n-- > 0;) {
             const int pick = static_cast<int>(random() % static_cast<unsigned>(size + 3));
             listed.push_back(pick == size       ? "-"
                              : pick == size + 1 ? "o"
