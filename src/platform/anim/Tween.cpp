@@ -84,9 +84,11 @@ bool Tween::isTargeting(const Tweenable* target) const {
 void Tween::apply(double ratio, Tweenable& target) {
     const bool backwards = reverse_ && cycle_ % 2 == 1;
     const double eased = easing_(backwards ? 1.0 - ratio : ratio);
+    values_.clear();
     for (const Prop& p : props_) {
-        target.tweenSet(p.prop, static_cast<float>(p.start + (p.end - p.start) * eased));
+        values_.push_back({p.prop, static_cast<float>(p.start + (p.end - p.start) * eased)});
     }
+    target.tweenSetAll(values_);
 }
 
 void Tween::advanceTime(double seconds) {

@@ -76,11 +76,19 @@ float scaleFor(float target, float current, float own, float scale) {
 }  // namespace
 
 void DisplayObject::setWidth(float w) {
-    scaleX_ = scaleFor(w, width(), localBounds().width, scaleX_);
+    fitWidth(w, localBounds());
 }
 
 void DisplayObject::setHeight(float h) {
-    scaleY_ = scaleFor(h, height(), localBounds().height, scaleY_);
+    fitHeight(h, localBounds());
+}
+
+void DisplayObject::fitWidth(float w, const Rect& own) {
+    scaleX_ = scaleFor(w, localMatrix().mapRect(own).width, own.width, scaleX_);
+}
+
+void DisplayObject::fitHeight(float h, const Rect& own) {
+    scaleY_ = scaleFor(h, localMatrix().mapRect(own).height, own.height, scaleY_);
 }
 
 Point DisplayObject::localToGlobal(Point p) const {
@@ -173,6 +181,22 @@ float DisplayObject::tweenGet(TweenProp prop) const {
             return rotation_;
     }
     return 0;
+}
+
+void DisplayObject::tweenSetAll(std::span<const TweenValue> values) {
+    std::optional<Rect> own;
+    for (const TweenValue& v : values) {
+        if (v.prop != TweenProp::Width && v.prop != TweenProp::Height) {
+            tweenSet(v.prop, v.value);
+            continue;
+        }
+        if (!own) own = localBounds();
+        if (v.prop == TweenProp::Width) {
+            fitWidth(v.value, *own);
+        } else {
+            fitHeight(v.value, *own);
+        }
+    }
 }
 
 void DisplayObject::tweenSet(TweenProp prop, float value) {

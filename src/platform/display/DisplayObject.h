@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/anim/Tweenable.h"
@@ -123,7 +124,11 @@ class DisplayObject : public EventDispatcher,
     bool disposed() const { return disposed_; }
 
     float tweenGet(TweenProp prop) const override;
-    void tweenSet(TweenProp prop, float value) override;
+    // Final, so that both setters set each property alike.
+    void tweenSet(TweenProp prop, float value) final;
+    // Measures the content once for both sizes: no property set here moves
+    // the content within this object.
+    void tweenSetAll(std::span<const TweenValue> values) final;
 
   protected:
     // The drawing hook: draw this object's own content under `state`.
@@ -134,6 +139,9 @@ class DisplayObject : public EventDispatcher,
 
   private:
     friend class Container;
+    // setWidth and setHeight with the content's bounds `own` already measured.
+    void fitWidth(float w, const Rect& own);
+    void fitHeight(float h, const Rect& own);
     std::string name_;
     float x_ = 0, y_ = 0;
     float scaleX_ = 1, scaleY_ = 1;

@@ -335,13 +335,19 @@ void VHSkills::buildList(skills::SkillList list) {
     isSimpleMode = list != skills::SkillList::Avatar;
     cleanCurrentSkills();
     auto me = self<VHSkills>();
-    for (std::string_view code : skills::codesOf(list)) {
+    const auto codes = skills::codesOf(list);
+    for (const std::string_view& code : codes) {
         auto row = VHSkillSlot::create(app);
         row->setName(std::string(code));
         row->setSkill(std::string(code), nameOf(app, code));
         rowsHolder_->addChild(row);
-        skillW = row->width();
-        skillH = row->height();
+        // The list is laid out at the last row's size, measured as it is
+        // added: measuring every row measured a whole row's tree for nothing.
+        if (&code == &codes.back()) {
+            const Rect size = row->boundsInParent();
+            skillW = size.width;
+            skillH = size.height;
+        }
         skills.push_back(row);
         if (isSimpleMode) row->setSimpleView();
         row->setCacheAsBitmap(true);
@@ -430,7 +436,8 @@ void VHSkills::reorderActiveSkills() {
         }
         auto& t = *tweens_->clock().tween(row, 0.2, easing::easeInOutQuad);
         t.animate(TweenProp::X, x).animate(TweenProp::Y, y);
-        if (row->width() != skillW || row->height() != skillH) {
+        if (const Rect size = row->boundsInParent();
+            size.width != skillW || size.height != skillH) {
             t.animate(TweenProp::Width, skillW).animate(TweenProp::Height, skillH);
         }
     }

@@ -354,6 +354,45 @@ TEST(DisplayTreeGeometry, WidthAndHeightSetTheScale) {
     EXPECT_FLOAT_EQ(c->scaleX(), 2);
 }
 
+// A tween's values handed over at once set the object as each set in turn:
+// the content measured once for both sizes, while the rotation and scale set
+// between them still count.
+TEST(DisplayTreeGeometry, TweenValuesAtOnceSetAsEachInTurn) {
+    const TweenProp kinds[] = {TweenProp::X,       TweenProp::Y,      TweenProp::Width,
+                               TweenProp::Height,  TweenProp::ScaleX, TweenProp::ScaleY,
+                               TweenProp::Rotation};
+    // Sizes and scales that include zero, so a size scaled to nothing starts
+    // again from the content's own.
+    const float picks[] = {0, 0, 1, -3, 12.5f, 40, 200, 0.25f, 33, 90};
+    const auto make = [](int shape) {
+        auto c = std::make_shared<Container>();
+        auto inner = box(10, 10);
+        inner->setPosition(-10, 20);
+        inner->setRotation(30);
+        c->addChild(inner);
+        c->addChild(box(30, shape == 1 ? 0 : 5));
+        if (shape == 2) c->setScale(0);
+        return c;
+    };
+    std::mt19937 random(5);
+    for (int round = 0; round < 500; ++round) {
+        const int shape = static_cast<int>(random() % 3);
+        auto each = make(shape);
+        auto atOnce = make(shape);
+        std::vector<TweenValue> values;
+        for (int n = 1 + static_cast<int>(random() % 6); n-- > 0;) {
+            values.push_back(
+                {kinds[random() % std::size(kinds)], picks[random() % std::size(picks)]});
+        }
+        for (const TweenValue& v : values) each->tweenSet(v.prop, v.value);
+        atOnce->tweenSetAll(values);
+        const auto state = [](const DisplayObject& o) {
+            return std::vector<float>{o.x(), o.y(), o.scaleX(), o.scaleY(), o.rotation()};
+        };
+        ASSERT_EQ(state(*atOnce), state(*each)) << "round " << round;
+    }
+}
+
 TEST(DisplayTreeGeometry, LocalAndGlobalCoordinates) {
     auto stage = std::make_shared<Stage>(500, 375);
     auto outer = std::make_shared<Container>();
