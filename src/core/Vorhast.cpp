@@ -190,10 +190,10 @@ float Vorhast::scaleVNumberDown(float pixels) const {
 }
 
 void Vorhast::scaleObject(DisplayObject& object) const {
-    ObjectSize s = scaledObjectSize({object.width(), object.height()}, stageW);
-    if (object.width() == 0) return;
-    object.setWidth(static_cast<float>(s.width));
-    object.setHeight(static_cast<float>(s.height));
+    const Rect now = object.boundsInParent();
+    ObjectSize s = scaledObjectSize({now.width, now.height}, stageW);
+    if (now.width == 0) return;
+    object.setSize(static_cast<float>(s.width), static_cast<float>(s.height));
 }
 
 namespace {

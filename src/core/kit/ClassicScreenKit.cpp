@@ -80,8 +80,7 @@ std::shared_ptr<const BitmapData> ClassicScreenKit::decoded(std::string_view nam
 void ClassicScreenKit::sizeToDesign(DisplayObject& o, std::string_view name) const {
     // Rasters are twice the design size; an unknown picture keeps its own.
     if (auto s = UiPictures::designSize(name)) {
-        o.setWidth(s->width);
-        o.setHeight(s->height);
+        o.setSize(s->width, s->height);
     }
 }
 

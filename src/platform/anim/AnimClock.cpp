@@ -1,6 +1,7 @@
 #include "platform/anim/AnimClock.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/runtime/Guarded.h"
 
@@ -62,13 +63,18 @@ void AnimClock::remove(const Animatable* object) {
 }
 
 void AnimClock::removeTweens(const Tweenable* target) {
-    if (!target) {
-        return;
-    }
+    if (target) removeTweens(std::span(&target, 1));
+}
+
+void AnimClock::removeTweens(std::span<const Tweenable* const> targets) {
+    std::vector<const Tweenable*> sorted(targets.begin(), targets.end());
+    std::sort(sorted.begin(), sorted.end());
     for (Entry& e : entries_) {
-        if (auto* t = dynamic_cast<Tween*>(e.owned.get()); t && t->isTargeting(target)) {
-            e.clear();
-        }
+        auto* t = dynamic_cast<Tween*>(e.owned.get());
+        if (!t) continue;
+        // A gone target (or a wait's none) is never listed: null never matches.
+        const auto moved = t->target();
+        if (moved && std::binary_search(sorted.begin(), sorted.end(), moved.get())) e.clear();
     }
     compact();
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,9 @@ class AnimClock final : public Animatable {
     void remove(const Animatable* object);
     // Removes every tween that moves this target; delayed calls stay.
     void removeTweens(const Tweenable* target);
+    // As removeTweens of each listed target, in one pass over the clock: a
+    // list that moves each of its rows removed each row's in a pass of its own.
+    void removeTweens(std::span<const Tweenable* const> targets);
     // Empties the clock at once.
     void purge();
 

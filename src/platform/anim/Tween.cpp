@@ -76,11 +76,6 @@ Tween& Tween::setReverse(bool reverse) {
     return *this;
 }
 
-bool Tween::isTargeting(const Tweenable* target) const {
-    auto locked = target_.lock();
-    return locked && locked.get() == target;
-}
-
 void Tween::apply(double ratio, Tweenable& target) {
     const bool backwards = reverse_ && cycle_ % 2 == 1;
     const double eased = easing_(backwards ? 1.0 - ratio : ratio);

@@ -39,8 +39,8 @@ class Tween final : public Animatable {
     void advanceTime(double seconds) override;
     bool finished() const override { return finished_; }
 
-    // True while the tween moves that object.
-    bool isTargeting(const Tweenable* target) const;
+    // The object the tween moves; null once it is gone, and for a wait.
+    std::shared_ptr<Tweenable> target() const { return target_.lock(); }
     double duration() const { return duration_; }
     // Seconds into the current cycle (negative while delayed).
     double currentTime() const { return current_; }

@@ -83,6 +83,12 @@ void DisplayObject::setHeight(float h) {
     fitHeight(h, localBounds());
 }
 
+void DisplayObject::setSize(float w, float h) {
+    const Rect own = localBounds();
+    fitWidth(w, own);
+    fitHeight(h, own);
+}
+
 void DisplayObject::fitWidth(float w, const Rect& own) {
     scaleX_ = scaleFor(w, localMatrix().mapRect(own).width, own.width, scaleX_);
 }

@@ -52,6 +52,8 @@ class DisplayObject : public EventDispatcher,
     float height() const;
     void setWidth(float w);
     void setHeight(float h);
+    // As setWidth(w) and then setHeight(h), the content measured once.
+    void setSize(float w, float h);
 
     // Alpha is kept as set, even outside 0..1 (tweens take it past 1); it is
     // clamped only when drawn.

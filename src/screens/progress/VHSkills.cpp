@@ -423,15 +423,17 @@ void VHSkills::reorderActiveSkills() {
     cameraYActive = place.cameraY;
     setShown("scrollerDownL", place.up);
     setShown("scrollerDownR", place.down);
+    // Every row's moves stopped in one pass over the clock, not one a row.
+    std::vector<const Tweenable*> rows;
+    for (const auto& row : skills) rows.push_back(row.get());
+    if (!rows.empty()) tweens_->clock().removeTweens(rows);
     for (size_t i = 0; i < skills.size(); ++i) {
         auto& row = skills[i];
         const float x = kRowX * u;
         const float y = static_cast<float>(i) * (skillH + kGap * u) + cameraYActive;
-        tweens_->clock().removeTweens(row.get());
         if (isFirstActiveMove) {
             row->setPosition(x, y);
-            row->setWidth(skillW);
-            row->setHeight(skillH);
+            row->setSize(skillW, skillH);
             continue;
         }
         auto& t = *tweens_->clock().tween(row, 0.2, easing::easeInOutQuad);

@@ -141,6 +141,29 @@ TEST_F(AnimClockTest, RemoveTweensOfOneTargetLeavesTheOthers) {
     EXPECT_FLOAT_EQ(b->x(), 100.0f);
 }
 
+TEST_F(AnimClockTest, RemoveTweensOfListedTargetsLeavesTheOthersAndTheWaits) {
+    auto a = std::make_shared<Sprite>();
+    auto b = std::make_shared<Sprite>();
+    auto c = std::make_shared<Sprite>();
+    auto gone = std::make_shared<Sprite>();
+    clock.tween(a, 1.0)->animate(TweenProp::X, 100.0f).onComplete(note("a"));
+    clock.tween(b, 1.0)->animate(TweenProp::X, 100.0f).onComplete(note("b"));
+    clock.tween(c, 1.0)->animate(TweenProp::X, 100.0f).onComplete(note("c"));
+    clock.tween(gone, 1.0)->animate(TweenProp::X, 100.0f).onComplete(note("gone"));
+    clock.wait(1.0, note("wait"));
+    clock.advanceTime(0.5);
+    const Tweenable* gonePlace = gone.get();
+    gone.reset();
+    // Listed twice, with null and with a target destroyed since, in any order.
+    const Tweenable* listed[] = {c.get(), nullptr, gonePlace, a.get(), c.get()};
+    clock.removeTweens(listed);
+    clock.advanceTime(0.5);
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "wait"}));
+    EXPECT_FLOAT_EQ(a->x(), 50.0f);
+    EXPECT_FLOAT_EQ(c->x(), 50.0f);
+    EXPECT_TRUE(clock.empty());
+}
+
 TEST_F(AnimClockTest, TargetDestroyedMidTweenIsSkippedWithoutItsCompletion) {
     auto gone = std::make_shared<Sprite>();
     auto kept = std::make_shared<Sprite>();

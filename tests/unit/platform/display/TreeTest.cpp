@@ -354,9 +354,9 @@ TEST(DisplayTreeGeometry, WidthAndHeightSetTheScale) {
     EXPECT_FLOAT_EQ(c->scaleX(), 2);
 }
 
-// A tween's values handed over at once set the object as each set in turn:
-// the content measured once for both sizes, while the rotation and scale set
-// between them still count.
+// A tween's values handed over at once, and both sizes set at once, set the
+// object as each set in turn: the content measured once for both sizes,
+// while the rotation and scale set between them still count.
 TEST(DisplayTreeGeometry, TweenValuesAtOnceSetAsEachInTurn) {
     const TweenProp kinds[] = {TweenProp::X,       TweenProp::Y,      TweenProp::Width,
                                TweenProp::Height,  TweenProp::ScaleX, TweenProp::ScaleY,
@@ -390,6 +390,14 @@ TEST(DisplayTreeGeometry, TweenValuesAtOnceSetAsEachInTurn) {
             return std::vector<float>{o.x(), o.y(), o.scaleX(), o.scaleY(), o.rotation()};
         };
         ASSERT_EQ(state(*atOnce), state(*each)) << "round " << round;
+
+        // Both sizes set at once, after the tween's changes.
+        const float w = picks[random() % std::size(picks)];
+        const float h = picks[random() % std::size(picks)];
+        each->setWidth(w);
+        each->setHeight(h);
+        atOnce->setSize(w, h);
+        ASSERT_EQ(state(*atOnce), state(*each)) << "round " << round << " size";
     }
 }
 
