@@ -62,21 +62,29 @@ void AnimClock::remove(const Animatable* object) {
     compact();
 }
 
-void AnimClock::removeTweens(const Tweenable* target) {
-    if (target) removeTweens(std::span(&target, 1));
-}
-
-void AnimClock::removeTweens(std::span<const Tweenable* const> targets) {
-    std::vector<const Tweenable*> sorted(targets.begin(), targets.end());
-    std::sort(sorted.begin(), sorted.end());
+template <typename Listed>
+void AnimClock::removeTweensOf(const Listed& listed) {
     for (Entry& e : entries_) {
         auto* t = dynamic_cast<Tween*>(e.owned.get());
         if (!t) continue;
         // A gone target (or a wait's none) is never listed: null never matches.
         const auto moved = t->target();
-        if (moved && std::binary_search(sorted.begin(), sorted.end(), moved.get())) e.clear();
+        if (moved && listed(moved.get())) e.clear();
     }
     compact();
+}
+
+void AnimClock::removeTweens(const Tweenable* target) {
+    if (!target) return;
+    removeTweensOf([target](const Tweenable* moved) { return moved == target; });
+}
+
+void AnimClock::removeTweens(std::span<const Tweenable* const> targets) {
+    std::vector<const Tweenable*> sorted(targets.begin(), targets.end());
+    std::sort(sorted.begin(), sorted.end());
+    removeTweensOf([&sorted](const Tweenable* moved) {
+        return std::binary_search(sorted.begin(), sorted.end(), moved);
+    });
 }
 
 void AnimClock::purge() {

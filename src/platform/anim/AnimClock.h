@@ -67,6 +67,9 @@ class AnimClock final : public Animatable {
 
     void insert(Entry entry);
     void compact();
+    // Clears every tween whose living target `listed` names, then compacts.
+    template <typename Listed>
+    void removeTweensOf(const Listed& listed);
 
     std::vector<Entry> entries_;
     int advancing_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/anim/Tween.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/runtime/Guarded.h"
@@ -14,6 +15,9 @@ bool refersToSomething(const std::weak_ptr<Tweenable>& w) {
     const std::weak_ptr<Tweenable> empty;
     return w.owner_before(empty) || empty.owner_before(w);
 }
+
+// How many properties there are: animate keeps one entry a property.
+constexpr size_t kPropCount = static_cast<size_t>(TweenProp::Rotation) + 1;
 
 double sanitize(double seconds) {
     return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
@@ -79,11 +83,12 @@ Tween& Tween::setReverse(bool reverse) {
 void Tween::apply(double ratio, Tweenable& target) {
     const bool backwards = reverse_ && cycle_ % 2 == 1;
     const double eased = easing_(backwards ? 1.0 - ratio : ratio);
-    values_.clear();
+    std::array<TweenValue, kPropCount> values;
+    size_t n = 0;
     for (const Prop& p : props_) {
-        values_.push_back({p.prop, static_cast<float>(p.start + (p.end - p.start) * eased)});
+        values[n++] = {p.prop, static_cast<float>(p.start + (p.end - p.start) * eased)};
     }
-    target.tweenSetAll(values_);
+    target.tweenSetAll(std::span(values.data(), n));
 }
 
 void Tween::advanceTime(double seconds) {

@@ -59,8 +59,6 @@ class Tween final : public Animatable {
     double duration_;
     Easing easing_;
     std::vector<Prop> props_;
-    // What apply hands the target, one a property, kept from step to step.
-    std::vector<TweenValue> values_;
     double current_ = 0.0;
     double delay_ = 0.0;
     double repeatDelay_ = 0.0;
