@@ -97,7 +97,8 @@ vh::VorhastScreenPlatform platform() {
 
 struct ShownAlbum {
     vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, platform()};
+    vh::fuzz::SharedClient client{run, platform(), vh::fuzz::SharedClient::kBenchW,
+                                  vh::fuzz::SharedClient::kBenchH};
     std::shared_ptr<vh::HeadlessTcpConnection> socket;
     std::shared_ptr<vh::VHAlbumEx> album;
     ShownAlbum() {

@@ -23,7 +23,8 @@ constexpr int kRows = 2000;
 
 struct ShownChat {
     vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
+    vh::fuzz::SharedClient client{
+        run, {}, vh::fuzz::SharedClient::kBenchW, vh::fuzz::SharedClient::kBenchH};
     std::shared_ptr<vh::VHChat> chat;
     ShownChat() {
         client.begin();

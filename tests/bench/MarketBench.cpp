@@ -57,7 +57,8 @@ vh::VorhastScreenPlatform platform() {
 
 struct Client {
     vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, platform()};
+    vh::fuzz::SharedClient client{run, platform(), vh::fuzz::SharedClient::kBenchW,
+                                  vh::fuzz::SharedClient::kBenchH};
     std::shared_ptr<vh::HeadlessTcpConnection> socket;
     Client() {
         socket = client.begin();

@@ -33,7 +33,8 @@ const std::string& tableReply() {
 
 struct ShownRanking {
     vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
+    vh::fuzz::SharedClient client{
+        run, {}, vh::fuzz::SharedClient::kBenchW, vh::fuzz::SharedClient::kBenchH};
     std::shared_ptr<vh::HeadlessTcpConnection> socket;
     std::shared_ptr<vh::RankingPopUp> ranking;
     ShownRanking() {

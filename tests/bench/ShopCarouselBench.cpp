@@ -41,7 +41,8 @@ struct ShownShop {
     }
     vh::fuzz::ClientLoop run;
     std::shared_ptr<vh::AnimClock> anim = std::make_shared<vh::AnimClock>();
-    vh::fuzz::SharedClient client{run, platform(run, anim)};
+    vh::fuzz::SharedClient client{run, platform(run, anim), vh::fuzz::SharedClient::kBenchW,
+                                  vh::fuzz::SharedClient::kBenchH};
     vh::NullRenderer renderer;
     std::shared_ptr<vh::VHShopEx> shop;
     std::shared_ptr<vh::HeadlessTcpConnection> socket;

@@ -18,7 +18,8 @@ namespace {
 
 struct ShownSkills {
     vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, {}};
+    vh::fuzz::SharedClient client{
+        run, {}, vh::fuzz::SharedClient::kBenchW, vh::fuzz::SharedClient::kBenchH};
     std::shared_ptr<vh::VHSkills> screen;
     vh::BitmapData pixels{static_cast<int>(client.app->stageW),
                           static_cast<int>(client.app->stageH)};
