@@ -107,8 +107,7 @@ std::shared_ptr<GpuImage> VHCardInstanceEx::addPicture(const std::string& name, 
                                                        float w, float h) {
     auto picture = services_->selfLoadingImage(name);
     picture->setPosition(x, y);
-    picture->setWidth(w);
-    picture->setHeight(h);
+    picture->setSize(w, h);
     picture->setTouchable(false);
     addChild(picture);
     return picture;
@@ -127,8 +126,7 @@ std::shared_ptr<GpuImage> VHCardInstanceEx::makeCover(const char* packaged, floa
                                                       float w, float h) {
     auto cover = std::make_shared<GpuImage>(services_->packagedTexture(packaged));
     cover->setPosition(x, y);
-    cover->setWidth(w);
-    cover->setHeight(h);
+    cover->setSize(w, h);
     return cover;
 }
 
