@@ -97,8 +97,7 @@ vh::VorhastScreenPlatform platform() {
 
 struct ShownAlbum {
     vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, platform(), vh::fuzz::SharedClient::kBenchW,
-                                  vh::fuzz::SharedClient::kBenchH};
+    vh::fuzz::SharedClient client{run, platform(), vh::fuzz::SharedClient::kBenchStage};
     std::shared_ptr<vh::HeadlessTcpConnection> socket;
     std::shared_ptr<vh::VHAlbumEx> album;
     ShownAlbum() {

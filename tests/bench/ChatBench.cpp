@@ -23,8 +23,7 @@ constexpr int kRows = 2000;
 
 struct ShownChat {
     vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{
-        run, {}, vh::fuzz::SharedClient::kBenchW, vh::fuzz::SharedClient::kBenchH};
+    vh::fuzz::SharedClient client{run, {}, vh::fuzz::SharedClient::kBenchStage};
     std::shared_ptr<vh::VHChat> chat;
     ShownChat() {
         client.begin();

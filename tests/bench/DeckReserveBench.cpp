@@ -53,8 +53,7 @@ vh::VorhastScreenPlatform withCards() {
 
 struct DeckRun {
     vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, withCards(), vh::fuzz::SharedClient::kBenchW,
-                                  vh::fuzz::SharedClient::kBenchH};
+    vh::fuzz::SharedClient client{run, withCards(), vh::fuzz::SharedClient::kBenchStage};
     std::shared_ptr<vh::HeadlessTcpConnection> socket = client.begin();
 
     // A fresh deck manager whose duel deck of `deckCards` has arrived; the

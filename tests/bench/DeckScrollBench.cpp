@@ -74,8 +74,7 @@ struct ShownDeck {
     std::shared_ptr<vh::ClientCardViewServices> services;
     vh::standin::Scenario scenario =
         vh::standin::Scenario::load(std::string(VH_SCENARIO_DIR) + "/deck-5000.txt").value();
-    vh::fuzz::SharedClient client{run, platform(), vh::fuzz::SharedClient::kBenchW,
-                                  vh::fuzz::SharedClient::kBenchH};
+    vh::fuzz::SharedClient client{run, platform(), vh::fuzz::SharedClient::kBenchStage};
     vh::NullRenderer renderer;
     std::shared_ptr<vh::VHDeckEx> deck;
 

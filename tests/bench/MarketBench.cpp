@@ -57,8 +57,7 @@ vh::VorhastScreenPlatform platform() {
 
 struct Client {
     vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{run, platform(), vh::fuzz::SharedClient::kBenchW,
-                                  vh::fuzz::SharedClient::kBenchH};
+    vh::fuzz::SharedClient client{run, platform(), vh::fuzz::SharedClient::kBenchStage};
     std::shared_ptr<vh::HeadlessTcpConnection> socket;
     Client() {
         socket = client.begin();

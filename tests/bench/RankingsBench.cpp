@@ -33,8 +33,7 @@ const std::string& tableReply() {
 
 struct ShownRanking {
     vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{
-        run, {}, vh::fuzz::SharedClient::kBenchW, vh::fuzz::SharedClient::kBenchH};
+    vh::fuzz::SharedClient client{run, {}, vh::fuzz::SharedClient::kBenchStage};
     std::shared_ptr<vh::HeadlessTcpConnection> socket;
     std::shared_ptr<vh::RankingPopUp> ranking;
     ShownRanking() {

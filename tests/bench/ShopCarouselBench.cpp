@@ -41,8 +41,7 @@ struct ShownShop {
     }
     vh::fuzz::ClientLoop run;
     std::shared_ptr<vh::AnimClock> anim = std::make_shared<vh::AnimClock>();
-    vh::fuzz::SharedClient client{run, platform(run, anim), vh::fuzz::SharedClient::kBenchW,
-                                  vh::fuzz::SharedClient::kBenchH};
+    vh::fuzz::SharedClient client{run, platform(run, anim), vh::fuzz::SharedClient::kBenchStage};
     vh::NullRenderer renderer;
     std::shared_ptr<vh::VHShopEx> shop;
     std::shared_ptr<vh::HeadlessTcpConnection> socket;

@@ -18,8 +18,7 @@ namespace {
 
 struct ShownSkills {
     vh::fuzz::ClientLoop run;
-    vh::fuzz::SharedClient client{
-        run, {}, vh::fuzz::SharedClient::kBenchW, vh::fuzz::SharedClient::kBenchH};
+    vh::fuzz::SharedClient client{run, {}, vh::fuzz::SharedClient::kBenchStage};
     std::shared_ptr<vh::VHSkills> screen;
     vh::BitmapData pixels{static_cast<int>(client.app->stageW),
                           static_cast<int>(client.app->stageH)};

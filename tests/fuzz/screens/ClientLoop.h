@@ -100,21 +100,21 @@ struct ClientLoop {
 // next, or a finding would not come again when its input runs alone.
 class SharedClient {
   public:
+    struct StageSize {
+        int w, h;
+    };
     // The design size, 4:3 as a tablet's: every layout takes the branches
     // it takes on a larger 4:3 stage, and a picture of the whole classic
     // layer (a pop-up's backdrop) has a quarter of the pixels of a
     // 1024 x 768 one, which most of a tournament input went to.
-    static constexpr int kFuzzedW = 500;
-    static constexpr int kFuzzedH = 375;
+    static constexpr StageSize kFuzzedStage{500, 375};
     // The stage of the benches, which drew their first figures on it.
-    static constexpr int kBenchW = 1024;
-    static constexpr int kBenchH = 768;
+    static constexpr StageSize kBenchStage{1024, 768};
 
     // `platform` brings what a target adds (its caches, its base address);
     // the kit, the GPU device and the screens are the same for all.
-    SharedClient(ClientLoop& loop, VorhastScreenPlatform platform, int stageW = kFuzzedW,
-                 int stageH = kFuzzedH)
-        : run(loop), stage(std::make_shared<Stage>(stageW, stageH)) {
+    SharedClient(ClientLoop& loop, VorhastScreenPlatform platform, StageSize size = kFuzzedStage)
+        : run(loop), stage(std::make_shared<Stage>(size.w, size.h)) {
         platform.kit = packagedKit();
         platform.gpuDevice = std::make_shared<HeadlessGpuDevice>();
         addAllScreens(platform.screens);
