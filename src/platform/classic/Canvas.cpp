@@ -141,6 +141,40 @@ uint8_t blendByte(uint8_t d, float src, float keep) {
                blendByte(byteOf(d, 2), b, keep), blendByte(byteOf(d, 3), a, keep));
 }
 
+// A premultiplied channel over a byte keeping `keep` 255ths of it. These
+// take scalars, not arrays: the sanitized build keeps an array in checked
+// stack memory.
+[[gnu::always_inline]] inline uint8_t overByte(uint32_t v, uint8_t dst, int keep) {
+    v += static_cast<uint32_t>(Solid::mul255(dst, keep));
+    return static_cast<uint8_t>(v > 255 ? 255 : v);
+}
+// Channel k of four held in 16 bits each.
+[[gnu::always_inline]] inline uint32_t lane16(uint64_t w, int k) {
+    return static_cast<uint32_t>(w >> (16 * k)) & 0xFFFF;
+}
+
+// A premultiplied sample in bytes, faded to `alpha` (0..255) and blended
+// over the pixel: an opaque one is stored as it is, as a backdrop's pixels
+// are. Inlined for the reason blendInto is.
+[[gnu::always_inline]] inline void blendBytes(uint8_t* p, int alpha, uint32_t c0, uint32_t c1,
+                                              uint32_t c2, uint32_t c3) {
+    if (alpha < 255) {
+        c0 = Solid::mul255(c0, alpha), c1 = Solid::mul255(c1, alpha);
+        c2 = Solid::mul255(c2, alpha), c3 = Solid::mul255(c3, alpha);
+    }
+    if (c3 == 0) return;
+    if (c3 >= 255) {
+        storePixel(p, static_cast<uint8_t>(std::min(c0, 255u)),
+                   static_cast<uint8_t>(std::min(c1, 255u)),
+                   static_cast<uint8_t>(std::min(c2, 255u)), 255);
+        return;
+    }
+    const int keep = 255 - static_cast<int>(c3);
+    const uint32_t d = loadPixel(p);
+    storePixel(p, overByte(c0, byteOf(d, 0), keep), overByte(c1, byteOf(d, 1), keep),
+               overByte(c2, byteOf(d, 2), keep), overByte(c3, byteOf(d, 3), keep));
+}
+
 // A picture's premultiplied sample tinted, faded, coloured and blended in.
 [[gnu::always_inline]] inline void shade(uint8_t* p, Rgba c, const Rgba& tc, float a,
                                          const ColorMatrix* cm, BlendMode mode) {
@@ -313,7 +347,7 @@ bool Canvas::drawAlongAxes(const BitmapData& src, const std::array<Point, 4>& co
             continue;
         }
         if (columns_.empty()) first = x;
-        Column col{0, 0, 1, 0};
+        Column col{0, 0, 1, 0, 0};
         if (smoothing) {
             const float fx = s * w - 0.5f;
             const int x0 = static_cast<int>(std::floor(fx));
@@ -321,6 +355,7 @@ bool Canvas::drawAlongAxes(const BitmapData& src, const std::array<Point, 4>& co
             col.a = static_cast<size_t>(std::clamp(x0, 0, srcW - 1)) * 4;
             col.b = static_cast<size_t>(std::clamp(x0 + 1, 0, srcW - 1)) * 4;
             col.wa = 1 - wx, col.wb = wx;
+            col.wb256 = static_cast<uint32_t>(std::lround(wx * 256));
         } else {
             col.a =
                 static_cast<size_t>(std::clamp(static_cast<int>(std::floor(s * w)), 0, srcW - 1)) *
@@ -329,6 +364,10 @@ bool Canvas::drawAlongAxes(const BitmapData& src, const std::array<Point, 4>& co
         columns_.push_back(col);
     }
     if (columns_.empty()) return true;
+    if (!cm && tint == 0xFFFFFF && state.blend != BlendMode::Add) {
+        blendAlongAxes(src, *sw, first, smoothing, static_cast<int>(std::lround(a * 255)));
+        return true;
+    }
     const size_t n = columns_.size();
     for (MixedRow& r : mixed_) {
         r.row = -1;
@@ -387,6 +426,68 @@ bool Canvas::drawAlongAxes(const BitmapData& src, const std::array<Point, 4>& co
         }
     }
     return true;
+}
+
+void Canvas::blendAlongAxes(const BitmapData& src, const Sweep& sw, int first, bool smoothing,
+                            int alpha) {
+    if (alpha <= 0) return;
+    const int srcH = src.height();
+    const float h = static_cast<float>(srcH);
+    const size_t n = columns_.size();
+    for (MixedRow& r : mixed_) {
+        r.row = -1;
+        r.words.resize(n);
+    }
+    const uint8_t* pixels = src.pixel(0, 0);
+    const size_t stride = static_cast<size_t>(src.width()) * 4;
+    // As the float path's rows: each source row mixed across the columns
+    // once, kept while the canvas's next rows read it.
+    auto mixedRow = [&](int row, int keep) -> const uint64_t* {
+        for (const MixedRow& r : mixed_)
+            if (r.row == row) return r.words.data();
+        MixedRow& r = mixed_[0].row == keep ? mixed_[1] : mixed_[0];
+        r.row = row;
+        const uint8_t* line = pixels + static_cast<size_t>(row) * stride;
+        uint64_t* out = r.words.data();
+        for (const Column& col : columns_) {
+            const uint32_t ta = loadPixel(line + col.a), tb = loadPixel(line + col.b);
+            const uint32_t wb = smoothing ? col.wb256 : 0, wa = 256 - wb;
+            uint64_t m = 0;
+            for (int k = 0; k < 4; ++k) {
+                m |= static_cast<uint64_t>(byteOf(ta, k) * wa + byteOf(tb, k) * wb) << (16 * k);
+            }
+            *out++ = m;
+        }
+        return r.words.data();
+    };
+    for (int y = sw.y0; y < sw.y1; ++y) {
+        const float t = sw.tAt(y);
+        if (t < 0 || t >= 1) continue;
+        uint8_t* p = at(first, y);
+        if (!smoothing) {
+            const int row = std::clamp(static_cast<int>(std::floor(t * h)), 0, srcH - 1);
+            const uint64_t* v = mixedRow(row, -1);
+            for (size_t i = 0; i < n; ++i, p += 4) {
+                const uint64_t m = v[i];
+                blendBytes(p, alpha, lane16(m, 0) >> 8, lane16(m, 1) >> 8, lane16(m, 2) >> 8,
+                           lane16(m, 3) >> 8);
+            }
+            continue;
+        }
+        const float fy = t * h - 0.5f;
+        const int y0 = static_cast<int>(std::floor(fy));
+        const uint32_t wy = static_cast<uint32_t>(std::lround((fy - y0) * 256)), keepY = 256 - wy;
+        const int topRow = std::clamp(y0, 0, srcH - 1);
+        const uint64_t* top = mixedRow(topRow, -1);
+        const uint64_t* below = mixedRow(std::clamp(y0 + 1, 0, srcH - 1), topRow);
+        for (size_t i = 0; i < n; ++i, p += 4) {
+            const uint64_t u = top[i], d = below[i];
+            blendBytes(p, alpha, (lane16(u, 0) * keepY + lane16(d, 0) * wy + 32768) >> 16,
+                       (lane16(u, 1) * keepY + lane16(d, 1) * wy + 32768) >> 16,
+                       (lane16(u, 2) * keepY + lane16(d, 2) * wy + 32768) >> 16,
+                       (lane16(u, 3) * keepY + lane16(d, 3) * wy + 32768) >> 16);
+        }
+    }
 }
 
 void Canvas::fillRoundRect(const Rect& local, float ellipseW, float ellipseH, uint32_t rgb,

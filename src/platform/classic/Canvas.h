@@ -107,9 +107,10 @@ class Canvas : public Painter {
     // them, kept between pictures.
     struct Column {
         // Byte offsets of the texel and its right-hand neighbour in a row,
-        // and their weights.
+        // and their weights (the neighbour's also in 256ths).
         size_t a, b;
         float wa, wb;
+        uint32_t wb256;
     };
     std::vector<Column> columns_;
     // Premultiplied channels, held together so a pixel's four are read and
@@ -120,8 +121,15 @@ class Canvas : public Painter {
     struct MixedRow {
         int row = -1;
         std::vector<Mix> values;
+        // The same for pictures blended plainly: four channels in 256ths of
+        // a byte (0..65280), 16 bits each.
+        std::vector<uint64_t> words;
     };
     std::array<MixedRow, 2> mixed_;
+    // drawAlongAxes for a picture neither tinted, coloured nor added: in
+    // integers, the first column at `first`, faded to `alpha` (0..255).
+    void blendAlongAxes(const BitmapData& src, const Sweep& sw, int first, bool smoothing,
+                        int alpha);
 };
 
 // Blends a premultiplied colour (0..1 channels) into a pixel.

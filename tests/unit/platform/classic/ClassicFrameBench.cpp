@@ -4,7 +4,9 @@
 // screen. Reported, never asserted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "platform/classic/Bitmap.h"
 #include "platform/classic/ClassicLayer.h"
@@ -86,6 +88,42 @@ void BM_ClassicFrameUnchanged(benchmark::State& st) {
 BENCHMARK(BM_ClassicFrameShapes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassicFrameUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassicFrameWithText)->Unit(benchmark::kMillisecond);
+
+// A screen of the design size drawn on a larger window, as the classic
+// screens are: an opaque backdrop and a panel with soft, translucent edges,
+// both pictures scaled (unevenly for the panel) and smoothed, composed anew
+// each frame. What scaled pictures cost, beside the shapes and text above.
+void BM_ClassicFrameScaledPictures(benchmark::State& st) {
+    ClassicLayer layer(1280, 960);
+    const float scale = 1280.f / 500;
+    std::vector<uint8_t> backdrop(500 * 375 * 4), panel(720 * 240 * 4);
+    for (size_t i = 0; i < backdrop.size(); ++i) {
+        backdrop[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(i * 7 / 5);
+    }
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 720; ++x) {
+            uint8_t* p = &panel[static_cast<size_t>(y * 720 + x) * 4];
+            const int edge = std::min({x, y, 719 - x, 239 - y});
+            p[0] = 200, p[1] = static_cast<uint8_t>(x), p[2] = static_cast<uint8_t>(y);
+            p[3] = static_cast<uint8_t>(std::min(255, 120 + edge * 8));
+        }
+    }
+    auto back = std::make_shared<Bitmap>(
+        std::make_shared<BitmapData>(BitmapData::fromStraightRgba(500, 375, backdrop)), true);
+    back->setScale(scale);
+    layer.stage()->addChild(back);
+    auto front = std::make_shared<Bitmap>(
+        std::make_shared<BitmapData>(BitmapData::fromStraightRgba(720, 240, panel)), true);
+    front->setPosition(40 * scale, 40 * scale);
+    front->setScaleX(420.f / 720 * scale);
+    front->setScaleY(291.f / 240 * scale);
+    layer.stage()->addChild(front);
+    for (auto _ : st) {
+        layer.invalidate();
+        benchmark::DoNotOptimize(layer.renderFrame().bytes().data());
+    }
+}
+BENCHMARK(BM_ClassicFrameScaledPictures)->Unit(benchmark::kMillisecond);
 
 // An input field of the packaged face on the layer.
 std::shared_ptr<InputField> inputOn(ClassicLayer& layer, float size, float width, float height) {

@@ -457,12 +457,15 @@ TEST(ClassicLayer, APictureAlongTheAxesDrawsAsWhenTurnedByAHair) {
         const char* name;
         float x, y, scaleX, scaleY;
         bool smoothing;
+        float alpha = 1;
     };
     for (const Case c :
          {Case{"partly off the top left", -3, -2, 4, 4, true},
           Case{"flipped across", 9, 0, -3, 4, true}, Case{"flipped down", 0, 9, 3, -4, true},
           Case{"uneven, partly off the bottom right", 5.7f, 6.7f, 2.5f, 1.75f, true},
-          Case{"unsmoothed and flipped", 9.75f, 0.25f, -2.5f, 3, false}}) {
+          Case{"unsmoothed and flipped", 9.75f, 0.25f, -2.5f, 3, false},
+          Case{"faded", 0.5f, 1.25f, 3.25f, 4, true, 0.4f},
+          Case{"faded and unsmoothed", 0.3f, 0.2f, 3, 4.5f, false, 0.7f}}) {
         auto frameOf = [&](float turn) {
             ClassicLayer layer(10, 10);
             layer.stage()->addChild(box(10, 10, 0x204060));
@@ -472,6 +475,7 @@ TEST(ClassicLayer, APictureAlongTheAxesDrawsAsWhenTurnedByAHair) {
             pic->setScaleX(c.scaleX);
             pic->setScaleY(c.scaleY);
             pic->setRotation(turn);
+            pic->setAlpha(c.alpha);
             layer.stage()->addChild(pic);
             layer.renderFrame();
             return layer.frame();
