@@ -84,14 +84,40 @@ struct Solid {
         return s;
     }
     void blend(uint8_t* d) const {
+        uint32_t w;
+        std::memcpy(&w, d, 4);
+        w = over(w);
+        std::memcpy(d, &w, 4);
+    }
+    // A run of n pixels, as the inside of a rectangle is.
+    void blendRun(uint8_t* d, int n) const {
         if (keep == 0) {
-            d[0] = c[0], d[1] = c[1], d[2] = c[2], d[3] = c[3];
+            const uint32_t w = word();
+            for (int i = 0; i < n; ++i, d += 4) std::memcpy(d, &w, 4);
             return;
         }
-        for (int k = 0; k < 4; ++k) {
-            const int v = c[k] + mul255(d[k], keep);
-            d[k] = static_cast<uint8_t>(v > 255 ? 255 : v);
-        }
+        for (int i = 0; i < n; ++i, d += 4) blend(d);
+    }
+    // The colour over a pixel's four bytes held as one word: two channels
+    // to a multiply, each in 16 bits of room, which is mul255 lane by lane
+    // (no lane reaches the next), then added and held at 255.
+    uint32_t over(uint32_t d) const {
+        const uint32_t cw = word();
+        if (keep == 0) return cw;
+        constexpr uint32_t kLanes = 0x00FF00FF;
+        const auto lanes = [this](uint32_t x, uint32_t colour) {
+            uint32_t t = x * keep + 0x00800080;
+            t = ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+            t += colour;
+            const uint32_t high = t & 0x01000100;
+            return (t | (high - (high >> 8))) & kLanes;
+        };
+        return lanes(d & kLanes, cw & kLanes) | lanes((d >> 8) & kLanes, (cw >> 8) & kLanes) << 8;
+    }
+    uint32_t word() const {
+        uint32_t w;
+        std::memcpy(&w, c, 4);
+        return w;
     }
     // x * y / 255, rounded, without a division.
     static int mul255(int x, int y) {
@@ -536,9 +562,13 @@ void Canvas::fillRoundRect(const Rect& local, float ellipseW, float ellipseH, ui
             const bool cornerRow = rounded && (py < cornerH || py > (k4[3].y - top) - cornerH);
             if (x0 >= x1) continue;
             uint8_t* p = at(x0, y);
+            if (!cornerRow) {
+                solid.blendRun(p, x1 - x0);
+                continue;
+            }
             for (int x = x0; x < x1; ++x, p += 4) {
                 const float px = x + 0.5f - left;
-                if (!cornerRow || (px >= cornerW && px <= (k4[1].x - left) - cornerW)) {
+                if ((px >= cornerW && px <= (k4[1].x - left) - cornerW)) {
                     solid.blend(p);
                     continue;
                 }
