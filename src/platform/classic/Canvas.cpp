@@ -68,6 +68,52 @@ Rgba applyMatrix(const ColorMatrix& m, Rgba c) {
     return {out[0] * out[3], out[1] * out[3], out[2] * out[3], out[3]};
 }
 
+// A pixel's four bytes as one word, and byte k of it as it lies in memory.
+uint32_t loadPixel(const uint8_t* p) {
+    uint32_t word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+void storeWord(uint8_t* p, uint32_t word) {
+    std::memcpy(p, &word, 4);
+}
+uint8_t byteOf(uint32_t word, int k) {
+    const int shift = std::endian::native == std::endian::little ? 8 * k : 8 * (3 - k);
+    return static_cast<uint8_t>(word >> shift);
+}
+uint32_t wordOf(uint8_t b, int k) {
+    return static_cast<uint32_t>(b)
+           << (std::endian::native == std::endian::little ? 8 * k : 8 * (3 - k));
+}
+void storePixel(uint8_t* p, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
+    storeWord(p, wordOf(b0, 0) | wordOf(b1, 1) | wordOf(b2, 2) | wordOf(b3, 3));
+}
+
+// A pixel's word works as two halves of two bytes each (bytes 0 and 2, and
+// bytes 1 and 3, each in 16 bits of room), so one multiply does two
+// channels; no lane reaches the next. Inlined for the reason blendInto is.
+constexpr uint32_t kLanes = 0x00FF00FF;
+// mul255 in both lanes.
+[[gnu::always_inline]] inline uint32_t scaleLanes(uint32_t lanes, uint32_t y) {
+    const uint32_t t = lanes * y + 0x00800080;
+    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+// Both lanes held at 255 (each is below 512).
+[[gnu::always_inline]] inline uint32_t heldLanes(uint32_t lanes) {
+    const uint32_t high = lanes & 0x01000100;
+    return (lanes | (high - (high >> 8))) & kLanes;
+}
+// Every byte of a word times y / 255, rounded, as mul255 gives.
+[[gnu::always_inline]] inline uint32_t scaleBytes(uint32_t word, uint32_t y) {
+    return scaleLanes(word & kLanes, y) | scaleLanes((word >> 8) & kLanes, y) << 8;
+}
+// A premultiplied colour over a pixel keeping `keep` 255ths of it, each
+// byte held at 255.
+[[gnu::always_inline]] inline uint32_t overBytes(uint32_t colour, uint32_t pixel, uint32_t keep) {
+    return heldLanes(scaleLanes(pixel & kLanes, keep) + (colour & kLanes)) |
+           heldLanes(scaleLanes((pixel >> 8) & kLanes, keep) + ((colour >> 8) & kLanes)) << 8;
+}
+
 // A premultiplied colour in bytes, blended with integer arithmetic: the
 // common case of solid fills, where float blending per pixel was the cost.
 struct Solid {
@@ -84,35 +130,16 @@ struct Solid {
         return s;
     }
     void blend(uint8_t* d) const {
-        uint32_t w;
-        std::memcpy(&w, d, 4);
-        w = over(w);
-        std::memcpy(d, &w, 4);
+        storeWord(d, keep == 0 ? word() : overBytes(word(), loadPixel(d), keep));
     }
     // A run of n pixels, as the inside of a rectangle is.
     void blendRun(uint8_t* d, int n) const {
         if (keep == 0) {
             const uint32_t w = word();
-            for (int i = 0; i < n; ++i, d += 4) std::memcpy(d, &w, 4);
+            for (int i = 0; i < n; ++i, d += 4) storeWord(d, w);
             return;
         }
         for (int i = 0; i < n; ++i, d += 4) blend(d);
-    }
-    // The colour over a pixel's four bytes held as one word: two channels
-    // to a multiply, each in 16 bits of room, which is mul255 lane by lane
-    // (no lane reaches the next), then added and held at 255.
-    uint32_t over(uint32_t d) const {
-        const uint32_t cw = word();
-        if (keep == 0) return cw;
-        constexpr uint32_t kLanes = 0x00FF00FF;
-        const auto lanes = [this](uint32_t x, uint32_t colour) {
-            uint32_t t = x * keep + 0x00800080;
-            t = ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
-            t += colour;
-            const uint32_t high = t & 0x01000100;
-            return (t | (high - (high >> 8))) & kLanes;
-        };
-        return lanes(d & kLanes, cw & kLanes) | lanes((d >> 8) & kLanes, (cw >> 8) & kLanes) << 8;
     }
     uint32_t word() const {
         uint32_t w;
@@ -125,29 +152,6 @@ struct Solid {
         return (t + (t >> 8)) >> 8;
     }
 };
-
-}  // namespace
-
-namespace {
-
-// A pixel's four bytes as one word, and byte k of it as it lies in memory.
-uint32_t loadPixel(const uint8_t* p) {
-    uint32_t word;
-    std::memcpy(&word, p, 4);
-    return word;
-}
-uint8_t byteOf(uint32_t word, int k) {
-    const int shift = std::endian::native == std::endian::little ? 8 * k : 8 * (3 - k);
-    return static_cast<uint8_t>(word >> shift);
-}
-uint32_t wordOf(uint8_t b, int k) {
-    return static_cast<uint32_t>(b)
-           << (std::endian::native == std::endian::little ? 8 * k : 8 * (3 - k));
-}
-void storePixel(uint8_t* p, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
-    const uint32_t word = wordOf(b0, 0) | wordOf(b1, 1) | wordOf(b2, 2) | wordOf(b3, 3);
-    std::memcpy(p, &word, 4);
-}
 
 uint8_t blendByte(uint8_t d, float src, float keep) {
     const float v = src * 255.f + d * keep + 0.5f;
@@ -167,38 +171,31 @@ uint8_t blendByte(uint8_t d, float src, float keep) {
                blendByte(byteOf(d, 2), b, keep), blendByte(byteOf(d, 3), a, keep));
 }
 
-// A premultiplied channel over a byte keeping `keep` 255ths of it. These
-// take scalars, not arrays: the sanitized build keeps an array in checked
-// stack memory.
-[[gnu::always_inline]] inline uint8_t overByte(uint32_t v, uint8_t dst, int keep) {
-    v += static_cast<uint32_t>(Solid::mul255(dst, keep));
-    return static_cast<uint8_t>(v > 255 ? 255 : v);
+// Four channels of 16 bits each (bytes in 256ths, 0..65280) as two words
+// of 32-bit lanes, the channels of bytes 0 and 2 and of bytes 1 and 3.
+constexpr uint64_t kWideLanes = 0x0000FFFF0000FFFF;
+// Two rows' lanes mixed by 256ths, back to bytes in the lanes' low bits.
+[[gnu::always_inline]] inline uint64_t mixedLanes(uint64_t top, uint64_t below, uint32_t keepY,
+                                                  uint32_t wy) {
+    return ((top * keepY + below * wy + 0x0000800000008000) >> 16) & 0x000000FF000000FF;
 }
-// Channel k of four held in 16 bits each.
-[[gnu::always_inline]] inline uint32_t lane16(uint64_t w, int k) {
-    return static_cast<uint32_t>(w >> (16 * k)) & 0xFFFF;
+// A pixel's word from the two halves, a byte in the low bits of each lane.
+[[gnu::always_inline]] inline uint32_t wordOfLanes(uint64_t even, uint64_t odd) {
+    const auto byte = [](uint64_t lanes, int shift) {
+        return static_cast<uint8_t>(lanes >> shift);
+    };
+    return wordOf(byte(even, 0), 0) | wordOf(byte(odd, 0), 1) | wordOf(byte(even, 32), 2) |
+           wordOf(byte(odd, 32), 3);
 }
 
-// A premultiplied sample in bytes, faded to `alpha` (0..255) and blended
-// over the pixel: an opaque one is stored as it is, as a backdrop's pixels
-// are. Inlined for the reason blendInto is.
-[[gnu::always_inline]] inline void blendBytes(uint8_t* p, int alpha, uint32_t c0, uint32_t c1,
-                                              uint32_t c2, uint32_t c3) {
-    if (alpha < 255) {
-        c0 = Solid::mul255(c0, alpha), c1 = Solid::mul255(c1, alpha);
-        c2 = Solid::mul255(c2, alpha), c3 = Solid::mul255(c3, alpha);
-    }
-    if (c3 == 0) return;
-    if (c3 >= 255) {
-        storePixel(p, static_cast<uint8_t>(std::min(c0, 255u)),
-                   static_cast<uint8_t>(std::min(c1, 255u)),
-                   static_cast<uint8_t>(std::min(c2, 255u)), 255);
-        return;
-    }
-    const int keep = 255 - static_cast<int>(c3);
-    const uint32_t d = loadPixel(p);
-    storePixel(p, overByte(c0, byteOf(d, 0), keep), overByte(c1, byteOf(d, 1), keep),
-               overByte(c2, byteOf(d, 2), keep), overByte(c3, byteOf(d, 3), keep));
+// A premultiplied sample (a pixel's word), faded to `alpha` (0..255) and
+// blended over the pixel: an opaque one is stored as it is, as a
+// backdrop's pixels are.
+[[gnu::always_inline]] inline void blendWord(uint8_t* p, uint32_t alpha, uint32_t c) {
+    if (alpha < 255) c = scaleBytes(c, alpha);
+    const uint32_t a = byteOf(c, 3);
+    if (a == 0) return;
+    storeWord(p, a == 255 ? c : overBytes(c, loadPixel(p), 255 - a));
 }
 
 // A picture's premultiplied sample tinted, faded, coloured and blended in.
@@ -493,10 +490,11 @@ void Canvas::blendAlongAxes(const BitmapData& src, const Sweep& sw, int first, b
         if (!smoothing) {
             const int row = std::clamp(static_cast<int>(std::floor(t * h)), 0, srcH - 1);
             const uint64_t* v = mixedRow(row, -1);
+            // Each lane holds its texel's byte times 256.
             for (size_t i = 0; i < n; ++i, p += 4) {
                 const uint64_t m = v[i];
-                blendBytes(p, alpha, lane16(m, 0) >> 8, lane16(m, 1) >> 8, lane16(m, 2) >> 8,
-                           lane16(m, 3) >> 8);
+                blendWord(p, static_cast<uint32_t>(alpha),
+                          wordOfLanes((m & kWideLanes) >> 8, ((m >> 16) & kWideLanes) >> 8));
             }
             continue;
         }
@@ -508,10 +506,10 @@ void Canvas::blendAlongAxes(const BitmapData& src, const Sweep& sw, int first, b
         const uint64_t* below = mixedRow(std::clamp(y0 + 1, 0, srcH - 1), topRow);
         for (size_t i = 0; i < n; ++i, p += 4) {
             const uint64_t u = top[i], d = below[i];
-            blendBytes(p, alpha, (lane16(u, 0) * keepY + lane16(d, 0) * wy + 32768) >> 16,
-                       (lane16(u, 1) * keepY + lane16(d, 1) * wy + 32768) >> 16,
-                       (lane16(u, 2) * keepY + lane16(d, 2) * wy + 32768) >> 16,
-                       (lane16(u, 3) * keepY + lane16(d, 3) * wy + 32768) >> 16);
+            blendWord(
+                p, static_cast<uint32_t>(alpha),
+                wordOfLanes(mixedLanes(u & kWideLanes, d & kWideLanes, keepY, wy),
+                            mixedLanes((u >> 16) & kWideLanes, (d >> 16) & kWideLanes, keepY, wy)));
         }
     }
 }
