@@ -2,14 +2,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/classic/Bitmap.h"
 #include "platform/classic/ClassicLayer.h"
+#include "platform/classic/DropShadowFilter.h"
 #include "platform/classic/SimpleButton.h"
 #include "platform/classic/Sprite.h"
 
@@ -503,6 +506,95 @@ TEST(ClassicLayer, DropShadowDarkensAroundTheObject) {
     EXPECT_EQ(at(layer, 15, 15), 0xFFFFFFFFu);  // the object itself
     EXPECT_LT(at(layer, 9, 15) & 0xFF, 0x80u);  // dark just outside
     EXPECT_EQ(at(layer, 2, 2), 0xFFFFFFFFu);    // nothing far away
+}
+
+// A shadow's blur is a box of 2r + 1 texels plus a share of the next on
+// either side, along each axis: one opaque texel spreads by those weights
+// (here 1/3.5 and 0.25/3.5 for a blur of 2.5), nothing reaches past them,
+// none is lost where the plane's edge cuts the box off but what falls past
+// it, and wider blurs of many passes are the box summed tap by tap.
+TEST(ClassicLayer, AShadowsBlurSpreadsATexelByItsBoxAndKeepsItsAlpha) {
+    const auto dotShadow = [](int size, int x, int y, float blur, int quality, float distance = 0,
+                              float angle = 0) {
+        BitmapData dot(size, size);
+        uint8_t* p = dot.pixel(x, y);
+        p[0] = p[1] = p[2] = 0, p[3] = 255;
+        DropShadowFilter f;
+        f.distance = distance;
+        f.angle = angle;
+        f.blurX = f.blurY = blur;
+        f.quality = quality;
+        return makeDropShadow(dot, f);
+    };
+    const auto alpha = [](const BitmapData& b, int x, int y) { return int{b.pixel(x, y)[3]}; };
+    const BitmapData one = dotShadow(21, 10, 10, 2.5f, 1);
+    struct Case {
+        int dx, dy, alpha;
+    };
+    // 255 / 3.5^2 = 20.8; 255 * 0.25 / 3.5^2 = 5.2; 255 * 0.25^2 / 3.5^2 = 1.3.
+    for (const Case c :
+         {Case{0, 0, 21}, Case{1, 0, 21}, Case{-1, 1, 21}, Case{2, 0, 5}, Case{0, -2, 5},
+          Case{2, 2, 1}, Case{-2, 1, 5}, Case{3, 0, 0}, Case{0, 3, 0}, Case{3, 3, 0}}) {
+        EXPECT_EQ(alpha(one, 10 + c.dx, 10 + c.dy), c.alpha) << c.dx << "," << c.dy;
+    }
+    // Cast to either side, the same spread moves with it.
+    for (const auto& [angle, dx] : {std::pair{0.f, 3}, std::pair{180.f, -3}, std::pair{90.f, 0}}) {
+        const BitmapData cast = dotShadow(21, 10, 10, 2.5f, 1, 3, angle);
+        const int dy = angle == 90 ? 3 : 0;
+        EXPECT_EQ(alpha(cast, 10 + dx, 10 + dy), 21) << angle;
+        EXPECT_EQ(alpha(cast, 12 + dx, 10 + dy), 5) << angle;
+        EXPECT_EQ(alpha(cast, 10 - dx, 10 - dy), 0) << angle;
+    }
+    // Against the left edge the box loses the column past it and nothing else.
+    const BitmapData edge = dotShadow(21, 0, 10, 2.5f, 1);
+    EXPECT_EQ(alpha(edge, 0, 10), 21);
+    EXPECT_EQ(alpha(edge, 2, 10), 5);
+    EXPECT_EQ(alpha(edge, 3, 10), 0);
+    // Wider blurs and more passes against the box summed tap by tap, over
+    // a patch of varied alpha: within a step of rounding everywhere.
+    BitmapData patch(60, 40);
+    for (int y = 8; y < 30; ++y) {
+        for (int x = 5; x < 50; ++x) {
+            patch.pixel(x, y)[3] = static_cast<uint8_t>((x * 37 + y * 11) % 256);
+        }
+    }
+    for (const auto& [blur, quality] :
+         {std::pair{2.5f, 3}, std::pair{9.f, 2}, std::pair{40.f, 1}}) {
+        DropShadowFilter f;
+        f.distance = 0;
+        f.blurX = blur, f.blurY = blur / 3;
+        f.quality = quality;
+        const BitmapData got = makeDropShadow(patch, f);
+        std::vector<double> plane(60 * 40);
+        for (int i = 0; i < 60 * 40; ++i) plane[i] = patch.pixel(i % 60, i / 60)[3] / 255.0;
+        const auto pass = [&](double radius, bool across) {
+            const int r = static_cast<int>(radius);
+            const double frac = radius - r;
+            std::vector<double> out(plane.size());
+            const auto tap = [&](int x, int y) {
+                return x < 0 || y < 0 || x >= 60 || y >= 40 ? 0.0 : plane[y * 60 + x];
+            };
+            for (int y = 0; y < 40; ++y) {
+                for (int x = 0; x < 60; ++x) {
+                    double sum = 0;
+                    for (int k = -r - 1; k <= r + 1; ++k) {
+                        const double weight = k < -r || k > r ? frac : 1;
+                        sum += weight * (across ? tap(x + k, y) : tap(x, y + k));
+                    }
+                    out[y * 60 + x] = sum / (2 * radius + 1);
+                }
+            }
+            plane = out;
+        };
+        for (int q = 0; q < quality; ++q) {
+            pass(blur / 2, true);
+            pass(blur / 6, false);
+        }
+        for (int i = 0; i < 60 * 40; ++i) {
+            ASSERT_NEAR(got.pixel(i % 60, i / 60)[3], std::min(1.0, plane[i]) * 255, 1.01)
+                << blur << ": " << i % 60 << "," << i / 60;
+        }
+    }
 }
 
 // An object that draws through a sprite it holds outside the tree, as a
