@@ -329,12 +329,9 @@ void Canvas::drawBitmap(const BitmapData& src, const Rect& local, const RenderSt
                     x += run - 1, sp += (run - 1) * 4, dp += (run - 1) * 4;
                     continue;
                 }
-                const int sa = Solid::mul255(sp[3], ka);
-                const int keep = 255 - sa;
-                for (int k = 0; k < 4; ++k) {
-                    const int v = Solid::mul255(sp[k], ka) + Solid::mul255(dp[k], keep);
-                    dp[k] = static_cast<uint8_t>(v > 255 ? 255 : v);
-                }
+                const uint32_t c = ka == 255 ? loadPixel(sp)
+                                             : scaleBytes(loadPixel(sp), static_cast<uint32_t>(ka));
+                storeWord(dp, overBytes(c, loadPixel(dp), 255 - byteOf(c, 3)));
             }
         }
         return;
