@@ -1,6 +1,8 @@
 #include "screens/common/ScreenParts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "core/Vorhast.h"
 #include "core/kit/ClassicScreenKit.h"
@@ -60,17 +62,35 @@ std::shared_ptr<KitLabel> label(Vorhast& app, Container& parent, const TextForma
 TextFormat oneLine(Vorhast& app, const TextFormat& format, const std::string& text, float w) {
     if (!format.size) return format;
     TextFormat fitted = format;
-    auto probe = app.kit().label(fitted);
-    probe->setWordWrap(false);
-    probe->setText(text);
-    // Down to two thirds of the size, which still reads on a phone.
-    const float room = w * kMeasuredRoom;
-    while (probe->textWidth() > room && *fitted.size > *format.size * 2 / 3) {
-        fitted.size = *fitted.size - 0.5f;
-        probe = app.kit().label(fitted);
+    const auto widthAt = [&](float size) {
+        fitted.size = size;
+        auto probe = app.kit().label(fitted);
         probe->setWordWrap(false);
         probe->setText(text);
+        return probe->textWidth();
+    };
+    const float room = w * kMeasuredRoom;
+    const float top = *format.size;
+    const float width = widthAt(top);
+    if (width <= room) return format;
+    // Half a point smaller at each step, down to two thirds of the size,
+    // which still reads on a phone: the largest step that fits, else the
+    // last. A text's width grows with its size, nearly in proportion, so
+    // the step its width points at is tried first and only its neighbours
+    // after it, not every step from the top.
+    std::vector<float> steps{top};
+    while (steps.back() > top * 2 / 3) steps.push_back(steps.back() - 0.5f);
+    const size_t last = steps.size() - 1;
+    if (last == 0) return fitted;
+    const float guess = std::ceil((top - top * room / width) / 0.5f);
+    size_t k = std::clamp<size_t>(guess > 0 ? static_cast<size_t>(guess) : 1, 1, last);
+    if (widthAt(steps[k]) <= room) {
+        while (k > 1 && widthAt(steps[k - 1]) <= room) --k;
+    } else {
+        while (k < last && widthAt(steps[k + 1]) > room) ++k;
+        if (k < last) ++k;
     }
+    fitted.size = steps[k];
     return fitted;
 }
 

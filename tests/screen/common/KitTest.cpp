@@ -51,6 +51,42 @@ TEST_F(Kit, AFittedLabelThatFitsKeepsItsFormatAndPlace) {
     EXPECT_FLOAT_EQ(fitted->textHeight(), plain->textHeight());
 }
 
+// A text set on one line takes the largest half-point step, down to two
+// thirds of its size, at which it fits its room, or the last step when
+// none does: the size found from the text's width is the one trying every
+// step from the top finds, for texts that fit at once, after a step or
+// two, after many, and never.
+TEST_F(Kit, ATextSetOnOneLineTakesTheLargestStepThatFits) {
+    const auto stepByStep = [&](const TextFormat& format, const std::string& text, float w) {
+        TextFormat fitted = format;
+        const auto width = [&] {
+            auto probe = app->kit().label(fitted);
+            probe->setWordWrap(false);
+            probe->setText(text);
+            return probe->textWidth();
+        };
+        while (width() > w * 0.88f && *fitted.size > *format.size * 2 / 3) {
+            fitted.size = *fitted.size - 0.5f;
+        }
+        return *fitted.size;
+    };
+    struct Case {
+        const TextFormat* format;
+        const char* text;
+    };
+    const std::string longest(60, 'W');
+    for (const Case c : {Case{&app->littleFormat, "Gold"}, Case{&app->mediumCenterFormat, "Season"},
+                         Case{&app->littleCenterBoldFormat, "Clasificación de la temporada"},
+                         Case{&app->normalCenterFormat, "Mostrar solo mis Poblados"},
+                         Case{&app->veryLittleFormat, longest.c_str()}}) {
+        for (float w = 20; w <= 300; w += 1) {
+            ASSERT_EQ(*parts::oneLine(*app, *c.format, c.text, w).size,
+                      stepByStep(*c.format, c.text, w))
+                << c.text << " in " << w;
+        }
+    }
+}
+
 TEST_F(Kit, EachDimLaysOneLayerAndEachUndimLiftsOne) {
     parts::dim(*app, *screen, "backDisable");
     parts::dim(*app, *screen, "backDisable");
