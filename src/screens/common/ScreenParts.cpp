@@ -101,10 +101,31 @@ TextFormat fitFormat(Vorhast& app, const TextFormat& format, const std::string& 
     const float room = std::max(h, wrappedLabel(app, format, "Ag", w, h)->textHeight());
     const float measureW = w * kMeasureShare;
     TextFormat fitted = format;
-    while (wrappedLabel(app, fitted, text, measureW, h)->textHeight() > room &&
-           *fitted.size - kShrinkStep >= *format.size * kSmallestShare) {
-        fitted.size = *fitted.size - kShrinkStep;
+    const auto fits = [&](float size) {
+        fitted.size = size;
+        return wrappedLabel(app, fitted, text, measureW, h)->textHeight() <= room;
+    };
+    const float top = *format.size;
+    if (fits(top)) return format;
+    // A step smaller at a time while the next step keeps the given share:
+    // the largest step at which the text fits, else the smallest. A text
+    // wrapped smaller never stands taller, so the steps are halved, not
+    // tried one by one from the top.
+    std::vector<float> steps{top};
+    while (steps.back() - kShrinkStep >= top * kSmallestShare) {
+        steps.push_back(steps.back() - kShrinkStep);
     }
+    if (steps.size() == 1) return fitted;
+    size_t low = 1, high = steps.size() - 1;
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        if (fits(steps[mid])) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    fitted.size = steps[low];
     return fitted;
 }
 

@@ -87,6 +87,43 @@ TEST_F(Kit, ATextSetOnOneLineTakesTheLargestStepThatFits) {
     }
 }
 
+// A text fitted to a box takes the largest half-point step, down to six
+// tenths of its size, at which it wraps within the box (or within one line,
+// when the box is lower), or the smallest step when none does: what trying
+// every step from the top finds.
+TEST_F(Kit, AFittedTextTakesTheLargestStepAtWhichItWrapsWithinItsBox) {
+    const auto stepByStep = [&](const TextFormat& format, const std::string& text, float w,
+                                float h) {
+        const auto height = [&](const TextFormat& f, const std::string& t, float width) {
+            auto probe = app->kit().label(f);
+            probe->setWordWrap(true);
+            probe->setBoxSize(width, h);
+            probe->setText(t);
+            return probe->textHeight();
+        };
+        const float room = std::max(h, height(format, "Ag", w));
+        TextFormat fitted = format;
+        while (height(fitted, text, w * 0.94f) > room &&
+               *fitted.size - 0.5f >= *format.size * 0.6f) {
+            fitted.size = *fitted.size - 0.5f;
+        }
+        return *fitted.size;
+    };
+    const std::string many =
+        "Una traducción bastante más larga que la caja que la recibe, "
+        "con palabras que se parten en varias líneas de texto";
+    for (const char* text :
+         {"Saved.", "A translation a little too long for its box", many.c_str()}) {
+        for (float w = 60; w <= 300; w += 12) {
+            for (float h = 10; h <= 90; h += 16) {
+                ASSERT_EQ(*parts::fitFormat(*app, app->mediumCenterFormat, text, w, h).size,
+                          stepByStep(app->mediumCenterFormat, text, w, h))
+                    << text << " in " << w << " x " << h;
+            }
+        }
+    }
+}
+
 TEST_F(Kit, EachDimLaysOneLayerAndEachUndimLiftsOne) {
     parts::dim(*app, *screen, "backDisable");
     parts::dim(*app, *screen, "backDisable");
