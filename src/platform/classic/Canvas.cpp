@@ -342,6 +342,15 @@ void Canvas::drawBitmap(const BitmapData& src, const Rect& local, const RenderSt
     });
 }
 
+Canvas::MixedRow& Canvas::mixedSlot(int row, int keep, bool& fresh) {
+    for (MixedRow& r : mixed_)
+        if (r.row == row) return r;
+    MixedRow& r = mixed_[0].row == keep ? mixed_[1] : mixed_[0];
+    r.row = row;
+    fresh = true;
+    return r;
+}
+
 bool Canvas::drawAlongAxes(const BitmapData& src, const std::array<Point, 4>& corners,
                            const RenderState& state, bool smoothing, uint32_t tint) {
     const std::optional<Sweep> sw = sweep(corners);
@@ -399,10 +408,9 @@ bool Canvas::drawAlongAxes(const BitmapData& src, const std::array<Point, 4>& co
     const uint8_t* pixels = src.pixel(0, 0);
     const size_t stride = static_cast<size_t>(srcW) * 4;
     auto mixedRow = [&](int row, int keep) -> const Mix* {
-        for (const MixedRow& r : mixed_)
-            if (r.row == row) return r.values.data();
-        MixedRow& r = mixed_[0].row == keep ? mixed_[1] : mixed_[0];
-        r.row = row;
+        bool fresh = false;
+        MixedRow& r = mixedSlot(row, keep, fresh);
+        if (!fresh) return r.values.data();
         const uint8_t* line = pixels + static_cast<size_t>(row) * stride;
         Mix* out = r.values.data();
         for (const Column& col : columns_) {
@@ -463,10 +471,9 @@ void Canvas::blendAlongAxes(const BitmapData& src, const Sweep& sw, int first, b
     // As the float path's rows: each source row mixed across the columns
     // once, kept while the canvas's next rows read it.
     auto mixedRow = [&](int row, int keep) -> const uint64_t* {
-        for (const MixedRow& r : mixed_)
-            if (r.row == row) return r.words.data();
-        MixedRow& r = mixed_[0].row == keep ? mixed_[1] : mixed_[0];
-        r.row = row;
+        bool fresh = false;
+        MixedRow& r = mixedSlot(row, keep, fresh);
+        if (!fresh) return r.words.data();
         const uint8_t* line = pixels + static_cast<size_t>(row) * stride;
         uint64_t* out = r.words.data();
         for (const Column& col : columns_) {

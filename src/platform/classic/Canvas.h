@@ -126,6 +126,9 @@ class Canvas : public Painter {
         std::vector<uint64_t> words;
     };
     std::array<MixedRow, 2> mixed_;
+    // The slot holding source row `row`, or (with `fresh` set) the one to
+    // mix it into, which is never the slot of row `keep`.
+    MixedRow& mixedSlot(int row, int keep, bool& fresh);
     // drawAlongAxes for a picture neither tinted, coloured nor added: in
     // integers, the first column at `first`, faded to `alpha` (0..255).
     void blendAlongAxes(const BitmapData& src, const Sweep& sw, int first, bool smoothing,
