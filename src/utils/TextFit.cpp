@@ -41,4 +41,22 @@ std::string cutToFit(std::string_view text, const std::function<bool(std::string
     return best;
 }
 
+float largestFittingSize(float top, float step, float least,
+                         const std::function<bool(float)>& fits) {
+    // The steps as the sizes a step at a time would reach them.
+    std::vector<float> sizes{top};
+    while (sizes.back() - step >= least) sizes.push_back(sizes.back() - step);
+    if (sizes.size() == 1) return top;
+    size_t low = 1, high = sizes.size() - 1;
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        if (fits(sizes[mid])) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return sizes[low];
+}
+
 }  // namespace vh

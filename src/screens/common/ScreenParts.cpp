@@ -105,27 +105,10 @@ TextFormat fitFormat(Vorhast& app, const TextFormat& format, const std::string& 
         fitted.size = size;
         return wrappedLabel(app, fitted, text, measureW, h)->textHeight() <= room;
     };
-    const float top = *format.size;
-    if (fits(top)) return format;
-    // A step smaller at a time while the next step keeps the given share:
-    // the largest step at which the text fits, else the smallest. A text
-    // wrapped smaller never stands taller, so the steps are halved, not
-    // tried one by one from the top.
-    std::vector<float> steps{top};
-    while (steps.back() - kShrinkStep >= top * kSmallestShare) {
-        steps.push_back(steps.back() - kShrinkStep);
-    }
-    if (steps.size() == 1) return fitted;
-    size_t low = 1, high = steps.size() - 1;
-    while (low < high) {
-        const size_t mid = (low + high) / 2;
-        if (fits(steps[mid])) {
-            high = mid;
-        } else {
-            low = mid + 1;
-        }
-    }
-    fitted.size = steps[low];
+    if (fits(*format.size)) return format;
+    // A step smaller at a time while the next step keeps the given share.
+    fitted.size =
+        largestFittingSize(*format.size, kShrinkStep, *format.size * kSmallestShare, fits);
     return fitted;
 }
 

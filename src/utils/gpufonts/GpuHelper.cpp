@@ -74,9 +74,17 @@ void GpuHelper::fitLabel(const Vorhast& app, BitmapTextField& label, float minSi
         const Rect t = label.textBounds();
         return t.width <= label.boxWidth() && (!label.wordWrap() || t.height <= label.boxHeight());
     };
-    while (!fits() && label.fontSize() - 0.5f >= minSize) {
-        label.setFontSize(label.fontSize() - 0.5f);
-        scaleLabel(app, label);
+    if (!fits()) {
+        const auto setSize = [&](float size) {
+            label.setFontSize(size);
+            scaleLabel(app, label);
+        };
+        const float size = largestFittingSize(label.fontSize(), 0.5f, minSize, [&](float s) {
+            setSize(s);
+            return fits();
+        });
+        // The last size tried may be the one found, or none was tried.
+        if (label.fontSize() != size) setSize(size);
     }
     if (!cut || fits()) return;
     std::string whole = label.text();
