@@ -93,7 +93,8 @@ void storePixel(uint8_t* p, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
 // bytes 1 and 3, each in 16 bits of room), so one multiply does two
 // channels; no lane reaches the next. Inlined for the reason blendInto is.
 constexpr uint32_t kLanes = 0x00FF00FF;
-// mul255 in both lanes.
+// x * y / 255 in both lanes, rounded, without a division: with t = x y +
+// 128, (t + t / 256) / 256.
 [[gnu::always_inline]] inline uint32_t scaleLanes(uint32_t lanes, uint32_t y) {
     const uint32_t t = lanes * y + 0x00800080;
     return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
@@ -103,7 +104,7 @@ constexpr uint32_t kLanes = 0x00FF00FF;
     const uint32_t high = lanes & 0x01000100;
     return (lanes | (high - (high >> 8))) & kLanes;
 }
-// Every byte of a word times y / 255, rounded, as mul255 gives.
+// Every byte of a word times y / 255, rounded as above.
 [[gnu::always_inline]] inline uint32_t scaleBytes(uint32_t word, uint32_t y) {
     return scaleLanes(word & kLanes, y) | scaleLanes((word >> 8) & kLanes, y) << 8;
 }
@@ -145,11 +146,6 @@ struct Solid {
         uint32_t w;
         std::memcpy(&w, c, 4);
         return w;
-    }
-    // x * y / 255, rounded, without a division.
-    static int mul255(int x, int y) {
-        const int t = x * y + 128;
-        return (t + (t >> 8)) >> 8;
     }
 };
 
