@@ -597,6 +597,34 @@ TEST(ClassicLayer, AShadowsBlurSpreadsATexelByItsBoxAndKeepsItsAlpha) {
     }
 }
 
+// A drawing kept as a picture and faded, or shadowed and faded, shows as
+// the same drawing faded without being kept, within a step of rounding:
+// over a coloured ground and over nothing, translucent and opaque.
+TEST(ClassicLayer, AKeptDrawingFadedShowsAsTheDrawingFaded) {
+    for (const float alpha : {1.f, 0.6f, 0.25f}) {
+        for (const float fill : {1.f, 0.5f}) {
+            for (const bool ground : {true, false}) {
+                auto frameOf = [&](bool kept) {
+                    ClassicLayer layer(12, 12);
+                    if (ground) layer.stage()->addChild(box(12, 12, 0x3070A0));
+                    auto s = box(8, 8, 0xF0C020, fill);
+                    s->setPosition(2, 2);
+                    s->setAlpha(alpha);
+                    s->setCacheAsBitmap(kept);
+                    layer.stage()->addChild(s);
+                    layer.renderFrame();
+                    return layer.frame();
+                };
+                const BitmapData kept = frameOf(true), plain = frameOf(false);
+                for (size_t i = 0; i < kept.bytes().size(); ++i) {
+                    ASSERT_NEAR(kept.bytes()[i], plain.bytes()[i], 1)
+                        << alpha << " " << fill << " " << ground << ": byte " << i;
+                }
+            }
+        }
+    }
+}
+
 // An object that draws through a sprite it holds outside the tree, as a
 // label drawing its text field does.
 class Wrapper : public DisplayObject {
