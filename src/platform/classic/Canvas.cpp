@@ -620,18 +620,17 @@ void Canvas::compositeLayer(const CanvasLayer& layer, float alpha, const CanvasL
               x1 = std::min(clip.x1, layer.x + layer.pixels.width());
     const int y0 = std::max(clip.y0, layer.y),
               y1 = std::min(clip.y1, layer.y + layer.pixels.height());
-    if (!mask && x0 < x1) {
-        // Unmasked, as a shadow and its text are: each pixel as one word.
-        // Whole, that gives the bytes the float blend below gives; faded,
-        // within a step of rounding of them.
-        const auto ka = static_cast<uint32_t>(std::lround(a * 255));
-        if (ka == 0) return;
+    if (!mask && a >= 1 && x0 < x1) {
+        // Whole and unmasked, as a shadow and its text are: each pixel as
+        // one word, which gives the bytes the float blend below gives.
         for (int y = y0; y < y1; ++y) {
             const uint8_t* s = layer.pixels.pixel(x0 - layer.x, y - layer.y);
             uint8_t* d = at(x0, y);
             for (int x = x0; x < x1; ++x, s += 4, d += 4) {
-                if (s[3] == 0) continue;
-                blendWord(d, ka, loadPixel(s));
+                const uint32_t c = loadPixel(s);
+                const uint32_t sa = byteOf(c, 3);
+                if (sa == 0) continue;
+                storeWord(d, sa == 255 ? c : overBytes(c, loadPixel(d), 255 - sa));
             }
         }
         return;

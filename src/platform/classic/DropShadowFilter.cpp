@@ -90,6 +90,7 @@ BitmapData makeDropShadow(const BitmapData& layer, const DropShadowFilter& f) {
     const float alpha = std::clamp(f.alpha, 0.f, 1.f);
     const float cr = ((f.color >> 16) & 0xFF) / 255.f, cg = ((f.color >> 8) & 0xFF) / 255.f,
                 cb = (f.color & 0xFF) / 255.f;
+    const bool black = (f.color & 0xFFFFFF) == 0;
     for (int y = 0; y < h; ++y) {
         const int sy = y - dy;
         if (sy < 0 || sy >= h) continue;
@@ -99,10 +100,12 @@ BitmapData makeDropShadow(const BitmapData& layer, const DropShadowFilter& f) {
             const float v = std::min(1.f, from[x - dx] * strength) * alpha;
             if (v <= 0) continue;
             uint8_t* p = row + static_cast<size_t>(x) * 4;
+            p[3] = static_cast<uint8_t>(v * 255 + 0.5f);
+            // A black shadow, as most are, leaves its colour bytes at 0.
+            if (black) continue;
             p[0] = static_cast<uint8_t>(cr * v * 255 + 0.5f);
             p[1] = static_cast<uint8_t>(cg * v * 255 + 0.5f);
             p[2] = static_cast<uint8_t>(cb * v * 255 + 0.5f);
-            p[3] = static_cast<uint8_t>(v * 255 + 0.5f);
         }
     }
     return out;
