@@ -21,17 +21,20 @@ void boxBlur(std::vector<float>& a, int w, int h, float radius, bool horizontal)
     if (r <= 0 && frac <= 0) return;
     const double norm = 1.0 / (2 * radius + 1);
     if (horizontal) {
-        std::vector<float> out(static_cast<size_t>(w));
+        // Each line copied between r + 2 zeros on either side, so the sums
+        // read past its ends without a check for each value.
+        const int pad = r + 2;
+        std::vector<float> padded(static_cast<size_t>(w + 2 * pad), 0.f);
         for (int l = 0; l < h; ++l) {
             float* line = a.data() + static_cast<size_t>(l) * w;
-            auto at = [&](int i) { return i < 0 || i >= w ? 0.f : line[i]; };
+            std::copy(line, line + w, padded.begin() + pad);
+            const float* at = padded.data() + pad;
             double sum = 0;
-            for (int k = -r; k <= r; ++k) sum += at(k);
+            for (int k = -r; k <= r; ++k) sum += at[k];
             for (int i = 0; i < w; ++i) {
-                out[i] = static_cast<float>((sum + frac * (at(i - r - 1) + at(i + r + 1))) * norm);
-                sum += at(i + r + 1) - at(i - r);
+                line[i] = static_cast<float>((sum + frac * (at[i - r - 1] + at[i + r + 1])) * norm);
+                sum += at[i + r + 1] - at[i - r];
             }
-            std::copy(out.begin(), out.end(), line);
         }
         return;
     }
