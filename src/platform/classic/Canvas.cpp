@@ -325,6 +325,8 @@ void Canvas::drawBitmap(const BitmapData& src, const Rect& local, const RenderSt
                     x += run - 1, sp += (run - 1) * 4, dp += (run - 1) * 4;
                     continue;
                 }
+                // Scaled and blended here rather than through blendWord: its
+                // checks of the alpha cost the text's many edge pixels.
                 const uint32_t c = ka == 255 ? loadPixel(sp)
                                              : scaleBytes(loadPixel(sp), static_cast<uint32_t>(ka));
                 storeWord(dp, overBytes(c, loadPixel(dp), 255 - byteOf(c, 3)));
@@ -474,7 +476,8 @@ void Canvas::blendAlongAxes(const BitmapData& src, const Sweep& sw, int first, b
         uint64_t* out = r.words.data();
         for (const Column& col : columns_) {
             const uint32_t ta = loadPixel(line + col.a), tb = loadPixel(line + col.b);
-            const uint32_t wb = smoothing ? col.wb256 : 0, wa = 256 - wb;
+            // An unsmoothed column's neighbour weighs nothing.
+            const uint32_t wb = col.wb256, wa = 256 - wb;
             uint64_t m = 0;
             for (int k = 0; k < 4; ++k) {
                 m |= static_cast<uint64_t>(byteOf(ta, k) * wa + byteOf(tb, k) * wb) << (16 * k);
@@ -566,7 +569,7 @@ void Canvas::fillRoundRect(const Rect& local, float ellipseW, float ellipseH, ui
             }
             for (int x = x0; x < x1; ++x, p += 4) {
                 const float px = x + 0.5f - left;
-                if ((px >= cornerW && px <= (k4[1].x - left) - cornerW)) {
+                if (px >= cornerW && px <= (k4[1].x - left) - cornerW) {
                     solid.blend(p);
                     continue;
                 }
@@ -626,12 +629,7 @@ void Canvas::compositeLayer(const CanvasLayer& layer, float alpha, const CanvasL
         for (int y = y0; y < y1; ++y) {
             const uint8_t* s = layer.pixels.pixel(x0 - layer.x, y - layer.y);
             uint8_t* d = at(x0, y);
-            for (int x = x0; x < x1; ++x, s += 4, d += 4) {
-                const uint32_t c = loadPixel(s);
-                const uint32_t sa = byteOf(c, 3);
-                if (sa == 0) continue;
-                storeWord(d, sa == 255 ? c : overBytes(c, loadPixel(d), 255 - sa));
-            }
+            for (int x = x0; x < x1; ++x, s += 4, d += 4) blendWord(d, 255, loadPixel(s));
         }
         return;
     }
